@@ -1,0 +1,75 @@
+#include "toepassing/accountRecord.h"
+
+#include <wx/arrimpl.cpp>
+#include <wx/intl.h>
+
+const wxString sleutelveldPlaatshoudersOnvertaald[aantalSleutelvelden] = {
+    "No password entered", "No data entered", "No data entered"};
+
+// Marked for the catalogues; at run time the literal texts are used, as a
+// lookup before any catalogue is loaded would give them anyway.
+const wxString sleutelveldPlaatshouders[aantalSleutelvelden] = {
+    wxTRANSLATE("No password entered"), wxTRANSLATE("No data entered"),
+    wxTRANSLATE("No data entered")};
+
+const wxString standaardAccountUrl = "https://";
+
+WX_DEFINE_OBJARRAY(AccountRecordArray);
+
+namespace {
+void vulPlaatshouders(wxArrayString& velden) {
+    velden.Clear();
+    for (const wxString& p : sleutelveldPlaatshouders) velden.Add(p);
+}
+}  // namespace
+
+AccountRecord::AccountRecord()
+    : url(standaardAccountUrl), datum(wxDateTime::Today()), commentaarVersleuteld(false) {}
+
+AccountRecord::AccountRecord(const wxString& verzameling_, const wxString& label_,
+                             const wxString& login_)
+    : verzameling(verzameling_), label(label_), login(login_), url("https://"),
+      datum(wxDateTime::Today()), commentaarVersleuteld(false) {
+    vulPlaatshouders(sleutelvelden);
+}
+
+AccountRecord::AccountRecord(const wxString& verzameling_, const wxString& label_,
+                             const wxString& login_, const wxString& wachtwoord,
+                             const wxString& sleutelveld2, const wxString& url_,
+                             const wxString& commentaar_, bool commentaarVersleuteld_,
+                             const wxDateTime& datum_)
+    : verzameling(verzameling_), label(label_), login(login_), url(url_), commentaar(commentaar_),
+      datum(datum_), commentaarVersleuteld(commentaarVersleuteld_) {
+    vulPlaatshouders(sleutelvelden);
+    if (!wachtwoord.empty()) sleutelvelden[0] = wachtwoord;
+    if (!sleutelveld2.empty()) sleutelvelden[1] = sleutelveld2;
+}
+
+void AccountRecord::zetSleutelveld(int index, const wxString& tekst) {
+    if (&sleutelvelden[index] == &tekst) return;
+    sleutelvelden[index] = tekst;
+}
+
+bool AccountRecord::isSleutelveldIngevuld(int index) const {
+    const wxString& veld = sleutelvelden[index];
+    for (int i = 0; i < aantalSleutelvelden; ++i)
+        if (veld == sleutelveldPlaatshouders[i] || veld == sleutelveldPlaatshoudersOnvertaald[i])
+            return false;
+    return true;
+}
+
+bool AccountRecord::isGeldig() const {
+    return !verzameling.empty() && !label.empty() && !login.empty();
+}
+
+wxString AccountRecord::geefDumpTekst() const {
+    const wxString regel = "\n";
+    wxString tekst;
+    tekst << " === " << _("Begin of account dump") << " === " << regel;
+    tekst << verzameling << regel << label << regel << login << regel;
+    tekst << _("Password") << ":" << sleutelvelden[0] << regel;
+    tekst << _("Second encoded field") << ":" << sleutelvelden[1] << regel;
+    tekst << url << regel << commentaar << regel;
+    tekst << " === " << _("End of account dump") << " === ";
+    return tekst;
+}
