@@ -36,7 +36,9 @@ void zetZaad(std::uint32_t zaad);
 void zetVastZaad(std::uint32_t zaad);
 
 // One step of the generator: a number from 0 to n - 1 (n at least 1; 0
-// gives 0). An unseeded source seeds itself from the system generator.
+// gives 0). An unseeded source seeds itself from the system generator; if
+// that cannot be read, the library's exception is passed on (the password
+// functions check this first and give -1 instead).
 std::uint32_t geefWillekeurigGetal(std::uint32_t n);
 
 // CAST-128 (RFC 2144) on one 8-byte block. zetSleutel takes keys of 11 to
