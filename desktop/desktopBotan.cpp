@@ -93,6 +93,11 @@ void meldTekstBuitenCodePagina() {
                          _("cannot represent a character of the text."));
 }
 
+void meldGeenSleutelVoorOntsleutelen() {
+    wxLogWarning("%s",
+                 _("Decryption is not possible - the encryption key has not been provided."));
+}
+
 void meldOnleesbareTekst() {
     wxLogError("%s", _("The code page") + codePaginaNaam() +
                          _("cannot turn the decrypted data into text."));
@@ -231,7 +236,8 @@ Botan::Keyed_Filter* maakCipherFilter(const std::string& modusNaam,
                                       const Botan::secure_vector<uint8_t>& sleutel,
                                       const Botan::secure_vector<uint8_t>& iv,
                                       Botan::Cipher_Dir richting) {
-    std::unique_ptr<Botan::Cipher_Mode> modus = Botan::Cipher_Mode::create_or_throw(modusNaam, richting);
+    std::unique_ptr<Botan::Cipher_Mode> modus =
+        Botan::Cipher_Mode::create_or_throw(modusNaam, richting);
     std::unique_ptr<Botan::Keyed_Filter> filter(new Botan::Cipher_Mode_Filter(modus.release()));
     filter->set_key(Botan::SymmetricKey(sleutel));
     if (!iv.empty()) filter->set_iv(Botan::InitializationVector(iv));
@@ -323,7 +329,8 @@ wxString DesktopBotan::Encrypt(const wxString& tekst) {
 int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
     BezigCursor bezig;
     if (gegeven.isStand(0)) {
-        wxLogWarning("%s", _("Encryption is not possible - the encryption key has not been provided."));
+        wxLogWarning("%s",
+                     _("Encryption is not possible - the encryption key has not been provided."));
         return 1;
     }
     const bool bekendeIndex = versieIndex >= 0 && versieIndex <= 2;
@@ -390,7 +397,7 @@ int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
 
 wxString DesktopBotan::Decrypt(const wxString& blok) {
     if (gegeven.isStand(0)) {
-        wxLogWarning("%s", _("Decryption is not possible - the encryption key has not been provided."));
+        meldGeenSleutelVoorOntsleutelen();
         return wxString();
     }
     wxMemoryOutputStream invoer;
@@ -410,7 +417,7 @@ wxString DesktopBotan::Decrypt(const wxString& blok) {
 int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
     tekst.clear();
     if (gegeven.isStand(0)) {
-        wxLogWarning("%s", _("Decryption is not possible - the encryption key has not been provided."));
+        meldGeenSleutelVoorOntsleutelen();
         return 1;
     }
     wxMemoryOutputStream invoer;
@@ -437,7 +444,7 @@ int DesktopBotan::decryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
 int DesktopBotan::ontsleutelStroom(wxInputStream& invoer, wxString& tekst) {
     BezigCursor bezig;
     if (gegeven.isStand(0)) {
-        wxLogWarning("%s", _("Decryption is not possible - the encryption key has not been provided."));
+        meldGeenSleutelVoorOntsleutelen();
         return 1;
     }
     wxTextInputStream lezer(invoer, " \t", wxConvAuto());
@@ -532,7 +539,8 @@ wxString DesktopBotan::maakWachtwoordHash(const wxString& wachtwoordTekst, bool 
         return wxString();
     }
     Botan::AutoSeeded_RNG rng(1024);
-    const wxString nieuw = wxString::FromAscii(Botan::generate_bcrypt(ansi.bytes(), rng, 12, 'a').c_str());
+    const wxString nieuw =
+        wxString::FromAscii(Botan::generate_bcrypt(ansi.bytes(), rng, 12, 'a').c_str());
     if (opslaan) hash = nieuw;
     return nieuw;
 }
