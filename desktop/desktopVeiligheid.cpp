@@ -1,6 +1,7 @@
 // Block engine of the file splitter and the derivation of its parameters.
 #include "desktop/h/desktopVeiligheid.h"
 
+#include <botan/mem_ops.h>
 #include <botan/pwdhash.h>
 
 #include <cstring>
@@ -56,7 +57,7 @@ VersnipperaarInstellingen::VersnipperaarInstellingen(const wxString& wachtwoord)
     if (woordB == 0) woordB = vervangingB;
     ketenWaarde = static_cast<uint16_t>(afgeleid[9] | (afgeleid[10] << 8));
     periode = static_cast<uint16_t>(afgeleid[11] % periodeGrens);
-    std::memset(afgeleid, 0, sizeof afgeleid);
+    Botan::secure_scrub_memory(afgeleid, sizeof afgeleid);
 }
 
 Versnipperaar::Versnipperaar(const VersnipperaarInstellingen& inst)

@@ -2,6 +2,7 @@
 // engine of desktopVeiligheid.
 #include "desktop/h/desktopVersnipperaar.h"
 
+#include <wx/arrstr.h>
 #include <wx/file.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -13,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -34,8 +36,44 @@ void meldNotitie(const wxString& tekst) { wxLogMessage("%s", tekst); }
 
 std::string padVan(const wxFileName& naam) { return std::string(naam.GetFullPath().fn_str()); }
 
+// A growable byte store for whole files. Unlike a vector it does not fill
+// new room with zeros and grows in place where the allocator can, so a
+// large file's pages are touched only once, by the data itself.
+class RuweBytes {
+public:
+    RuweBytes() = default;
+    ~RuweBytes() { std::free(p); }
+    RuweBytes(const RuweBytes&) = delete;
+    RuweBytes& operator=(const RuweBytes&) = delete;
+
+    unsigned char* data() { return p; }
+    const unsigned char* data() const { return p; }
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    // New bytes are undefined.
+    void resize(size_t nieuw) {
+        if (nieuw == 0) {
+            clear();
+            return;
+        }
+        void* q = std::realloc(p, nieuw);
+        if (!q) throw std::bad_alloc();
+        p = static_cast<unsigned char*>(q);
+        n = nieuw;
+    }
+    void clear() {
+        std::free(p);
+        p = nullptr;
+        n = 0;
+    }
+
+private:
+    unsigned char* p = nullptr;
+    size_t n = 0;
+};
+
 // A view of bytes held elsewhere, as the engine's buffer type.
-TekstBuffer zicht(std::vector<unsigned char>& bytes, uint64_t start, uint64_t aantal) {
+TekstBuffer zicht(RuweBytes& bytes, uint64_t start, uint64_t aantal) {
     return TekstBuffer(reinterpret_cast<char*>(bytes.data() + start), aantal, '\0', false);
 }
 
@@ -54,12 +92,12 @@ bool leesVolledig(wxFile& bestand, unsigned char* doel, uint64_t aantal) {
 }
 
 // The whole file. The toolkit logs why a file cannot be opened.
-Lezen leesBestand(const wxFileName& naam, std::vector<unsigned char>& uit) {
+Lezen leesBestand(const wxFileName& naam, RuweBytes& uit) {
     wxFile bestand;
     if (!bestand.Open(naam.GetFullPath())) return Lezen::nietGeopend;
     const wxFileOffset lengte = bestand.Length();
     if (lengte == wxInvalidOffset) return Lezen::mislukt;
-    uit.assign(size_t(lengte), 0);
+    uit.resize(size_t(lengte));
     if (!leesVolledig(bestand, uit.data(), uint64_t(lengte))) return Lezen::mislukt;
     // Nothing may follow: the file was not growing while it was read.
     unsigned char extra;
@@ -68,20 +106,22 @@ Lezen leesBestand(const wxFileName& naam, std::vector<unsigned char>& uit) {
 
 // Decompresses one zlib or gzip stream, which must fill the whole file, and
 // refuses to let it grow beyond the bound for the file's size.
-Lezen pakBestandUit(const wxFileName& naam, std::vector<unsigned char>& uit) {
+Lezen pakBestandUit(const wxFileName& naam, RuweBytes& uit) {
     uit.clear();
     wxFile bestand;
     if (!bestand.Open(naam.GetFullPath())) return Lezen::nietGeopend;
     const wxFileOffset lengte = bestand.Length();
     if (lengte == wxInvalidOffset) return Lezen::mislukt;
+    // Room for one byte more than the bound, so that reaching it shows the overflow.
     const uint64_t grens = DesktopVersnipperaar::geefUitpakGrens(uint64_t(lengte));
+    const uint64_t plafond = grens == UINT64_MAX ? grens : grens + 1;
 
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit2(&z, 15 + 32) != Z_OK) return Lezen::mislukt;  // 32: zlib or gzip header
     std::vector<unsigned char> invoer(leesStuk);
     uint64_t gebruikt = 0;
-    uit.resize(size_t(std::min<uint64_t>(grens, std::max<uint64_t>(leesStuk, 4 * uint64_t(lengte)))));
+    uit.resize(size_t(std::min<uint64_t>(plafond, std::max<uint64_t>(leesStuk, 2 * uint64_t(lengte)))));
     Lezen uitkomst = Lezen::mislukt;
     bool bestandOp = false;
     for (;;) {
@@ -93,11 +133,11 @@ Lezen pakBestandUit(const wxFileName& naam, std::vector<unsigned char>& uit) {
             z.avail_in = uInt(gelezen);
         }
         if (gebruikt == uit.size()) {
-            if (uit.size() >= grens) {
+            if (uit.size() >= plafond) {
                 uitkomst = Lezen::teGroot;
                 break;
             }
-            uit.resize(size_t(std::min<uint64_t>(grens, 2 * uint64_t(uit.size()))));
+            uit.resize(size_t(std::min<uint64_t>(plafond, 2 * uint64_t(uit.size()))));
         }
         const uint64_t ruimte = std::min<uint64_t>(uit.size() - gebruikt, 1u << 30);
         z.next_out = uit.data() + gebruikt;
@@ -119,7 +159,6 @@ Lezen pakBestandUit(const wxFileName& naam, std::vector<unsigned char>& uit) {
         return uitkomst;
     }
     uit.resize(size_t(gebruikt));
-    uit.shrink_to_fit();
     return Lezen::gelukt;
 }
 
@@ -171,24 +210,29 @@ bool schrijfIngepakt(PrivaatBestandSchrijver& schrijver, const std::vector<Deel>
 }
 
 // Reads one entry of a zip archive, within the expansion bound.
-bool leesZipItem(wxZipInputStream& zip, uint64_t grens, std::vector<unsigned char>& uit) {
+bool leesZipItem(wxZipInputStream& zip, uint64_t grens, RuweBytes& uit) {
     uit.clear();
-    std::vector<unsigned char> stuk(leesStuk);
+    const uint64_t plafond = grens == UINT64_MAX ? grens : grens + 1;
+    size_t gebruikt = 0;
     for (;;) {
-        zip.Read(stuk.data(), stuk.size());
+        if (gebruikt == uit.size()) {
+            if (uit.size() >= plafond) return false;
+            uit.resize(size_t(std::min<uint64_t>(plafond, std::max<uint64_t>(leesStuk, 2 * uint64_t(uit.size())))));
+        }
+        zip.Read(uit.data() + gebruikt, uit.size() - gebruikt);
         const size_t gelezen = zip.LastRead();
         if (gelezen == 0) break;
-        if (uint64_t(uit.size()) + gelezen > grens) return false;
-        uit.insert(uit.end(), stuk.begin(), stuk.begin() + gelezen);
+        gebruikt += gelezen;
     }
+    uit.resize(gebruikt);
     // The toolkit checks the entry's CRC at its end: anything but a clean
     // end of the entry is corruption.
     return zip.GetLastError() == wxSTREAM_EOF;
 }
 
 // Finds the data and CRC entries of an archive by name and reads both.
-bool leesZipArchief(const wxFileName& archief, const wxString& dataNaam, const wxString& crcNaam,
-                    std::vector<unsigned char>& data, std::vector<unsigned char>& crc) {
+bool leesZipArchief(const wxFileName& archief, const wxString& dataNaam, const wxArrayString& crcNamen,
+                    RuweBytes& data, RuweBytes& crc) {
     wxFile controle;
     if (!controle.Open(archief.GetFullPath())) return false;
     const wxFileOffset lengte = controle.Length();
@@ -207,7 +251,7 @@ bool leesZipArchief(const wxFileName& archief, const wxString& dataNaam, const w
         if (!dataGevonden && naam == dataNaam) {
             if (!leesZipItem(zip, grens, data)) return false;
             dataGevonden = true;
-        } else if (!crcGevonden && naam == crcNaam) {
+        } else if (!crcGevonden && crcNamen.Index(naam) != wxNOT_FOUND) {
             if (!leesZipItem(zip, grens, crc)) return false;
             crcGevonden = true;
         }
@@ -284,7 +328,7 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         return 2;
     }
 
-    std::vector<unsigned char> inhoud;
+    RuweBytes inhoud;
     switch (leesBestand(invoer, inhoud)) {
     case Lezen::gelukt:
         break;
@@ -312,12 +356,17 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         return rc;
     }
     // The input is no longer needed.
-    std::vector<unsigned char>().swap(inhoud);
+    inhoud.clear();
 
     const Deel fragment{reinterpret_cast<const unsigned char*>(versnipperd.geefData()), versnipperd.geefCapaciteit()};
     const Deel crcDeel{reinterpret_cast<const unsigned char*>(crc.geefData()), crc.geefCapaciteit()};
     const bool crcApart = crcBestand.IsOk() && modus != modusZip;
     const wxString opslagFout = _("Saving the fragmented data wasn't possible.");
+    // A compressed output that the restore would refuse as a decompression
+    // bomb is not written.
+    const wxString teGoedIngepakt =
+        opslagFout + "\n" +
+        _("The data compresses so well that it could not be restored safely; protect it without compression.");
 
     // A separate CRC file is prepared first and takes its name together
     // with the output, so neither appears without the other.
@@ -333,8 +382,11 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
             goed = crcSchrijver.schrijf(crcDeel.data, crcDeel.lengte);
         } else {
             uint64_t ingepakt = 0;
-            goed = schrijfIngepakt(crcSchrijver, {crcDeel}, ingepakt) &&
-                   crcDeel.lengte <= geefUitpakGrens(ingepakt);
+            goed = schrijfIngepakt(crcSchrijver, {crcDeel}, ingepakt);
+            if (goed && crcDeel.lengte > geefUitpakGrens(ingepakt)) {
+                meldFout(teGoedIngepakt);
+                return 2;
+            }
         }
         if (!goed) {
             meldFout(_("Saving the CRC data wasn't possible."));
@@ -362,10 +414,7 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         uint64_t uitgepakt = 0;
         for (const Deel& d : delen) uitgepakt += d.lengte;
         if (goed && uitgepakt > geefUitpakGrens(ingepakt)) {
-            // The restore would refuse this stream as a decompression bomb.
-            meldFout(opslagFout + "\n" +
-                     _("The data compresses so well that it could not be restored safely; protect it without "
-                       "compression."));
+            meldFout(teGoedIngepakt);
             return 2;
         }
     } else {
@@ -383,6 +432,10 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
                 goed = zip.IsOk() && zip.LastWrite() == crcDeel.lengte;
             }
             goed = zip.Close() && goed;
+        }
+        if (goed && fragment.lengte > geefUitpakGrens(uint64_t(geheugen.GetSize()))) {
+            meldFout(teGoedIngepakt);
+            return 2;
         }
         const wxStreamBuffer* buffer = geheugen.GetOutputStreamBuffer();
         goed = goed && geheugen.IsOk() &&
@@ -415,8 +468,8 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
     const bool crcApart = crcBestand.IsOk() && modus != modusZip;
 
     // Load the fragmented data and, where it travels with it, the CRC data.
-    std::vector<unsigned char> inhoud;
-    std::vector<unsigned char> crcInhoud;
+    RuweBytes inhoud;
+    RuweBytes crcInhoud;
     Lezen gelezen = Lezen::mislukt;
     switch (modus) {
     case modusPlat:
@@ -432,9 +485,12 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
     case modusZip: {
         wxFileName archief = invoer;
         archief.SetExt("zip");
-        const wxString crcNaam =
-            crcBestand.IsOk() ? crcBestand.GetFullName() : invoer.GetName() + "_CRC." + invoer.GetExt();
-        gelezen = leesZipArchief(archief, invoer.GetFullName(), crcNaam, inhoud, crcInhoud) ? Lezen::gelukt
+        // The CRC entry carries the name that versnipper gives it, or the
+        // name of the CRC file that the caller names.
+        wxArrayString crcNamen;
+        crcNamen.Add(invoer.GetName() + "_CRC." + invoer.GetExt());
+        if (crcBestand.IsOk()) crcNamen.Add(crcBestand.GetFullName());
+        gelezen = leesZipArchief(archief, invoer.GetFullName(), crcNamen, inhoud, crcInhoud) ? Lezen::gelukt
                                                                                              : Lezen::mislukt;
         break;
     }
@@ -525,7 +581,7 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
         opslagLengte = hersteld.geefCapaciteit();
     }
     // The loaded data is no longer needed.
-    std::vector<unsigned char>().swap(crcInhoud);
+    crcInhoud.clear();
 
     PrivaatBestandSchrijver schrijver(padVan(uitvoer));
     if (!schrijver.open()) {

@@ -138,7 +138,6 @@ TEST_F(BestandVersnipperaar, RoundTripsRestoreTheOriginalExactlyInEveryMode) {
     lengtes.push_back(300000);
     for (int modus = 0; modus <= 2; ++modus) {
         for (bool metCRCBestand : {false, true}) {
-            if (modus == 2 && metCRCBestand) continue;  // the archive always holds its CRC entry
             for (size_t lengte : lengtes) {
                 SCOPED_TRACE(testing::Message() << "mode " << modus << " crc file " << metCRCBestand << " length "
                                                 << lengte);
@@ -388,6 +387,22 @@ TEST_F(BestandVersnipperaar, CompressionBombIsRefused) {
     EXPECT_EQ(splitter->plakSamen(fn(pad("bom.bin")), geenCRC, fn(pad("uit.dat")), 1), 2);
     EXPECT_TRUE(log.bevat("expands beyond the safe limit")) << log.alles();
     EXPECT_FALSE(bestaat(pad("uit.dat")));
+}
+
+TEST_F(BestandVersnipperaar, CompressedOutputThatCouldNotBeRestoredIsNotWritten) {
+    // 70 MiB of zeros compress far beyond the bound that the restore keeps.
+    {
+        std::ofstream uit(pad("nullen.dat"), std::ios::binary);
+        const std::vector<char> mib(1 << 20, 0);
+        for (int i = 0; i < 70; ++i) uit.write(mib.data(), std::streamsize(mib.size()));
+    }
+    for (int modus = 1; modus <= 2; ++modus) {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("nullen.dat")), fn(pad("b.bin")), geenCRC, modus), 2);
+        EXPECT_TRUE(log.bevat("protect it without compression")) << log.alles();
+        EXPECT_FALSE(log.bevat("successfully"));
+    }
+    EXPECT_EQ(inhoudVan(map.path()), std::set<std::string>{"nullen.dat"});
 }
 
 TEST_F(BestandVersnipperaar, FailedWritesLeaveNoOutputAndKeepAnExistingFile) {
