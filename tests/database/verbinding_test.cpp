@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "db_omgeving.h"
+#include "geschreven_vragen.h"
 #include "log_capture.h"
 
 using dbtest::Omgeving;
@@ -268,4 +269,49 @@ TEST(Verbinding, PathTexts) {
     EXPECT_EQ(db->geefDBPadOmschrijving(), "No database present");
     db->zetDBPad(wxFileName("/a/b/kluis"));
     EXPECT_EQ(db->geefDBExtensie(), "dbso") << "the default extension";
+}
+
+TEST(Verbinding, TheQuestionForAMissingFile) {
+    struct Geval {
+        int antwoord;
+        int resultaat;
+        bool open;
+        bool werkgeheugen;
+        bool bestandGemaakt;
+        bool geenBestand;
+    };
+    const Geval gevallen[] = {
+        {wxID_YES, 0, true, false, true, false},
+        {wxID_NO, 0, true, true, false, false},
+        {wxID_CANCEL, 1, false, false, false, true},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.antwoord);
+        Omgeving omgeving;
+        omgeving.bewaarInstellingen(omgeving.pad("&^$#@GeslotenGeenBestand@#$^&.dbso"));
+        auto db = omgeving.verbind();
+        const std::string nieuw = omgeving.pad("nieuw.dbso");
+        db->zetDBPad(wxFileName(wxString::FromUTF8(nieuw)));
+
+        sorvektest::LogCapture log;
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(geval.antwoord);
+        EXPECT_EQ(db->open(false, wxString()), geval.resultaat);
+        ASSERT_EQ(vragen.gesteld().size(), 1u);
+        const auto& vraag = vragen.gesteld()[0];
+        EXPECT_EQ(vraag.titel, "The database file does not exist.");
+        EXPECT_EQ(vraag.tekst, "Database \"" + nieuw + "\" does not exist. What would you like to do?");
+        EXPECT_EQ(vraag.stijl, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE);
+        EXPECT_EQ(vraag.ouder, nullptr);
+        EXPECT_EQ(db->isDBOpen(), geval.open);
+        EXPECT_EQ(db->isWerkgeheugenDB(), geval.werkgeheugen);
+        EXPECT_EQ(wxFileExists(wxString::FromUTF8(nieuw)), geval.bestandGemaakt);
+        EXPECT_EQ(db->isGeenBestand(), geval.geenBestand);
+        EXPECT_TRUE(log.fouten().empty()) << log.alles();
+        db.reset();
+        if (geval.geenBestand) {
+            auto volgende = omgeving.verbind();
+            EXPECT_FALSE(volgende->isDBOpen()) << "after Cancel the next start opens nothing";
+        }
+    }
 }
