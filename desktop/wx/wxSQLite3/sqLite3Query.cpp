@@ -86,7 +86,11 @@ int SQLite3Basis::executeQueryExternResultaatMet(const wxString& sql, const SQLi
     } catch (const wxSQLite3Exception& fout) {
         meldFout(fout);
     }
-    resultaat = wxSQLite3ResultSet();
+    try {
+        resultaat = wxSQLite3ResultSet();
+    } catch (const wxSQLite3Exception&) {
+        // Releasing the caller's earlier result set gave its old error again.
+    }
     status = statusFout;
     return 2;
 }
