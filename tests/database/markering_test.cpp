@@ -15,7 +15,8 @@ TEST(SchrijfMarkering, DecodesSystemAndProcess) {
         {(64u << 20) + 300, "Linux", 300},
         {(64u << 20) | 4194303u, "Linux", 4194303},  // the highest Linux process id
         {(2u << 20) + 7, "Apple Mac OS X", 7},
-        {(5u << 20) + 7, "Unknown operating system", 7},  // no single system
+        {(8u << 20) | (3u << 20) | 5u, "Microsoft Windows NT", (3u << 20) | 5u},
+        {(3u << 20) + 7, "Unknown operating system", 7},  // no single system
         {(4u << 20) + 7, "Unknown operating system", 7},  // a system the toolkit no longer knows
         {0xFFFFFFFFu, "Unknown operating system", 0xFFFFF},
     };

@@ -1,10 +1,5 @@
-// Reading another process's database write marker for the user: which
-// operating system and which process hold the file.
-//
-// The marker is the process id ORed with the toolkit's operating-system id
-// shifted left by 20. Linux process ids reach 2^22, so a Linux marker can
-// carry process-id bits in the two lowest bits of the system part; those
-// are given back to the process id.
+// Another process's database write marker as the user is told about it:
+// the name of its operating system and its process id.
 #pragma once
 
 #include <wx/string.h>
@@ -13,9 +8,12 @@
 
 struct SQLite3SchrijfMarkering {
     // The toolkit's name of the operating system, or the translated
-    // "Unknown operating system" for 0 or an id that is no known system.
+    // "Unknown operating system" for 0 or an id that names no system the
+    // toolkit knows.
     wxString osNaam;
     uint32_t procesId = 0;
 
+    // Splits the marker as DesktopAppBasis does (which also gives Linux
+    // process ids of 2^20 and more back whole) and names the system.
     static SQLite3SchrijfMarkering decodeer(uint32_t markering);
 };
