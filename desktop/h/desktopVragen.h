@@ -1,0 +1,45 @@
+// Every question the program puts to the user in a modal box, and every
+// file dialog, goes through this one small interface. The program uses the
+// toolkit's real dialogs (the default); tests install an object that gives
+// scripted answers and records what was asked.
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+class DesktopVragen {
+public:
+    virtual ~DesktopVragen() = default;
+
+    // A modal message box. `stijl` takes the toolkit's message-box flags
+    // (wxOK, wxYES_NO, wxCANCEL, wxYES_DEFAULT/wxNO_DEFAULT, wxICON_*,
+    // wxCENTRE). Returns the id of the button used: wxID_OK, wxID_YES,
+    // wxID_NO or wxID_CANCEL (also when the box was closed otherwise).
+    virtual int berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
+                               long stijl) = 0;
+
+    // A modal file dialog. `stijl` takes the toolkit's file-dialog flags
+    // (wxFD_OPEN or wxFD_SAVE, wxFD_OVERWRITE_PROMPT, wxFD_FILE_MUST_EXIST).
+    // Returns wxID_OK with the chosen full path in `gekozen`, or wxID_CANCEL
+    // (then `gekozen` is left alone).
+    virtual int bestandsDialoog(wxWindow* ouder, const wxString& titel, const wxString& map,
+                                const wxString& bestand, const wxString& jokerFilter, long stijl,
+                                wxString& gekozen) = 0;
+
+    // The object in use; the toolkit's dialogs unless another was installed.
+    static DesktopVragen& huidige();
+    // Installs `vragen` (not owned; null restores the toolkit's dialogs) and
+    // returns the object that was in use.
+    static DesktopVragen* installeer(DesktopVragen* vragen);
+};
+
+// The toolkit's real dialogs: wxMessageDialog and wxFileDialog.
+class ToolkitVragen : public DesktopVragen {
+public:
+    int berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
+                       long stijl) override;
+    int bestandsDialoog(wxWindow* ouder, const wxString& titel, const wxString& map,
+                        const wxString& bestand, const wxString& jokerFilter, long stijl,
+                        wxString& gekozen) override;
+};
