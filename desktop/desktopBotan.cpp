@@ -1,0 +1,576 @@
+#include "desktop/h/desktopBotan.h"
+
+#include <botan/auto_rng.h>
+#include <botan/bcrypt.h>
+#include <botan/block_cipher.h>
+#include <botan/cipher_mode.h>
+#include <botan/exceptn.h>
+#include <botan/filters.h>
+#include <botan/mem_ops.h>
+#include <botan/pbkdf.h>
+#include <botan/pipe.h>
+#include <botan/pwdhash.h>
+#include <botan/symkey.h>
+#include <wx/app.h>
+#include <wx/confbase.h>
+#include <wx/convauto.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/txtstrm.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/ansiCodePagina.h"
+
+const char* const DesktopBotan::cipherNaamAES = "AES-256";
+const char* const DesktopBotan::cipherNaamThreefish = "Threefish-512";
+const char* const DesktopBotan::cipherNaamCamellia = "Camellia-256";
+
+namespace {
+
+const char* const hashSleutel = "/Configuratie/Botan/HashedPWD";
+
+const size_t zoutLengte = 16;
+const size_t macSleutelLengte = 16;
+const size_t iteratiesEV1 = 8192;
+const size_t iteratiesEV2 = 16384;
+const size_t base64Regel = 72;
+
+// The hourglass while a block is worked on, only where a user interface runs.
+class BezigCursor {
+public:
+    BezigCursor() : aan(wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI()) {
+        if (aan) wxBeginBusyCursor();
+    }
+    ~BezigCursor() {
+        if (aan) wxEndBusyCursor();
+    }
+    BezigCursor(const BezigCursor&) = delete;
+    BezigCursor& operator=(const BezigCursor&) = delete;
+
+private:
+    bool aan;
+};
+
+// Bytes of a secret that are wiped when they go out of scope.
+class GeheimeBytes {
+public:
+    GeheimeBytes() = default;
+    ~GeheimeBytes() { wis(); }
+    GeheimeBytes(const GeheimeBytes&) = delete;
+    GeheimeBytes& operator=(const GeheimeBytes&) = delete;
+    std::string& bytes() { return b; }
+    void wis() {
+        if (!b.empty()) Botan::secure_scrub_memory(&b[0], b.size());
+        b.clear();
+    }
+
+private:
+    std::string b;
+};
+
+void wisTekst(wxString& s) {
+    for (wxString::iterator i = s.begin(); i != s.end(); ++i) *i = wxUniChar(0u);
+    s.clear();
+}
+
+wxString codePaginaNaam() {
+    return DesktopFunkties::tussenAanhalingstekens(AnsiCodePagina::huidige().geefNaam(), true);
+}
+
+void meldWachtwoordBuitenCodePagina() {
+    wxLogError("%s", _("The code page") + codePaginaNaam() +
+                         _("cannot represent a character of the password."));
+}
+
+void meldTekstBuitenCodePagina() {
+    wxLogError("%s", _("The code page") + codePaginaNaam() +
+                         _("cannot represent a character of the text."));
+}
+
+void meldGeenSleutelVoorOntsleutelen() {
+    wxLogWarning("%s",
+                 _("Decryption is not possible - the encryption key has not been provided."));
+}
+
+void meldOnleesbareTekst() {
+    wxLogError("%s", _("The code page") + codePaginaNaam() +
+                         _("cannot turn the decrypted data into text."));
+}
+
+// The number of UTF-16 code units of a text: what the "EV-2" derivation
+// counts, whatever the width of the toolkit's characters here.
+size_t utf16Lengte(const wxString& s) {
+    size_t n = 0;
+    for (wxUniChar c : s) n += c.GetValue() > 0xFFFF ? 2 : 1;
+    return n;
+}
+
+struct Methode {
+    const char* cipher;
+    const char* tag;
+    const char* mac;
+    bool ev2;  // "EV-2" derivation rules ("EV-3" shares them)
+};
+
+const Methode methoden[] = {
+    {DesktopBotan::cipherNaamAES, "EV-1", "HMAC(SHA-1)", false},
+    {DesktopBotan::cipherNaamThreefish, "EV-2", "HMAC(SHA-512)", true},
+    {DesktopBotan::cipherNaamCamellia, "EV-3", "HMAC(SHA-512)", true},
+};
+
+struct Sleutels {
+    Botan::secure_vector<uint8_t> sleutel, iv, mac;
+};
+
+enum class Afleiding { gelukt, geenMethode, codePagina };
+
+// The three values of a block from the pass phrase and the block's salt:
+// cipher key ("BLK"), IV ("IVL") and MAC key ("MAC"), each derived from the
+// label's three bytes followed by the pass phrase.
+Afleiding leidSleutelsAf(bool ev2, const wxString& wachtwoord,
+                         const Botan::secure_vector<uint8_t>& zout, size_t sleutelLengte,
+                         size_t ivLengte, Sleutels& s) {
+    struct Doel {
+        const char* label;
+        size_t lengte;
+        Botan::secure_vector<uint8_t>* uit;
+    } doelen[] = {{"BLK", sleutelLengte, &s.sleutel},
+                  {"IVL", ivLengte, &s.iv},
+                  {"MAC", macSleutelLengte, &s.mac}};
+    const AnsiCodePagina& cp = AnsiCodePagina::huidige();
+
+    if (!ev2) {
+        // "EV-1": the label followed by all ANSI bytes of the pass phrase.
+        std::unique_ptr<Botan::PBKDF> pbkdf = Botan::PBKDF::create_or_throw("PBKDF2(SHA-1)");
+        GeheimeBytes ansi;
+        if (!cp.naarBytes(wachtwoord, ansi.bytes())) return Afleiding::codePagina;
+        for (const Doel& d : doelen) {
+            GeheimeBytes invoer;
+            invoer.bytes() = std::string(d.label) + ansi.bytes();
+            *d.uit = pbkdf->derive_key(d.lengte, invoer.bytes(), zout.data(), zout.size(),
+                                       iteratiesEV1)
+                         .bits_of();
+        }
+        return Afleiding::gelukt;
+    }
+
+    // "EV-2"/"EV-3": the first n bytes of the ANSI form of label and pass
+    // phrase, n being their count of UTF-16 code units (the same number
+    // under a single-byte code page).
+    std::unique_ptr<Botan::PasswordHashFamily> familie =
+        Botan::PasswordHashFamily::create("PBKDF2(SHA-256)");
+    if (!familie) return Afleiding::geenMethode;
+    std::unique_ptr<Botan::PasswordHash> pbkdf = familie->from_iterations(iteratiesEV2);
+    if (!pbkdf) return Afleiding::geenMethode;
+    for (const Doel& d : doelen) {
+        wxString tekst = wxString(d.label) + wachtwoord;
+        GeheimeBytes ansi;
+        const bool gelukt = cp.naarBytes(tekst, ansi.bytes());
+        const size_t n = std::min(utf16Lengte(tekst), ansi.bytes().size());
+        wisTekst(tekst);
+        if (!gelukt) return Afleiding::codePagina;
+        d.uit->resize(d.lengte);
+        pbkdf->derive_key(d.uit->data(), d.lengte, ansi.bytes().data(), n, zout.data(),
+                          zout.size());
+    }
+    return Afleiding::gelukt;
+}
+
+// Logs the failure of a derivation; the result code of the caller.
+int meldAfleiding(Afleiding a) {
+    if (a == Afleiding::geenMethode)
+        wxLogError("%s", _("No valid encryption method was constructed."));
+    else if (a == Afleiding::codePagina)
+        meldWachtwoordBuitenCodePagina();
+    return a == Afleiding::gelukt ? 0 : 2;
+}
+
+std::string alsString(const Botan::secure_vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
+
+// A block's text as the stream that the decryptor reads: UTF-8, every line
+// feed written as carriage return and line feed. A carriage return and line
+// feed pair of the block counts as one line end, so a block that was
+// stored with Windows line ends reads like the canonical form.
+void schrijfBlok(const wxString& blok, wxOutputStream& uit) {
+    wxString genormaliseerd = blok;
+    genormaliseerd.Replace("\r\n", "\n");
+    wxTextOutputStream tekst(uit, wxEOL_DOS, wxConvUTF8);
+    tekst.WriteString(genormaliseerd);
+}
+
+void schrijfTekst(const wxString& s, wxOutputStream& uit) {
+    wxTextOutputStream tekst(uit, wxEOL_DOS, wxConvUTF8);
+    tekst.WriteString(s);
+}
+
+// The bytes written so far to a memory stream, wiped when no longer needed.
+void kopieer(const wxMemoryOutputStream& stroom, GeheimeBytes& doel) {
+    doel.wis();
+    doel.bytes().resize(stroom.GetLength());
+    if (!doel.bytes().empty()) stroom.CopyTo(&doel.bytes()[0], doel.bytes().size());
+}
+
+// Every line of a stream followed by one line feed. The stream reports its
+// end only after a read past it, so a last empty line is always included.
+wxString leesRegels(const wxMemoryOutputStream& stroom) {
+    GeheimeBytes bytes;
+    kopieer(stroom, bytes);
+    wxMemoryInputStream invoer(bytes.bytes().data(), bytes.bytes().size());
+    wxTextInputStream tekst(invoer, " \t", wxConvUTF8);
+    wxString uit;
+    while (!invoer.Eof()) uit += tekst.ReadLine() + "\n";
+    return uit;
+}
+
+}  // namespace
+
+Botan::Keyed_Filter* maakCipherFilter(const std::string& modusNaam,
+                                      const Botan::secure_vector<uint8_t>& sleutel,
+                                      const Botan::secure_vector<uint8_t>& iv,
+                                      Botan::Cipher_Dir richting) {
+    std::unique_ptr<Botan::Cipher_Mode> modus =
+        Botan::Cipher_Mode::create_or_throw(modusNaam, richting);
+    std::unique_ptr<Botan::Keyed_Filter> filter(new Botan::Cipher_Mode_Filter(modus.release()));
+    filter->set_key(Botan::SymmetricKey(sleutel));
+    if (!iv.empty()) filter->set_iv(Botan::InitializationVector(iv));
+    return filter.release();
+}
+
+DesktopBotan::DesktopBotan(wxConfigBase* configuratie, int versieIndex)
+    : configuratie(configuratie), versieIndex(versieIndex), gegeven(0u) {
+    // No pass phrase until one is set: the cipher starts locked, and every
+    // use of the key is refused until then.
+    if (configuratie) hash = configuratie->Read(hashSleutel, wxString());
+}
+
+DesktopBotan::~DesktopBotan() {
+    if (configuratie) configuratie->Write(hashSleutel, hash);
+    wisTekst(wachtwoord);
+}
+
+void DesktopBotan::zetWachtwoord(const wxString& nieuw) {
+    wisTekst(wachtwoord);
+    wachtwoord = nieuw;
+    gegeven.zetAan();
+}
+
+void DesktopBotan::wisWachtwoord() {
+    wisTekst(wachtwoord);
+    gegeven.zetUit();
+}
+
+int DesktopBotan::isWachtwoordGezet() const { return gegeven.geefStand(); }
+
+void DesktopBotan::vulZout(uint8_t* zout, size_t lengte) {
+    Botan::AutoSeeded_RNG rng(1024);
+    rng.randomize(zout, lengte);
+}
+
+void DesktopBotan::toonCipherFout(const wxString& naam) {
+    wxLogError("%s", _("Don't know about the block cipher") +
+                         DesktopFunkties::tussenAanhalingstekens(naam, true));
+}
+
+wxString DesktopBotan::EncodeBase64(const Botan::secure_vector<uint8_t>& bytes) {
+    wxString uit;
+    try {
+        Botan::Pipe pipe(new Botan::Base64_Encoder);
+        pipe.process_msg(bytes);
+        uit = wxString::FromAscii(pipe.read_all_as_string(0).c_str());
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(
+            _("Encoding error:") + DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+    }
+    return uit;
+}
+
+Botan::secure_vector<uint8_t> DesktopBotan::SVDecodeBase64(const wxString& tekst) {
+    Botan::secure_vector<uint8_t> uit;
+    std::string ansi;
+    if (!AnsiCodePagina::huidige().naarBytes(tekst, ansi)) {
+        meldTekstBuitenCodePagina();
+        return uit;
+    }
+    try {
+        Botan::Pipe pipe(new Botan::Base64_Decoder);
+        pipe.process_msg(ansi);
+        uit = pipe.read_all(0);
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(
+            _("Encoding error:") + DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+        uit.clear();
+    }
+    return uit;
+}
+
+wxString DesktopBotan::Encrypt(const wxString& tekst) {
+    wxMemoryOutputStream invoer;
+    schrijfTekst(tekst, invoer);
+    GeheimeBytes bytes;
+    kopieer(invoer, bytes);
+    wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
+    wxMemoryOutputStream blok;
+    if (encryptor(lezer, blok) != 0) {
+        const wxString fout = _("Encryption FAILED");
+        wxLogError("%s", fout);
+        return fout;
+    }
+    return leesRegels(blok);
+}
+
+int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
+    BezigCursor bezig;
+    if (gegeven.isStand(0)) {
+        wxLogWarning("%s",
+                     _("Encryption is not possible - the encryption key has not been provided."));
+        return 1;
+    }
+    const bool bekendeIndex = versieIndex >= 0 && versieIndex <= 2;
+    const Methode& methode = methoden[bekendeIndex ? versieIndex : 2];
+    const wxString cipherNaam = methode.cipher;
+    try {
+        std::unique_ptr<Botan::BlockCipher> cipher = Botan::BlockCipher::create(methode.cipher);
+        if (!cipher) {
+            toonCipherFout(cipherNaam);
+            return 2;
+        }
+        const size_t sleutelLengte = cipher->maximum_keylength();
+        const size_t blokLengte = cipher->block_size();
+
+        Botan::secure_vector<uint8_t> zout(zoutLengte);
+        vulZout(zout.data(), zout.size());
+
+        if (!bekendeIndex) return meldAfleiding(Afleiding::geenMethode);
+        Sleutels s;
+        const int afleiding = meldAfleiding(
+            leidSleutelsAf(methode.ev2, wachtwoord, zout, sleutelLengte, blokLengte, s));
+        if (afleiding != 0) return afleiding;
+
+        Botan::Pipe pipe(new Botan::Fork(
+            new Botan::Chain(new Botan::MAC_Filter(methode.mac, Botan::SymmetricKey(s.mac)),
+                             new Botan::Base64_Encoder),
+            new Botan::Chain(maakCipherFilter(std::string(methode.cipher) + "/CBC", s.sleutel,
+                                              s.iv, Botan::ENCRYPTION),
+                             new Botan::Base64_Encoder(true, base64Regel))));
+        pipe.start_msg();
+        // The text's lines joined by single line feeds: every carriage return,
+        // line feed or pair of the two ends a line.
+        wxTextInputStream lezer(invoer, " \t", wxConvAuto());
+        bool eerste = true;
+        while (!invoer.Eof()) {
+            wxString regel = lezer.ReadLine();
+            GeheimeBytes ansi;
+            const bool gelukt = AnsiCodePagina::huidige().naarBytes(regel, ansi.bytes());
+            wisTekst(regel);
+            if (!gelukt) {
+                meldTekstBuitenCodePagina();
+                return 2;
+            }
+            if (!eerste) pipe.write(uint8_t('\n'));
+            pipe.write(ansi.bytes());
+            eerste = false;
+        }
+        pipe.end_msg();
+
+        std::string kop = std::string(methode.cipher) + "\r\n" +
+                          std::string(EncodeBase64(zout).ToAscii()) + "\r\n" + methode.tag +
+                          "\r\n" + pipe.read_all_as_string(0) + "\r\n" +
+                          pipe.read_all_as_string(1);
+        uitvoer.Write(kop.data(), kop.size());
+        return 0;
+    } catch (const Botan::Lookup_Error&) {
+        toonCipherFout(cipherNaam);
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(
+            _("Encryption failed:") + DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+    }
+    return 2;
+}
+
+wxString DesktopBotan::Decrypt(const wxString& blok) {
+    if (gegeven.isStand(0)) {
+        meldGeenSleutelVoorOntsleutelen();
+        return wxString();
+    }
+    wxMemoryOutputStream invoer;
+    schrijfBlok(blok, invoer);
+    GeheimeBytes bytes;
+    kopieer(invoer, bytes);
+    wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
+    wxMemoryOutputStream uit;
+    if (decryptor(lezer, uit) != 0) {
+        const wxString fout = _("Decryption FAILED");
+        wxLogError("%s", fout);
+        return fout;
+    }
+    return leesRegels(uit);
+}
+
+int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
+    tekst.clear();
+    if (gegeven.isStand(0)) {
+        meldGeenSleutelVoorOntsleutelen();
+        return 1;
+    }
+    wxMemoryOutputStream invoer;
+    schrijfBlok(blok, invoer);
+    GeheimeBytes bytes;
+    kopieer(invoer, bytes);
+    wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
+    const int r = ontsleutelStroom(lezer, tekst);
+    if (r != 0) {
+        wxLogError("%s", _("Decryption FAILED"));
+        tekst.clear();
+    }
+    return r;
+}
+
+int DesktopBotan::decryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
+    wxString tekst;
+    const int r = ontsleutelStroom(invoer, tekst);
+    if (r == 0) schrijfTekst(tekst, uitvoer);
+    wisTekst(tekst);
+    return r;
+}
+
+int DesktopBotan::ontsleutelStroom(wxInputStream& invoer, wxString& tekst) {
+    BezigCursor bezig;
+    if (gegeven.isStand(0)) {
+        meldGeenSleutelVoorOntsleutelen();
+        return 1;
+    }
+    wxTextInputStream lezer(invoer, " \t", wxConvAuto());
+    const wxString cipherNaam = lezer.ReadLine();
+    const wxString zoutRegel = lezer.ReadLine();
+    const wxString regel3 = lezer.ReadLine();
+    wxString macRegel;
+    bool ev2 = false;
+    if (regel3 == "EV-1") {
+        macRegel = lezer.ReadLine();
+    } else if (regel3 == "EV-2" || regel3 == "EV-3") {
+        macRegel = lezer.ReadLine();
+        ev2 = true;
+    } else {
+        macRegel = regel3;  // the older form without a tag
+    }
+    if (!ev2)
+        wxLogWarning("%s", _("Your password file uses the old encryption method. This will be "
+                             "deprecated in future releases. Please renew all your passwords "
+                             "using the Clean-Up menu option."));
+    try {
+        // Only the ciphers this program writes: another name could make a
+        // crafted block force a huge key derivation.
+        if (cipherNaam != cipherNaamAES && cipherNaam != cipherNaamThreefish &&
+            cipherNaam != cipherNaamCamellia) {
+            toonCipherFout(cipherNaam);
+            return 2;
+        }
+        const std::string naam = std::string(cipherNaam.ToAscii());
+        std::unique_ptr<Botan::BlockCipher> cipher = Botan::BlockCipher::create(naam);
+        if (!cipher) {
+            toonCipherFout(cipherNaam);
+            return 2;
+        }
+        const Botan::secure_vector<uint8_t> zout = SVDecodeBase64(zoutRegel);
+        Sleutels s;
+        const int afleiding = meldAfleiding(leidSleutelsAf(
+            ev2, wachtwoord, zout, cipher->maximum_keylength(), cipher->block_size(), s));
+        if (afleiding != 0) return afleiding;
+
+        Botan::Pipe pipe(
+            new Botan::Chain(new Botan::Base64_Decoder,
+                             maakCipherFilter(naam + "/CBC", s.sleutel, s.iv, Botan::DECRYPTION)),
+            new Botan::Fork(nullptr,
+                            new Botan::Chain(new Botan::MAC_Filter(ev2 ? "HMAC(SHA-512)"
+                                                                       : "HMAC(SHA-1)",
+                                                                   Botan::SymmetricKey(s.mac)),
+                                             new Botan::Base64_Encoder)));
+        pipe.start_msg();
+        while (!invoer.Eof()) {
+            std::string ansi;
+            if (!AnsiCodePagina::huidige().naarBytes(lezer.ReadLine(), ansi)) {
+                meldTekstBuitenCodePagina();
+                return 2;
+            }
+            pipe.write(ansi);
+        }
+        pipe.end_msg();
+
+        // Compared in constant time: only the lengths may differ openly.
+        const std::string mac = pipe.read_all_as_string(1);
+        const wxScopedCharBuffer verwacht = macRegel.utf8_str();
+        if (mac.size() != verwacht.length() ||
+            !Botan::constant_time_compare(reinterpret_cast<const uint8_t*>(mac.data()),
+                                          reinterpret_cast<const uint8_t*>(verwacht.data()),
+                                          mac.size())) {
+            wxLogError("%s", _("WARNING: MAC in message failed to verify."));
+            return 2;
+        }
+        GeheimeBytes klaar;
+        klaar.bytes() = alsString(pipe.read_all(0));
+        if (!AnsiCodePagina::huidige().naarTekst(klaar.bytes(), tekst)) {
+            meldOnleesbareTekst();
+            return 2;
+        }
+        return 0;
+    } catch (const Botan::Lookup_Error&) {
+        toonCipherFout(cipherNaam);
+    } catch (const Botan::Decoding_Error&) {
+        wxLogError("%s", _("Bad password or corrupt file."));
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(_("Decryption error:") +
+                                       DesktopFunkties::tussenAanhalingstekens(e.what(), false));
+    }
+    return 2;
+}
+
+wxString DesktopBotan::maakWachtwoordHash(const wxString& wachtwoordTekst, bool opslaan) {
+    GeheimeBytes ansi;
+    if (!AnsiCodePagina::huidige().naarBytes(wachtwoordTekst, ansi.bytes())) {
+        meldWachtwoordBuitenCodePagina();
+        return wxString();
+    }
+    Botan::AutoSeeded_RNG rng(1024);
+    const wxString nieuw =
+        wxString::FromAscii(Botan::generate_bcrypt(ansi.bytes(), rng, 12, 'a').c_str());
+    if (opslaan) hash = nieuw;
+    return nieuw;
+}
+
+int DesktopBotan::controleerBcrypt(const wxString& wachtwoordTekst, const wxString& hashTekst) {
+    if (hash.empty()) return 1;
+    GeheimeBytes ansi;
+    if (!AnsiCodePagina::huidige().naarBytes(wachtwoordTekst, ansi.bytes())) {
+        meldWachtwoordBuitenCodePagina();
+        return 2;
+    }
+    std::string hashAnsi;
+    if (!AnsiCodePagina::huidige().naarBytes(hashTekst, hashAnsi)) return 2;
+    try {
+        return Botan::check_bcrypt(ansi.bytes(), hashAnsi) ? 0 : 2;
+    } catch (const std::exception& e) {
+        // A damaged stored hash: no match, never a crash.
+        DesktopFunkties::wxErrorVeilig(_("Password verification error:") +
+                                       DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+        return 2;
+    }
+}
+
+int DesktopBotan::controleerWachtwoord(const wxString& wachtwoordTekst) {
+    return controleerBcrypt(wachtwoordTekst, hash);
+}
+
+int DesktopBotan::controleerSleutel(const wxString& hashTekst) {
+    if (hash.empty()) return 1;
+    // Without a pass phrase there is nothing to check: no match.
+    if (gegeven.isStand(0)) return 2;
+    return controleerBcrypt(wachtwoord, hashTekst);
+}
