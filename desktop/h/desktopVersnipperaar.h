@@ -1,0 +1,65 @@
+// The file splitter: protects any file by cutting it into scrambled,
+// reordered 16-byte blocks (the block engine Versnipperaar) and stores the
+// result as a plain file, one zlib stream or a zip archive; plakSamen turns
+// such a file back into the original, byte for byte.
+//
+// Every protected file carries the scrambled per-block CRC data, so every
+// restore is checked: when the caller names no CRC file the CRC data follows
+// the fragmented data inside the same file (or zlib stream); a named CRC
+// file holds it apart; a zip archive holds it as its second entry.
+//
+// Every operation logs its own messages; the caller only looks at the result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include "desktop/h/desktopVeiligheid.h"
+
+class wxWindow;
+
+class DesktopVersnipperaar {
+public:
+    // Containers of the fragmented data (the last argument of both operations).
+    enum Modus { modusPlat = 0, modusZlib = 1, modusZip = 2 };
+
+    // Derives the splitter's parameters from the whole master password (slow
+    // on purpose). The owner window is the parent of the CRC mismatch
+    // question; it may be null.
+    DesktopVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord);
+    virtual ~DesktopVersnipperaar();
+
+    // Protects the input file. crcBestand may be an empty file name: the CRC
+    // data then travels inside the output. 0 done; 2 failure; 5 the input is
+    // empty; otherwise the engine's code.
+    int versnipper(const wxFileName& invoer, const wxFileName& uitvoer, const wxFileName& crcBestand, int modus);
+    // Restores a protected file; crcBestand must be the one given when it was
+    // protected (empty for none). 0 restored and checked; 1 the CRC data did
+    // not match and the user chose not to save; 2 failure; 3 the CRC data did
+    // not match and the user chose to save the result anyway (not the
+    // original); 5 fewer than four blocks; otherwise the engine's code.
+    int plakSamen(const wxFileName& invoer, const wxFileName& crcBestand, const wxFileName& uitvoer, int modus);
+
+    // Most bytes that a compressed stream of the given size may expand to:
+    // the larger of 64 MiB and 100 times its size. A longer stream is refused
+    // when restoring, and a compressed output that could not be restored
+    // under this bound is not written.
+    static uint64_t geefUitpakGrens(uint64_t ingepakteGrootte);
+
+protected:
+    // Asks whether a restored file that does not match its CRC data is to
+    // be saved all the same (default answer No). Tests answer it themselves.
+    virtual bool vraagOpslaanOndanksCRCFout();
+
+private:
+    int versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer, const wxFileName& crcBestand,
+                         int modus);
+    int plakSamenIntern(const wxFileName& invoer, const wxFileName& crcBestand, const wxFileName& uitvoer,
+                        int modus);
+
+    std::unique_ptr<Versnipperaar> motor;  // null when the derivation failed
+    wxWindow* eigenaar;
+};

@@ -1,0 +1,38 @@
+// Writes one output file readable by the user only (0600), all or nothing:
+// the bytes go to a private temporary file beside the target, which takes
+// the target's name only when every write, the flush to disk and the close
+// succeeded. A failure, or an object destroyed before voltooi, removes the
+// temporary file and leaves an existing target untouched.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class PrivaatBestandSchrijver {
+public:
+    explicit PrivaatBestandSchrijver(const std::string& doelPad);
+    ~PrivaatBestandSchrijver();
+    PrivaatBestandSchrijver(const PrivaatBestandSchrijver&) = delete;
+    PrivaatBestandSchrijver& operator=(const PrivaatBestandSchrijver&) = delete;
+
+    // Creates the temporary file. False when the folder does not allow it.
+    bool open();
+    // Appends bytes; false (and the object unusable) on any write error.
+    bool schrijf(const void* data, size_t aantal);
+    // Flushes to disk, closes and renames onto the target; every step checked.
+    bool voltooi();
+    // Drops the temporary file.
+    void verwerp();
+
+    const std::string& geefDoelPad() const { return doelPad; }
+    // The system error text of the last failure (empty when none).
+    const std::string& geefFout() const { return fout; }
+
+private:
+    void noteerFout();
+
+    std::string doelPad;
+    std::string tijdelijkPad;
+    std::string fout;
+    int fd = -1;
+};

@@ -1,0 +1,484 @@
+// The file splitter on real files: round trips in every container, exact
+// restores, and every kind of bad input reported as a failure.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/h/desktopVersnipperaar.h"
+#include "log_capture.h"
+#include "test_env.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Answers the CRC mismatch question itself and counts the questions.
+class TestVersnipperaar : public DesktopVersnipperaar {
+public:
+    explicit TestVersnipperaar(const wxString& wachtwoord) : DesktopVersnipperaar(nullptr, wachtwoord) {}
+    bool antwoord = false;
+    int vragen = 0;
+
+protected:
+    bool vraagOpslaanOndanksCRCFout() override {
+        ++vragen;
+        return antwoord;
+    }
+};
+
+Bytes willekeurig(size_t lengte, unsigned zaad) {
+    std::mt19937 gen(zaad);
+    Bytes v(lengte);
+    for (auto& b : v) b = static_cast<unsigned char>(gen() % 7 == 0 ? 0 : gen());
+    return v;
+}
+
+void schrijf(const std::string& pad, const Bytes& bytes) {
+    std::ofstream uit(pad, std::ios::binary | std::ios::trunc);
+    uit.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes lees(const std::string& pad) {
+    std::ifstream in(pad, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool bestaat(const std::string& pad) { return access(pad.c_str(), F_OK) == 0; }
+
+mode_t rechten(const std::string& pad) {
+    struct stat st {};
+    stat(pad.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::set<std::string> inhoudVan(const std::string& map) {
+    std::set<std::string> namen;
+    if (DIR* d = opendir(map.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string naam = e->d_name;
+            if (naam != "." && naam != "..") namen.insert(naam);
+        }
+        closedir(d);
+    }
+    return namen;
+}
+
+wxFileName fn(const std::string& pad) { return wxFileName(wxString::FromUTF8(pad)); }
+const wxFileName geenCRC;
+
+const char* const wachtwoord = "correct horse battery staple";
+
+class BestandVersnipperaar : public testing::Test {
+protected:
+    // Deriving the parameters is slow on purpose: one object per password.
+    static void SetUpTestSuite() {
+        splitter = new TestVersnipperaar(wachtwoord);
+        ander = new TestVersnipperaar("correct horse battery stable");
+    }
+    static void TearDownTestSuite() {
+        delete splitter;
+        delete ander;
+        splitter = ander = nullptr;
+    }
+    void SetUp() override {
+        splitter->antwoord = ander->antwoord = false;
+        splitter->vragen = ander->vragen = 0;
+        // Nothing may land in the working directory.
+        char buf[4096];
+        vorigeMap = getcwd(buf, sizeof buf);
+        ASSERT_EQ(chdir(werkMap.path().c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(inhoudVan(werkMap.path()).empty());
+        EXPECT_EQ(chdir(vorigeMap.c_str()), 0);
+    }
+    std::string pad(const std::string& naam) const { return map.file(naam); }
+
+    // Protects and restores; returns the restore's result.
+    int rondreis(const Bytes& origineel, int modus, bool metCRCBestand, Bytes& hersteld) {
+        schrijf(pad("in.dat"), origineel);
+        const wxFileName crc = metCRCBestand ? fn(pad("in.crc")) : geenCRC;
+        const int rc = splitter->versnipper(fn(pad("in.dat")), fn(pad("beschermd.bin")), crc, modus);
+        if (rc != 0) return 100 + rc;
+        const int terug = splitter->plakSamen(fn(pad("beschermd.bin")), crc, fn(pad("uit.dat")), modus);
+        hersteld = lees(pad("uit.dat"));
+        return terug;
+    }
+
+    static TestVersnipperaar* splitter;
+    static TestVersnipperaar* ander;
+    sorvektest::TempDir map{"sorvek-splitter"};
+    sorvektest::TempDir werkMap{"sorvek-cwd"};
+    std::string vorigeMap;
+};
+
+TestVersnipperaar* BestandVersnipperaar::splitter = nullptr;
+TestVersnipperaar* BestandVersnipperaar::ander = nullptr;
+
+TEST_F(BestandVersnipperaar, RoundTripsRestoreTheOriginalExactlyInEveryMode) {
+    std::mt19937 gen(42);
+    std::vector<size_t> lengtes = {1, 15, 16, 17, 47, 48, 49};
+    for (int i = 0; i < 3; ++i) lengtes.push_back(50 + gen() % 20000);
+    lengtes.push_back(300000);
+    for (int modus = 0; modus <= 2; ++modus) {
+        for (bool metCRCBestand : {false, true}) {
+            for (size_t lengte : lengtes) {
+                SCOPED_TRACE(testing::Message() << "mode " << modus << " crc file " << metCRCBestand << " length "
+                                                << lengte);
+                sorvektest::LogCapture log;
+                const Bytes origineel = willekeurig(lengte, unsigned(lengte));
+                Bytes hersteld;
+                ASSERT_EQ(rondreis(origineel, modus, metCRCBestand, hersteld), 0) << log.alles();
+                EXPECT_EQ(hersteld, origineel);
+                EXPECT_EQ(rechten(pad("uit.dat")), 0600u);
+                EXPECT_TRUE(log.fouten().empty()) << log.alles();
+                EXPECT_TRUE(log.bevat("The file was fragmented and saved successfully."));
+                EXPECT_TRUE(log.bevat("restored with matching CRC value and saved successfully."));
+            }
+        }
+    }
+    EXPECT_EQ(splitter->vragen, 0);
+}
+
+TEST_F(BestandVersnipperaar, ContainerLayouts) {
+    schrijf(pad("een.dat"), Bytes{0x5A});
+    // Plain, CRC data inside: one block, three zero blocks, one CRC value.
+    ASSERT_EQ(splitter->versnipper(fn(pad("een.dat")), fn(pad("a.bin")), geenCRC, 0), 0);
+    const Bytes a = lees(pad("a.bin"));
+    ASSERT_EQ(a.size(), 64u + 4u);
+    EXPECT_EQ(Bytes(a.begin() + 16, a.begin() + 64), Bytes(48, 0));
+    EXPECT_EQ(rechten(pad("a.bin")), 0600u);
+
+    // Plain with a CRC file: the fragmented data alone, the CRC data apart.
+    schrijf(pad("zeventien.dat"), willekeurig(17, 1));
+    ASSERT_EQ(splitter->versnipper(fn(pad("zeventien.dat")), fn(pad("b.bin")), fn(pad("b.crc")), 0), 0);
+    EXPECT_EQ(lees(pad("b.bin")).size(), 80u);
+    EXPECT_EQ(lees(pad("b.crc")).size(), 8u);
+    EXPECT_EQ(rechten(pad("b.crc")), 0600u);
+
+    // Zlib: one stream with a zlib header.
+    ASSERT_EQ(splitter->versnipper(fn(pad("zeventien.dat")), fn(pad("c.zip")), geenCRC, 1), 0);
+    const Bytes c = lees(pad("c.zip"));
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[0], 0x78);
+    EXPECT_EQ((c[0] * 256 + c[1]) % 31, 0);
+
+    // Zip archive: report.bin becomes report.zip holding report.bin and
+    // report_CRC.bin; no report.bin is written.
+    ASSERT_EQ(splitter->versnipper(fn(pad("zeventien.dat")), fn(pad("report.bin")), geenCRC, 2), 0);
+    EXPECT_FALSE(bestaat(pad("report.bin")));
+    ASSERT_TRUE(bestaat(pad("report.zip")));
+    EXPECT_EQ(rechten(pad("report.zip")), 0600u);
+    wxFFileInputStream bestand(wxString::FromUTF8(pad("report.zip")));
+    wxZipInputStream zip(bestand);
+    std::vector<std::string> namen;
+    std::vector<size_t> groottes;
+    while (wxZipEntry* item = zip.GetNextEntry()) {
+        namen.push_back(item->GetName().ToStdString());
+        groottes.push_back(size_t(item->GetSize()));
+        delete item;
+    }
+    EXPECT_EQ(namen, (std::vector<std::string>{"report.bin", "report_CRC.bin"}));
+    EXPECT_EQ(groottes, (std::vector<size_t>{80, 8}));
+}
+
+TEST_F(BestandVersnipperaar, ProtectedFormatIsStable) {
+    // Protected by an earlier release with the password "correct horse
+    // battery staple"; it must keep restoring, and protecting the same text
+    // must keep giving these bytes.
+    const char* const hex =
+        "8a147fcbb707f6098420dd8379689fbc8a9b67ad568300007daa568300007daa6f345de2477287607ebc4ba1f7eb7847"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "dcf1c53e36485c97de5a156a";
+    Bytes beschermd;
+    for (const char* p = hex; *p; p += 2)
+        beschermd.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    const std::string tekst = "Sorvek protects this line of text.\n";
+    const Bytes origineel(tekst.begin(), tekst.end());
+
+    schrijf(pad("oud.bin"), beschermd);
+    ASSERT_EQ(splitter->plakSamen(fn(pad("oud.bin")), geenCRC, fn(pad("uit.dat")), 0), 0);
+    EXPECT_EQ(lees(pad("uit.dat")), origineel);
+
+    schrijf(pad("in.dat"), origineel);
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, 0), 0);
+    EXPECT_EQ(lees(pad("b.bin")), beschermd);
+}
+
+TEST_F(BestandVersnipperaar, EmptyInputIsRefusedAndWritesNothing) {
+    sorvektest::LogCapture log;
+    schrijf(pad("leeg.dat"), Bytes{});
+    for (int modus = 0; modus <= 2; ++modus) {
+        EXPECT_EQ(splitter->versnipper(fn(pad("leeg.dat")), fn(pad("uit.bin")), geenCRC, modus), 5);
+    }
+    EXPECT_TRUE(log.bevat("Fragmentation of the loaded file wasn't possible."));
+    EXPECT_EQ(inhoudVan(map.path()), std::set<std::string>{"leeg.dat"});
+}
+
+TEST_F(BestandVersnipperaar, WrongPasswordIsAMismatchAndSavesNothingUnlessAsked) {
+    Bytes origineel = willekeurig(5000, 7);
+    schrijf(pad("in.dat"), origineel);
+    for (int modus = 0; modus <= 2; ++modus) {
+        SCOPED_TRACE(modus);
+        ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, modus), 0);
+        {
+            sorvektest::LogCapture log;
+            ander->vragen = 0;
+            ander->antwoord = false;
+            EXPECT_EQ(ander->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), modus), 1);
+            EXPECT_EQ(ander->vragen, 1);
+            EXPECT_FALSE(bestaat(pad("uit.dat")));
+            EXPECT_FALSE(log.bevat("successfully")) << log.alles();
+        }
+        {
+            // Saved on request, but never reported as a success.
+            sorvektest::LogCapture log;
+            ander->antwoord = true;
+            EXPECT_EQ(ander->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), modus), 3);
+            EXPECT_TRUE(bestaat(pad("uit.dat")));
+            EXPECT_NE(lees(pad("uit.dat")), origineel);
+            EXPECT_TRUE(log.bevat("probably corrupted")) << log.alles();
+            EXPECT_FALSE(log.bevat("successfully")) << log.alles();
+            unlink(pad("uit.dat").c_str());
+        }
+    }
+}
+
+TEST_F(BestandVersnipperaar, WrongModeIsAFailure) {
+    schrijf(pad("in.dat"), willekeurig(3000, 11));
+    for (int geschreven = 0; geschreven <= 2; ++geschreven) {
+        ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, geschreven), 0);
+        if (geschreven == 2) {
+            ASSERT_EQ(rename(pad("b.zip").c_str(), pad("b.bin").c_str()), 0);
+        }
+        for (int gelezen = 0; gelezen <= 2; ++gelezen) {
+            if (gelezen == geschreven) continue;
+            SCOPED_TRACE(testing::Message() << "written " << geschreven << " read " << gelezen);
+            sorvektest::LogCapture log;
+            const int rc = splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), gelezen);
+            EXPECT_NE(rc, 0);
+            EXPECT_NE(rc, 3);
+            EXPECT_FALSE(bestaat(pad("uit.dat")));
+            EXPECT_FALSE(log.bevat("successfully")) << log.alles();
+        }
+        unlink(pad("b.bin").c_str());
+    }
+    EXPECT_EQ(splitter->vragen, 0);
+}
+
+TEST_F(BestandVersnipperaar, TruncatedInputIsAFailure) {
+    schrijf(pad("in.dat"), willekeurig(4000, 12));
+    for (int modus = 0; modus <= 2; ++modus) {
+        const std::string beschermd = modus == 2 ? pad("b.zip") : pad("b.bin");
+        ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, modus), 0);
+        const Bytes heel = lees(beschermd);
+        // One byte short, one whole block with its CRC value short, half of it.
+        for (size_t kort : {size_t(1), size_t(20), heel.size() / 2}) {
+            SCOPED_TRACE(testing::Message() << "mode " << modus << " short by " << kort);
+            schrijf(beschermd, Bytes(heel.begin(), heel.end() - long(kort)));
+            sorvektest::LogCapture log;
+            const int rc = splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), modus);
+            EXPECT_NE(rc, 0);
+            EXPECT_NE(rc, 3);
+            EXPECT_FALSE(bestaat(pad("uit.dat")));
+            EXPECT_FALSE(log.fouten().empty());
+        }
+        unlink(beschermd.c_str());
+    }
+}
+
+TEST_F(BestandVersnipperaar, FlippedBitsAreReported) {
+    schrijf(pad("in.dat"), willekeurig(4000, 13));
+    for (int modus = 0; modus <= 2; ++modus) {
+        const std::string beschermd = modus == 2 ? pad("b.zip") : pad("b.bin");
+        ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, modus), 0);
+        const Bytes heel = lees(beschermd);
+        // Plain: a data block, the zero blocks, the CRC data. Compressed:
+        // spread over the stream.
+        const size_t fragment = (250 + 3) * 16;
+        const std::vector<size_t> plaatsen =
+            modus == 0 ? std::vector<size_t>{0, 1234, fragment - 1, fragment + 5}
+            : modus == 1 ? std::vector<size_t>{heel.size() / 3, heel.size() / 2, heel.size() - 3}
+                         : std::vector<size_t>{heel.size() / 3, heel.size() / 2};
+        for (size_t plaats : plaatsen) {
+            SCOPED_TRACE(testing::Message() << "mode " << modus << " byte " << plaats);
+            Bytes kapot = heel;
+            kapot[plaats] ^= 0x10;
+            schrijf(beschermd, kapot);
+            sorvektest::LogCapture log;
+            splitter->vragen = 0;
+            const int rc = splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), modus);
+            EXPECT_TRUE(rc == 1 || rc == 2) << rc;
+            EXPECT_EQ(splitter->vragen, rc == 1 ? 1 : 0);
+            EXPECT_FALSE(bestaat(pad("uit.dat")));
+            EXPECT_FALSE(log.bevat("successfully")) << log.alles();
+        }
+        unlink(beschermd.c_str());
+    }
+}
+
+TEST_F(BestandVersnipperaar, NamedCrcFileIsRequiredAndMustBeComplete) {
+    schrijf(pad("in.dat"), willekeurig(100, 14));  // 7 blocks: 28 bytes of CRC data
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), fn(pad("b.crc")), 0), 0);
+    const Bytes crc = lees(pad("b.crc"));
+    ASSERT_EQ(crc.size(), 28u);
+
+    {
+        sorvektest::LogCapture log;
+        unlink(pad("b.crc").c_str());
+        EXPECT_EQ(splitter->plakSamen(fn(pad("b.bin")), fn(pad("b.crc")), fn(pad("uit.dat")), 0), 2);
+        EXPECT_TRUE(log.bevat("Opening the file for reading the CRC data wasn't possible. The assembly is aborted."));
+    }
+    {
+        sorvektest::LogCapture log;
+        schrijf(pad("b.crc"), Bytes(crc.begin(), crc.end() - 1));
+        EXPECT_EQ(splitter->plakSamen(fn(pad("b.bin")), fn(pad("b.crc")), fn(pad("uit.dat")), 0), 2);
+        EXPECT_TRUE(log.bevat("Reading the CRC data wasn't possible. The assembly is aborted."));
+    }
+    {
+        // Without the CRC file the data alone has no CRC data to check with.
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), 0), 2);
+    }
+    EXPECT_FALSE(bestaat(pad("uit.dat")));
+}
+
+TEST_F(BestandVersnipperaar, CompressionBombIsRefused) {
+    EXPECT_EQ(DesktopVersnipperaar::geefUitpakGrens(0), 64u << 20);
+    EXPECT_EQ(DesktopVersnipperaar::geefUitpakGrens(1u << 20), 100u << 20);
+    EXPECT_EQ(DesktopVersnipperaar::geefUitpakGrens(UINT64_MAX), UINT64_MAX);
+
+    // 80 MiB of zeros in about 80 KiB: far beyond the bound.
+    {
+        std::ofstream uit(pad("bom.bin"), std::ios::binary);
+        z_stream z{};
+        ASSERT_EQ(deflateInit(&z, 9), Z_OK);
+        std::vector<unsigned char> nullen(1 << 20, 0), buffer(1 << 16);
+        for (int mib = 0; mib < 80; ++mib) {
+            z.next_in = nullen.data();
+            z.avail_in = uInt(nullen.size());
+            const int spoel = mib == 79 ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = buffer.data();
+                z.avail_out = uInt(buffer.size());
+                deflate(&z, spoel);
+                uit.write(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size() - z.avail_out));
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+    }
+    sorvektest::LogCapture log;
+    EXPECT_EQ(splitter->plakSamen(fn(pad("bom.bin")), geenCRC, fn(pad("uit.dat")), 1), 2);
+    EXPECT_TRUE(log.bevat("expands beyond the safe limit")) << log.alles();
+    EXPECT_FALSE(bestaat(pad("uit.dat")));
+}
+
+TEST_F(BestandVersnipperaar, CompressedOutputThatCouldNotBeRestoredIsNotWritten) {
+    // 70 MiB of zeros compress far beyond the bound that the restore keeps.
+    {
+        std::ofstream uit(pad("nullen.dat"), std::ios::binary);
+        const std::vector<char> mib(1 << 20, 0);
+        for (int i = 0; i < 70; ++i) uit.write(mib.data(), std::streamsize(mib.size()));
+    }
+    for (int modus = 1; modus <= 2; ++modus) {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("nullen.dat")), fn(pad("b.bin")), geenCRC, modus), 2);
+        EXPECT_TRUE(log.bevat("protect it without compression")) << log.alles();
+        EXPECT_FALSE(log.bevat("successfully"));
+    }
+    EXPECT_EQ(inhoudVan(map.path()), std::set<std::string>{"nullen.dat"});
+}
+
+TEST_F(BestandVersnipperaar, FailedWritesLeaveNoOutputAndKeepAnExistingFile) {
+    const Bytes oud = {'o', 'u', 'd'};
+    schrijf(pad("in.dat"), willekeurig(200000, 15));
+    schrijf(pad("uit.bin"), oud);
+    chmod(pad("uit.bin").c_str(), 0644);
+
+    // The file size limit makes every write past 64 KiB fail.
+    struct sigaction negeer {}, vorige {};
+    negeer.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &negeer, &vorige);
+    rlimit oudeGrens{};
+    getrlimit(RLIMIT_FSIZE, &oudeGrens);
+    rlimit grens = oudeGrens;
+    grens.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
+    std::vector<int> resultaten;
+    sorvektest::LogCapture log;
+    for (int modus = 0; modus <= 1; ++modus)
+        resultaten.push_back(splitter->versnipper(fn(pad("in.dat")), fn(pad("uit.bin")), geenCRC, modus));
+    setrlimit(RLIMIT_FSIZE, &oudeGrens);
+    sigaction(SIGXFSZ, &vorige, nullptr);
+
+    EXPECT_EQ(resultaten, (std::vector<int>{2, 2}));
+    EXPECT_TRUE(log.bevat("Saving the fragmented data wasn't possible."));
+    EXPECT_FALSE(log.bevat("successfully"));
+    EXPECT_EQ(lees(pad("uit.bin")), oud);
+    EXPECT_EQ(inhoudVan(map.path()), (std::set<std::string>{"in.dat", "uit.bin"}));
+
+    // A successful run replaces it, readable by the user only.
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("uit.bin")), geenCRC, 0), 0);
+    EXPECT_EQ(rechten(pad("uit.bin")), 0600u);
+}
+
+TEST_F(BestandVersnipperaar, UnusableFilesAndModes) {
+    schrijf(pad("in.dat"), willekeurig(100, 16));
+    {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("ontbreekt.dat")), fn(pad("b.bin")), geenCRC, 0), 2);
+        EXPECT_EQ(splitter->plakSamen(fn(pad("ontbreekt.dat")), geenCRC, fn(pad("uit.dat")), 0), 2);
+        EXPECT_EQ(splitter->plakSamen(fn(pad("ontbreekt.dat")), geenCRC, fn(pad("uit.dat")), 1), 2);
+        EXPECT_EQ(splitter->plakSamen(fn(pad("ontbreekt.dat")), geenCRC, fn(pad("uit.dat")), 2), 2);
+        EXPECT_FALSE(log.fouten().empty());
+    }
+    {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("geen/map/b.bin")), geenCRC, 0), 2);
+        EXPECT_TRUE(log.bevat("Opening the file for writing the fragmented data wasn't possible."));
+    }
+    {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), fn(pad("geen/map/b.crc")), 0), 2);
+        EXPECT_TRUE(log.bevat("Creating the file for writing the CRC data wasn't possible."));
+    }
+    {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, 3), 2);
+        EXPECT_TRUE(log.bevat("Saving the fragmented data wasn't possible."));
+    }
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, 0), 0);
+    {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), 3), 2);
+        EXPECT_TRUE(log.bevat("Loading the presented file wasn't possible."));
+        EXPECT_EQ(splitter->plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("geen/map/uit.dat")), 0), 2);
+        EXPECT_TRUE(log.bevat("Opening the file for the restored data wasn't possible."));
+    }
+    {
+        // Fewer than four blocks.
+        sorvektest::LogCapture log;
+        schrijf(pad("klein.bin"), Bytes(48, 0));
+        EXPECT_EQ(splitter->plakSamen(fn(pad("klein.bin")), geenCRC, fn(pad("uit.dat")), 0), 5);
+        EXPECT_TRUE(log.bevat("Restoration of the loaded file wasn't possible."));
+    }
+    EXPECT_EQ(inhoudVan(map.path()), (std::set<std::string>{"in.dat", "b.bin", "klein.bin"}));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Clipboard helpers against the real (virtual display's) clipboard.
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/image.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "log_capture.h"
+
+using namespace DesktopFunkties;
+
+namespace {
+void zet(wxDataObject* data) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    ASSERT_TRUE(wxTheClipboard->SetData(data));
+    wxTheClipboard->Close();
+}
+}  // namespace
+
+TEST(Klembord, TextRoundTrip) {
+    ASSERT_EQ(kopieerTekstNaarKlipbord(wxString::FromUTF8("w8w00rd \xE2\x82\xAC")), 0);
+    EXPECT_EQ(geefKlembordInhoudSoort(), klembordTekst);
+    wxString doel = "old";
+    sorvektest::LogCapture log;
+    EXPECT_EQ(kopieerTekstVanKlipbord(doel, false), 0);
+    EXPECT_EQ(doel, wxString::FromUTF8("w8w00rd \xE2\x82\xAC"));
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+}
+
+TEST(Klembord, FileNamesComeBeforeText) {
+    auto* samen = new wxDataObjectComposite;
+    auto* bestanden = new wxFileDataObject;
+    bestanden->AddFile("/tmp/a.dbso");
+    samen->Add(bestanden, true);
+    samen->Add(new wxTextDataObject("text too"));
+    zet(samen);
+    EXPECT_EQ(geefKlembordInhoudSoort(), klembordBestandsnamen);
+    wxString doel = "kept";
+    EXPECT_EQ(kopieerTekstVanKlipbord(doel, false), 2);
+    EXPECT_EQ(doel, "kept");
+}
+
+TEST(Klembord, BitmapIsRefusedUnlessForced) {
+    // The program installs the PNG handler at start; the clipboard needs it.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    zet(new wxBitmapDataObject(wxBitmap(4, 4)));
+    EXPECT_EQ(geefKlembordInhoudSoort(), klembordBitmap);
+    wxString doel = "kept";
+    EXPECT_EQ(kopieerTekstVanKlipbord(doel, false), 2);
+    EXPECT_EQ(kopieerTekstVanKlipbord(doel, true), 5);
+    EXPECT_EQ(doel, "kept");
+}
+
+TEST(Klembord, EmptyTextIsKindFiveAndIsNeverPasted) {
+    ASSERT_EQ(kopieerTekstNaarKlipbord(""), 0);
+    EXPECT_EQ(geefKlembordInhoudSoort(), klembordLeeg);
+    wxString doel = "kept";
+    sorvektest::LogCapture log;
+    const int r = kopieerTekstVanKlipbord(doel, true);
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(doel, "kept");
+    EXPECT_TRUE(log.bevat("The pasting operation is aborted.")) << log.alles();
+}
