@@ -1,0 +1,29 @@
+// A concrete desktop support base for tests, and helpers to look at the
+// configuration file it leaves behind.
+#pragma once
+
+#include "desktop/h/desktopAppBasis.h"
+#include "desktop/platform/bestandsConfiguratie.h"
+
+#include <memory>
+#include <string>
+
+class ProefBasis : public DesktopAppBasis {
+public:
+    explicit ProefBasis(const wxString& naam = "Sorvek", bool grafisch = false)
+        : DesktopAppBasis(naam, "dbso"), grafisch(grafisch) {}
+    void taalGewijzigd(int taal) override { gewijzigdNaar = taal; }
+    bool isGrafischeApplicatie() override { return grafisch; }
+
+    bool grafisch;
+    int gewijzigdNaar = -1;
+};
+
+// The saved configuration of the application, read afresh from its file.
+inline std::unique_ptr<BestandsConfiguratie> bewaardeConfiguratie(const wxString& naam = "Sorvek") {
+    return std::make_unique<BestandsConfiguratie>(naam, "Velmora", "", "", wxCONFIG_USE_GLOBAL_FILE);
+}
+
+inline std::string leesTekst(wxConfigBase& config, const char* sleutel) {
+    return config.Read(sleutel, "<missing>").utf8_string();
+}
