@@ -1,47 +1,197 @@
+// The main window object: its members, construction with the stored
+// settings, and destruction that writes them back.
 #include "toepassing/vensters/sorvekVenster.h"
 
-#include <wx/intl.h>
-#include <wx/log.h>
+#include <algorithm>
 
+#include <wx/checkbox.h>
+#include <wx/config.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/statusbr.h>
+
+#include "desktop/h/desktopVersnipperaar.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
 
-wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
-    EVT_CLOSE(SorvekVenster::OnCloseWindow)
-wxEND_EVENT_TABLE()
+using namespace sorvekvenster;
 
-SorvekVenster::SorvekVenster(wxWindow* ouder, wxWindowID id, const wxString& titel,
-                             const wxPoint& positie, const wxSize& grootte, long stijl)
-    : wxFrame(ouder, id, titel, positie, grootte, stijl), app(&wxGetApp()) {
-    CreateStatusBar(2);
+wxIMPLEMENT_CLASS(SorvekVenster, wxFrame);
+
+const wxColour SorvekVenster::groen(0, 250, 0);
+const wxColour SorvekVenster::blauw(0, 50, 225);
+const wxColour SorvekVenster::donkerBlauw(0, 0, 200);
+const wxColour SorvekVenster::donkerRood(200, 0, 0);
+const wxColour SorvekVenster::rood(255, 0, 0);
+const wxColour SorvekVenster::geel(255, 232, 31);
+const wxColour SorvekVenster::lichtGeel(255, 249, 122);
+const wxColour SorvekVenster::violet(219, 95, 255);
+
+namespace {
+const int aantalKolommen = 8;
+const int autoLogoutStandaard = 50;  // ticks of 6 s: five minutes
+
+// The eight column titles, translated once per process.
+const wxArrayString& kolomTitelTeksten() {
+    static wxArrayString titels;
+    if (titels.IsEmpty()) {
+        titels.Add(_("Label"));
+        titels.Add(_("Login"));
+        titels.Add(_("Password"));
+        titels.Add(_("Second encoded field"));
+        titels.Add(_("Comment"));
+        titels.Add(_("Collection"));
+        titels.Add(_("URL"));
+        titels.Add(_("Last modification date"));
+    }
+    return titels;
+}
+}  // namespace
+
+SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : hoofdPaneel(nullptr),
+      accountsLijst(nullptr),
+      toegangGroep(nullptr),
+      toegangPaneel(nullptr),
+      toegangKnop(nullptr),
+      tijdslimietMeter(nullptr),
+      slechtsLezenKnop(nullptr),
+      toonWachtwoordenKnop(nullptr),
+      dupliceerKnop(nullptr),
+      verzamelingenLijst(nullptr),
+      commitKnop(nullptr),
+      veiligeModeKnop(nullptr),
+      zoekCriteria(nullptr),
+      zoekExact(nullptr),
+      zoekVeld(nullptr),
+      bestandMenu(nullptr),
+      statusBalk(nullptr),
+      popupMenu(nullptr),
+      menuBalk(nullptr),
+      geselecteerdeRij(-1),
+      sorteerKolom(0),
+      toonWachtwoorden(0u),
+      sorteerRichting(1),
+      app(dynamic_cast<Sorvek*>(wxApp::GetInstance())),
+      configuratie(app ? app->geefConfiguratie() : wxConfigBase::Get()),
+      aftelTeller(5, true, 0),
+      timer(this, ID_AUTOLOGOUTTIMER),
+      kolomBreedtes(aantalKolommen, -1),
+      bestandsGeschiedenis(9, wxID_FILE1),
+      veiligeModeVlag(0u),
+      versnipperaar(nullptr) {
+    Create(parent, id, caption, pos, size, style);
+
+    // "/Configuratie/Gui"
+    configuratie->SetPath("/Configuratie");
+    configuratie->SetPath("Gui");
+    long waarde = -1;
+    configuratie->Read("Geselecteerd", &waarde, -1L);
+    geselecteerdeRij = waarde;
+    configuratie->Read("Kolom", &waarde, 0L);
+    sorteerKolom = static_cast<int>(std::clamp(waarde, 0L, static_cast<long>(aantalKolommen - 1)));
+    bool vlag = false;
+    configuratie->Read("DubbelKlikAktie", &vlag, false);
+    if (vlag) menuBalk->Check(ID_DUBBELKLIKBEWERK, true);
+
+    // "/Operationeel"
+    configuratie->SetPath("/Operationeel");
+    configuratie->Read("Zoekterm", &zoekTekst, wxString());
+    configuratie->Read("ZoekExact", &vlag, false);
+    zoekExact->SetValue(vlag);
+    configuratie->Read("ZoekVeldInstelling", &waarde, 0L);
+    if (waarde >= 0 && waarde < static_cast<long>(zoekCriteria->GetCount()))
+        zoekCriteria->SetSelection(static_cast<int>(waarde));
+    configuratie->Read("AutoLoguit", &waarde, static_cast<long>(autoLogoutStandaard));
+    aftelTeller.zetAantal(static_cast<unsigned>(waarde));
+    configuratie->Read("AutoLoguitAktief", &vlag, false);
+    aftelTeller.schakel(vlag);
+    menuBalk->Check(ID_ZETAUTOLOGOUT, vlag);
+    configuratie->Read("BestandEnkryptieMetKompressie", &vlag, true);
+    menuBalk->Check(ID_GEBRUIKKOMPRESSIE, vlag);
+    configuratie->Read("GebruikteVerzameling", &huidigeVerzameling, wxString());
+
+    schakelAutoLogout(false);
+
+    kolomTitels = kolomTitelTeksten();
+    for (int i = 0; i < aantalKolommen; ++i) {
+        configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
+        kolomBreedtes[i] = static_cast<int>(waarde);
+    }
+    for (int i = 0; i < aantalKolommen; ++i) {
+        accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
+        accountsLijst->SetColumnWidth(i, kolomBreedtes[i]);
+    }
+    accountsLijst->SetBackgroundColour(donkerBlauw);
+    accountsLijst->zetApp(app);
+
+    maakPopupMenu();
+
+    // The locked look.
+    accountsLijst->SetBackgroundColour(rood);
+    statusBalk->SetForegroundColour(rood);
+
+    configuratie->SetPath("/Operationeel/GekozenBestanden");
+    bestandsGeschiedenis.Load(*configuratie);
+    bestandsGeschiedenis.UseMenu(bestandMenu);
+    Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
+    bestandsGeschiedenis.AddFilesToMenu();
+
+    menuBalk->Check(ID_GEBRUIKSECRETSTORE, app && app->isSecretStoreToegestaan());
+
+    verzamelingenLijst->Clear();
+    accountsLijst->wisAccounts();
+    SetStatusText(wxEmptyString, 1);
+    SetStatusText(wxEmptyString, 2);
+
+    Bind(wxEVT_TIMER, &SorvekVenster::timerUpdateHandler, this, ID_AUTOLOGOUTTIMER);
+
+    Layout();
 }
 
-SorvekVenster::~SorvekVenster() { app->bewaarVensterGeometrie(); }
+SorvekVenster::~SorvekVenster() {
+    timer.Stop();
+    if (app) app->bewaarVensterGeometrie();
 
-int SorvekVenster::start() {
-    if (!app->isDBOpen()) {
-        wxLogMessage("%s", _("No database was opened."));
-        SetStatusText(_("No database was opened."), 0);
-        return 1;
-    }
-    const int resultaat = app->startDatabase();
-    if (resultaat == 0 || resultaat == 1) {
-        SetStatusText(_("Sorvek is ready. Please unlock the opened file."), 0);
-        SetStatusText(app->geefDBOmschrijving(true), 1);
-    } else if (resultaat == 2) {
-        wxLogError("%s", _("A database error was encountered. A new database must be used or the "
-                           "current database file must be repaired."));
-        SetStatusText(_("Sorvek has encountered an error. Repair the database."), 0);
-    }
-    return resultaat;
+    configuratie->SetPath("/Configuratie");
+    configuratie->SetPath("Gui");
+    configuratie->Write("Geselecteerd", geselecteerdeRij);
+    configuratie->Write("Kolom", static_cast<long>(sorteerKolom));
+    configuratie->Write("DubbelKlikAktie", menuBalk->IsChecked(ID_DUBBELKLIKBEWERK));
+
+    configuratie->SetPath("/Operationeel");
+    configuratie->Write("Zoekterm", zoekTekst);
+    configuratie->Write("ZoekExact", zoekExact->GetValue());
+    configuratie->Write("ZoekVeldInstelling", static_cast<long>(zoekCriteria->GetSelection()));
+    configuratie->Write("AutoLoguit", static_cast<long>(aftelTeller.geefMaximum() + 1));
+    configuratie->Write("AutoLoguitAktief", aftelTeller.isIngeschakeld());
+    configuratie->Write("BestandEnkryptieMetKompressie", menuBalk->IsChecked(ID_GEBRUIKKOMPRESSIE));
+    configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
+    for (int i = 0; i < aantalKolommen; ++i)
+        configuratie->Write(wxString::Format("Kolom%d_Breedte", i), static_cast<long>(accountsLijst->GetColumnWidth(i)));
+
+    configuratie->SetPath("/Operationeel/GekozenBestanden");
+    bestandsGeschiedenis.Save(*configuratie);
+    bestandsGeschiedenis.RemoveMenu(bestandMenu);
+
+    delete popupMenu;
+    popupMenu = nullptr;
+    wisVersnipperaar();
 }
 
-void SorvekVenster::OnCloseWindow(wxCloseEvent& event) {
-    if (app->isDBOpen()) {
-        app->stopDatabase();
-        app->sluitDB();
-        SetStatusText(_("No database was opened."), 0);
-        SetStatusText(app->geefDBOmschrijving(true), 1);
-        return;
-    }
-    Destroy();
+void SorvekVenster::maakVersnipperaar(const wxString& wachtwoord) {
+    wisVersnipperaar();
+    versnipperaar = new DesktopVersnipperaar(this, wachtwoord);
+}
+
+void SorvekVenster::wisVersnipperaar() {
+    delete versnipperaar;
+    versnipperaar = nullptr;
+}
+
+void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) {
+    SetStatusText(tekst, veld);
 }

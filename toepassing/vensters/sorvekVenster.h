@@ -1,28 +1,208 @@
-// The main window, in its first form: a frame with a status bar that starts
-// the opened database and closes it on the first close request.
+// The program's one main window: the accounts list, the menus and buttons,
+// the window's state (selected row, sorting, search, collection, reveal,
+// safe mode), the auto-logout clock and, while the accounts are unlocked,
+// the file splitter object. It reaches the database, the cipher, the
+// credential store and the configuration only through the application
+// object.
 #pragma once
 
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "desktop/support/aftelTeller.h"
+#include "desktop/support/drieStandVlag.h"
+#include "toepassing/vensters/wachtwoordVragen.h"
 
 class Sorvek;
-class wxCloseEvent;
+class SorvekListCtrl;
+class DesktopVersnipperaar;
+class wxConfigBase;
+class wxGauge;
+class wxListBox;
+class wxMenu;
+class wxMenuBar;
+class wxPanel;
+class wxRadioBox;
+class wxCheckBox;
+class wxSearchCtrl;
+class wxStaticBox;
+class wxStatusBar;
+class wxToggleButton;
+class wxBitmapButton;
+class wxButton;
 
 class SorvekVenster : public wxFrame {
+    wxDECLARE_CLASS(SorvekVenster);
     wxDECLARE_EVENT_TABLE();
 
 public:
-    SorvekVenster(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
-                  const wxSize& grootte, long stijl);
+    SorvekVenster(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = "Sorvek",
+                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                  long style = wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE);
     ~SorvekVenster() override;
 
-    // Starts the opened database: 1 when none is open, otherwise the result
-    // of the application's startDatabase (0 or 1 ready, 2 database error).
+    // Frame, menu bar, controls and status bar (sorvekVensterOpbouw.cpp).
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void CreateControls();
+    static wxBitmap GetBitmapResource(const wxString& name);
+    static wxIcon GetIconResource(const wxString& name);
+
+    // Accounts list and collection list box (sorvekVensterLijst.cpp).
+    long vulLijst(int criteria, const wxString& verzameling);
+    long verversLijst();
+    void vulVerzamelingen();
+    std::vector<long> geefGeselecteerdeItems() const;
+    // The selected row when it is still a row of the list, else -1 (and the
+    // stale selection is dropped).
+    long geefGeldigeGeselecteerdeRij();
+
+    // Unlock and lock (sorvekVensterToegang.cpp).
+    void OnVerkrijgToegangIDClick(wxCommandEvent& event);
+    void verkrijgToegang(wxCommandEvent& event);
+    void toonToegangStatus();
     int start();
+    int startControleerDatabase();
+    void zetSlechtsLezenWeergave();
 
-    // First close request with a database open: only the database closes.
-    // Otherwise the window is destroyed. Never vetoes.
+    // Auto-logout clock (sorvekVensterAutoLogout.cpp).
+    int schakelAutoLogout(bool aan);
+    void timerUpdateHandler(wxTimerEvent& event);
+    void herstartTimer();
+    // Pause and resume around a command's modal dialog.
+    void pauzeerAutoLogout();
+    void hervatAutoLogout();
+
+    // Opening and closing the database (sorvekVensterDatabase.cpp).
+    void OnOpenClick(wxCommandEvent& event);
+    void OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event);
+    void OnCloseClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    int stop();
 
-private:
+    // Enabling rules (sorvekVensterRegels.cpp).
+    void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
+    void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
+    void OnOntgrendeldUpdate(wxUpdateUIEvent& event);
+    void OnUndoUpdate(wxUpdateUIEvent& event);
+    void OnExitUpdate(wxUpdateUIEvent& event);
+    void OnAddUpdate(wxUpdateUIEvent& event);
+    void OnBewerkAccountIDUpdate(wxUpdateUIEvent& event);
+    void OnDeleteUpdate(wxUpdateUIEvent& event);
+    void OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event);
+    void OnKopieerLoginIDUpdate(wxUpdateUIEvent& event);
+    void OnToonKommentaarIDUpdate(wxUpdateUIEvent& event);
+    void OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event);
+    void OnOpenURLIDUpdate(wxUpdateUIEvent& event);
+    void OnClearUpdate(wxUpdateUIEvent& event);
+    void OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event);
+    void OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event);
+    void OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event);
+    void OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event);
+    void OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event);
+    void OnVeiligModeIDUpdate(wxUpdateUIEvent& event);
+    void OnVBSActiefUpdate(wxUpdateUIEvent& event);
+    void OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event);
+    void OnMenuHighlight(wxMenuEvent& event);
+
+    // The window's state as the enabling rules read it.
+    struct Toestand {
+        bool open = false;
+        bool alleenLezen = false;
+        bool schrijfbaar = false;
+        bool werkgeheugen = false;
+        bool onbevestigd = false;
+        bool ontgrendeld = false;
+        bool veiligeMode = false;
+        bool rij = false;
+        bool een = false;
+        bool zoektekst = false;
+        bool versiebeheer = false;
+        wxString urlCel;  // the selected row's URL cell as the list shows it
+    };
+    Toestand geefToestand() const;
+    // Whether the command of an id is enabled in a state (the rule of its
+    // update-UI handler); ids without a rule are always enabled.
+    static bool isIngeschakeld(int id, const Toestand& t);
+    static bool isWebAdres(const wxString& cel);
+
+    // Used by the commands of the window.
+    SorvekListCtrl* geefAccountsLijst() const { return accountsLijst; }
+    wxMenuBar* geefMenuBalk() const { return menuBalk; }
+    wxMenu* geefPopupMenu() const { return popupMenu; }
+    AftelTeller& geefAftelTeller() { return aftelTeller; }
+    wxTimer& geefTimer() { return timer; }
+    DesktopVersnipperaar* geefVersnipperaar() const { return versnipperaar; }
+    wxString geefZoekTekst() const { return zoekTekst; }
+    void zetStatusTekst(const wxString& tekst, int veld = 1);
+
+    // The colour set of the window.
+    static const wxColour groen, blauw, donkerBlauw, donkerRood, rood, geel, lichtGeel, violet;
+
+protected:
+    // Menus (sorvekVensterMenus.cpp).
+    void maakMenuBalk();
+    void maakPopupMenu();
+    void maakVersnipperaar(const wxString& wachtwoord);
+    void wisVersnipperaar();
+
+    // Steps of unlocking and locking (sorvekVensterToegang.cpp).
+    void vergrendel();
+    void ontgrendel(wxCommandEvent& event);
+    void eersteGebruik();
+    void ontgrendelMet(const wxString& wachtwoord);
+    bool databaseWeigert(const wxString& wachtwoord);
+    bool isBruikbaarWachtwoord(const wxString& wachtwoord);
+    bool neemNieuwMasterPassword(const wxString& wachtwoord);
+    void controleerDatabaseNaOntgrendelen();
+    void sluitNaTeVeelPogingen(wxCommandEvent& event);
+    void openDatabase(bool alleenLezen);
+
+    // Modal questions, through the application's replaceable prompts
+    // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
+    // text before the dialog goes.
+    bool vraagWachtwoord(const wxString& vraag, const wxString& titel, WachtwoordVragen::Soort soort,
+                         wxString& wachtwoord);
+    int vraagJaNee(const wxString& vraag, const wxString& titel, long stijl);  // wxID_YES, wxID_NO, ...
+
+    // Controls, in declaration order.
+    wxPanel* hoofdPaneel;
+    SorvekListCtrl* accountsLijst;
+    wxStaticBox* toegangGroep;
+    wxPanel* toegangPaneel;
+    wxToggleButton* toegangKnop;
+    wxGauge* tijdslimietMeter;
+    wxBitmapButton* slechtsLezenKnop;
+    wxBitmapButton* toonWachtwoordenKnop;
+    wxBitmapButton* dupliceerKnop;
+    wxListBox* verzamelingenLijst;
+    wxButton* commitKnop;
+    wxToggleButton* veiligeModeKnop;
+    wxRadioBox* zoekCriteria;
+    wxCheckBox* zoekExact;
+    wxSearchCtrl* zoekVeld;
+    wxMenu* bestandMenu;
+    wxStatusBar* statusBalk;
+
+    wxMenu* popupMenu;
+    wxMenuBar* menuBalk;
+    long geselecteerdeRij;
+    int sorteerKolom;
+    DrieStandVlag toonWachtwoorden;
+    wxString zoekTekst;
+    wxString huidigeVerzameling;
+    int sorteerRichting;
     Sorvek* app;
+    wxConfigBase* configuratie;
+    AftelTeller aftelTeller;
+    wxTimer timer;
+    wxArrayString kolomTitels;
+    std::vector<int> kolomBreedtes;
+    wxFileHistory bestandsGeschiedenis;
+    DrieStandVlag veiligeModeVlag;
+    DesktopVersnipperaar* versnipperaar;
 };

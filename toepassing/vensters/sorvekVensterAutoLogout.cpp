@@ -1,0 +1,71 @@
+// The auto-logout clock: a repeating 6 s timer that counts the countdown
+// down while the accounts are unlocked, shows the remaining time in the
+// gauge and locks the accounts at zero.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <wx/gauge.h>
+#include <wx/log.h>
+
+#include "toepassing/sorvek.h"
+
+namespace {
+const int tikMilliseconden = 6000;
+const int secondenPerTik = 6;
+
+wxString resterendeTijd(int tikken) {
+    return _("Remaining time") + wxString::Format(": %d ", tikken * secondenPerTik) + _("seconds.");
+}
+}  // namespace
+
+int SorvekVenster::schakelAutoLogout(bool aan) {
+    if (aan && app->geefBotan().isWachtwoordGezet() == 1) {
+        if (aftelTeller.isUitgeschakeld()) return 1;
+        timer.Start(tikMilliseconden, wxTIMER_CONTINUOUS);
+        aftelTeller.herstart();
+        const int maximum = static_cast<int>(aftelTeller.geefMaximum());
+        tijdslimietMeter->Show();
+        tijdslimietMeter->SetRange(maximum);
+        tijdslimietMeter->SetValue(maximum);
+        tijdslimietMeter->SetToolTip(resterendeTijd(maximum));
+        SetStatusText(wxString::Format(_("Auto logout will occur after %d minutes inactivity."), (maximum + 1) / 10), 1);
+    } else {
+        timer.Stop();
+        tijdslimietMeter->Hide();
+        tijdslimietMeter->SetValue(0);
+        tijdslimietMeter->SetToolTip(wxEmptyString);
+    }
+    return 0;
+}
+
+void SorvekVenster::timerUpdateHandler(wxTimerEvent& event) {
+    if (app->geefBotan().isWachtwoordGezet() != 1) {
+        timer.Stop();
+        return;
+    }
+    uint32_t waarde = 0;
+    const bool verlopen = aftelTeller.tikMetWaarde(waarde, true);
+    tijdslimietMeter->SetValue(static_cast<int>(waarde));
+    tijdslimietMeter->SetToolTip(resterendeTijd(static_cast<int>(waarde)));
+    if (verlopen) {
+        wxLogMessage(_("Auto lock out after %d minutes inactivity."), static_cast<int>((aftelTeller.geefMaximum() + 1) / 10));
+        wxCommandEvent leeg;
+        OnVerkrijgToegangIDClick(leeg);
+        verversLijst();
+    }
+}
+
+void SorvekVenster::herstartTimer() {
+    if (!aftelTeller.isIngeschakeld()) return;
+    aftelTeller.herstart();
+    tijdslimietMeter->SetValue(static_cast<int>(aftelTeller.geefMaximum()));
+}
+
+void SorvekVenster::pauzeerAutoLogout() {
+    if (aftelTeller.isIngeschakeld()) timer.Stop();
+}
+
+void SorvekVenster::hervatAutoLogout() {
+    if (!aftelTeller.isIngeschakeld()) return;
+    timer.Start(tikMilliseconden, wxTIMER_CONTINUOUS);
+    herstartTimer();
+}

@@ -1,0 +1,90 @@
+// Opening and closing the database from the main window: the open
+// commands, the close command, the close box, and stopping the database.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/statusbr.h>
+
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+
+namespace {
+// A close command carrying this text skips the keep-unlocked question.
+const char* const vraagNietOmBehoudWachtwoord = "VraagNietOmBehoudWachtwoord";
+}  // namespace
+
+int SorvekVenster::stop() {
+    const int resultaat = app->stopDatabase();
+    if (resultaat != 0) wxLogError(_("Error stopping the database."));
+    accountsLijst->zetOnthuldeRij(0, -1);
+    accountsLijst->wisAccounts();
+    geselecteerdeRij = -1;
+    verzamelingenLijst->Clear();
+    return resultaat;
+}
+
+void SorvekVenster::OnOpenClick(wxCommandEvent& event) { openDatabase(false); }
+
+void SorvekVenster::OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event) { openDatabase(true); }
+
+void SorvekVenster::openDatabase(bool alleenLezen) {
+    const int resultaat = app->openDBViaDialoog(alleenLezen, wxEmptyString);
+    if (resultaat == 1) return;
+    if (resultaat != 0) {
+        wxLogError(_("Error opening the database."));
+        return;
+    }
+    const wxFileName pad = app->geefDBPad();
+    bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
+    app->zetLaatsteDataPad(pad);
+    if (startControleerDatabase() != 0) {
+        wxLogError(_("Error starting the database."));
+        return;
+    }
+    verversLijst();
+    vulVerzamelingen();
+    herstartTimer();
+}
+
+void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
+    stop();
+    if (app->isWerkgeheugenDB()) {
+        if (vraagJaNee(_("Your current database is a memory database.\nDo you want to save it in a file?"),
+                       _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES)
+            app->opslaanDB(true);
+    }
+    app->sluitDB();
+
+    bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
+    if (event.GetString() != vraagNietOmBehoudWachtwoord && ontgrendeld && event.GetId() == wxID_CLOSE) {
+        const int antwoord =
+            vraagJaNee(_("The database was closed by you.") + "\n" + _("Sorvek is in the unlocked state now.") + "\n" +
+                           _("Do you want to retain the unlocked state and use the current master password again?"),
+                       _("Sorvek is unlocked with the current master password."),
+                       wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        if (antwoord != wxID_YES) {
+            app->geefBotan().wisWachtwoord();
+            wisVersnipperaar();
+            toonToegangStatus();
+            ontgrendeld = false;
+        }
+    }
+    accountsLijst->SetBackgroundColour(donkerBlauw);
+    SetStatusText(ontgrendeld ? _("The database was closed, Sorvek is unlocked.")
+                              : _("The database was closed, Sorvek is locked."),
+                  1);
+    SetStatusText(_("No database in use"), 2);
+}
+
+void SorvekVenster::OnCloseWindow(wxCloseEvent& event) {
+    if (app->isDBOpen()) {
+        wxCommandEvent sluit(wxEVT_MENU, wxID_CLOSE);
+        sluit.SetString(vraagNietOmBehoudWachtwoord);
+        OnCloseClick(sluit);
+        // The first close request only closes the database; a request that
+        // cannot be refused (the session ends) closes the window as well.
+        if (event.CanVeto()) return;
+    }
+    Destroy();
+}

@@ -1,0 +1,167 @@
+// The enabling rules of the main window: every update-UI handler reads the
+// window's state (flags only: no query, no decryption) and enables or
+// disables the menu items and buttons of its id.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/menu.h>
+#include <wx/srchctrl.h>
+
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+
+using namespace sorvekvenster;
+
+namespace {
+// The rules, one per update-UI handler.
+bool databaseOpen(const SorvekVenster::Toestand& t) { return t.open; }
+bool geenDatabase(const SorvekVenster::Toestand& t) { return !t.open; }
+bool ontgrendeld(const SorvekVenster::Toestand& t) { return t.ontgrendeld; }
+bool undo(const SorvekVenster::Toestand& t) { return t.onbevestigd; }
+bool exit(const SorvekVenster::Toestand& t) { return !t.veiligeMode; }
+bool add(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.alleenLezen; }
+bool bewerkAccount(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld && !t.alleenLezen; }
+bool wijzigRijen(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld && !t.alleenLezen; }
+bool kopieer(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld; }
+bool eenRij(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld; }
+bool openUrl(const SorvekVenster::Toestand& t) { return eenRij(t) && SorvekVenster::isWebAdres(t.urlCel); }
+bool clear(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.zoektekst; }
+bool ontgrendeldOpen(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open; }
+bool ontgrendeldSchrijfbaar(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.schrijfbaar; }
+bool ontgrendeldOpenSchrijven(const SorvekVenster::Toestand& t) {
+    return t.ontgrendeld && t.open && !t.alleenLezen;
+}
+bool veiligMode(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen; }
+bool versiebeheer(const SorvekVenster::Toestand& t) { return t.versiebeheer; }
+}  // namespace
+
+bool SorvekVenster::isWebAdres(const wxString& cel) {
+    if (cel.StartsWith("http://") || cel.StartsWith("https://")) return !cel.EndsWith("://");
+    return cel.Contains(".");
+}
+
+SorvekVenster::Toestand SorvekVenster::geefToestand() const {
+    Toestand t;
+    t.open = app->isDBOpen();
+    t.alleenLezen = app->isAlleenLezen();
+    t.schrijfbaar = app->isOpenVoorSchrijven(true);
+    t.werkgeheugen = app->isWerkgeheugenDB();
+    t.onbevestigd = app->heeftOnbevestigdeWijziging();
+    t.ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
+    t.veiligeMode = !veiligeModeVlag.isStand(0);
+    t.rij = geselecteerdeRij != -1 && accountsLijst->isRij(geselecteerdeRij);
+    t.een = accountsLijst->GetSelectedItemCount() == 1;
+    t.zoektekst = !zoekVeld->GetValue().empty();
+    t.versiebeheer = false;  // no version-control kind can be chosen yet
+    if (t.rij) t.urlCel = accountsLijst->OnGetItemText(geselecteerdeRij, 6);
+    return t;
+}
+
+bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
+    if (id >= wxID_FILE1 && id <= wxID_FILE9) return geenDatabase(t);
+    switch (id) {
+        case ID_VERKRIJGTOEGANG:
+        case ID_SCHAKELSLECHTSLEZEN:
+        case wxID_SAVEAS:
+        case wxID_CLOSE:
+        case ID_TOONDATABASEBESTAND:
+        case ID_TOONLOGBOEK:
+        case ID_TOONAPPLICATIEINFO:
+        case ID_DUBBELKLIKTOON:
+        case ID_DUBBELKLIKBEWERK:
+        case ID_ZETAUTOLOGOUT: return databaseOpen(t);
+        case wxID_NEW:
+        case ID_SORVEKTEMPDB:
+        case wxID_OPEN:
+        case ID_OPENDBSLECHTSLEZEN: return geenDatabase(t);
+        case wxID_REFRESH:
+        case ID_ZOEKVELD:
+        case ID_VERSLEUTELBESTAND:
+        case ID_ONTSLEUTELBESTAND:
+        case ID_GEBRUIKKOMPRESSIE:
+        case ID_VERANDERHOOFDWACHTWOORD: return ontgrendeld(t);
+        case wxID_UNDO:
+        case ID_COMMIT:
+        case ID_COMMITDATABASE: return undo(t);
+        case wxID_EXIT: return exit(t);
+        case wxID_ADD: return add(t);
+        case ID_BEWERKACCOUNT:
+        case wxID_DUPLICATE: return bewerkAccount(t);
+        case wxID_DELETE:
+        case ID_VERPLAATSITEM: return wijzigRijen(t);
+        case ID_KOPIEERLOGIN:
+        case ID_KOPIEERWACHTWOORD:
+        case ID_KOPIEERSLEUTELVELD2:
+        case ID_KOPIEERGEHELEACCOUNT: return kopieer(t);
+        case ID_TOONKOMMENTAAR:
+        case ID_TOONWACHTWOORDEN: return eenRij(t);
+        case ID_OPENURL: return openUrl(t);
+        case ID_ZOEKCRITERIA:
+        case ID_ZOEKEXACT:
+        case wxID_CLEAR: return clear(t);
+        case ID_EXPORTDUMPBESTAND:
+        case ID_EXPORTEERCSVBESTAND:
+        case ID_VERZAMELINGENLIJST: return ontgrendeldOpen(t);
+        case ID_IMPORTDUMPBESTAND:
+        case ID_IMPORTEERCSVBESTAND: return ontgrendeldSchrijfbaar(t);
+        case ID_MAAKSCHOONDATABASE:
+        case ID_VOEGTOEVERZAMELING:
+        case ID_VERWIJDERVERZAMELING:
+        case ID_VERANDERVERZAMELING: return ontgrendeldOpenSchrijven(t);
+        case ID_VEILIGMODE: return veiligMode(t);
+        case ID_VBSSTATUS:
+        case ID_VBSUPDATE:
+        case ID_VBSCOMMIT:
+        case ID_VBSREVERT:
+        case ID_VBSCUSTOM:
+        case ID_AUTOVBS: return versiebeheer(t);
+        default: return true;  // about, update check, language, web site, version-control choice, 10066
+    }
+}
+
+void SorvekVenster::OnDatabaseOpenUpdate(wxUpdateUIEvent& event) { event.Enable(databaseOpen(geefToestand())); }
+void SorvekVenster::OnGeenDatabaseUpdate(wxUpdateUIEvent& event) { event.Enable(geenDatabase(geefToestand())); }
+void SorvekVenster::OnOntgrendeldUpdate(wxUpdateUIEvent& event) { event.Enable(ontgrendeld(geefToestand())); }
+void SorvekVenster::OnUndoUpdate(wxUpdateUIEvent& event) { event.Enable(undo(geefToestand())); }
+void SorvekVenster::OnExitUpdate(wxUpdateUIEvent& event) { event.Enable(exit(geefToestand())); }
+void SorvekVenster::OnAddUpdate(wxUpdateUIEvent& event) { event.Enable(add(geefToestand())); }
+void SorvekVenster::OnBewerkAccountIDUpdate(wxUpdateUIEvent& event) { event.Enable(bewerkAccount(geefToestand())); }
+void SorvekVenster::OnDeleteUpdate(wxUpdateUIEvent& event) { event.Enable(wijzigRijen(geefToestand())); }
+void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(wijzigRijen(geefToestand()));
+}
+void SorvekVenster::OnKopieerLoginIDUpdate(wxUpdateUIEvent& event) { event.Enable(kopieer(geefToestand())); }
+void SorvekVenster::OnToonKommentaarIDUpdate(wxUpdateUIEvent& event) { event.Enable(eenRij(geefToestand())); }
+
+void SorvekVenster::OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event) {
+    const Toestand t = geefToestand();
+    if (t.ontgrendeld)
+        toonWachtwoordenKnop->SetLabel(toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords"));
+    else
+        toonWachtwoorden.zetUit();
+    event.Enable(eenRij(t));
+}
+
+void SorvekVenster::OnOpenURLIDUpdate(wxUpdateUIEvent& event) { event.Enable(openUrl(geefToestand())); }
+void SorvekVenster::OnClearUpdate(wxUpdateUIEvent& event) { event.Enable(clear(geefToestand())); }
+void SorvekVenster::OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(ontgrendeldOpen(geefToestand()));
+}
+void SorvekVenster::OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(ontgrendeldOpen(geefToestand()));
+}
+void SorvekVenster::OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(ontgrendeldSchrijfbaar(geefToestand()));
+}
+void SorvekVenster::OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
+}
+void SorvekVenster::OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
+}
+void SorvekVenster::OnVeiligModeIDUpdate(wxUpdateUIEvent& event) { event.Enable(veiligMode(geefToestand())); }
+void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
+void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) { event.Enable(true); }
+
+void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }

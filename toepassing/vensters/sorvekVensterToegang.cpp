@@ -1,0 +1,323 @@
+// Unlocking and locking the accounts, and starting a freshly opened
+// database. The accounts are unlocked while the field cipher holds the master
+// password; a password is taken only when it fits the stored hash and the
+// open database.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <algorithm>
+#include <string>
+
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/srchctrl.h>
+#include <wx/statusbr.h>
+#include <wx/tglbtn.h>
+
+#include "desktop/platform/ansiCodePagina.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+#include "toepassing/vensters/wisGeheim.h"
+
+using namespace sorvekvenster;
+
+namespace {
+const int maximumPogingen = 5;
+const long vraagStijl = wxYES_NO | wxICON_QUESTION | wxICON_EXCLAMATION | wxCENTRE;
+
+// Holds a copy of the master password and overwrites it when it goes.
+struct Geheim {
+    wxString tekst;
+    ~Geheim() { wisGeheim(tekst); }
+};
+}  // namespace
+
+void SorvekVenster::OnVerkrijgToegangIDClick(wxCommandEvent& event) {
+    verkrijgToegang(event);
+    if (IsBeingDeleted()) return;
+    toonToegangStatus();
+    if (app->geefBotan().isWachtwoordGezet() == 1) {
+        verversLijst();
+        SetStatusText(app->geefDBPadOmschrijving(), 2);
+    } else {
+        accountsLijst->SetBackgroundColour(rood);
+        accountsLijst->zetOnthuldeRij(0, -1);
+        accountsLijst->wisAccounts();
+        geselecteerdeRij = -1;
+        SetStatusText(app->geefDBOmschrijving(true), 2);
+    }
+    accountsLijst->Refresh();
+}
+
+void SorvekVenster::verkrijgToegang(wxCommandEvent& event) {
+    DesktopBotan& botan = app->geefBotan();
+    if (!botan.heeftWachtwoordHash())
+        eersteGebruik();
+    else if (botan.isWachtwoordGezet() == 1)
+        vergrendel();
+    else
+        ontgrendel(event);
+}
+
+void SorvekVenster::vergrendel() {
+    app->geefBotan().wisWachtwoord();
+    wisVersnipperaar();
+    statusBalk->SetForegroundColour(donkerBlauw);
+    SetStatusText(_("The master password is uninitialized. Passwords cannot be decoded."), 1);
+    statusBalk->Refresh();
+}
+
+void SorvekVenster::ontgrendelMet(const wxString& wachtwoord) {
+    app->geefBotan().zetWachtwoord(wachtwoord);
+    maakVersnipperaar(wachtwoord);
+}
+
+bool SorvekVenster::databaseWeigert(const wxString& wachtwoord) {
+    if (!app->isDBOpen()) return false;
+    // Called while locked: the database compares its hash with the pass
+    // phrase, so the candidate is the pass phrase for that one check.
+    DesktopBotan& botan = app->geefBotan();
+    botan.zetWachtwoord(wachtwoord);
+    const bool geweigerd = app->controleerSleutelHash() == 2;
+    botan.wisWachtwoord();
+    return geweigerd;
+}
+
+bool SorvekVenster::isBruikbaarWachtwoord(const wxString& wachtwoord) {
+    std::string bytes;
+    const bool bruikbaar = AnsiCodePagina::huidige().naarBytes(wachtwoord, bytes);
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    // The cipher reports a password it cannot hold (and makes no hash).
+    if (!bruikbaar) app->geefBotan().maakWachtwoordHash(wachtwoord, false);
+    return bruikbaar;
+}
+
+bool SorvekVenster::neemNieuwMasterPassword(const wxString& wachtwoord) {
+    if (!isBruikbaarWachtwoord(wachtwoord)) return false;
+    // The hash goes into the configuration at once and into a database that
+    // has none yet; then the accounts are unlocked with the password.
+    app->zetEersteMasterPassword(wachtwoord);
+    maakVersnipperaar(wachtwoord);
+    return true;
+}
+
+void SorvekVenster::ontgrendel(wxCommandEvent& event) {
+    DesktopBotan& botan = app->geefBotan();
+    bool nietUitOpslag = true;
+    {
+        Geheim opgeslagen;
+        opgeslagen.tekst = app->haalUitOSSleutelBibliotheek();
+        if (!opgeslagen.tekst.empty()) {
+            if (botan.controleerWachtwoord(opgeslagen.tekst) == 0) {
+                ontgrendelMet(opgeslagen.tekst);
+                controleerDatabaseNaOntgrendelen();
+                return;
+            }
+            wxLogWarning(_("The password loaded from the computer's key chain does not match the most recently used "
+                           "password. It will not be used."));
+        }
+    }
+
+    int pogingen = 0;  // typed passwords that the user refused to take as the new master password
+    for (;;) {
+        const wxString vraag =
+            pogingen == 0 ? _("What is the master password for accessing your data?")
+                          : wxString::Format(_("What is the master password for accessing your data (%d attempts "
+                                               "remaining) ?"),
+                                             maximumPogingen - pogingen);
+        Geheim wachtwoord;
+        if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst)) return;
+
+        if (botan.controleerWachtwoord(wachtwoord.tekst) == 0) {
+            ontgrendelMet(wachtwoord.tekst);
+            if (app->magSecretStoreGebruiken() && nietUitOpslag &&
+                app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst) == 0)
+                wxLogMessage(_("Your current master password was added to your computer's key management system."));
+            controleerDatabaseNaOntgrendelen();
+            break;
+        }
+
+        const int antwoord = vraagJaNee(_("The entered password does not match the master password most recently "
+                                          "used.") +
+                                            "\n" + _("Do you want to proceed with this new password?"),
+                                        _("The master password is different"), vraagStijl);
+        if (antwoord == wxID_YES) {
+            // A new master password must still fit the open database; one it
+            // refuses replaces nothing and counts as a refusal.
+            if (!databaseWeigert(wachtwoord.tekst)) {
+                if (!neemNieuwMasterPassword(wachtwoord.tekst)) return;
+                controleerDatabaseNaOntgrendelen();
+                break;
+            }
+            wxLogError(_("The entered password does not fit the open database. It was not taken as the new master "
+                         "password."));
+        }
+
+        ++pogingen;
+        if (pogingen > 2)
+            app->doeLogMelding(_("The master password was repeatedly entered wrongly: is this an attempted break-in?"),
+                               true);
+        if (pogingen >= maximumPogingen) {
+            sluitNaTeVeelPogingen(event);
+            return;
+        }
+    }
+    statusBalk->Refresh();
+}
+
+void SorvekVenster::controleerDatabaseNaOntgrendelen() {
+    if (!app->isDBOpen()) return;
+    // A database without a hash takes the master password's over; only a
+    // different hash closes it.
+    if (app->controleerSleutelHash() == 2) {
+        app->sluitDB();
+        const int antwoord = vraagJaNee(
+            _("The current master password wasn't used to encrypt the current database! It has been closed "
+              "immediately.") +
+                "\n" + _("Do you want to open another database instead using the current password?"),
+            _("The current master password could not be used with intended database."), vraagStijl);
+        if (antwoord == wxID_YES) {
+            wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
+            OnOpenClick(open);
+        } else {
+            wxLogError(_("The intended database remains shut."));
+            app->geefBotan().wisWachtwoord();
+            wisVersnipperaar();
+        }
+    }
+    if (app->isDBOpen()) {
+        statusBalk->SetForegroundColour(blauw);
+        SetStatusText(_("The master password is initialized and ready for usage."), 1);
+    }
+}
+
+void SorvekVenster::sluitNaTeVeelPogingen(wxCommandEvent& event) {
+    wxLogError(_("You failed to enter the right password too many times. Goodbye !"));
+    app->doeLogMelding(_("Too many failed unlocking attempts. The application will be shut down now."), true);
+    if (app->isDBOpen()) {
+        app->geefBotan().wisWachtwoord();
+        OnCloseClick(event);
+    }
+    Destroy();
+}
+
+void SorvekVenster::eersteGebruik() {
+    const wxString uitleg = _("This is the first time you are using Sorvek.\n\n") +
+                            _("Sorvek protects your account passwords with a very strong encryption mechanism "
+                              "(AES-256).\n") +
+                            _("The encryption will be done on the basis of a master password that is unique.\n\n") +
+                            _("Please provide this master password here.\n") + _("Remember it carefully!\n") +
+                            _("Each time you start this application, the password must be provided before you gain "
+                              "access to the accounts information.\n\n") +
+                            _("You will NOT be able to retrieve your data without it later.....");
+    Geheim eerste, tweede;
+    if (!vraagWachtwoord(uitleg, _("A master password for protecting your database"),
+                         WachtwoordVragen::tekstDialoog, eerste.tekst))
+        return;
+    if (!vraagWachtwoord(_("Please provide the password again"), "Input Text", WachtwoordVragen::tekstDialoog,
+                         tweede.tekst))
+        return;
+
+    DesktopBotan& botan = app->geefBotan();
+    if (eerste.tekst != tweede.tekst) {
+        wxLogError(_("The two passwords do not match."));
+        botan.wisWachtwoord();
+        return;
+    }
+    // The first master password must fit a database that already has one.
+    if (databaseWeigert(eerste.tekst)) {
+        wxLogError(_("The entered password does not fit the open database. It was not taken as the new master "
+                     "password."));
+        return;
+    }
+    if (!neemNieuwMasterPassword(eerste.tekst)) return;
+    if (app->voegToeAanOSSleutelBibliotheek(eerste.tekst) == 0) {
+        const wxString klaar = _("The master password is initialized and ready for usage.");
+        app->doeLogMelding(klaar, true);
+        SetStatusText(klaar, 1);
+        wxLogMessage(_("The new password was set succesfully."));
+        statusBalk->SetForegroundColour(blauw);
+    }
+    controleerDatabaseNaOntgrendelen();
+}
+
+void SorvekVenster::toonToegangStatus() {
+    const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
+    toegangKnop->SetValue(ontgrendeld);
+    toegangKnop->SetLabel(ontgrendeld ? _("Unlocked") : _("Unlock"));
+    toegangPaneel->SetBackgroundColour(ontgrendeld ? groen : rood);
+    toegangPaneel->Refresh();
+    schakelAutoLogout(ontgrendeld);
+}
+
+int SorvekVenster::start() {
+    if (!app->isDBOpen()) {
+        const wxString geen = _("No database was opened.");
+        wxLogMessage(geen);
+        SetStatusText(geen, 1);
+        accountsLijst->wisAccounts();
+        accountsLijst->SetBackgroundColour(blauw);
+        return 1;
+    }
+    const int resultaat = app->startDatabase();
+    if (resultaat == 0 || resultaat == 1) {
+        vulVerzamelingen();
+        sorteerKolom = 0;
+        zoekVeld->SetValue(zoekTekst);  // raises the text event, which runs the search
+        SetStatusText(app->geefDBOmschrijving(true), 2);
+        SetStatusText(_("Sorvek is ready. Please unlock the opened file."), 1);
+        zetSlechtsLezenWeergave();
+        if (resultaat == 0) accountsLijst->Refresh();
+    } else if (resultaat == 2) {
+        accountsLijst->SetBackgroundColour(donkerRood);
+        wxLogError(_("A database error was encountered. A new database must be used or the current database file "
+                     "must be repaired."));
+        SetStatusText(_("Sorvek has encountered an error. Repair the database."), 1);
+    }
+    return resultaat;
+}
+
+int SorvekVenster::startControleerDatabase() {
+    if (!app->isDBOpen()) {
+        wxLogError(_("No database was opened."));
+        return 1;
+    }
+    const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
+    const int resultaat = start();
+    if (resultaat != 0) {
+        wxLogError(_("Error starting the database."));
+        return resultaat;
+    }
+    // Only a different hash in the database locks; one without a hash is
+    // no mismatch.
+    if (!app->isWerkgeheugenDB() && ontgrendeld) {
+        const int controle = app->controleerSleutelHash();
+        if (controle == 2) {
+            wxLogError(_("Your master password wasn't used to encrypt this database.") + "\n" +
+                       _("Please enter the correct master password to view the passwords in the current database."));
+            app->geefBotan().wisWachtwoord();
+            wisVersnipperaar();
+            statusBalk->SetForegroundColour(rood);
+            SetStatusText(_("A master password error occurred."), 1);
+            toonToegangStatus();
+            return 2;
+        }
+    }
+    toonToegangStatus();
+    SetStatusText(_("An existing database was opened."), 1);
+    SetStatusText(app->geefDBPadOmschrijving(), 2);
+    return 0;
+}
+
+void SorvekVenster::zetSlechtsLezenWeergave() {
+    const bool alleenLezen = app->isAlleenLezen();
+    menuBalk->SetLabel(ID_SCHAKELSLECHTSLEZEN, alleenLezen ? _("Switch current database to read+write mode\tCtrl+T")
+                                                           : _("Switch current database to read-only mode\tCtrl+T"));
+    slechtsLezenKnop->SetBitmap(GetBitmapResource(
+        alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
+                    : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
+    slechtsLezenKnop->SetBitmapPosition(wxLEFT);
+}
