@@ -1,0 +1,98 @@
+#include "venster_omgeving.h"
+
+#include <wx/app.h>
+#include <wx/tglbtn.h>
+
+#include "desktop/h/desktopBotan.h"
+#include "desktop/h/velmoraWxConfig.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+
+namespace venstertest {
+
+const char* const meesterWachtwoord = "Juist-1 wachtwoord";
+
+const wxString& meesterHash() {
+    static const wxString hash = [] {
+        DesktopBotan cijfer(nullptr, 1);
+        return cijfer.maakWachtwoordHash(meesterWachtwoord, false);
+    }();
+    return hash;
+}
+
+void schrijfConfiguratie(const wxString& sleutel, const wxString& waarde) {
+    VelmoraWxConfig configuratie("Sorvek", "Velmora", wxEmptyString);
+    configuratie.Write(sleutel, waarde);
+    configuratie.Flush();
+}
+
+wxString leesConfiguratie(const wxString& sleutel) {
+    VelmoraWxConfig configuratie("Sorvek", "Velmora", wxEmptyString);
+    return configuratie.Read(sleutel, wxEmptyString);
+}
+
+void VensterTest::SetUp() { vorigeApp = wxApp::GetInstance(); }
+
+void VensterTest::TearDown() {
+    sluitVenster();
+    sluitApp();
+}
+
+Sorvek& VensterTest::bouwApp(bool metHash) {
+    sluitVenster();
+    sluitApp();
+    if (metHash) schrijfConfiguratie("/Configuratie/Botan/HashedPWD", meesterHash());
+    app = std::make_unique<Sorvek>();
+    // No question about the credential store unless a test asks for it.
+    app->zetSecretStoreToegestaan(false);
+    app->openGeconfigureerdeDB(wxEmptyString);
+    return *app;
+}
+
+ProefVenster& VensterTest::bouwVenster() {
+    if (!app) bouwApp();
+    venster = new ProefVenster;
+    venster->start();
+    return *venster;
+}
+
+void VensterTest::sluitVenster() {
+    if (!venster) return;
+    if (venster->IsBeingDeleted())
+        app->ProcessIdle();  // the window destroyed itself; finish that
+    else
+        delete venster;
+    venster = nullptr;
+}
+
+void VensterTest::sluitApp() {
+    if (!app) return;
+    app.reset();
+    wxApp::SetInstance(vorigeApp);
+}
+
+void VensterTest::klikSlot() {
+    wxCommandEvent klik(wxEVT_TOGGLEBUTTON, sorvekvenster::ID_VERKRIJGTOEGANG);
+    klik.SetEventObject(venster->toegangKnop);
+    venster->toegangKnop->GetEventHandler()->ProcessEvent(klik);
+}
+
+void VensterTest::ontgrendel() {
+    wachtwoorden.geef(meesterWachtwoord);
+    klikSlot();
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+}
+
+void VensterTest::voegAccountToe(const wxString& label, const wxString& login, const wxString& wachtwoord,
+                                 const wxString& url, const wxString& commentaar, bool commentaarVersleuteld) {
+    AccountRecord account("The default collection", label, login, wachtwoord, wxEmptyString, url, commentaar,
+                          commentaarVersleuteld, wxDateTime(20, wxDateTime::Jun, 2024));
+    ASSERT_EQ(app->versleutel(account), 0) << log.alles();
+    ASSERT_EQ(app->voegToe(account, true), 0) << log.alles();
+}
+
+int VensterTest::tel(const wxString& sql) {
+    wxSQLite3ResultSet rijen = app->ExecuteQuery(sql);
+    return rijen.NextRow() ? rijen.GetInt(0) : -1;
+}
+
+}  // namespace venstertest

@@ -1,0 +1,92 @@
+// Test surroundings for the main window: a Sorvek application object built
+// without OnInit on a fresh private configuration, the real main window on
+// it, scripted answers for every message box, file dialog and password
+// entry, and the log captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "geschreven_vragen.h"
+#include "geschreven_wachtwoorden.h"
+#include "log_capture.h"
+#include "test_env.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+#include "toepassing/vensters/sorvekVenster.h"
+
+namespace venstertest {
+
+// The master password of the tests and its bcrypt hash (made once).
+extern const char* const meesterWachtwoord;
+const wxString& meesterHash();
+
+// Writes a key into the user configuration before the application reads it.
+void schrijfConfiguratie(const wxString& sleutel, const wxString& waarde);
+wxString leesConfiguratie(const wxString& sleutel);
+
+// The window with its state open to the tests.
+class ProefVenster : public SorvekVenster {
+public:
+    ProefVenster() : SorvekVenster(nullptr) {}
+    using SorvekVenster::accountsLijst;
+    using SorvekVenster::aftelTeller;
+    using SorvekVenster::bestandMenu;
+    using SorvekVenster::geselecteerdeRij;
+    using SorvekVenster::huidigeVerzameling;
+    using SorvekVenster::menuBalk;
+    using SorvekVenster::popupMenu;
+    using SorvekVenster::slechtsLezenKnop;
+    using SorvekVenster::sorteerKolom;
+    using SorvekVenster::statusBalk;
+    using SorvekVenster::tijdslimietMeter;
+    using SorvekVenster::timer;
+    using SorvekVenster::toegangKnop;
+    using SorvekVenster::toegangPaneel;
+    using SorvekVenster::toonWachtwoorden;
+    using SorvekVenster::veiligeModeVlag;
+    using SorvekVenster::verzamelingenLijst;
+    using SorvekVenster::versnipperaar;
+    using SorvekVenster::zoekVeld;
+
+    wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }
+    bool isOntgrendeld() { return wxGetApp().geefBotan().isWachtwoordGezet() == 1; }
+};
+
+class VensterTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the application object on the configuration written so far; it
+    // opens the configured database (a memory database unless told
+    // otherwise). With a hash, the test's master password is the stored one.
+    Sorvek& bouwApp(bool metHash = true);
+    // Builds the window and starts the open database.
+    ProefVenster& bouwVenster();
+    void sluitVenster();
+    void sluitApp();
+    // Unlocks through the lock command with the test's master password.
+    void ontgrendel();
+    // A lock toggle click, as the toolkit sends it.
+    void klikSlot();
+    // Stores an account through the store, encrypted under the pass phrase.
+    void voegAccountToe(const wxString& label, const wxString& login, const wxString& wachtwoord,
+                        const wxString& url = "https://example.org", const wxString& commentaar = wxString(),
+                        bool commentaarVersleuteld = false);
+    int tel(const wxString& sql);
+
+    sorvektest::TempDir map{"sorvek-venster"};
+    sorvektest::LogCapture log;
+    sorvektest::GeschrevenVragen vragen;
+    GeschrevenWachtwoorden wachtwoorden;
+    std::unique_ptr<Sorvek> app;
+    ProefVenster* venster = nullptr;
+
+private:
+    wxAppConsole* vorigeApp = nullptr;
+};
+
+}  // namespace venstertest
