@@ -1,6 +1,7 @@
 #include "venster_omgeving.h"
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/tglbtn.h>
 
 #include "desktop/h/desktopBotan.h"
@@ -57,7 +58,7 @@ ProefVenster& VensterTest::bouwVenster() {
 
 void VensterTest::sluitVenster() {
     if (!venster) return;
-    if (venster->IsBeingDeleted())
+    if (app->IsScheduledForDestruction(venster))
         app->ProcessIdle();  // the window destroyed itself; finish that
     else
         delete venster;
@@ -88,6 +89,13 @@ void VensterTest::voegAccountToe(const wxString& label, const wxString& login, c
                           commentaarVersleuteld, wxDateTime(20, wxDateTime::Jun, 2024));
     ASSERT_EQ(app->versleutel(account), 0) << log.alles();
     ASSERT_EQ(app->voegToe(account, true), 0) << log.alles();
+}
+
+void VensterTest::openBestand(const std::string& naam) {
+    app->sluitDB();
+    const wxFileName bestand(pad(naam));
+    if (!bestand.FileExists()) vragen.antwoord(wxID_YES);  // "create it?"
+    ASSERT_EQ(app->openNieuwPad(bestand, false, wxEmptyString), 0) << log.alles();
 }
 
 int VensterTest::tel(const wxString& sql) {

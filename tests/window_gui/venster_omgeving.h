@@ -77,6 +77,10 @@ protected:
                         const wxString& url = "https://example.org", const wxString& commentaar = wxString(),
                         bool commentaarVersleuteld = false);
     int tel(const wxString& sql);
+    // Closes the open database and opens (creating it when missing) a file
+    // in the test folder read-write, before the window is built.
+    void openBestand(const std::string& naam);
+    std::string pad(const std::string& naam) const { return map.file(naam); }
 
     sorvektest::TempDir map{"sorvek-venster"};
     sorvektest::LogCapture log;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -37,7 +38,8 @@ struct Geheim {
 
 void SorvekVenster::OnVerkrijgToegangIDClick(wxCommandEvent& event) {
     verkrijgToegang(event);
-    if (IsBeingDeleted()) return;
+    // After five refusals the window has been destroyed: nothing more to show.
+    if (wxTheApp && wxTheApp->IsScheduledForDestruction(this)) return;
     toonToegangStatus();
     if (app->geefBotan().isWachtwoordGezet() == 1) {
         verversLijst();
