@@ -40,6 +40,8 @@ public:
     using SorvekVenster::popupMenu;
     using SorvekVenster::slechtsLezenKnop;
     using SorvekVenster::sorteerKolom;
+    using SorvekVenster::sorteerRichting;
+    using SorvekVenster::zoekTekst;
     using SorvekVenster::statusBalk;
     using SorvekVenster::tijdslimietMeter;
     using SorvekVenster::timer;
