@@ -13,8 +13,25 @@
 #include <string>
 
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
 
 namespace {
+
+// No progress dialog: the figures are the store's own work.
+class StilleDialogen : public SorvekDialogen {
+    struct Niets : Voortgang {
+        bool werkBij(int, const wxString&) override { return true; }
+    };
+
+public:
+    int wachtwoordInvoer(wxWindow*, const wxString&, const wxString&, wxString&) override {
+        return wxID_CANCEL;
+    }
+    std::unique_ptr<Voortgang> voortgang(wxWindow*, const wxString&, const wxString&, int,
+                                         int) override {
+        return std::make_unique<Niets>();
+    }
+};
 
 void zorgVoorOmgeving() {
     static bool klaar = [] {
@@ -27,6 +44,8 @@ void zorgVoorOmgeving() {
         setenv("HOME", (map + "/home").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
         static wxInitializer init;
+        static StilleDialogen dialogen;
+        SorvekDialogen::installeer(&dialogen);
         return init.IsOk();
     }();
     (void)klaar;

@@ -42,9 +42,6 @@ int Sorvek::OnExit() { return afsluitRoutine(); }
 int Sorvek::stopDatabase() { return afsluitRoutine(); }
 
 bool Sorvek::OnInit() {
-    // The toolkit's display is ready only now: the configured database opens
-    // here, so that its questions can be shown.
-    openGeconfigureerdeDB(wxEmptyString);
     wxCmdLineParser parser(argc, argv);
     beschrijfOpdrachtRegel(parser);
     const StartBesluit besluit = besluitStart(parser);
@@ -67,22 +64,25 @@ bool Sorvek::OnInit() {
     zetHoofdVenster(hoofdVenster, true);
     const bool getoond = hoofdVenster->Show();
 
+    // The configured database is opened only now that the window stands (its
+    // notices and questions need the display), and only when it is the one
+    // to use: a memory database or a file from the command line replaces it.
     switch (besluit.database) {
         case StartBesluit::geheugen:
-            sluitDB();
             openWerkgeheugenDB(wxEmptyString);
             hoofdVenster->start();
             return getoond;
         case StartBesluit::bestandOpenen:
-            sluitDB();
             if (openNieuwPad(wxFileName(besluit.bestand), false, wxEmptyString) != 0)
                 wxLogError("%s", _("The presented file is not a Sorvek DB file.") + "\n" +
                                      _("Loading the file was cancelled."));
             break;
         case StartBesluit::onleesbaar:
             wxLogError("%s", _("The presented path is not a readable file."));
+            openGeconfigureerdeDB(wxEmptyString);
             break;
         case StartBesluit::geconfigureerd:
+            openGeconfigureerdeDB(wxEmptyString);
             if (!isTaalGekozen()) kiesTaal();
             break;
     }

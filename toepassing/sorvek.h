@@ -61,6 +61,8 @@ public:
     int geefAccounts(const wxString& verzameling, const wxString& label, const wxString& login,
                      AccountRecordArray& resultaat);
     static AccountRecordArray leesAccounts(wxSQLite3ResultSet& rijen);
+    // The same rows appended to an existing array (no copies of the records).
+    static void voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel);
 
     // --- Field encryption ---
     int versleutel(AccountRecord& account);   // 0, 2

@@ -18,6 +18,18 @@ namespace {
 constexpr int maximumPogingen = 5;
 const char* const botanHashSleutel = "/Configuratie/Botan/HashedPWD";
 
+// A bcrypt hash of the password; empty after a reported failure (a password
+// the code page cannot hold, or an error of the library).
+wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan) {
+    try {
+        return cijfer.maakWachtwoordHash(wachtwoord, opslaan);
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(_("Error whilst changing master password hash:") +
+                                       DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+        return wxString();
+    }
+}
+
 }  // namespace
 
 int Sorvek::vraagMasterPassword() {
@@ -107,27 +119,13 @@ void Sorvek::bewaarHashInConfiguratie(const wxString& hash) {
 }
 
 int Sorvek::zetEersteMasterPassword(const wxString& wachtwoord) {
-    const wxString hash = botan.maakWachtwoordHash(wachtwoord, true);
+    const wxString hash = maakHash(botan, wachtwoord, true);
+    if (hash.empty()) return 2;
     bewaarHashInConfiguratie(hash);
     botan.zetWachtwoord(wachtwoord);
     if (isDBOpen() && !isAlleenLezen() && bestaatTabel(tabelInformatie, wxEmptyString))
         return bewaarHashInDatabase(hash);
     return 0;
-}
-
-int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
-    int resultaat = 0;
-    for (int i = 0; i < aantalSleutelvelden; ++i) {
-        const wxString versleuteld = cijfer.Encrypt(account.geefSleutelveld(i));
-        account.zetSleutelveld(i, versleuteld);
-        if (versleuteld == _("Encryption FAILED")) resultaat = 2;
-    }
-    if (account.isCommentaarVersleuteld()) {
-        account.commentaar = cijfer.Encrypt(wxString(account.commentaar));
-        if (account.commentaar == _("Encryption FAILED")) resultaat = 2;
-    }
-    if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);
-    return resultaat;
 }
 
 int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
@@ -162,7 +160,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         if (resultaat != 0) return resultaat;
         voortgang->werkBij(n + i, wxEmptyString);
     }
-    const wxString hash = nieuw.maakWachtwoordHash(nieuwWachtwoord, false);
+    const wxString hash = maakHash(nieuw, nieuwWachtwoord, false);
     if (hash.empty()) return 2;  // the password cannot be represented (reported)
 
     startTransaktie();
@@ -193,7 +191,8 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         // over); both verify the same password.
         botan.wisWachtwoord();
         botan.zetWachtwoord(nieuwWachtwoord);
-        bewaarHashInConfiguratie(botan.maakWachtwoordHash(nieuwWachtwoord, true));
+        const wxString eigenHash = maakHash(botan, nieuwWachtwoord, true);
+        bewaarHashInConfiguratie(eigenHash.empty() ? hash : eigenHash);
         zetVeranderd();
         toonTransaktieStatus();
     }

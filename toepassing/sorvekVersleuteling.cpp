@@ -12,15 +12,17 @@ void Sorvek::meldAccountFout(const wxString& kop, const AccountRecord& account) 
                          ",\n" + DesktopFunkties::tussenAanhalingstekens(account.login, false));
 }
 
-int Sorvek::versleutel(AccountRecord& account) {
+int Sorvek::versleutel(AccountRecord& account) { return versleutelMet(botan, account); }
+
+int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     int resultaat = 0;
     for (int i = 0; i < aantalSleutelvelden; ++i) {
-        const wxString versleuteld = botan.Encrypt(account.geefSleutelveld(i));
+        const wxString versleuteld = cijfer.Encrypt(account.geefSleutelveld(i));
         account.zetSleutelveld(i, versleuteld);
         if (versleuteld == _("Encryption FAILED")) resultaat = 2;
     }
     if (account.isCommentaarVersleuteld()) {
-        account.commentaar = botan.Encrypt(wxString(account.commentaar));
+        account.commentaar = cijfer.Encrypt(wxString(account.commentaar));
         if (account.commentaar == _("Encryption FAILED")) resultaat = 2;
     }
     if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);

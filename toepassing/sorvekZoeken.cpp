@@ -1,6 +1,10 @@
 // Account search and reading: every question goes to the accounts view, so a
 // collection is named by its name; every value reaches SQLite as a bound
 // parameter.
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
 #include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
@@ -38,13 +42,14 @@ int Sorvek::leesAccountsUit(const wxString& sql, const SQLite3Waarden& waarden,
     const int resultaatCode = executeQueryExternResultaatMet(sql, waarden, queryResultaat);
     if (resultaatCode != 0) return resultaatCode;
     try {
-        AccountRecordArray gelezen = leesAccounts(queryResultaat);
+        resultaat.Clear();
+        voegAccountsToe(queryResultaat, resultaat);
         queryResultaat.Finalize();
-        resultaat = gelezen;
         return 0;
     } catch (const wxSQLite3Exception& e) {
         meldDatabaseFout(e.GetMessage());
         queryResultaat.Finalize();
+        resultaat.Clear();
         return 2;
     }
 }
@@ -110,8 +115,8 @@ int Sorvek::zoekAccounts(int criteria, const wxString& verzameling, const wxStri
         wxSQLite3Statement opdracht =
             bereidVoor("select * from " + zichtAccounts + conditie + volgorde, waarden);
         wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
-        AccountRecordArray gelezen = leesAccounts(rijen);
-        resultaat = gelezen;
+        resultaat.Clear();
+        voegAccountsToe(rijen, resultaat);
         return 0;
     } catch (const wxSQLite3Exception& e) {
         meldDatabaseFout(e.GetMessage());
@@ -141,19 +146,50 @@ int Sorvek::geefAccounts(const wxString& verzameling, const wxString& label,
     return leesAccountsUit(sql, waarden, resultaat);
 }
 
+namespace {
+
+// A stored date "%Y-%m-%d"; invalid for anything else (NULL included).
+wxDateTime leesDatum(const wxString& tekst) {
+    int jaar, maand, dag;
+    char rest;
+    if (tekst.length() != 10 ||
+        std::sscanf(tekst.utf8_str(), "%4d-%2d-%2d%c", &jaar, &maand, &dag, &rest) != 3 ||
+        tekst[4] != '-' || tekst[7] != '-' || maand < 1 || maand > 12 || dag < 1 ||
+        dag > wxDateTime::GetNumberOfDays(wxDateTime::Month(maand - 1), jaar))
+        return wxInvalidDateTime;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dag), wxDateTime::Month(maand - 1),
+                      jaar);
+}
+
+}  // namespace
+
+void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel) {
+    const int verzameling = rijen.FindColumnIndex("verzameling");
+    const int label = rijen.FindColumnIndex("label");
+    const int login = rijen.FindColumnIndex("login");
+    const int pwd = rijen.FindColumnIndex("pwd");
+    const int sleutelveld2 = rijen.FindColumnIndex("sleutelveld2");
+    const int url = rijen.FindColumnIndex("url");
+    const int commentaar = rijen.FindColumnIndex("commentaar");
+    const int datum = rijen.FindColumnIndex("datum");
+    // Making a local date asks the C library for the time zone each time;
+    // accounts share few distinct dates, so each is made once per read.
+    std::unordered_map<std::string, wxDateTime> datums;
+    while (rijen.NextRow()) {
+        const wxString opmerking = rijen.GetString(commentaar);
+        const std::string datumTekst = rijen.GetString(datum).utf8_string();
+        auto gevonden = datums.find(datumTekst);
+        if (gevonden == datums.end())
+            gevonden = datums.emplace(datumTekst, leesDatum(wxString::FromUTF8(datumTekst))).first;
+        doel.Add(new AccountRecord(rijen.GetString(verzameling), rijen.GetString(label),
+                                   rijen.GetString(login), rijen.GetString(pwd),
+                                   rijen.GetString(sleutelveld2), rijen.GetString(url), opmerking,
+                                   VersleuteldBlok::isVolledig(opmerking), gevonden->second));
+    }
+}
+
 AccountRecordArray Sorvek::leesAccounts(wxSQLite3ResultSet& rijen) {
     AccountRecordArray gelezen;
-    while (rijen.NextRow()) {
-        const wxString commentaar = rijen.GetString("commentaar");
-        wxDateTime datum;
-        const wxString datumTekst = rijen.GetString("datum");
-        wxString::const_iterator einde;
-        if (!datum.ParseFormat(datumTekst, "%Y-%m-%d", &einde) || einde != datumTekst.end())
-            datum = wxInvalidDateTime;
-        gelezen.Add(AccountRecord(rijen.GetString("verzameling"), rijen.GetString("label"),
-                                  rijen.GetString("login"), rijen.GetString("pwd"),
-                                  rijen.GetString("sleutelveld2"), rijen.GetString("url"),
-                                  commentaar, VersleuteldBlok::isVolledig(commentaar), datum));
-    }
+    voegAccountsToe(rijen, gelezen);
     return gelezen;
 }

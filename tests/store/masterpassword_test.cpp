@@ -80,6 +80,11 @@ TEST_F(MeesterTest, FirstMasterPasswordGoesIntoDatabaseAndConfiguration) {
     EXPECT_EQ(tekst("select ifnull(sleutelhash,'') from Informatie"), "");
     EXPECT_EQ(app->controleerSleutelHash(), 1);  // no hash: not a mismatch
 
+    // A password the code page cannot hold is refused and stores nothing.
+    EXPECT_EQ(app->zetEersteMasterPassword(wxString::FromUTF8("\xCE\xA9mega")), 2);
+    EXPECT_EQ(app->geefBotan().isWachtwoordGezet(), 0);
+    EXPECT_EQ(app->geefBotan().heeftWachtwoordHash(), 0);
+
     ASSERT_EQ(app->zetEersteMasterPassword(meesterWachtwoord), 0);
     EXPECT_EQ(app->geefBotan().isWachtwoordGezet(), 1);
     const wxString hash = app->geefBotan().geefWachtwoordHash();

@@ -171,3 +171,24 @@ TEST_F(SchrijfTest, CollectionsAddRenameAndDeleteWithTheirAccounts) {
     EXPECT_EQ(laatsteMelding(),
               "An account was deleted from collection \"Job's\" with this label and login \"A a\" .");
 }
+
+TEST_F(SchrijfTest, UnderASafeModeSavepointFailuresUndoOnlyTheirOwnWork) {
+    ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
+    ASSERT_EQ(app->voegToe(account("Work", "A", "a"), true), 0);
+    ASSERT_EQ(app->voegToe(account("Work", "B", "b"), true), 0);
+
+    voerUit("create temp trigger geenB before update on Accounts when old.label=='B' "
+            "begin select raise(abort,'refused'); end");
+    AccountRecordArray oud, nieuw;
+    oud.Add(account("Work", "A", "a"));
+    oud.Add(account("Work", "B", "b"));
+    nieuw.Add(account("Work", "A", "a", "https://new"));
+    nieuw.Add(account("Work", "B", "b", "https://new"));
+    EXPECT_EQ(app->vervangAlle(oud, nieuw, true), 2);
+    EXPECT_EQ(tel("select count(*) from Accounts where url=='https://new'"), 0);
+    EXPECT_EQ(accounts(), 2);  // the earlier writes under the savepoint stay
+
+    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
+    EXPECT_EQ(accounts(), 0);
+    ASSERT_EQ(app->zetTransaktie(0, "SorvekVeiligeMode"), 0);
+}
