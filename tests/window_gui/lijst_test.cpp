@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Lijst, CellsAreMaskedAndCut) {
     const long alfa = rijVan("alfa"), beta = rijVan("beta"), gamma = rijVan("gamma");
-    EXPECT_EQ(alfa, 0);  // sorted by label, ascending
+    EXPECT_EQ(alfa, 0);                     // sorted by label, ascending
     EXPECT_EQ(cel(alfa, 2), "**********");  // an empty password
     EXPECT_EQ(cel(beta, 2), "**********");  // a long one
     EXPECT_EQ(cel(beta, 3), "**********");

@@ -41,7 +41,6 @@ public:
     using SorvekVenster::slechtsLezenKnop;
     using SorvekVenster::sorteerKolom;
     using SorvekVenster::sorteerRichting;
-    using SorvekVenster::zoekTekst;
     using SorvekVenster::statusBalk;
     using SorvekVenster::tijdslimietMeter;
     using SorvekVenster::timer;
@@ -49,8 +48,9 @@ public:
     using SorvekVenster::toegangPaneel;
     using SorvekVenster::toonWachtwoorden;
     using SorvekVenster::veiligeModeVlag;
-    using SorvekVenster::verzamelingenLijst;
     using SorvekVenster::versnipperaar;
+    using SorvekVenster::verzamelingenLijst;
+    using SorvekVenster::zoekTekst;
     using SorvekVenster::zoekVeld;
 
     wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }

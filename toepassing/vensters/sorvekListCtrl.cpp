@@ -41,17 +41,25 @@ wxString SorvekListCtrl::OnGetItemText(long item, long column) const {
     const AccountRecord& rij = rijen.Item(item);
     const bool onthuld = item == onthuldeRij && onthulVlag == 1;
     switch (column) {
-        case 0: return rij.label;
-        case 1: return rij.login;
-        case 2: return onthuld ? onthuldeKopie.geefSleutelveld(0) : masker;
-        case 3: return onthuld ? onthuldeKopie.geefSleutelveld(1) : masker;
+        case 0:
+            return rij.label;
+        case 1:
+            return rij.login;
+        case 2:
+            return onthuld ? onthuldeKopie.geefSleutelveld(0) : masker;
+        case 3:
+            return onthuld ? onthuldeKopie.geefSleutelveld(1) : masker;
         case 4:
             if (!rij.isCommentaarVersleuteld()) return kort(rij.commentaar);
             return onthuld ? onthuldeKopie.commentaar : masker;
-        case 5: return rij.verzameling;
-        case 6: return kort(rij.url);
-        case 7: return rij.datum.IsValid() ? rij.datum.Format("%Y-%m-%d") : wxString();
-        default: return "Test";
+        case 5:
+            return rij.verzameling;
+        case 6:
+            return kort(rij.url);
+        case 7:
+            return rij.datum.IsValid() ? rij.datum.Format("%Y-%m-%d") : wxString();
+        default:
+            return "Test";
     }
 }
 
@@ -99,9 +107,8 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
 
     rijen.Clear();
     DeleteAllItems();
-    int resultaat = app ? app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom,
-                                            rijen)
-                        : 2;
+    int resultaat =
+        app ? app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom, rijen) : 2;
 
     long nieuweRij = -1;
     if (volgOnthulling)

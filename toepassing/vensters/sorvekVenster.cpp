@@ -171,7 +171,8 @@ SorvekVenster::~SorvekVenster() {
     configuratie->Write("BestandEnkryptieMetKompressie", menuBalk->IsChecked(ID_GEBRUIKKOMPRESSIE));
     configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
     for (int i = 0; i < aantalKolommen; ++i)
-        configuratie->Write(wxString::Format("Kolom%d_Breedte", i), static_cast<long>(accountsLijst->GetColumnWidth(i)));
+        configuratie->Write(wxString::Format("Kolom%d_Breedte", i),
+                            static_cast<long>(accountsLijst->GetColumnWidth(i)));
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
@@ -192,6 +193,4 @@ void SorvekVenster::wisVersnipperaar() {
     versnipperaar = nullptr;
 }
 
-void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) {
-    SetStatusText(tekst, veld);
-}
+void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) { SetStatusText(tekst, veld); }

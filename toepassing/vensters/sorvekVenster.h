@@ -46,8 +46,8 @@ public:
     ~SorvekVenster() override;
 
     // Frame, menu bar, controls and status bar (sorvekVensterOpbouw.cpp).
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                long style);
     void CreateControls();
     static wxBitmap GetBitmapResource(const wxString& name);
     static wxIcon GetIconResource(const wxString& name);

@@ -16,7 +16,7 @@ const char* const vraagNietOmBehoudWachtwoord = "VraagNietOmBehoudWachtwoord";
 
 int SorvekVenster::stop() {
     const int resultaat = app->stopDatabase();
-    if (resultaat != 0) wxLogError(_("Error stopping the database."));
+    if (resultaat != 0) wxLogError("%s", _("Error stopping the database."));
     accountsLijst->zetOnthuldeRij(0, -1);
     accountsLijst->wisAccounts();
     geselecteerdeRij = -1;
@@ -32,14 +32,14 @@ void SorvekVenster::openDatabase(bool alleenLezen) {
     const int resultaat = app->openDBViaDialoog(alleenLezen, wxEmptyString);
     if (resultaat == 1) return;
     if (resultaat != 0) {
-        wxLogError(_("Error opening the database."));
+        wxLogError("%s", _("Error opening the database."));
         return;
     }
     const wxFileName pad = app->geefDBPad();
     bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
     app->zetLaatsteDataPad(pad);
     if (startControleerDatabase() != 0) {
-        wxLogError(_("Error starting the database."));
+        wxLogError("%s", _("Error starting the database."));
         return;
     }
     verversLijst();
@@ -58,11 +58,10 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
 
     bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     if (event.GetString() != vraagNietOmBehoudWachtwoord && ontgrendeld && event.GetId() == wxID_CLOSE) {
-        const int antwoord =
-            vraagJaNee(_("The database was closed by you.") + "\n" + _("Sorvek is in the unlocked state now.") + "\n" +
-                           _("Do you want to retain the unlocked state and use the current master password again?"),
-                       _("Sorvek is unlocked with the current master password."),
-                       wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        const int antwoord = vraagJaNee(
+            _("The database was closed by you.") + "\n" + _("Sorvek is in the unlocked state now.") + "\n" +
+                _("Do you want to retain the unlocked state and use the current master password again?"),
+            _("Sorvek is unlocked with the current master password."), wxYES_NO | wxICON_QUESTION | wxCENTRE);
         if (antwoord != wxID_YES) {
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();

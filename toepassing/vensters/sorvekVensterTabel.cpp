@@ -75,4 +75,4 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_UPDATE_UI(ID_VBSCUSTOM, SorvekVenster::OnVBSActiefUpdate)
     EVT_UPDATE_UI(ID_AUTOVBS, SorvekVenster::OnVBSActiefUpdate)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
