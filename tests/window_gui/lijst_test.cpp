@@ -139,3 +139,19 @@ TEST_F(Lijst, CollectionBoxSelectsTheCurrentCollectionIgnoringCase) {
     EXPECT_EQ(venster->verzamelingenLijst->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(venster->huidigeVerzameling, "");
 }
+
+TEST_F(Lijst, ResultsFitTheColumnsToTheirTitlesAndNoResultsLeaveThem) {
+    SorvekListCtrl& lijst = *venster->accountsLijst;
+    lijst.SetColumnWidth(0, 500);
+    lijst.SetColumnWidth(6, 3);
+    venster->verversLijst();
+    const int label = lijst.GetColumnWidth(0);
+    EXPECT_LT(label, 200);
+    EXPECT_GE(label, lijst.GetTextExtent("Label").x);
+    EXPECT_GE(lijst.GetColumnWidth(6), lijst.GetTextExtent("URL").x);
+
+    lijst.SetColumnWidth(0, 321);
+    venster->zoekTekst = "niets van dit alles";
+    EXPECT_EQ(venster->verversLijst(), 0);
+    EXPECT_EQ(lijst.GetColumnWidth(0), 321);
+}

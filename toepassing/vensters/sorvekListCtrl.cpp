@@ -98,6 +98,19 @@ void SorvekListCtrl::wisAccounts() {
     DeleteAllItems();
 }
 
+void SorvekListCtrl::pasKolommenAanTitels() {
+    // Each column as wide as its title. The generic list of GTK would
+    // measure every row for wxLIST_AUTOSIZE_USEHEADER (a third of a second
+    // per refill at 10,000 accounts); the title alone is what counts here.
+    const int marge = FromDIP(16);
+    for (int k = 0; k < GetColumnCount(); ++k) {
+        wxListItem kop;
+        kop.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(k, kop);
+        SetColumnWidth(k, GetTextExtent(kop.GetText()).x + marge);
+    }
+}
+
 int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, const wxString& zoekTekst, bool exact,
                                  int sorteerRichting, const wxString& sorteerKolom) {
     // The revealed secrets belong to one account: remember which, so the
@@ -126,7 +139,7 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
     SetItemCount(n);
     if (n > 0) {
         RefreshItems(0, n - 1);
-        for (int k = 0; k < GetColumnCount(); ++k) SetColumnWidth(k, wxLIST_AUTOSIZE_USEHEADER);
+        pasKolommenAanTitels();
     }
     return resultaat;
 }
