@@ -1,5 +1,8 @@
 // Whole flows on the real frame: a new database with its first master
 // password, lock and unlock; and the close requests.
+#include <sys/stat.h>
+#include <wx/filename.h>
+
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "venster_omgeving.h"
 
@@ -14,9 +17,13 @@ TEST_F(Wandeling, NewDatabaseFirstMasterPasswordLockAndUnlock) {
     ProefVenster& v = bouwVenster();
     app->sluitDB();
     vragen.kiesBestand(pad("wandeling.dbso"));
-    ASSERT_EQ(app->nieuweDB(wxEmptyString), 0) << log.alles();
-    ASSERT_EQ(v.start(), 0) << log.alles();
-    EXPECT_EQ(v.status(1), "Sorvek is ready. Please unlock the opened file.");
+    wxCommandEvent nieuw(wxEVT_MENU, wxID_NEW);
+    v.ProcessWindowEvent(nieuw);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(v.status(1), "A new database was opened");
+    struct stat eigenschappen {};
+    ASSERT_EQ(stat(pad("wandeling.dbso").c_str(), &eigenschappen), 0);
+    EXPECT_EQ(eigenschappen.st_mode & 0777, 0600u);
 
     wachtwoorden.geef("Mijn eerste sleutel").geef("Mijn eerste sleutel");
     klikSlot();

@@ -78,9 +78,12 @@ public:
     void hervatAutoLogout();
 
     // Opening and closing the database (sorvekVensterDatabase.cpp).
+    void OnNewClick(wxCommandEvent& event);
+    void OnSorvekTempDBIDClick(wxCommandEvent& event);
     void OnOpenClick(wxCommandEvent& event);
     void OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event);
     void OnCloseClick(wxCommandEvent& event);
+    void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
 

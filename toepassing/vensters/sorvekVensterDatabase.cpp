@@ -24,6 +24,29 @@ int SorvekVenster::stop() {
     return resultaat;
 }
 
+void SorvekVenster::OnNewClick(wxCommandEvent& event) {
+    if (app->nieuweDB(wxEmptyString) != 0) return;
+    wxFileName pad = app->geefDBPad();
+    pad.SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
+    bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
+    if (start() != 0) {
+        wxLogError("%s", _("Error starting the new database."));
+        return;
+    }
+    SetStatusText(_("A new database was opened"), 1);
+    SetStatusText(app->geefDBPadOmschrijving(), 2);
+}
+
+void SorvekVenster::OnSorvekTempDBIDClick(wxCommandEvent& event) {
+    if (app->openWerkgeheugenDB(wxEmptyString) != 0) return;
+    if (start() != 0) {
+        wxLogError("%s", _("Error starting the new database."));
+        return;
+    }
+    SetStatusText(_("A new memory database was opened"), 1);
+    SetStatusText(app->geefDBOmschrijving(true), 2);
+}
+
 void SorvekVenster::OnOpenClick(wxCommandEvent& event) { openDatabase(false); }
 
 void SorvekVenster::OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event) { openDatabase(true); }
@@ -74,6 +97,15 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
                               : _("The database was closed, Sorvek is locked."),
                   1);
     SetStatusText(_("No database in use"), 2);
+}
+
+void SorvekVenster::OnExitClick(wxCommandEvent& event) {
+    if (app->isDBOpen()) {
+        app->geefBotan().wisWachtwoord();
+        wisVersnipperaar();
+        OnCloseClick(event);
+    }
+    Destroy();
 }
 
 void SorvekVenster::OnCloseWindow(wxCloseEvent& event) {
