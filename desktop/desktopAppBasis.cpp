@@ -76,6 +76,10 @@ DesktopAppBasis::DesktopAppBasis(const wxString& naam, const wxString& standaard
         "application will be reset to using the English language.",
         "The application locale could not be set according to the English language! Is your "
         "computer configured properly?"};
+    // Installing the language at start is not the user's choice: the
+    // first-start language question must still come.
+    const bool doorGebruikerGekozen =
+        configuratie.ReadBool("/Operationeel/EersteKeer/TaalGekozen", false);
     for (size_t i = 0; i < WXSIZEOF(kandidaten); ++i) {
         if (initLokaliteit(kandidaten[i]) == 0) {
             taalId = kandidaten[i];
@@ -83,6 +87,7 @@ DesktopAppBasis::DesktopAppBasis(const wxString& naam, const wxString& standaard
         }
         wxLogError("%s", mislukt[i]);
     }
+    configuratie.Write("/Operationeel/EersteKeer/TaalGekozen", doorGebruikerGekozen);
 
     dataExtensies.Add(standaardExtensie);
     applicatieNamen.Add(applicatieNaam);

@@ -1,5 +1,6 @@
 #include "desktop/h/desktopVragen.h"
 
+#include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -14,6 +15,10 @@ DesktopVragen& DesktopVragen::huidige() {
     static ToolkitVragen toolkit;
     DesktopVragen* vragen = geinstalleerd();
     return vragen ? *vragen : toolkit;
+}
+
+void DesktopVragen::overVenster(wxWindow* ouder, const wxAboutDialogInfo& info) {
+    wxAboutBox(info, ouder);
 }
 
 DesktopVragen* DesktopVragen::installeer(DesktopVragen* vragen) {

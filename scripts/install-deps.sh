@@ -4,10 +4,10 @@
 set -eu
 PAKKETTEN="build-essential cmake pkg-config gettext
 libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libbotan-2-dev zlib1g-dev
-libsecret-1-dev uuid-dev"
+libsecret-1-dev uuid-dev wx3.2-i18n"
 if [ "${1:-}" = "--test" ]; then
     PAKKETTEN="$PAKKETTEN libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-dbus dbus-x11 gnome-keyring git subversion python3 openssl"
+dbus dbus-x11 gnome-keyring git subversion python3 openssl locales"
 fi
 ONTBREEKT=""
 for p in $PAKKETTEN; do

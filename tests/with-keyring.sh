@@ -6,7 +6,9 @@ if [ -z "${SORVEK_IN_DBUS:-}" ]; then
     SORVEK_IN_DBUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 root=$(mktemp -d)
-trap 'kill "${GNOME_KEYRING_PID:-0}" 2>/dev/null || true; rm -rf "$root"' EXIT
+# gnome-keyring-daemon --unlock prints no pid: never "kill 0" (the whole
+# process group, the test runner included).
+trap 'if [ -n "${GNOME_KEYRING_PID:-}" ]; then kill "$GNOME_KEYRING_PID" 2>/dev/null || true; fi; rm -rf "$root"' EXIT
 mkdir -p "$root/data" "$root/runtime"
 chmod 700 "$root/runtime"
 export XDG_DATA_HOME="$root/data" XDG_RUNTIME_DIR="$root/runtime" HOME="$root"

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class wxAboutDialogInfo;
 class wxWindow;
 
 class DesktopVragen {
@@ -27,6 +28,9 @@ public:
                                 const wxString& bestand, const wxString& jokerFilter, long stijl,
                                 wxString& gekozen) = 0;
 
+    // The modal about box (wxAboutBox). The default shows the real one.
+    virtual void overVenster(wxWindow* ouder, const wxAboutDialogInfo& info);
+
     // The object in use; the toolkit's dialogs unless another was installed.
     static DesktopVragen& huidige();
     // Installs `vragen` (not owned; null restores the toolkit's dialogs) and
@@ -34,7 +38,7 @@ public:
     static DesktopVragen* installeer(DesktopVragen* vragen);
 };
 
-// The toolkit's real dialogs: wxMessageDialog and wxFileDialog.
+// The toolkit's real dialogs: wxMessageDialog, wxFileDialog, wxAboutBox.
 class ToolkitVragen : public DesktopVragen {
 public:
     int berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,

@@ -2,9 +2,9 @@
 // start-up checks, the own restart, folders, versions and markers.
 #include <gtest/gtest.h>
 
-#include "kindProces.h"
+#include "kind_proces.h"
 #include "log_capture.h"
-#include "proefBasis.h"
+#include "proef_basis.h"
 #include "test_env.h"
 
 #include "desktop/platform/procesStart.h"
@@ -38,7 +38,8 @@ TEST(DesktopAppBasis, FirstStartWritesCreationAndStartStatisticsAndExitWritesThe
     EXPECT_EQ(config->ReadLong("/Statistiek/OS", 0), wxOS_UNIX_LINUX);
     EXPECT_EQ(leesTekst(*config, "/Operationeel/LaatsteDataPad"), "/data/kluis");
     EXPECT_EQ(config->ReadLong("/Gebruikersinstellingen/Encoding", 0), DesktopAppBasis::geefSysteemTaal());
-    EXPECT_TRUE(config->ReadBool("/Operationeel/EersteKeer/TaalGekozen", false));
+    // The language installed at start is no choice of the user's.
+    EXPECT_FALSE(config->ReadBool("/Operationeel/EersteKeer/TaalGekozen", true));
 }
 
 TEST(DesktopAppBasis, KeepsTheCreationDateButReplacesOneThatIsNoDate) {

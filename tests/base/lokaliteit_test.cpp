@@ -4,7 +4,7 @@
 
 #include "log_capture.h"
 #include "lokaliteiten.h"
-#include "proefBasis.h"
+#include "proef_basis.h"
 #include "test_env.h"
 
 #include <wx/filename.h>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/platform/procesStart.h"
-#include "kindProces.h"
+#include "kind_proces.h"
 #include "test_env.h"
 
 #include <sys/wait.h>

@@ -2,7 +2,7 @@
 // (virtual) display.
 #include <gtest/gtest.h>
 
-#include "../base/proefBasis.h"
+#include "proef_basis.h"
 #include "log_capture.h"
 
 #include <wx/gdicmn.h>

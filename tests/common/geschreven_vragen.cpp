@@ -52,4 +52,8 @@ int GeschrevenVragen::bestandsDialoog(wxWindow* ouder, const wxString& titel, co
     return wxID_OK;
 }
 
+void GeschrevenVragen::overVenster(wxWindow* ouder, const wxAboutDialogInfo& info) {
+    over.emplace_back(ouder, info);
+}
+
 }  // namespace sorvektest

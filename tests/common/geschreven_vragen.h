@@ -5,6 +5,8 @@
 
 #include "desktop/h/desktopVragen.h"
 
+#include <wx/aboutdlg.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ public:
     GeschrevenVragen& annuleerBestand();
 
     const std::vector<GesteldeVraag>& gesteld() const { return vragen; }
+    // About boxes that would have been shown, with their parent.
+    const std::vector<std::pair<wxWindow*, wxAboutDialogInfo>>& overVensters() const { return over; }
     // Answers not used up.
     size_t overgebleven() const { return antwoorden.size() + bestanden.size(); }
 
@@ -41,8 +45,10 @@ public:
     int bestandsDialoog(wxWindow* ouder, const wxString& titel, const wxString& map,
                         const wxString& bestand, const wxString& jokerFilter, long stijl,
                         wxString& gekozen) override;
+    void overVenster(wxWindow* ouder, const wxAboutDialogInfo& info) override;
 
 private:
+    std::vector<std::pair<wxWindow*, wxAboutDialogInfo>> over;
     std::deque<int> antwoorden;
     std::deque<std::pair<bool, std::string>> bestanden;
     std::vector<GesteldeVraag> vragen;

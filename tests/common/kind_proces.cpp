@@ -1,4 +1,4 @@
-#include "kindProces.h"
+#include "kind_proces.h"
 
 #include <gtest/gtest.h>
 

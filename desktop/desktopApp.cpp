@@ -1,0 +1,273 @@
+#include "desktop/h/desktopApp.h"
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopTeksten.h"
+#include "desktop/h/desktopVragen.h"
+#include "desktop/platform/secretService.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/gdicmn.h>
+#include <wx/html/htmprint.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/tooltip.h>
+#include <wx/toplevel.h>
+
+namespace {
+const char* const vensterGroep = "/Gebruikersinstellingen/Venster/";
+}
+
+// ---------------------------------------------------------------------------
+// Construction and settings
+
+DesktopApp::DesktopApp(const wxString& naam, const wxString& standaardExtensie)
+    : wxApp(),
+      DesktopAppBasis(naam, standaardExtensie),
+      tooltips(0u),
+      htmlPrinten(nullptr),
+      secretStoreGevraagd(false),
+      secretStoreToegestaan(false) {
+    hoofdVenster = nullptr;
+    SetAppName(naam);
+    SetAppDisplayName(naam);
+    SetVendorName(DesktopTeksten::leverancier);
+    SetVendorDisplayName(DesktopTeksten::leverancier);
+    leesInstellingen();
+}
+
+void DesktopApp::leesInstellingen() {
+    wxConfigBase* config = geefConfiguratie();
+    tooltips.zetStand(config->ReadBool("/Gebruikersinstellingen/toonHulptoolTips", true) ? 1 : 0);
+    wxToolTip::Enable(tooltips.isAan());
+    wxToolTip::SetAutoPop(tooltips.isAan() ? 2000 : 0);
+    taalGekozen = config->ReadBool("/Operationeel/EersteKeer/TaalGekozen", false);
+    secretStoreGevraagd = config->ReadBool("/Operationeel/GebruikSecretStoreAlGevraagd", false);
+    secretStoreToegestaan =
+        config->ReadBool("/Gebruikersinstellingen/GebruikSecretStoreToegangToegestaan", false);
+}
+
+DesktopApp::~DesktopApp() {
+    delete htmlPrinten;
+    htmlPrinten = nullptr;
+    wxConfigBase* config = geefConfiguratie();
+    config->Write("/Gebruikersinstellingen/toonHulptoolTips", tooltips.isAan());
+    config->Write("/Operationeel/GebruikSecretStoreAlGevraagd", secretStoreGevraagd);
+    config->Write("/Gebruikersinstellingen/GebruikSecretStoreToegangToegestaan", secretStoreToegestaan);
+}
+
+// ---------------------------------------------------------------------------
+// Main window and geometry
+
+void DesktopApp::zetHoofdVenster(wxTopLevelWindow* venster, bool metPrinten) {
+    if (!venster) return;
+    hoofdVenster = venster;
+    herstelVensterGeometrie();
+    SetTopWindow(venster);
+    if (metPrinten) {
+        delete htmlPrinten;
+        htmlPrinten = new wxHtmlEasyPrinting("Gemakkelijk Html Easy printen", venster);
+    }
+}
+
+void DesktopApp::bewaarVensterGeometrie() {
+    if (!hoofdVenster) return;
+    const wxPoint positie = hoofdVenster->GetPosition();
+    const wxSize grootte = hoofdVenster->GetSize();
+    if (grootte.GetWidth() <= 100 || grootte.GetHeight() <= 100) return;
+    wxConfigBase* config = geefConfiguratie();
+    config->Write(wxString(vensterGroep) + "KoordinaatX", static_cast<long>(positie.x));
+    config->Write(wxString(vensterGroep) + "KoordinaatY", static_cast<long>(positie.y));
+    config->Write(wxString(vensterGroep) + "GrootteX", static_cast<long>(grootte.GetWidth()));
+    config->Write(wxString(vensterGroep) + "GrootteY", static_cast<long>(grootte.GetHeight()));
+}
+
+void DesktopApp::herstelVensterGeometrie() {
+    if (!hoofdVenster) return;
+    const wxPoint positie = hoofdVenster->GetPosition();
+    const wxSize grootte = hoofdVenster->GetSize();
+    wxConfigBase* config = geefConfiguratie();
+    const long x = config->ReadLong(wxString(vensterGroep) + "KoordinaatX", positie.x);
+    const long y = config->ReadLong(wxString(vensterGroep) + "KoordinaatY", positie.y);
+    const long breedte = config->ReadLong(wxString(vensterGroep) + "GrootteX", grootte.GetWidth());
+    const long hoogte = config->ReadLong(wxString(vensterGroep) + "GrootteY", grootte.GetHeight());
+
+    const wxSize scherm = wxGetDisplaySize();
+    auto geldig = [&](long gx, long gy, long gb, long gh) {
+        return gx >= 0 && gx <= scherm.GetWidth() && gb >= 0 && gb <= scherm.GetWidth() &&
+               gy >= 0 && gy <= scherm.GetHeight() && gh >= 0 && gh <= scherm.GetHeight();
+    };
+    wxRect gekozen;
+    if (geldig(x, y, breedte, hoogte))
+        gekozen = wxRect(x, y, breedte, hoogte);
+    else if (geldig(positie.x, positie.y, grootte.GetWidth(), grootte.GetHeight()))
+        gekozen = wxRect(positie, grootte);
+    else
+        gekozen = wxRect(scherm.GetWidth() / 4, scherm.GetHeight() / 4, scherm.GetWidth() / 2,
+                         scherm.GetHeight() / 2);
+    hoofdVenster->SetSize(gekozen.x, gekozen.y, gekozen.width, gekozen.height, wxSIZE_AUTO);
+}
+
+// ---------------------------------------------------------------------------
+// About box
+
+void DesktopApp::toonOver(const wxString& webAdres, const wxIcon& icoon,
+                          const wxArrayString& extraRegels) {
+    wxAboutDialogInfo info;
+    info.SetName("Sorvek");
+    info.SetVersion(geefVersieTekst(true));
+    info.SetDescription(geefProductBeschrijving());
+    info.SetCopyright(_("Copyright (C) 2025 Velmora. All rights reserved."));
+    if (icoon.IsOk())
+        info.SetIcon(icoon);
+    else if (hoofdVenster && hoofdVenster->GetIcon().IsOk())
+        info.SetIcon(hoofdVenster->GetIcon());
+    info.SetWebSite(webAdres, webAdres);
+    toonToolkitInfo(info, geefProductBeschrijving(), extraRegels);
+}
+
+void DesktopApp::toonToolkitInfo(wxAboutDialogInfo& info, const wxString& productBeschrijving,
+                                 const wxArrayString& extraRegels) {
+    const wxString platform = geefPlatformOmschrijving(true);
+    wxArrayString regels;
+    regels.Add(_("The wxWidgets cross-platform GUI toolkit.") +
+               DesktopFunkties::tussenHaakjes("https://www.wxwidgets.org", true));
+    for (const wxString& regel : extraRegels) regels.Add("\n" + regel);
+    info.SetDescription(platform + "\n\n" + productBeschrijving);
+    info.SetDevelopers(regels);
+    DesktopVragen::huidige().overVenster(hoofdVenster, info);
+}
+
+// ---------------------------------------------------------------------------
+// Language change
+
+void DesktopApp::taalGewijzigd(int taal) {
+    const wxString vraag = _("A new application language was selected.") + "\n" +
+                           _("Do you want to proceed (Any unsaved data might be lost) ?") + "\n" +
+                           _("Please select YES to put the changes into effect and restart the application.") +
+                           "\n";
+    if (DesktopVragen::huidige().berichtVenster(hoofdVenster, vraag, _("Restart the application"),
+                                                wxYES_NO) != wxID_YES)
+        return;
+    // With a database open the main window only closes that and stays; the
+    // restart below ends this copy all the same.
+    if (hoofdVenster && !hoofdVenster->Close(false)) return;
+    zetLokaliteit(taal, true);
+    herstart(true);
+}
+
+// ---------------------------------------------------------------------------
+// Credential store
+
+void DesktopApp::vraagGebruikSecretStore() {
+    if (secretStoreToegestaan || secretStoreGevraagd) return;
+    SorvekPlatform::SecretServiceOpslag opslag;
+    if (!opslag.isOk()) {
+        secretStoreGevraagd = true;
+        secretStoreToegestaan = false;
+        return;
+    }
+
+    wxString titel = geefApplicatieNaam() + " ";
+    wxString vraag;
+    const int os = platformInfo.GetOperatingSystemId();
+    if (os & wxOS_MAC) {
+        titel += _("is able to use Apple's Keychain to store credentials.");
+        vraag = _("Would you like to use the Mac OS X keychain to store authentication data for this application?");
+    } else if (os & wxOS_WINDOWS) {
+        titel += _("is able to use Microsoft's WCM to store credentials.");
+        vraag = _("Would you like to use the Windows Credential Manager (WCM) to store authentication data for this application?") +
+                "\n\n" +
+                _("Please note that WCM will not request additional authentication after you log on,so don't use WCM in an unsafe environment where multiple people can access your Windows environment.");
+    } else {
+        titel += _("is able to use the system's password manager to store credentials.");
+        vraag = _("Would you like to use the system's native key chain manager to store authentication data for this application?");
+    }
+
+    switch (DesktopVragen::huidige().berichtVenster(
+        hoofdVenster, vraag, titel, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE)) {
+        case wxID_YES:
+            secretStoreGevraagd = true;
+            secretStoreToegestaan = true;
+            break;
+        case wxID_NO:
+            secretStoreGevraagd = true;
+            secretStoreToegestaan = false;
+            break;
+        default:  // Cancel or closed: ask again next time
+            break;
+    }
+}
+
+bool DesktopApp::magSecretStoreGebruiken() {
+    const bool bruikbaar = SorvekPlatform::SecretServiceOpslag().isOk();
+    if (bruikbaar && !secretStoreToegestaan) {
+        vraagGebruikSecretStore();
+        return secretStoreToegestaan;
+    }
+    return bruikbaar;
+}
+
+void DesktopApp::zetSecretStoreToegestaan(bool toegestaan) {
+    secretStoreGevraagd = true;
+    secretStoreToegestaan = toegestaan;
+}
+
+namespace {
+void meldNietOndersteund(const wxString& reden) {
+    DesktopFunkties::wxErrorVeilig(_("This operating system doesn't support storing passwords securely:") +
+                                   wxString::Format("(%s).", reden));
+}
+}  // namespace
+
+int DesktopApp::voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord) {
+    vraagGebruikSecretStore();
+    if (!secretStoreToegestaan) return 1;
+    SorvekPlatform::SecretServiceOpslag opslag;
+    wxString reden;
+    if (!opslag.isOk(&reden)) {
+        meldNietOndersteund(reden);
+        return 1;
+    }
+    wxString fout;
+    if (!opslag.bewaar(geefApplicatieNaam(), geefGebruikersId(), wachtwoord, fout)) {
+        wxLogError("%s", _("Failed to save credentials to the system secret store."));
+        return 2;
+    }
+    return 0;
+}
+
+wxString DesktopApp::haalUitOSSleutelBibliotheek() {
+    vraagGebruikSecretStore();
+    if (secretStoreGevraagd && !secretStoreToegestaan) return wxString();
+    SorvekPlatform::SecretServiceOpslag opslag;
+    wxString reden;
+    if (!opslag.isOk(&reden)) {
+        // Only reached when the use was allowed and the store went away.
+        meldNietOndersteund(reden);
+        return wxString();
+    }
+    wxString wachtwoord, fout;
+    if (!opslag.laad(geefApplicatieNaam(), wachtwoord, fout)) {
+        secretStoreGevraagd = true;
+        secretStoreToegestaan = false;
+        return wxString();
+    }
+    return wachtwoord;
+}
+
+int DesktopApp::verwijderUitOSSleutelBibliotheek() {
+    vraagGebruikSecretStore();
+    if (!secretStoreToegestaan) return 1;
+    SorvekPlatform::SecretServiceOpslag opslag;
+    wxString reden;
+    if (!opslag.isOk(&reden)) {
+        meldNietOndersteund(reden);
+        return 1;
+    }
+    wxString fout;
+    if (!opslag.verwijder(geefApplicatieNaam(), fout)) {
+        wxLogError("%s", _("Failed to delete credentials from the system secret store."));
+        return 2;
+    }
+    return 0;
+}

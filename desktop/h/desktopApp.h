@@ -1,0 +1,65 @@
+// The desktop library's application class for the toolkit: the toolkit
+// application joined with the desktop support base. Adds the names given
+// to the toolkit, the tooltip setting, the main window and its geometry,
+// the about box, the language change with restart, and the operating
+// system's credential store for the master password.
+#pragma once
+
+#include "desktop/h/desktopAppBasis.h"
+#include "desktop/support/drieStandVlag.h"
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+
+class wxAboutDialogInfo;
+class wxHtmlEasyPrinting;
+class wxIcon;
+class wxTopLevelWindow;
+
+class DesktopApp : public wxApp, public DesktopAppBasis {
+public:
+    DesktopApp(const wxString& applicatieNaam, const wxString& standaardExtensie);
+    // Writes the settings back; the support base then writes its statistics.
+    ~DesktopApp() override;
+
+    // Asks whether to restart in the new language and does so on Yes.
+    void taalGewijzigd(int taalId) override;
+    bool isGrafischeApplicatie() override { return true; }
+
+    // Main window and geometry.
+    void zetHoofdVenster(wxTopLevelWindow* venster, bool metPrinten);
+    wxTopLevelWindow* geefHoofdVenster() const { return hoofdVenster; }
+    void bewaarVensterGeometrie();
+    void herstelVensterGeometrie();
+    bool isTaalGekozen() const { return taalGekozen; }
+
+    // About box.
+    void toonOver(const wxString& webAdres, const wxIcon& icoon, const wxArrayString& extraRegels);
+    void toonToolkitInfo(wxAboutDialogInfo& info, const wxString& productBeschrijving,
+                         const wxArrayString& extraRegels);
+
+    // Credential store: the master password kept by the desktop's Secret
+    // Service (service = application name, user = login name).
+    void vraagGebruikSecretStore();
+    bool magSecretStoreGebruiken();
+    bool isSecretStoreToegestaan() const { return secretStoreToegestaan; }
+    bool isSecretStoreGevraagd() const { return secretStoreGevraagd; }
+    void zetSecretStoreToegestaan(bool toegestaan);
+    // 0 saved, 1 not allowed or no usable store, 2 saving failed.
+    int voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord);
+    // The stored master password, or an empty text.
+    wxString haalUitOSSleutelBibliotheek();
+    // 0 deleted, 1 not allowed or no usable store, 2 deleting failed.
+    int verwijderUitOSSleutelBibliotheek();
+
+    bool isTooltipsAan() const { return tooltips.isAan(); }
+    wxHtmlEasyPrinting* geefHtmlPrinten() const { return htmlPrinten; }
+
+protected:
+    void leesInstellingen();
+
+    DrieStandVlag tooltips;
+    wxHtmlEasyPrinting* htmlPrinten;
+    bool secretStoreGevraagd;
+    bool secretStoreToegestaan;
+};

@@ -1,0 +1,39 @@
+// The desktop's credential store (the freedesktop Secret Service: GNOME
+// Keyring, KWallet, KeePassXC, ...) reached through libsecret. Entries use
+// the generic schema "org.freedesktop.Secret.Generic" with the attributes
+// "service" and "user"; the secret is stored as UTF-8 text.
+#pragma once
+
+#include <wx/string.h>
+
+typedef struct _SecretService SecretService;
+
+namespace SorvekPlatform {
+
+class SecretServiceOpslag {
+public:
+    // Connects to the session's Secret Service and opens a session with
+    // it; when no Secret Service answers, the store is not usable.
+    SecretServiceOpslag();
+    ~SecretServiceOpslag();
+    SecretServiceOpslag(const SecretServiceOpslag&) = delete;
+    SecretServiceOpslag& operator=(const SecretServiceOpslag&) = delete;
+
+    // Whether the store can be used; otherwise the reason.
+    bool isOk(wxString* reden = nullptr) const;
+
+    // Replaces every entry of the service by one for this user.
+    bool bewaar(const wxString& dienst, const wxString& gebruiker, const wxString& geheim,
+                wxString& fout);
+    // The secret of the service's entry. False with an empty `fout` when
+    // there is none, with the reason when the store failed.
+    bool laad(const wxString& dienst, wxString& geheim, wxString& fout);
+    // Removes the service's entries; having none is no failure.
+    bool verwijder(const wxString& dienst, wxString& fout);
+
+private:
+    SecretService* dienst = nullptr;
+    wxString reden;
+};
+
+}  // namespace SorvekPlatform

@@ -1,0 +1,270 @@
+// SQLite3App: the database file commands with their dialogs and messages,
+// and the cross-process write marker (check at start, clearing at close).
+#include "desktop/wx/wxSQLite3/sqLite3App.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
+#include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
+#include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
+
+namespace {
+
+wxString Q(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
+
+}  // namespace
+
+SQLite3App::SQLite3App(const wxString& applicatieNaam, const wxString& standaardExtensie, bool alleenLezen,
+                       const wxString& sleutel)
+    : DesktopApp(applicatieNaam, standaardExtensie),
+      SQLite3Basis(geefConfiguratie(), standaardExtensie, alleenLezen, sleutel, false) {}
+
+// The SQLite3Basis part goes first: it stores its settings and closes an
+// open database without touching the write marker.
+SQLite3App::~SQLite3App() = default;
+
+// ---- shared pieces -------------------------------------------------------------
+
+wxString SQLite3App::bestandsFilter() const {
+    const wxString extensie = geefDBExtensie();
+    return geefApplicatieNaam() + " " + _("files") + " (*." + extensie + ")|*." + extensie;
+}
+
+wxString SQLite3App::laatsteDataMap() const {
+    return geefDataBestandsNaam(wxString()).GetPath(wxPATH_GET_VOLUME);
+}
+
+int SQLite3App::vraagEnSluit(SluitVraag soort) {
+    if (!isDBOpen()) return 0;
+    const wxString titel = _("Database") + Q(geefDBNaam(true, false)) + _("is already opened");
+    const wxString tekst =
+        soort == SluitVraag::nieuwOfOpen
+            ? _("A Database file is already opened and in use.\nDo you want to close it and proceed?")
+            : _("Another database file is already opened and used by this application:") + "\n" +
+                  _("Do you want to close it and proceed?");
+    if (DesktopVragen::huidige().berichtVenster(geefHoofdVenster(), tekst, titel, wxYES_NO | wxICON_EXCLAMATION) !=
+        wxID_YES) {
+        return 1;
+    }
+    sluitDB();
+    // A change that could not be committed keeps the database open.
+    return isDBOpen() ? 2 : 0;
+}
+
+// ---- new database --------------------------------------------------------------
+
+int SQLite3App::nieuweDB(const wxString& sleutel) {
+    if (const int gesloten = vraagEnSluit(SluitVraag::nieuwOfOpen); gesloten != 0) return gesloten;
+    wxString gekozen;
+    if (DesktopVragen::huidige().bestandsDialoog(
+            geefHoofdVenster(), _("Please choose the storage path where the new database will be stored."),
+            laatsteDataMap(), wxString(), bestandsFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, gekozen) != wxID_OK) {
+        return 1;
+    }
+    const wxFileName pad(gekozen);
+    zetLaatsteDataPad(pad);
+    const wxString volledig = pad.GetFullPath();
+    const bool bestond = wxFileExists(volledig);
+
+    // The user chose to overwrite an existing file: it is replaced, not
+    // opened with its old contents. A journal left next to it would be
+    // played back into the new file, so it goes as well.
+    bool vrij = true;
+    for (const wxString& bijbestand : {wxString(), wxString(wxS("-journal")), wxString(wxS("-wal")),
+                                       wxString(wxS("-shm"))}) {
+        if (wxFileExists(volledig + bijbestand) && !wxRemoveFile(volledig + bijbestand)) vrij = false;
+    }
+    if (vrij && maakNieuwBestand(pad, sleutel) == 0) {
+        zetUserVersion(static_cast<int32_t>(geefSchrijfMarkering()));
+        zetStatus(statusOk);
+        return 0;
+    }
+    wxLogError("%s", (bestond ? _("Could not open the database:") : _("Could not create the database:")) +
+                         Q(volledig) + ".");
+    return 2;
+}
+
+// ---- opening ----------------------------------------------------------------------
+
+int SQLite3App::openDB(const wxFileName& bestand, bool alleenLezen, const wxString& sleutel) {
+    if (const int gesloten = vraagEnSluit(SluitVraag::nieuwOfOpen); gesloten != 0) return gesloten;
+    if (bestand.GetExt() == geefDBExtensie() && wxFileName::IsFileReadable(bestand.GetFullPath())) {
+        zetDBPad(bestand);
+        const int resultaat = open(alleenLezen, sleutel);
+        zetLaatsteDataPad(bestand);
+        return resultaat;
+    }
+    return kiesEnOpen(_("Select the") + DesktopFunkties::tussenSpaties(geefApplicatieNaam()) +
+                          _("database to be opened."),
+                      alleenLezen, sleutel);
+}
+
+int SQLite3App::openDBViaDialoog(bool alleenLezen, const wxString& sleutel) {
+    if (const int gesloten = vraagEnSluit(SluitVraag::viaDialoog); gesloten != 0) return gesloten;
+    return kiesEnOpen(_("Open a database file for") + " " + geefApplicatieNaam(), alleenLezen, sleutel);
+}
+
+int SQLite3App::kiesEnOpen(const wxString& titel, bool alleenLezen, const wxString& sleutel) {
+    wxString gekozen;
+    if (DesktopVragen::huidige().bestandsDialoog(geefHoofdVenster(), titel, laatsteDataMap(), wxString(),
+                                                 bestandsFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                                                 gekozen) != wxID_OK) {
+        return 1;
+    }
+    const wxFileName pad(gekozen);
+    if (!controleerPad(pad, alleenLezen)) return 2;
+    zetDBPad(pad);
+    const int resultaat = open(alleenLezen, sleutel);
+    zetLaatsteDataPad(pad);
+    return resultaat;
+}
+
+// ---- backup ---------------------------------------------------------------------------
+
+int SQLite3App::controleerBackupMogelijk() {
+    if (!isDBOpen()) {
+        wxLogError("%s", _("You cannot backup the database, because no database is active."));
+        return 2;
+    }
+    if (!HasBackupSupport()) {
+        wxLogError("%s", _("Your SQlite library with version") + DesktopFunkties::tussenSpaties(GetVersion()) +
+                             _("does not have backup/restore support.\nStoring the database does not work!"));
+        return 2;
+    }
+    return 0;
+}
+
+int SQLite3App::backupDB(const wxFileName& doel) {
+    if (controleerBackupMogelijk() != 0) return 2;
+    commitTransaktie();
+    wxFileName kopie(doel);
+    kopie.SetExt(geefDBExtensie());
+    return kopieerNaar(kopie.GetFullPath()) == 0 ? 0 : 2;
+}
+
+int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStandaard) {
+    if (controleerBackupMogelijk() != 0) return 2;
+    const bool werkgeheugen = isWerkgeheugenDB();
+    wxString standaardNaam;
+    if (!werkgeheugen) {
+        standaardNaam = geefDBNaam(false, false);
+        if (!naamAanvulling.empty()) standaardNaam << "_" << naamAanvulling;
+        standaardNaam = DesktopFunkties::maakBestandsnaamVeilig(standaardNaam).Left(24);
+    }
+    const wxString titel =
+        werkgeheugen ? _("Select the new path for storing the (temporary) database of the") +
+                           Q(geefApplicatieNaam()) + _("application.")
+                     : _("Select the path for storing a backup copy of the") + Q(geefApplicatieNaam()) +
+                           _("database.");
+    wxString gekozen;
+    if (DesktopVragen::huidige().bestandsDialoog(geefHoofdVenster(), titel, laatsteDataMap(), standaardNaam,
+                                                 bestandsFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                                 gekozen) != wxID_OK) {
+        return 1;
+    }
+    const wxFileName pad(gekozen);
+    // The path of an open database names its file; the memory database has
+    // no file to overwrite.
+    if (!werkgeheugen && pad.SameAs(geefDBPad())) {
+        DesktopVragen::huidige().berichtVenster(
+            geefHoofdVenster(),
+            _("You cannot backup the database to the file your current database is based on.") + "\n" +
+                _("Please select an other file."),
+            _("Error writing a backup copy to current DB location"), wxOK | wxICON_ERROR);
+        return 1;
+    }
+    commitTransaktie();
+    if (kopieerNaar(pad.GetFullPath()) != 0) return 2;
+    zetLaatsteDataPad(pad);
+    wisVeranderd();
+
+    if (aanbiedenAlsStandaard) {
+        if (werkgeheugen) {
+            zetDBPad(pad);
+        } else if (DesktopVragen::huidige().berichtVenster(
+                       geefHoofdVenster(),
+                       _("Do you want to set this database location as the default database for this application?"),
+                       _("Database") + Q(pad.GetName()), wxYES_NO | wxICON_QUESTION) == wxID_YES) {
+            zetDBPad(pad);
+        }
+    }
+    return 0;
+}
+
+int SQLite3App::opslaanDB(bool aanbiedenAlsStandaard) {
+    static const wxString geenAanvulling;
+    return backupDB(geenAanvulling, aanbiedenAlsStandaard);
+}
+
+void SQLite3App::toonTransaktieStatus() { toonTransaktieStand(heeftOnbevestigdeWijziging()); }
+
+void SQLite3App::toonTransaktieStand(bool) const {}
+
+// ---- write marker -----------------------------------------------------------------
+
+int SQLite3App::controleerSchrijfSlot() {
+    if (isAlleenLezen()) {
+        zetStatus(statusOk);
+        return 0;
+    }
+    if (!isDBOpen()) return 2;
+    const int32_t eigen = static_cast<int32_t>(geefSchrijfMarkering());
+
+    // Reading and writing the marker form one immediate transaction, so two
+    // processes starting the file at the same moment cannot both find it
+    // free. Inside a transaction already open they simply run in it.
+    const bool eigenTransaktie = !inTransaktie() && executeUpdate(wxS("begin immediate transaction")) == 0;
+    int32_t opgeslagen = 0;
+    if (leesUserVersion(opgeslagen) != 0) {
+        if (eigenTransaktie) executeUpdate(wxS("rollback"));
+        return 2;
+    }
+    if (opgeslagen == 0 || opgeslagen == eigen) {
+        zetUserVersion(eigen);
+        if (eigenTransaktie && executeUpdate(wxS("commit transaction")) != 0) executeUpdate(wxS("rollback"));
+        zetStatus(statusOk);
+        return 0;
+    }
+    // The question may stay open for long: the lock is not held meanwhile.
+    if (eigenTransaktie) executeUpdate(wxS("rollback"));
+
+    const SQLite3SchrijfMarkering ander = SQLite3SchrijfMarkering::decodeer(static_cast<uint32_t>(opgeslagen));
+    const wxString tekst = _("Database") + Q(geefDBPad().GetFullPath()) +
+                           _("is already opened in read-write mode on another computer running") +
+                           DesktopFunkties::tussenSpaties(ander.osNaam) + _("with process ID") +
+                           DesktopFunkties::tussenSpaties(
+                               DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(ander.procesId))) +
+                           "." +
+                           "\n" + _("This could lead to temporary lock-ups for you or the other process.") + "\n" +
+                           "\n" + _("What would you like to do?");
+    const int antwoord = SQLite3Vragen::vraagMetLabels(
+        geefHoofdVenster(), tekst, _("The database file is already opened in read-write mode."),
+        wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxCENTRE,
+        _("Prevent lock-ups and open in read-only mode"), _("Continue opening in read-write mode"), wxString());
+    switch (antwoord) {
+        case wxID_YES:
+            sluitDB();
+            return open(true, wxString()) == 0 ? 1 : 2;
+        case wxID_NO:
+            zetUserVersion(eigen);
+            zetStatus(statusOk);
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+void SQLite3App::sluitDB() {
+    if (isDBOpen() && !isAlleenLezen()) {
+        int32_t opgeslagen = 0;
+        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == static_cast<int32_t>(geefSchrijfMarkering())) {
+            zetUserVersion(0);
+        }
+    }
+    SQLite3Basis::sluitDB();
+}

@@ -1,0 +1,67 @@
+// The toolkit application joined with its database connection: the file
+// commands of the main window (new, open, backup, save a memory database,
+// close) with their dialogs, and the cross-process write marker.
+//
+// Every question and file dialog goes through DesktopVragen, with the
+// registered main window as parent.
+#pragma once
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include "desktop/h/desktopApp.h"
+#include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
+
+class SQLite3App : public DesktopApp, public SQLite3Basis {
+public:
+    // Builds DesktopApp, then the connection on its configuration. The
+    // configured database is not opened yet: the display of the toolkit is
+    // only ready in OnInit, which opens it first of all
+    // (SQLite3Basis::openGeconfigureerdeDB), so that its questions can be
+    // shown.
+    SQLite3App(const wxString& applicatieNaam, const wxString& standaardExtensie, bool alleenLezen,
+               const wxString& sleutel);
+    ~SQLite3App() override;
+
+    // Builds or checks the schema of the database just opened: 0 ok, 2 failure.
+    virtual int startDatabase() = 0;
+    // Makes the pending change permanent before the database stops: 0.
+    virtual int stopDatabase() = 0;
+
+    // Clears the own write marker, then closes (SQLite3Basis::sluitDB).
+    void sluitDB() override;
+
+    // 0 created and open; 1 nothing done; 2 not created or not opened.
+    int nieuweDB(const wxString& sleutel);
+    // 0 open; 1 nothing opened; 2 path refused or open failed.
+    int openDB(const wxFileName& bestand, bool alleenLezen, const wxString& sleutel);
+    int openDBViaDialoog(bool alleenLezen, const wxString& sleutel);
+    // Copies the database to the given file (its extension becomes the
+    // database's): 0 copied; 2 not copied.
+    int backupDB(const wxFileName& doel);
+    // Copies the database to a file chosen in a dialog: 0 copied; 1 cancelled
+    // or refused; 2 not copied. With aanbiedenAlsStandaard the copy may
+    // become the database path.
+    int backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStandaard);
+    int opslaanDB(bool aanbiedenAlsStandaard);
+    // Called after every change of the transaction state; shows nothing.
+    void toonTransaktieStatus();
+
+    // Checks the write marker of the database just opened: 0 no conflict
+    // (the own marker is written unless read-only); 1 a conflict the user
+    // resolved (reopened read-only, or the marker taken over); 2 the user
+    // gave up, the marker could not be read or the read-only reopening
+    // failed.
+    int controleerSchrijfSlot();
+
+private:
+    enum class SluitVraag { nieuwOfOpen, viaDialoog };
+    // Asks whether the open database may be closed and closes it: true when
+    // no database is open any more.
+    int vraagEnSluit(SluitVraag soort);
+    int kiesEnOpen(const wxString& titel, bool alleenLezen, const wxString& sleutel);
+    int controleerBackupMogelijk();
+    wxString bestandsFilter() const;
+    wxString laatsteDataMap() const;
+    void toonTransaktieStand(bool onbevestigd) const;
+};

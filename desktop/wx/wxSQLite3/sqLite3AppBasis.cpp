@@ -1,0 +1,339 @@
+// SQLite3Basis: construction, settings, opening, closing, state and the
+// description texts of the connection.
+#include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
+
+#include <sqlite3.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
+
+namespace {
+
+const wxString configuratieGroep = wxS("/Configuratie/Database");
+
+wxString Q(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
+
+}  // namespace
+
+const wxString& SQLite3Basis::werkgeheugenNaam() {
+    static const wxString naam = wxS(":memory:");
+    return naam;
+}
+
+const wxString& SQLite3Basis::geslotenNaam() {
+    static const wxString naam = wxS("&^$#@GeslotenGeenBestand@#$^&");
+    return naam;
+}
+
+// ---- construction and destruction -----------------------------------------
+
+SQLite3Basis::SQLite3Basis(wxConfigBase* configuratieObject, const wxString& extensie,
+                           bool alleenLezenGevraagd, const wxString& sleutel, bool nuOpenen)
+    : standaardExtensie(extensie), configuratie(configuratieObject), alleenLezen(alleenLezenGevraagd) {
+    leesConfiguratie();
+    if (nuOpenen) openGeconfigureerdeDB(sleutel);
+}
+
+SQLite3Basis::SQLite3Basis(const wxFileName& pad, bool alleenLezenGevraagd, const wxString& sleutel)
+    : alleenLezen(alleenLezenGevraagd) {
+    if (pad.GetDirCount() > 0 || pad.HasVolume() || pad.IsAbsolute()) {
+        databasePad = pad;
+        standaardExtensie = pad.GetExt();
+        if (!databasePad.FileExists()) {
+            wxLogMessage("%s", _("The database path") + Q(databasePad.GetFullPath()) + _("does not exist.") +
+                                   "\n" + _("The DB path will be reset to a memory path."));
+            databasePad.SetName(werkgeheugenNaam());
+            soort = PadSoort::werkgeheugen;
+        }
+    } else {
+        databasePad.AssignDir(wxStandardPaths::Get().GetDocumentsDir());
+        databasePad.SetFullName(pad.GetFullName());
+        databasePad.SetExt(wxS("db"));
+    }
+    if (open(alleenLezen, sleutel) != 0) {
+        wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) + _("could not be opened properly."));
+    }
+}
+
+SQLite3Basis::~SQLite3Basis() {
+    if (configuratie != nullptr && bewaarInstellingen) bewaarConfiguratie();
+    if (isDBOpen()) sluitVerbinding(true);
+}
+
+void SQLite3Basis::leesConfiguratie() {
+    if (configuratie == nullptr) return;
+    configuratie->SetPath(configuratieGroep);
+    const wxString pad = configuratie->Read(wxS("DBPad"), werkgeheugenNaam());
+    configuratie->Read(wxS("IsAlleenLezenDB"), &alleenLezen, alleenLezen);
+    configuratie->Read(wxS("IsVersleuteldeDB"), &versleuteld, versleuteld);
+    if (pad == werkgeheugenNaam()) {
+        databasePad.SetName(werkgeheugenNaam());
+        databasePad.SetExt(standaardExtensie);
+        soort = PadSoort::werkgeheugen;
+    } else {
+        databasePad.Assign(pad);
+        soort = databasePad.GetName() == geslotenNaam() ? PadSoort::geenBestand : PadSoort::bestand;
+    }
+}
+
+void SQLite3Basis::bewaarConfiguratie() {
+    if (configuratie == nullptr) return;
+    configuratie->SetPath(configuratieGroep);
+    configuratie->Write(wxS("DBPad"), isWerkgeheugenDB() ? werkgeheugenNaam() : databasePad.GetFullPath());
+    configuratie->Write(wxS("SQlite3Versie"), GetVersion());
+    configuratie->Write(wxS("wxSQlite3Versie"), GetWrapperVersion());
+    configuratie->Write(wxS("IsAlleenLezenDB"), alleenLezen);
+    configuratie->Write(wxS("IsVersleuteldeDB"), versleuteld);
+}
+
+void SQLite3Basis::openGeconfigureerdeDB(const wxString& sleutel) {
+    if (soort == PadSoort::geenBestand || isDBOpen()) return;
+    if (soort == PadSoort::werkgeheugen) {
+        if (!alleenLezen) {
+            wxLogMessage("%s", _("Your current database is a SQLite3 memory (RAM) database.") + "\n" +
+                                   _("You will be asked to save to it to a file at closing time."));
+        }
+    } else if (!databasePad.FileExists()) {
+        wxLogMessage("%s", _("The database path") + Q(databasePad.GetFullPath()) + _("does not exist.") +
+                               "\n" + _("The DB path will be reset to a memory path."));
+        databasePad.SetName(werkgeheugenNaam());
+        soort = PadSoort::werkgeheugen;
+    }
+    if (open(alleenLezen, sleutel) != 0) {
+        wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) + _("could not be opened properly."));
+    }
+}
+
+// ---- opening and closing -------------------------------------------------------
+
+int SQLite3Basis::open(bool alleenLezenGevraagd, const wxString& sleutel) {
+    if (soort == PadSoort::geenBestand) return 1;
+    // Opening over an open connection would leave that one open, locks and
+    // all, without any owner: callers close first.
+    if (isDBOpen()) return 1;
+    if (soort == PadSoort::werkgeheugen) {
+        alleenLezen = false;
+        return openMetVlaggen(werkgeheugenNaam(), sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    }
+    alleenLezen = alleenLezenGevraagd;
+    const wxString pad = databasePad.GetFullPath();
+    if (alleenLezen) {
+        if (wxFileExists(pad)) return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READONLY);
+        wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
+                             _("does not exist. Therefore, it cannot be opened in read only fashion."));
+        return 2;
+    }
+    if (wxFileExists(pad)) return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE);
+    switch (vraagOntbrekendBestand()) {
+        case 0:
+            return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        case 1:
+            sluitPad();
+            databasePad.SetName(werkgeheugenNaam());
+            soort = PadSoort::werkgeheugen;
+            return open(false, sleutel);
+        default:
+            sluitPad();
+            return 1;
+    }
+}
+
+int SQLite3Basis::vraagOntbrekendBestand() {
+    const int antwoord = SQLite3Vragen::vraagMetLabels(
+        nullptr, _("Database") + Q(databasePad.GetFullPath()) + _("does not exist. What would you like to do?"),
+        _("The database file does not exist."), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+        _("Create a new database on disk"), _("Create a new memory database"), _("Cancel"));
+    switch (antwoord) {
+        case wxID_YES: return 0;
+        case wxID_NO: return 1;
+        default: return 2;
+    }
+}
+
+int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel, int vlaggen) {
+    try {
+        Open(tekst, sleutel, vlaggen);
+        if (!IsOpen()) {
+            status = statusFout;
+            return 2;
+        }
+        InitializeSQLite();
+        SetBusyTimeout(wachttijd);
+        // SQLite opens a write-protected file read-only without saying so:
+        // the flag follows what it reports, so nothing pretends to write.
+        if (soort != PadSoort::werkgeheugen && IsReadOnly(wxS("main"))) alleenLezen = true;
+    } catch (const wxSQLite3Exception& fout) {
+        meldFout(fout);
+        status = statusFout;
+        if (IsOpen()) {
+            try {
+                Close();
+            } catch (const wxSQLite3Exception&) {
+            }
+        }
+        return 2;
+    }
+    transaktieModus = modusGeen;
+    transaktieOpen = false;
+    savepoints.Clear();
+    status = statusOk;
+    return 0;
+}
+
+int SQLite3Basis::maakNieuwBestand(const wxFileName& pad, const wxString& sleutel) {
+    if (isDBOpen()) return 2;
+    const wxFileName vorigPad = databasePad;
+    const PadSoort vorigeSoort = soort;
+    const bool vorigAlleenLezen = alleenLezen;
+    databasePad = pad;
+    soort = PadSoort::bestand;
+    alleenLezen = false;
+    const int resultaat = openMetVlaggen(pad.GetFullPath(), sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (resultaat != 0) {
+        databasePad = vorigPad;
+        soort = vorigeSoort;
+        alleenLezen = vorigAlleenLezen;
+    }
+    return resultaat;
+}
+
+int SQLite3Basis::openWerkgeheugenDB(const wxString& sleutel) {
+    if (isDBOpen()) return 1;
+    databasePad.SetName(werkgeheugenNaam());
+    soort = PadSoort::werkgeheugen;
+    return open(false, sleutel);
+}
+
+int SQLite3Basis::openNieuwPad(const wxFileName& pad, bool alleenLezenGevraagd, const wxString& sleutel) {
+    if (pad.GetExt() != databasePad.GetExt()) return 2;
+    alleenLezen = alleenLezenGevraagd;
+    zetDBPad(pad);
+    return open(alleenLezen, sleutel);
+}
+
+void SQLite3Basis::sluitDB() {
+    if (isDBOpen()) sluitVerbinding(false);
+}
+
+void SQLite3Basis::sluitVerbinding(bool forceren) {
+    if (sluitTransakties() != 0) {
+        if (!forceren) {
+            wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
+                                 _("stays open, because its last change could not be committed.") + "\n" +
+                                 _("Please try again to close it."));
+            return;
+        }
+        wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
+                             _("was closed, but its last change could not be committed."));
+    }
+    // The wrapper closes the connection only when no statement or result set
+    // refers to it any more; it then merely marks it closed. Resetting every
+    // statement that still lives releases its locks at least, so that the
+    // file is free for the next opening.
+    if (sqlite3* handle = geefHandle()) {
+        for (sqlite3_stmt* opdracht = sqlite3_next_stmt(handle, nullptr); opdracht != nullptr;
+             opdracht = sqlite3_next_stmt(handle, opdracht)) {
+            sqlite3_reset(opdracht);
+        }
+    }
+    try {
+        Close();
+    } catch (const wxSQLite3Exception& fout) {
+        meldFout(fout);
+    }
+    transaktieModus = modusGeen;
+    transaktieOpen = false;
+    savepoints.Clear();
+    veranderd = false;
+    status = statusGesloten;
+}
+
+void SQLite3Basis::sluitPad() {
+    databasePad.SetName(geslotenNaam());
+    if (databasePad.GetExt().empty()) databasePad.SetExt(standaardExtensie);
+    soort = PadSoort::geenBestand;
+}
+
+bool SQLite3Basis::controleerPad(const wxFileName& pad, bool alleenLezenGevraagd) {
+    const wxString volledig = pad.GetFullPath();
+    if (wxFileName::IsFileReadable(volledig)) {
+        if (alleenLezenGevraagd || wxFileName::IsFileWritable(volledig)) return true;
+        wxLogError("%s", _("The given DB path:") + Q(volledig) + _("is not writable."));
+        return false;
+    }
+    wxLogError("%s", _("The given DB path:") + Q(volledig) + _("is not readable."));
+    return false;
+}
+
+// ---- state ------------------------------------------------------------------
+
+bool SQLite3Basis::isDBOpen() const { return IsOpen(); }
+
+bool SQLite3Basis::isOpenVoorSchrijven(bool schrijvenNodig) const {
+    return schrijvenNodig ? isDBOpen() && !alleenLezen : isDBOpen();
+}
+
+void SQLite3Basis::zetDBPad(const wxFileName& pad) {
+    databasePad = pad;
+    soort = PadSoort::bestand;
+}
+
+wxFileName SQLite3Basis::geefDBPad() const { return isDBOpen() ? databasePad : wxFileName(); }
+
+wxString SQLite3Basis::geefDBExtensie() const {
+    return databasePad.GetExt().empty() ? standaardExtensie : databasePad.GetExt();
+}
+
+sqlite3* SQLite3Basis::geefHandle() const {
+    if (!IsOpen()) return nullptr;
+    // The wrapper offers its handle only to derived classes and not as const.
+    return static_cast<sqlite3*>(const_cast<SQLite3Basis*>(this)->GetDatabaseHandle());
+}
+
+void SQLite3Basis::zetWachttijd(int milliseconden) {
+    wachttijd = milliseconden < 0 ? 0 : milliseconden;
+    if (isDBOpen()) {
+        try {
+            SetBusyTimeout(wachttijd);
+        } catch (const wxSQLite3Exception& fout) {
+            meldFout(fout);
+        }
+    }
+}
+
+void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) {
+    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(fout.GetMessage()));
+}
+
+// ---- descriptions -----------------------------------------------------------
+
+wxString SQLite3Basis::geefDBNaam(bool metExtensie, bool metAlleenLezenMarkering) const {
+    wxString naam = metExtensie ? databasePad.GetFullName() : databasePad.GetName();
+    if (alleenLezen && metAlleenLezenMarkering) naam << " " << _("[read-only mode]");
+    return naam;
+}
+
+wxString SQLite3Basis::geefDBOmschrijving(bool metAlleenLezenMarkering) const {
+    if (!isDBOpen()) return _("No database present");
+    if (isWerkgeheugenDB()) return _("A memory database");
+    return geefDBNaam(false, metAlleenLezenMarkering);
+}
+
+wxString SQLite3Basis::geefDBPadNaam(bool metExtensie) const {
+    wxString tekst = databasePad.GetPath(wxPATH_GET_VOLUME);
+    if (tekst.empty() || !wxFileName::IsPathSeparator(tekst.Last())) tekst << wxFileName::GetPathSeparator();
+    tekst << (metExtensie ? databasePad.GetFullName() : databasePad.GetName());
+    if (alleenLezen) tekst << " " << _("[read-only mode]");
+    return tekst;
+}
+
+wxString SQLite3Basis::geefDBPadOmschrijving() const {
+    if (!isDBOpen()) return _("No database present");
+    if (isWerkgeheugenDB()) return _("A memory database");
+    return geefDBPadNaam(true);
+}

@@ -1,0 +1,255 @@
+// The desktop library's connection to one SQLite database: opening, closing
+// and describing it, the single open transaction and the savepoints, the
+// query, quoting and matching helpers and the schema helpers.
+//
+// Results follow the program's convention: 0 success, 1 refused or nothing
+// done, 2 failure, 3 not applicable in the current mode. Every error of the
+// wrapper or of SQLite is caught here, logged ("SQLite3 error:" with the
+// engine's message) and turned into that result: no exception leaves this
+// class.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+#include <wx/wxsqlite3.h>
+
+#include <cstdint>
+
+#include "desktop/wx/wxSQLite3/sqLite3Waarde.h"
+
+class wxConfigBase;
+struct sqlite3;
+
+class SQLite3Basis : public wxSQLite3Database {
+public:
+    // Outcome of the connection's last operation (the status).
+    enum Status {
+        statusOk = 0,
+        statusAlleenLezen = 1,  // a change was refused: the database is read-only
+        statusFout = 2,         // SQLite reported an error
+        statusGesloten = 4,
+    };
+    // Transaction modes.
+    enum TransaktieModus {
+        modusGeen = 0,        // SQLite commits every statement
+        modusEnkel = 1,       // one open transaction around the last change
+        modusSavepoints = 2,  // named savepoints (safe mode)
+    };
+    // Sort orders of maakOrderBy, leesIntegers and leesStrings.
+    enum Volgorde { volgordeGeen = 0, volgordeOplopend = 1, volgordeAflopend = 2 };
+
+    // Reads "/Configuratie/Database" and, unless nuOpenen is false, opens the
+    // configured database at once. With nuOpenen false the caller opens it
+    // later with openGeconfigureerdeDB (a toolkit application does so at the
+    // start of OnInit, once its questions can be shown).
+    SQLite3Basis(wxConfigBase* configuratie, const wxString& standaardExtensie, bool alleenLezen,
+                 const wxString& sleutel, bool nuOpenen = true);
+    // Without configuration: opens the given file (see SQLite3DB).
+    SQLite3Basis(const wxFileName& pad, bool alleenLezen, const wxString& sleutel);
+    // Writes the settings and closes an open database (committing first).
+    ~SQLite3Basis() override;
+
+    SQLite3Basis(const SQLite3Basis&) = delete;
+    SQLite3Basis& operator=(const SQLite3Basis&) = delete;
+
+    // Opens the database that the settings name: a memory database (with a
+    // notice), nothing for "closed, no file", a memory database with a
+    // notice when the file is gone, otherwise the file.
+    void openGeconfigureerdeDB(const wxString& sleutel);
+
+    // ---- opening and closing ------------------------------------------
+    int open(bool alleenLezen, const wxString& sleutel);
+    int openWerkgeheugenDB(const wxString& sleutel);
+    int openNieuwPad(const wxFileName& pad, bool alleenLezen, const wxString& sleutel);
+    // Ends the transactions (committing the pending change) and closes. When
+    // the pending change cannot be committed, the database stays open (an
+    // error is logged) so that nothing is lost.
+    virtual void sluitDB();
+    // The path becomes "closed, no file" (the next start opens nothing).
+    void sluitPad();
+    static bool controleerPad(const wxFileName& pad, bool alleenLezen);
+
+    // ---- state ------------------------------------------------------------
+    bool isDBOpen() const;
+    bool isAlleenLezen() const { return alleenLezen; }
+    bool isOpenVoorSchrijven(bool schrijvenNodig) const;
+    bool isVeranderd() const { return veranderd; }
+    void wisVeranderd() { veranderd = false; }
+    // True for the memory database. Kept apart from the path text: a file
+    // that is really named ":memory:" is a file.
+    bool isWerkgeheugenDB() const { return soort == PadSoort::werkgeheugen; }
+    // True while the path is "closed, no file".
+    bool isGeenBestand() const { return soort == PadSoort::geenBestand; }
+    int geefJournaalModus() const { return journaalModus; }
+    void zetStatus(int nieuweStatus) { status = nieuweStatus; }
+    int geefStatus() const { return status; }
+    // Replaces the path; it names a file from now on.
+    void zetDBPad(const wxFileName& pad);
+    wxFileName geefDBPad() const;
+    wxString geefDBExtensie() const;
+
+    // ---- descriptions -----------------------------------------------------
+    wxString geefDBNaam(bool metExtensie, bool metAlleenLezenMarkering) const;
+    wxString geefDBOmschrijving(bool metAlleenLezenMarkering) const;
+    wxString geefDBPadNaam(bool metExtensie) const;
+    wxString geefDBPadOmschrijving() const;
+
+    // ---- transactions and savepoints ----------------------------------------
+    int zetTransaktie(int actie, const wxString& naam);
+    int startTransaktie();
+    int commitTransaktie();
+    int rollbackTransaktie(const wxString& naam);
+    bool heeftOnbevestigdeWijziging() const;
+    bool heeftOpenTransaktie() const;
+    int geefTransaktieModus() const { return transaktieModus; }
+    const wxArrayString& geefSavepoints() const { return savepoints; }
+    // Ends every transaction before a close: 0 done, 2 a change is still
+    // uncommitted (the connection is still inside a transaction).
+    int sluitTransakties();
+    void zetVeranderd() { veranderd = true; }
+    void schoonDB();
+    int zetUserVersion(int32_t waarde);
+    // The stored write marker; 0 when it cannot be read (error logged).
+    int32_t geefUserVersion();
+    // The same, telling a failed read apart: 0 read, 2 failure.
+    int leesUserVersion(int32_t& waarde);
+    // This process's write marker: process id OR (operating-system id << 20).
+    static uint32_t geefEigenSchrijfMarkering();
+
+    // ---- statement runners ----------------------------------------------------
+    // A failed query gives a result set that is not IsOk(): test it before
+    // stepping it. executeQueryExternResultaat reports the same through 2.
+    wxSQLite3ResultSet executeQuery(const wxString& sql, bool trace = false);
+    wxSQLite3ResultSet executeQueryMet(const wxString& sql, const SQLite3Waarden& waarden);
+    int executeQueryExternResultaat(const wxString& sql, wxSQLite3ResultSet& resultaat);
+    int executeQueryExternResultaatMet(const wxString& sql, const SQLite3Waarden& waarden,
+                                       wxSQLite3ResultSet& resultaat);
+    int executeScalar(const wxString& sql);
+    int executeScalarMet(const wxString& sql, const SQLite3Waarden& waarden);
+    // 0 done; 2 SQLite error, or the number of changed rows differs from the
+    // expected count (-1: any count).
+    int executeUpdate(const wxString& sql, int verwachtAantal = -1);
+    int executeUpdateMet(const wxString& sql, const SQLite3Waarden& waarden, int verwachtAantal = -1);
+    wxArrayString executeStringQuery(const wxString& sql, bool trace = false);
+    int geefAantalRijen(const wxString& tabel);
+    wxArrayString geefKolomNamen(const wxString& tabel, bool eersteKolomOok);
+    int geefAantalKolommen(const wxString& tabel, bool eersteKolomOok);
+    // The condition may hold "?" placeholders, filled from waarden.
+    wxArrayInt leesIntegers(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                            int volgorde, bool uniek);
+    wxArrayInt leesIntegers(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                            int volgorde, bool uniek, const SQLite3Waarden& waarden);
+    wxArrayString leesStrings(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                              int volgorde, bool uniek);
+    wxArrayString leesStrings(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                              int volgorde, bool uniek, const SQLite3Waarden& waarden);
+    bool bestaatTabel(const wxString& tabel, const wxString& schema = wxString());
+    bool bestaatZicht(const wxString& zicht, bool tijdelijkeOok, const wxString& schema = wxString());
+
+    // ---- texts for SQL ---------------------------------------------------------
+    static wxString verdubbelApostrof(const wxString& tekst);
+    // A quoted SQL literal: 'it''s'.
+    static wxString citeer(const wxString& tekst);
+    // An identifier as it may stand in SQL: unchanged when it matches
+    // [A-Za-z_][A-Za-z0-9_]*, otherwise between double quotes (inner ones
+    // doubled), so a name can never change what a statement does.
+    static wxString citeerNaam(const wxString& naam);
+    static bool isEenvoudigeNaam(const wxString& naam);
+    // Contains-patterns. The ...Waarde forms give the bare pattern for a "?"
+    // placeholder; the others give a quoted literal. LIKE escapes "\", "%"
+    // and "_" with a backslash and then needs " escape '\'"; GLOB puts "*",
+    // "?" and "[" between brackets.
+    static wxString maakLikeWaarde(const wxString& tekst, bool* heeftEscape = nullptr);
+    static wxString maakLikePatroon(const wxString& tekst);
+    static wxString maakGlobWaarde(const wxString& tekst);
+    static wxString maakGlobPatroon(const wxString& tekst);
+    // The comparison to put after a column name, empty for an empty value.
+    wxString maakVergelijking(const wxString& waarde, bool ontkend) const;
+    // The same with a "?" placeholder; the pattern is appended to waarden.
+    wxString maakVergelijking(const wxString& waarde, bool ontkend, SQLite3Waarden& waarden) const;
+    void zetGlobZoeken(bool glob) { globZoeken = glob; }
+    bool isGlobZoeken() const { return globZoeken; }
+    static wxString maakOrderBy(const wxString& kolom, int volgorde);
+    static void splitsKolomDefinities(const wxArrayString& lijst, wxArrayString& namen,
+                                      wxArrayString& definities);
+
+    // ---- schema helpers --------------------------------------------------------
+    int maakTabel(const wxString& tabel, const wxArrayString& kolomNamen,
+                  const wxArrayString& kolomDefinities, const wxArrayString& beperkingen,
+                  bool tijdelijk, bool eerstVerwijderen, bool alsNietBestaat);
+    int maakStdZicht(const wxString& tabel, const wxString& zicht, const wxArrayString& selectie,
+                     const wxArrayString& koppelingen, bool eersteOok, bool tijdelijk,
+                     bool eerstVerwijderen);
+
+    // ---- waiting for other processes ---------------------------------------------
+    // How long a statement waits for a lock that another process holds, and
+    // the longest pause of a backup while its source or target is busy.
+    void zetWachttijd(int milliseconden);
+    int geefWachttijd() const { return wachttijd; }
+
+    // The special path names.
+    static const wxString& werkgeheugenNaam();  // ":memory:"
+    static const wxString& geslotenNaam();      // the "closed, no file" marker
+
+protected:
+    void leesConfiguratie();
+    void bewaarConfiguratie();
+
+    // Opens (creating when needed) the file pad read-write; on success it
+    // becomes the database path. 0 open; 2 failure (error logged).
+    int maakNieuwBestand(const wxFileName& pad, const wxString& sleutel);
+
+    // Copies the open database ("main") into the file doelPad with SQLite's
+    // online backup, waiting at most the wait time for locks; the copy
+    // carries no write marker. 0 copied; 2 failure (error logged).
+    int kopieerNaar(const wxString& doelPad);
+
+    // The SQLite handle of the open database, or null.
+    sqlite3* geefHandle() const;
+    // True while the open connection is inside a transaction.
+    bool inTransaktie() const;
+
+    // Logs "SQLite3 error:" with the message of the exception.
+    static void meldFout(const wxSQLite3Exception& fout);
+
+private:
+    enum class PadSoort { bestand, werkgeheugen, geenBestand };
+
+    void zetStandaardwaarden();
+    int openMetVlaggen(const wxString& tekst, const wxString& sleutel, int vlaggen);
+    // Base close: ends the transactions and closes; with forceren the
+    // connection closes even when a change could not be committed.
+    void sluitVerbinding(bool forceren);
+    void volgTransaktieStand();
+    void bindWaarden(wxSQLite3Statement& opdracht, const SQLite3Waarden& waarden);
+    wxString maakLeesQuery(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                           int volgorde, bool uniek) const;
+    // Asks what to do with a missing file: 0 create on disk, 1 memory
+    // database, 2 cancel.
+    int vraagOntbrekendBestand();
+
+    wxFileName databasePad;
+    wxString standaardExtensie;
+    int journaalModus = 0;
+    wxConfigBase* configuratie = nullptr;
+    int transaktieModus = modusGeen;
+    int status = statusGesloten;
+    bool transaktieOpen = false;
+    wxArrayString savepoints;
+    bool globZoeken = true;
+    bool veranderd = false;
+    bool alleenLezen = false;
+    bool versleuteld = false;
+    bool bewaarInstellingen = true;
+    PadSoort soort = PadSoort::bestand;
+    int wachttijd = 3000;
+};
+
+// A connection without configuration, opened from a given path.
+class SQLite3DB : public SQLite3Basis {
+public:
+    SQLite3DB(const wxFileName& pad, bool alleenLezen, const wxString& sleutel)
+        : SQLite3Basis(pad, alleenLezen, sleutel) {}
+};

@@ -1,0 +1,218 @@
+// SQLite3Basis: the single open transaction, the savepoints, the modified
+// flag, the clean-up and the write-marker statements.
+//
+// The pending flag follows what SQLite really holds: a commit or rollback
+// that fails leaves the transaction open, and so the change stays pending
+// (it is committed at the latest when the database closes).
+#include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
+
+#include <sqlite3.h>
+#include <wx/platinfo.h>
+#include <wx/utils.h>
+
+#include "desktop/h/desktopFunkties.h"
+
+namespace {
+
+const wxString sqlBegin = wxS("begin transaction");
+const wxString sqlCommitEnBegin = wxS("commit transaction;\nbegin transaction");
+const wxString sqlCommit = wxS("commit transaction");
+const wxString sqlRollback = wxS("rollback");
+
+}  // namespace
+
+bool SQLite3Basis::inTransaktie() const {
+    sqlite3* handle = geefHandle();
+    return handle != nullptr && sqlite3_get_autocommit(handle) == 0;
+}
+
+void SQLite3Basis::volgTransaktieStand() {
+    transaktieOpen = transaktieModus == modusEnkel && inTransaktie();
+}
+
+bool SQLite3Basis::heeftOnbevestigdeWijziging() const {
+    return transaktieModus == modusEnkel && heeftOpenTransaktie();
+}
+
+bool SQLite3Basis::heeftOpenTransaktie() const { return transaktieOpen && inTransaktie(); }
+
+int SQLite3Basis::startTransaktie() {
+    switch (transaktieModus) {
+        case modusGeen:
+        case modusSavepoints:
+            return 0;
+        case modusEnkel: {
+            volgTransaktieStand();
+            const int resultaat = executeUpdate(transaktieOpen ? sqlCommitEnBegin : sqlBegin);
+            volgTransaktieStand();
+            return resultaat;
+        }
+        default:
+            return 3;
+    }
+}
+
+int SQLite3Basis::commitTransaktie() {
+    switch (transaktieModus) {
+        case modusGeen:
+            return 0;
+        case modusSavepoints:
+            return 1;
+        case modusEnkel: {
+            volgTransaktieStand();
+            if (!transaktieOpen) return 0;
+            const int resultaat = executeUpdate(sqlCommit);
+            volgTransaktieStand();
+            return resultaat;
+        }
+        default:
+            return 3;
+    }
+}
+
+int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
+    switch (transaktieModus) {
+        case modusEnkel: {
+            volgTransaktieStand();
+            if (!transaktieOpen) return 2;
+            const int resultaat = executeUpdate(sqlRollback);
+            volgTransaktieStand();
+            return resultaat;
+        }
+        case modusSavepoints: {
+            const int resultaat = executeUpdate(wxS("rollback transaction to ") + citeerNaam(naam));
+            if (resultaat == 0) {
+                // SQLite cancels every savepoint made after this one; it
+                // keeps this one.
+                for (size_t i = savepoints.size(); i-- > 0;) {
+                    if (savepoints[i].CmpNoCase(naam) == 0) {
+                        savepoints.resize(i + 1);
+                        break;
+                    }
+                }
+            }
+            return resultaat;
+        }
+        default:
+            return 3;
+    }
+}
+
+int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
+    if (naam.empty()) {
+        if (transaktieModus == modusSavepoints) return 2;
+        if (actie == 1) {
+            if (transaktieModus == modusEnkel) commitTransaktie();
+            transaktieModus = modusEnkel;
+            volgTransaktieStand();
+            return 0;
+        }
+        if (actie == 0) {
+            const int resultaat = commitTransaktie();
+            // A change that could not be committed keeps the mode: without it
+            // nothing would commit that change any more.
+            if (resultaat == 0) {
+                transaktieModus = modusGeen;
+                transaktieOpen = false;
+            }
+            return resultaat;
+        }
+        return 3;
+    }
+
+    if (actie == 1) {
+        if (transaktieModus == modusEnkel && commitTransaktie() != 0) return 2;
+        const int resultaat = executeUpdate(wxS("savepoint ") + citeerNaam(naam));
+        if (resultaat == 0) {
+            savepoints.Add(naam);
+            transaktieModus = modusSavepoints;
+            transaktieOpen = false;
+        }
+        return resultaat;
+    }
+    if (actie == 0) {
+        if (transaktieModus == modusGeen || transaktieModus == modusEnkel) return 3;
+        if (transaktieModus != modusSavepoints) return 2;
+        const int resultaat = executeUpdate(wxS("release ") + citeerNaam(naam));
+        if (resultaat == 0) {
+            // SQLite releases the most recent savepoint of that name together
+            // with every savepoint made after it (names compare without case).
+            for (size_t i = savepoints.size(); i-- > 0;) {
+                if (savepoints[i].CmpNoCase(naam) == 0) {
+                    savepoints.resize(i);
+                    break;
+                }
+            }
+            if (savepoints.empty()) transaktieModus = modusGeen;
+        }
+        return resultaat;
+    }
+    return 2;
+}
+
+int SQLite3Basis::sluitTransakties() {
+    if (!isDBOpen()) {
+        transaktieModus = modusGeen;
+        transaktieOpen = false;
+        savepoints.Clear();
+        return 0;
+    }
+    if (transaktieModus == modusEnkel) {
+        commitTransaktie();
+    } else {
+        while (!savepoints.empty()) {
+            if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) break;
+            savepoints.RemoveAt(savepoints.size() - 1);
+        }
+        // A transaction begun outside these operations is committed as well.
+        if (savepoints.empty() && inTransaktie()) executeUpdate(sqlCommit);
+    }
+    if (inTransaktie()) {
+        volgTransaktieStand();
+        return 2;
+    }
+    transaktieModus = modusGeen;
+    transaktieOpen = false;
+    savepoints.Clear();
+    return 0;
+}
+
+uint32_t SQLite3Basis::geefEigenSchrijfMarkering() {
+    const uint32_t procesId = static_cast<uint32_t>(wxGetProcessId());
+    const uint32_t os = static_cast<uint32_t>(wxPlatformInfo::Get().GetOperatingSystemId());
+    return procesId | (os << 20);
+}
+
+void SQLite3Basis::schoonDB() {
+    if (alleenLezen || !isDBOpen()) return;
+    // SQLite refuses "vacuum" inside a transaction: the pending change is
+    // committed first (savepoints stay, and the vacuum is then refused).
+    commitTransaktie();
+    executeUpdate(wxS("vacuum"));
+    zetUserVersion(static_cast<int32_t>(geefEigenSchrijfMarkering()));
+    veranderd = true;
+}
+
+int SQLite3Basis::zetUserVersion(int32_t waarde) {
+    return executeUpdate(wxString::Format(wxS("pragma user_version=%d"), static_cast<int>(waarde)));
+}
+
+int32_t SQLite3Basis::geefUserVersion() {
+    int32_t waarde = 0;
+    leesUserVersion(waarde);
+    return waarde;
+}
+
+int SQLite3Basis::leesUserVersion(int32_t& waarde) {
+    waarde = 0;
+    wxSQLite3ResultSet resultaat;
+    if (executeQueryExternResultaat(wxS("pragma user_version"), resultaat) != 0) return 2;
+    try {
+        if (!resultaat.NextRow()) return 2;
+        waarde = DesktopFunkties::leesSignedInteger(resultaat.IsNull(0) ? wxString() : resultaat.GetAsString(0));
+        return 0;
+    } catch (const wxSQLite3Exception& fout) {
+        meldFout(fout);
+        return 2;
+    }
+}

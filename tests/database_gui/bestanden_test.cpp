@@ -1,0 +1,243 @@
+// The database file commands with scripted dialogs: new, open, backup and
+// saving a memory database.
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+
+#include <fstream>
+
+#include "db_app.h"
+#include "db_omgeving.h"
+#include "geschreven_vragen.h"
+#include "log_capture.h"
+#include "proef_basis.h"
+
+using dbtest::RuweVerbinding;
+
+namespace {
+
+const char* const filter = "Sorvek files (*.dbso)|*.dbso";
+
+class Bestanden : public testing::Test {
+protected:
+    void SetUp() override {
+        map = tijdelijk.path();
+        eerste = maak("eerste.dbso");
+        bewaardeConfiguratie()->Write("/Configuratie/Database/DBPad", wxString::FromUTF8(eerste));
+        app = std::make_unique<DBAppHouder>();
+        db().openGeconfigureerdeDB(wxString());
+        ASSERT_TRUE(db().isDBOpen());
+        venster = new wxFrame(nullptr, wxID_ANY, "Sorvek");
+        db().zetHoofdVenster(venster, false);
+        db().zetLaatsteDataPad(wxFileName(wxString::FromUTF8(map), wxString()));
+        ASSERT_EQ(db().startDatabase(), 0);
+    }
+    void TearDown() override {
+        app.reset();
+        venster->Destroy();
+    }
+    std::string maak(const std::string& naam, int rijen = 1) {
+        const std::string pad = tijdelijk.file(naam);
+        RuweVerbinding maker(pad);
+        maker.voerUit("create table t(x)");
+        for (int i = 0; i < rijen; ++i) maker.voerUit("insert into t values(" + std::to_string(i) + ")");
+        return pad;
+    }
+    ProefDBApp& db() { return **app; }
+    void wijzig() {
+        db().startTransaktie();
+        db().executeUpdate("insert into t values(99)");
+    }
+    static long long rijen(const std::string& pad) { return RuweVerbinding(pad).getal("select count(*) from t"); }
+
+    sorvektest::TempDir tijdelijk;
+    std::string map, eerste;
+    std::unique_ptr<DBAppHouder> app;
+    wxFrame* venster = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Bestanden, NewDatabaseCloseQuestion) {
+    wijzig();
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_NO);
+    EXPECT_EQ(db().nieuweDB(wxString()), 1);
+    ASSERT_EQ(vragen.gesteld().size(), 1u);
+    const auto& vraag = vragen.gesteld()[0];
+    EXPECT_EQ(vraag.titel, "Database \"eerste.dbso\" is already opened");
+    EXPECT_EQ(vraag.tekst, "A Database file is already opened and in use.\nDo you want to close it and proceed?");
+    EXPECT_EQ(vraag.stijl, wxYES_NO | wxICON_EXCLAMATION);
+    EXPECT_EQ(vraag.ouder, venster);
+    EXPECT_TRUE(db().isDBOpen());
+    EXPECT_TRUE(db().heeftOnbevestigdeWijziging()) << "the open database stays as it was";
+
+    vragen.antwoord(wxID_YES).annuleerBestand();
+    EXPECT_EQ(db().nieuweDB(wxString()), 1);
+    EXPECT_FALSE(db().isDBOpen()) << "closed by Yes, nothing opened after Cancel";
+    EXPECT_EQ(rijen(eerste), 2) << "the close committed the pending change";
+    EXPECT_EQ(RuweVerbinding(eerste).getal("pragma user_version"), 0) << "and cleared the marker";
+}
+
+TEST_F(Bestanden, NewDatabaseIsCreatedReadWriteWithTheOwnMarker) {
+    db().sluitDB();
+    ASSERT_EQ(db().open(true, wxString()), 0);
+    const std::string nieuw = tijdelijk.file("nieuw.dbso");
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES).kiesBestand(nieuw);
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    ASSERT_EQ(vragen.gesteld().size(), 2u);
+    const auto& dialoog = vragen.gesteld()[1];
+    EXPECT_EQ(dialoog.titel, "Please choose the storage path where the new database will be stored.");
+    EXPECT_EQ(dialoog.tekst, map + "|");
+    EXPECT_EQ(dialoog.filter, filter);
+    EXPECT_EQ(dialoog.stijl, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+
+    EXPECT_TRUE(db().isOpenVoorSchrijven(true));
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(nieuw));
+    EXPECT_EQ(db().geefUserVersion(), static_cast<int32_t>(db().geefSchrijfMarkering()));
+    EXPECT_EQ(db().controleerSchrijfSlot(), 0) << "the start that follows finds the own marker";
+}
+
+TEST_F(Bestanden, NewDatabaseReplacesAFileTheUserAgreedToOverwrite) {
+    const std::string oud = maak("oud.dbso", 3);
+    std::ofstream(oud + "-journal") << "stale journal";
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES).kiesBestand(oud);
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    EXPECT_FALSE(db().bestaatTabel("t")) << "the old contents are gone";
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(oud + "-journal")));
+
+    sorvektest::LogCapture log;
+    vragen.antwoord(wxID_YES).kiesBestand(tijdelijk.file("geen-map/x.dbso"));
+    EXPECT_EQ(db().nieuweDB(wxString()), 2);
+    EXPECT_TRUE(log.bevat("Could not create the database: \"" + tijdelijk.file("geen-map/x.dbso") + "\" .")) << log.alles();
+    EXPECT_FALSE(db().isDBOpen());
+}
+
+TEST_F(Bestanden, OpenAGivenFileDirectlyOrThroughTheDialog) {
+    const std::string tweede = maak("tweede.dbso", 2);
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES);
+    ASSERT_EQ(db().openDB(wxFileName(wxString::FromUTF8(tweede)), true, wxString()), 0);
+    EXPECT_EQ(vragen.gesteld().size(), 1u) << "no dialog for a readable file with the extension";
+    EXPECT_TRUE(db().isAlleenLezen());
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(tweede));
+
+    // Another extension (even in case only) or a missing file: the dialog.
+    const std::string hoofdletters = maak("derde.DBSO");
+    vragen.antwoord(wxID_YES).annuleerBestand();
+    EXPECT_EQ(db().openDB(wxFileName(wxString::FromUTF8(hoofdletters)), false, wxString()), 1);
+    EXPECT_EQ(vragen.gesteld().back().titel, "Select the Sorvek database to be opened.");
+    EXPECT_EQ(vragen.gesteld().back().stijl, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_FALSE(db().isDBOpen());
+
+    sorvektest::LogCapture log;
+    vragen.kiesBestand(tijdelijk.file("weg.dbso"));
+    EXPECT_EQ(db().openDB(wxFileName(wxString::FromUTF8(tijdelijk.file("weg.dbso"))), false, wxString()), 2);
+    EXPECT_TRUE(log.bevat("is not readable.")) << log.alles();
+
+    vragen.kiesBestand(tweede);
+    EXPECT_EQ(db().openDB(wxFileName(wxString::FromUTF8(tijdelijk.file("weg.dbso"))), false, wxString()), 0);
+    EXPECT_TRUE(db().isOpenVoorSchrijven(true));
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+TEST_F(Bestanden, OpenThroughTheDialog) {
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES).kiesBestand(eerste);
+    ASSERT_EQ(db().openDBViaDialoog(true, wxString()), 0);
+    ASSERT_EQ(vragen.gesteld().size(), 2u);
+    EXPECT_EQ(vragen.gesteld()[0].tekst,
+              "Another database file is already opened and used by this application:\nDo you want to close it and "
+              "proceed?");
+    EXPECT_EQ(vragen.gesteld()[1].titel, "Open a database file for Sorvek");
+    EXPECT_EQ(vragen.gesteld()[1].filter, filter);
+    EXPECT_TRUE(db().isAlleenLezen());
+}
+
+TEST_F(Bestanden, BackupToAGivenFile) {
+    wijzig();
+    db().zetVeranderd();
+    ASSERT_EQ(db().backupDB(wxFileName(wxString::FromUTF8(tijdelijk.file("kopie.txt")))), 0);
+    const std::string kopie = tijdelijk.file("kopie.dbso");
+    EXPECT_EQ(rijen(kopie), 2) << "the pending change was committed first";
+    EXPECT_EQ(RuweVerbinding(kopie).getal("pragma user_version"), 0) << "a copy holds no write marker";
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(tijdelijk.file("kopie.txt"))));
+    EXPECT_TRUE(db().isVeranderd()) << "unchanged by a backup to a given file";
+
+    db().sluitDB();
+    sorvektest::LogCapture log;
+    EXPECT_EQ(db().backupDB(wxFileName(wxString::FromUTF8(kopie))), 2);
+    EXPECT_EQ(db().opslaanDB(false), 2);
+    ASSERT_EQ(log.fouten().size(), 2u);
+    EXPECT_EQ(log.fouten()[0], "You cannot backup the database, because no database is active.");
+}
+
+TEST_F(Bestanden, InteractiveBackupNameRefusalAndDefault) {
+    const std::string lang = maak("gezamenlijke_wachtwoorden.dbso");
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES);
+    ASSERT_EQ(db().openDB(wxFileName(wxString::FromUTF8(lang)), false, wxString()), 0);
+
+    vragen.kiesBestand(lang);
+    vragen.antwoord(wxID_OK);
+    EXPECT_EQ(db().opslaanDB(false), 1) << "not into the database's own file";
+    const auto& dialoog = vragen.gesteld()[1];
+    EXPECT_EQ(dialoog.titel, "Select the path for storing a backup copy of the \"Sorvek\" database.");
+    EXPECT_EQ(dialoog.tekst, map + "|gezamenlijke_wachtwoorde") << "cut to 24 characters";
+    const auto& weigering = vragen.gesteld()[2];
+    EXPECT_EQ(weigering.titel, "Error writing a backup copy to current DB location");
+    EXPECT_EQ(weigering.tekst,
+              "You cannot backup the database to the file your current database is based on.\nPlease select an "
+              "other file.");
+    EXPECT_EQ(weigering.stijl, wxOK | wxICON_ERROR);
+
+    const std::string kopie = tijdelijk.file("sub/kopie.dbso");
+    wxFileName::Mkdir(wxString::FromUTF8(tijdelijk.file("sub")));
+    db().zetVeranderd();
+    vragen.kiesBestand(kopie).antwoord(wxID_YES);
+    ASSERT_EQ(db().backupDB("week 1", true), 0);
+    EXPECT_EQ(vragen.gesteld()[3].tekst, map + "|gezamenlijke_wachtwoorde");
+    EXPECT_EQ(vragen.gesteld()[4].titel, "Database \"kopie\" ");
+    EXPECT_EQ(vragen.gesteld()[4].stijl, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(kopie)) << "Yes: the copy is the default now";
+    EXPECT_FALSE(db().isVeranderd());
+    EXPECT_EQ(db().geefLaatsteDataPad(), wxString::FromUTF8(tijdelijk.file("sub")));
+    EXPECT_EQ(rijen(kopie), 1);
+
+    db().sluitDB();
+    ASSERT_EQ(db().open(false, wxString()), 0);
+    vragen.kiesBestand(tijdelijk.file("x.dbso"));
+    ASSERT_EQ(db().backupDB("a b", false), 0);
+    EXPECT_EQ(vragen.gesteld().back().tekst, tijdelijk.file("sub") + "|kopie_a_b");
+}
+
+TEST_F(Bestanden, SavingAMemoryDatabaseMakesItsFileTheDefault) {
+    db().sluitDB();
+    ASSERT_EQ(db().openWerkgeheugenDB(wxString()), 0);
+    db().executeUpdate("create table t(x); insert into t values(1)");
+    const std::string bewaard = tijdelijk.file("bewaard.dbso");
+    sorvektest::GeschrevenVragen vragen;
+    vragen.kiesBestand(bewaard);
+    ASSERT_EQ(db().opslaanDB(true), 0);
+    ASSERT_EQ(vragen.gesteld().size(), 1u) << "no question for a memory database";
+    EXPECT_EQ(vragen.gesteld()[0].titel,
+              "Select the new path for storing the (temporary) database of the \"Sorvek\" application.");
+    EXPECT_EQ(vragen.gesteld()[0].tekst, map + "|") << "no default name";
+    EXPECT_FALSE(db().isWerkgeheugenDB());
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(bewaard));
+    EXPECT_EQ(rijen(bewaard), 1);
+
+    app.reset();
+    EXPECT_EQ(bewaardeConfiguratie()->Read("/Configuratie/Database/DBPad", ""), wxString::FromUTF8(bewaard));
+}
+
+TEST_F(Bestanden, TheConfiguredDatabaseOpensOnlyWhenAsked) {
+    app.reset();
+    app = std::make_unique<DBAppHouder>();
+    EXPECT_FALSE(db().isDBOpen()) << "the toolkit's display is not ready during construction";
+    db().openGeconfigureerdeDB(wxString());
+    EXPECT_TRUE(db().isDBOpen());
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(eerste));
+}
