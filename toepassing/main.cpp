@@ -1,15 +1,18 @@
-// Program entry: hands over to the toolkit, which creates the application
-// object.
+// Program entry: hands over to the toolkit, whose application factory makes
+// the one Sorvek object. (wxGetApp is defined with the class itself.)
 #include <wx/app.h>
-#include <wx/frame.h>
 
-class SorvekStart : public wxApp {
-public:
-    bool OnInit() override {
-        auto* venster = new wxFrame(nullptr, wxID_ANY, "Sorvek");
-        venster->Show();
-        return true;
-    }
-};
+#include "toepassing/sorvek.h"
 
-wxIMPLEMENT_APP(SorvekStart);
+namespace {
+
+wxAppConsole* maakSorvek() {
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Sorvek");
+    return new Sorvek;
+}
+
+wxAppInitializer sorvekFabriek(maakSorvek);
+
+}  // namespace
+
+wxIMPLEMENT_WXWIN_MAIN

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 
 void beschrijfOpdrachtRegel(wxCmdLineParser& parser) {
     static const wxCmdLineEntryDesc tabel[] = {
@@ -16,12 +17,26 @@ void beschrijfOpdrachtRegel(wxCmdLineParser& parser) {
     parser.SetDesc(tabel);
 }
 
+namespace {
+
+// Swallows what the parser would print of its own (its error texts go to the
+// message output, not to the log).
+class StilleUitvoer : public wxMessageOutput {
+protected:
+    void Output(const wxString&) override {}
+};
+
+}  // namespace
+
 StartBesluit besluitStart(wxCmdLineParser& parser) {
     StartBesluit besluit;
     int resultaat;
     {
         wxLogNull stil;
+        StilleUitvoer leeg;
+        wxMessageOutput* vorige = wxMessageOutput::Set(&leeg);
         resultaat = parser.Parse(false);
+        wxMessageOutput::Set(vorige);
     }
     if (resultaat != 0) {
         besluit.gebruikTonen = true;

@@ -39,6 +39,9 @@ long base64Lengte(const wxString& tekst) {
 }  // namespace
 
 bool isVolledig(const wxString& tekst) {
+    bool naamVooraan = false;
+    for (const Cijfer& c : cijfers) naamVooraan = naamVooraan || tekst.StartsWith(c.naam);
+    if (!naamVooraan) return false;
     wxString genormaliseerd(tekst);
     genormaliseerd.Replace("\r\n", "\n");
     wxArrayString regels = wxSplit(genormaliseerd, '\n', '\0');

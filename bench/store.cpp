@@ -1,0 +1,160 @@
+// The password store: adding accounts one user action at a time, searching
+// large account tables in stored form (no decryption), and changing the
+// master password of 100 accounts. Every run works in a private temporary
+// configuration and memory database; the user's own settings are never read.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
+
+namespace {
+
+// No progress dialog: the figures are the store's own work.
+class StilleDialogen : public SorvekDialogen {
+    struct Niets : Voortgang {
+        bool werkBij(int, const wxString&) override { return true; }
+    };
+
+public:
+    int wachtwoordInvoer(wxWindow*, const wxString&, const wxString&, wxString&) override {
+        return wxID_CANCEL;
+    }
+    std::unique_ptr<Voortgang> voortgang(wxWindow*, const wxString&, const wxString&, int,
+                                         int) override {
+        return std::make_unique<Niets>();
+    }
+};
+
+void zorgVoorOmgeving() {
+    static bool klaar = [] {
+        char sjabloon[] = "/tmp/sorvek-bench-XXXXXX";
+        const std::string map = mkdtemp(sjabloon);
+        for (const char* sub : {"/config", "/system", "/home", "/runtime"})
+            std::filesystem::create_directories(map + sub);
+        setenv("XDG_CONFIG_HOME", (map + "/config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (map + "/system").c_str(), 1);
+        setenv("HOME", (map + "/home").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
+        static wxInitializer init;
+        static StilleDialogen dialogen;
+        SorvekDialogen::installeer(&dialogen);
+        return init.IsOk();
+    }();
+    (void)klaar;
+}
+
+// A started memory database, its object released before the next is made.
+struct Winkel {
+    Winkel() : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
+        app->openGeconfigureerdeDB(wxEmptyString);
+        app->startDatabase();
+        app->voegToe(CollectionRecord("Work", "w"), true);
+    }
+    ~Winkel() {
+        app.reset();
+        wxApp::SetInstance(vorige);
+    }
+    wxAppConsole* vorige;
+    wxLogNull stil;
+    std::unique_ptr<Sorvek> app;
+};
+
+AccountRecord account(int i) {
+    const wxString n = wxString::Format("%06d", i);
+    // Stored-form stand-ins for encrypted blocks: the store copies them as they are.
+    return AccountRecord("Work", "label " + n, "user" + n + "@example.org",
+                         "Threefish-512\n" + n + "\n", "Threefish-512\n2-" + n + "\n",
+                         "https://site" + n + ".example", "remark " + n, false,
+                         wxDateTime(1, wxDateTime::Jan, 2020));
+}
+
+void VoegToe1000(benchmark::State& state) {
+    zorgVoorOmgeving();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Winkel winkel;
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) winkel.app->voegToe(account(i), true);
+        winkel.app->commitTransaktie();
+    }
+}
+
+void vulSnel(Sorvek& app, int aantal) {
+    app.startTransaktie();
+    wxSQLite3Statement s = app.PrepareStatement(
+        "insert into Accounts (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum) "
+        "values (2,?,?,?,?,?,?,'2020-01-01')");
+    for (int i = 0; i < aantal; ++i) {
+        const AccountRecord a = account(i);
+        s.Bind(1, a.label);
+        s.Bind(2, a.login);
+        s.Bind(3, a.geefSleutelveld(0));
+        s.Bind(4, a.geefSleutelveld(1));
+        s.Bind(5, a.url);
+        s.Bind(6, a.commentaar);
+        s.ExecuteUpdate();
+        s.Reset();
+    }
+    app.commitTransaktie();
+}
+
+// Argument: number of accounts. A LIKE search over all four columns that
+// finds 1 in 1000 accounts, sorted by label.
+void Zoek(benchmark::State& state) {
+    zorgVoorOmgeving();
+    Winkel winkel;
+    vulSnel(*winkel.app, int(state.range(0)));
+    AccountRecordArray gevonden;
+    for (auto _ : state) {
+        winkel.app->zoekAccounts(4, "Work", "999", false, 1, "label", gevonden);
+        benchmark::DoNotOptimize(gevonden.GetCount());
+    }
+    state.counters["gevonden"] = double(gevonden.GetCount());
+}
+
+// Argument: number of accounts. The whole collection, unsorted (the list's
+// first fill).
+void ZoekAlles(benchmark::State& state) {
+    zorgVoorOmgeving();
+    Winkel winkel;
+    vulSnel(*winkel.app, int(state.range(0)));
+    AccountRecordArray gevonden;
+    for (auto _ : state) {
+        winkel.app->zoekAccounts(0, "Work", "", false, 0, "", gevonden);
+        benchmark::DoNotOptimize(gevonden.GetCount());
+    }
+}
+
+void VeranderMasterPassword100(benchmark::State& state) {
+    zorgVoorOmgeving();
+    Winkel winkel;
+    Sorvek& app = *winkel.app;
+    app.geefBotan().zetWachtwoord("oud wachtwoord");
+    for (int i = 0; i < 100; ++i) {
+        AccountRecord a = account(i);
+        a.zetSleutelveld(0, "secret " + a.label);
+        a.zetSleutelveld(1, "second " + a.label);
+        app.versleutel(a);
+        app.voegToe(a, true);
+    }
+    int ronde = 0;
+    for (auto _ : state) {
+        app.veranderMasterPassword(wxString::Format("nieuw wachtwoord %d", ++ronde));
+        app.commitTransaktie();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(VoegToe1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Zoek)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoekAlles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(VeranderMasterPassword100)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,54 @@
+// Scripted answers for the store's own dialogs (SorvekDialogen): password
+// entries from a queue, progress dialogs recorded instead of shown.
+#pragma once
+
+#include "toepassing/sorvekDialogen.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace sorvektest {
+
+struct GevraagdWachtwoord {
+    std::string vraag;
+    std::string titel;
+};
+
+struct GetoondeVoortgang {
+    std::string titel;
+    std::string bericht;
+    int maximum;
+    int stijl;
+    std::vector<int> waarden;  // every value the bar was moved to
+    bool gesloten = false;
+};
+
+class GeschrevenDialogen : public SorvekDialogen {
+public:
+    GeschrevenDialogen();
+    ~GeschrevenDialogen() override;
+
+    // Next password entry: OK with this text ...
+    GeschrevenDialogen& wachtwoord(const std::string& tekst);
+    // ... or Cancel.
+    GeschrevenDialogen& annuleer();
+
+    const std::vector<GevraagdWachtwoord>& gevraagd() const { return vragen; }
+    const std::vector<GetoondeVoortgang>& voortgangen() const { return balken; }
+    size_t overgebleven() const { return antwoorden.size(); }
+
+    int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
+                         wxString& antwoord) override;
+    std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
+                                         const wxString& bericht, int maximum,
+                                         int stijl) override;
+
+private:
+    std::deque<std::pair<bool, std::string>> antwoorden;
+    std::vector<GevraagdWachtwoord> vragen;
+    std::vector<GetoondeVoortgang> balken;
+    SorvekDialogen* vorige;
+};
+
+}  // namespace sorvektest

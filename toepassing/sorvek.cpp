@@ -1,0 +1,105 @@
+// The application object: construction, start-up from the command line,
+// the exit hook and the language choice.
+#include "toepassing/sorvek.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/ansiCodePagina.h"
+#include "toepassing/opdrachtRegel.h"
+#include "toepassing/taalKeuzeDialoog.h"
+#include "toepassing/vensters/sorvekVenster.h"
+
+Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
+
+Sorvek::Sorvek()
+    : SQLite3App("Sorvek", "dbso", false, wxEmptyString),
+      botan(geefConfiguratie(), 1),
+      hoofdVenster(nullptr) {
+    // The code page in which secrets become bytes: the one of the machine
+    // that wrote the blocks (Windows-1252 unless the configuration says
+    // otherwise).
+    const wxString codePagina =
+        geefConfiguratie()->Read("/Configuratie/AnsiCodePagina", AnsiCodePagina::standaardNaam);
+    if (!AnsiCodePagina::kiesHuidige(codePagina))
+        wxLogError("%s", _("Unknown code page in the configuration:") +
+                             DesktopFunkties::tussenAanhalingstekens(codePagina, true));
+}
+
+Sorvek::~Sorvek() = default;
+
+int Sorvek::afsluitRoutine() {
+    commitTransaktie();
+    return 0;
+}
+
+int Sorvek::OnExit() { return afsluitRoutine(); }
+
+int Sorvek::stopDatabase() { return afsluitRoutine(); }
+
+bool Sorvek::OnInit() {
+    wxCmdLineParser parser(argc, argv);
+    beschrijfOpdrachtRegel(parser);
+    const StartBesluit besluit = besluitStart(parser);
+    if (besluit.gebruikTonen) parser.Usage();
+    if (besluit.versieTonen) {
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxLogMessage("%s", _("Sorvek, copyright (C) 2025 Velmora. All rights reserved."));
+        wxLogMessage("%s", _("Release date and version :") + " " + geefVersieTekst(true));
+        return false;
+    }
+    if (besluit.stoppen) return false;
+
+    if (onInitRoutines(800, 600, true) != 0) return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+
+    hoofdVenster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE);
+    wxSafeYield(nullptr, false);
+    zetHoofdVenster(hoofdVenster, true);
+    const bool getoond = hoofdVenster->Show();
+
+    // The configured database is opened only now that the window stands (its
+    // notices and questions need the display), and only when it is the one
+    // to use: a memory database or a file from the command line replaces it.
+    switch (besluit.database) {
+        case StartBesluit::geheugen:
+            openWerkgeheugenDB(wxEmptyString);
+            hoofdVenster->start();
+            return getoond;
+        case StartBesluit::bestandOpenen:
+            if (openNieuwPad(wxFileName(besluit.bestand), false, wxEmptyString) != 0)
+                wxLogError("%s", _("The presented file is not a Sorvek DB file.") + "\n" +
+                                     _("Loading the file was cancelled."));
+            break;
+        case StartBesluit::onleesbaar:
+            wxLogError("%s", _("The presented path is not a readable file."));
+            openGeconfigureerdeDB(wxEmptyString);
+            break;
+        case StartBesluit::geconfigureerd:
+            openGeconfigureerdeDB(wxEmptyString);
+            if (!isTaalGekozen()) kiesTaal();
+            break;
+    }
+    if (getoond && hoofdVenster->start() != 0) sluitDB();
+    return getoond;
+}
+
+void Sorvek::kiesTaal() {
+    wxArrayInt talen;
+    for (int taal : {wxLANGUAGE_GERMAN, wxLANGUAGE_ENGLISH, wxLANGUAGE_DUTCH, wxLANGUAGE_FRENCH,
+                     wxLANGUAGE_HEBREW_ISRAEL, wxLANGUAGE_ITALIAN, wxLANGUAGE_SPANISH,
+                     wxLANGUAGE_SWEDISH_SWEDEN, wxLANGUAGE_JAPANESE_JAPAN, wxLANGUAGE_KOREAN_KOREA})
+        talen.Add(taal);
+    auto* dialoog = new TaalKeuzeDialoog(hoofdVenster, talen, wxID_ANY,
+                                         _("Please select the application language"),
+                                         wxDefaultPosition, wxSize(200, 150),
+                                         wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    if (dialoog->ShowModal() == wxID_OK) taalGewijzigd(dialoog->geefGekozenTaal());
+    dialoog->Destroy();
+}

@@ -1,0 +1,142 @@
+// The application object of Sorvek: at once the toolkit application (through
+// DesktopApp) and the database connection (through SQLite3Basis). It owns the
+// field cipher, knows the main window, builds the schema of every database it
+// opens and performs every read and write of accounts, collections and the
+// log book.
+#pragma once
+
+#include <functional>
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/string.h>
+#include <wx/wxsqlite3.h>
+
+#include "desktop/h/desktopBotan.h"
+#include "desktop/wx/wxSQLite3/sqLite3App.h"
+#include "toepassing/accountRecord.h"
+#include "toepassing/collectionRecord.h"
+
+class SorvekVenster;
+
+class Sorvek : public SQLite3App {
+public:
+    Sorvek();
+    ~Sorvek() override;
+
+    // Toolkit hooks.
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Builds or checks the schema of the database just opened; 0 ready (single
+    // transaction mode), 1 no database open, 2 stopped or database error.
+    int startDatabase() override;
+    // Commits the pending change; always 0.
+    int stopDatabase() override;
+    int afsluitRoutine() override;
+
+    // Offers the interface languages; a chosen one restarts the program in it.
+    void kiesTaal();
+
+    DesktopBotan& geefBotan() { return botan; }
+    SorvekVenster* geefVenster() const { return hoofdVenster; }
+
+    // --- Account search and reading (accounts in stored form) ---
+    bool bestaatAccount(const wxString& verzameling, const wxString& label, const wxString& login);
+    bool bestaatAccount(const AccountRecord& account);
+    bool heeftZoekResultaten(int criteria, const wxString& verzameling, const wxString& zoekTekst,
+                             bool exact);
+    // The WHERE part of a search (possibly empty) with "?" in place of every
+    // value; the values are appended to waarden in binding order.
+    static wxString maakZoekConditie(int criteria, const wxString& verzameling,
+                                     const wxString& zoekTekst, bool exact, SQLite3Waarden& waarden);
+    // 0 with the matching accounts ordered by the sort column (one of
+    // sorteerKolommen; others leave the order open); 2 when the query failed
+    // (the array is then empty).
+    int zoekAccounts(int criteria, const wxString& verzameling, const wxString& zoekTekst,
+                     bool exact, int sorteerRichting, const wxString& sorteerKolom,
+                     AccountRecordArray& resultaat);
+    // 0 with the accounts matching every non-empty key part; 2 when the query
+    // failed (the array is then untouched).
+    int geefAccounts(const wxString& verzameling, const wxString& label, const wxString& login,
+                     AccountRecordArray& resultaat);
+    static AccountRecordArray leesAccounts(wxSQLite3ResultSet& rijen);
+    // The same rows appended to an existing array (no copies of the records).
+    static void voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel);
+
+    // --- Field encryption ---
+    int versleutel(AccountRecord& account);   // 0, 2
+    int ontsleutel(AccountRecord& account);   // 0, 2, 5 (nothing to decrypt)
+    wxArrayShort vergelijkSleutelvelden(const AccountRecord& eerste, const AccountRecord& tweede);
+
+    // --- Lookups ---
+    AccountRecord geefAccount(const wxString& verzameling, const wxString& label,
+                              const wxString& login);
+    AccountRecordArray geefAlleAccounts();
+    int geefAccountId(const AccountRecord& account);      // -1 when none
+    int geefVerzamelingId(const wxString& naam);          // -1 when none
+    wxArrayString geefVerzamelingNamen();
+
+    // --- Writes (begin: commit what is pending and begin a new transaction) ---
+    int voegToe(const AccountRecord& account, bool beginTransaktie);
+    int vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool logWijzigingen,
+                bool beginTransaktie);
+    int vervangAlle(const AccountRecordArray& oud, const AccountRecordArray& nieuw,
+                    bool beginTransaktie);
+    int verwijder(const AccountRecord& account, bool beginTransaktie);
+    int voegToe(const CollectionRecord& verzameling, bool beginTransaktie);
+    int vervang(const wxString& oudeNaam, const CollectionRecord& verzameling,
+                bool beginTransaktie);
+    int verwijder(const wxString& verzamelingNaam, bool beginTransaktie);
+
+    // --- Log book ---
+    int doeLogMelding(const wxString& melding, bool eerstBevestigen);
+    int doeLogMelding(const wxString& melding, const AccountRecord& account, bool eerstBevestigen);
+    wxArrayString geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
+                                    const AccountRecord& filter);
+    wxArrayString zoekLogboekRegels(const wxString& zoekTekst);
+    int wisLogboek();
+
+    // --- Master password ---
+    int vraagMasterPassword();
+    int controleerSleutelHash();
+    int veranderMasterPassword(const wxString& nieuwWachtwoord);
+    // First use: makes the hash of the first master password, stores it in the
+    // configuration at once and in the open database, and unlocks with it.
+    int zetEersteMasterPassword(const wxString& wachtwoord);
+
+private:
+    // Reports a database error as "SQLite3 error:" with the quoted message.
+    static void meldDatabaseFout(const wxString& bericht);
+    // Prepares a statement and binds the values to its parameters (throws
+    // the wrapper's exception; callers catch it).
+    wxSQLite3Statement bereidVoor(const wxString& sql, const SQLite3Waarden& waarden);
+    // Accounts of a query over the accounts view with bound values, read into
+    // the object's own result set; 0, or 2 after a reported error (the array
+    // is then untouched).
+    int leesAccountsUit(const wxString& sql, const SQLite3Waarden& waarden,
+                        AccountRecordArray& resultaat);
+    // Runs werk (a statement with its log book entry) so that a failure leaves
+    // nothing behind: a savepoint around it is undone when werk fails.
+    int alsEenheid(const wxString& naam, const std::function<int()>& werk);
+    int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
+                       const wxDateTime& datum);
+    // Encrypts the record's items with the given cipher; 0 or 2.
+    int versleutelMet(DesktopBotan& cijfer, AccountRecord& account);
+    // Writes the hash into an information row that holds none yet; 0 or 2.
+    int bewaarHashInDatabase(const wxString& hash);
+    void bewaarHashInConfiguratie(const wxString& hash);
+    // Display line of one row of the log book view.
+    static wxString maakLogboekRegel(wxSQLite3ResultSet& rij, const wxString& sleutelVerzameling,
+                                     const wxString& sleutelLabel, const wxString& sleutelLogin);
+    wxArrayString leesLogboekRegels(const wxString& sql, const SQLite3Waarden& waarden,
+                                    const wxString& sleutelVerzameling,
+                                    const wxString& sleutelLabel, const wxString& sleutelLogin);
+    void meldAccountFout(const wxString& kop, const AccountRecord& account);
+
+    DesktopBotan botan;
+    SorvekVenster* hoofdVenster;
+    wxSQLite3ResultSet queryResultaat;
+};
+
+wxDECLARE_APP(Sorvek);

@@ -1,0 +1,51 @@
+#include "toepassing/sorvekDialogen.h"
+
+#include <wx/progdlg.h>
+#include <wx/textdlg.h>
+
+namespace {
+
+class ToolkitVoortgang : public Voortgang {
+public:
+    ToolkitVoortgang(wxWindow* ouder, const wxString& titel, const wxString& bericht, int maximum,
+                     int stijl)
+        : dialoog(titel, bericht, maximum, ouder, stijl) {}
+    bool werkBij(int waarde, const wxString& bericht) override {
+        return dialoog.Update(waarde, bericht);
+    }
+
+private:
+    wxProgressDialog dialoog;
+};
+
+class ToolkitDialogen : public SorvekDialogen {
+public:
+    int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
+                         wxString& antwoord) override {
+        wxPasswordEntryDialog dialoog(ouder, vraag, titel, wxEmptyString,
+                                      wxOK | wxCANCEL | wxCENTRE);
+        if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+        antwoord = dialoog.GetValue();
+        return wxID_OK;
+    }
+    std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
+                                         const wxString& bericht, int maximum,
+                                         int stijl) override {
+        return std::make_unique<ToolkitVoortgang>(ouder, titel, bericht, maximum, stijl);
+    }
+};
+
+ToolkitDialogen toolkitDialogen;
+SorvekDialogen* geinstalleerd = nullptr;
+
+}  // namespace
+
+SorvekDialogen& SorvekDialogen::huidige() {
+    return geinstalleerd ? *geinstalleerd : toolkitDialogen;
+}
+
+SorvekDialogen* SorvekDialogen::installeer(SorvekDialogen* dialogen) {
+    SorvekDialogen* vorige = &huidige();
+    geinstalleerd = dialogen;
+    return vorige;
+}

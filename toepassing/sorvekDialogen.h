@@ -1,0 +1,41 @@
+// The store's own modal dialogs beyond the message boxes and file dialogs of
+// DesktopVragen: the masked password entry and the progress dialog. The
+// program uses the toolkit's dialogs; tests install scripted ones.
+#pragma once
+
+#include <memory>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// One open progress dialog; it closes when the object dies.
+class Voortgang {
+public:
+    virtual ~Voortgang() = default;
+    // Moves the bar to `waarde`; an empty message keeps the shown one.
+    // False when the user aborted (never for a dialog without Cancel).
+    virtual bool werkBij(int waarde, const wxString& bericht) = 0;
+};
+
+class SorvekDialogen {
+public:
+    virtual ~SorvekDialogen() = default;
+
+    // A modal password-entry dialog (masked input, OK and Cancel, centred).
+    // wxID_OK with the entered text in `antwoord`, otherwise wxID_CANCEL.
+    virtual int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
+                                 wxString& antwoord) = 0;
+
+    // Opens a progress dialog over 0 ... maximum; `stijl` takes the toolkit's
+    // progress-dialog flags (wxPD_*).
+    virtual std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
+                                                 const wxString& bericht, int maximum,
+                                                 int stijl) = 0;
+
+    // The object in use; the toolkit's dialogs unless another was installed.
+    static SorvekDialogen& huidige();
+    // Installs `dialogen` (not owned; null restores the toolkit's dialogs)
+    // and returns the object that was in use.
+    static SorvekDialogen* installeer(SorvekDialogen* dialogen);
+};

@@ -1,0 +1,149 @@
+// The log book: writing entries, the viewer's two listings and emptying it.
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekSchema.h"
+
+int Sorvek::doeLogMelding(const wxString& melding, bool eerstBevestigen) {
+    static const wxString sql =
+        "insert into " + tabelLogboek + " (datumtijd,gebruiker,melding) values (?,?,?)";
+    if (isAlleenLezen()) return 1;
+    if (eerstBevestigen) commitTransaktie();
+    try {
+        wxSQLite3Statement opdracht = PrepareStatement(sql);
+        opdracht.Bind(1, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"));
+        opdracht.Bind(2, geefGebruikersNaam());
+        opdracht.Bind(3, melding.EndsWith(".") ? melding : melding + ".");
+        opdracht.ExecuteUpdate();
+        opdracht.Finalize();
+    } catch (const wxSQLite3Exception& e) {
+        DesktopFunkties::wxErrorVeilig(_("Error whilst adding log entry:") + e.GetMessage());
+        return 2;
+    }
+    return 0;
+}
+
+int Sorvek::doeLogMelding(const wxString& melding, const AccountRecord& account,
+                          bool eerstBevestigen) {
+    static const wxString sql = "insert into " + tabelLogboek +
+                                " (datumtijd,gebruiker,melding,verzameling,item) values (?,?,?,?,?)";
+    if (isAlleenLezen()) return 1;
+    if (eerstBevestigen) commitTransaktie();
+    const wxDateTime nu = wxDateTime::Now();
+    const wxString gebruiker = geefGebruikersNaam();
+    const int verzamelingId = geefVerzamelingId(account.verzameling);
+    const int accountId = geefAccountId(account);
+    try {
+        wxSQLite3Statement opdracht = PrepareStatement(sql);
+        opdracht.Bind(1, nu.Format("%Y-%m-%d %H:%M:%S"));
+        opdracht.Bind(2, gebruiker);
+        opdracht.Bind(3, melding.EndsWith(".") ? melding : melding + ".");
+        opdracht.Bind(4, verzamelingId);
+        opdracht.Bind(5, accountId);
+        opdracht.ExecuteUpdate();
+        opdracht.Finalize();
+    } catch (const wxSQLite3Exception& e) {
+        DesktopFunkties::wxErrorVeilig(_("Error whilst adding log entry:") + e.GetMessage());
+        return 2;
+    }
+    return 0;
+}
+
+wxString Sorvek::maakLogboekRegel(wxSQLite3ResultSet& rij, const wxString& sleutelVerzameling,
+                                  const wxString& sleutelLabel, const wxString& sleutelLogin) {
+    const wxString datumTijd = rij.GetString("datumtijd");
+    wxDateTime tijd;
+    wxString::const_iterator einde;
+    wxString regel;
+    if (tijd.ParseFormat(datumTijd, "%Y-%m-%d %H:%M:%S", &einde))
+        regel = tijd.Format("%Y-%m-%d") + " " + tijd.Format("%H:%M:%S");
+    else
+        regel = datumTijd;
+    regel += " " + _("username") + "=" + rij.GetString("gebruiker") + ": ";
+    const wxString delen[][2] = {{sleutelVerzameling, rij.GetString("verzameling")},
+                                 {sleutelLabel, rij.GetString("label")},
+                                 {sleutelLogin, rij.GetString("login")}};
+    for (const auto& deel : delen)
+        if (!deel[1].empty())
+            regel += DesktopFunkties::tussenBlokhaken(wxGetTranslation(deel[0]) + "=" + deel[1], true);
+    return regel + "==> " + rij.GetString("melding");
+}
+
+wxArrayString Sorvek::leesLogboekRegels(const wxString& sql, const SQLite3Waarden& waarden,
+                                        const wxString& sleutelVerzameling,
+                                        const wxString& sleutelLabel,
+                                        const wxString& sleutelLogin) {
+    wxArrayString regels;
+    wxSQLite3ResultSet rijen = executeQueryMet(sql, waarden);
+    if (!rijen.IsOk()) return regels;  // reported by the database layer
+    try {
+        while (rijen.NextRow())
+            regels.Add(maakLogboekRegel(rijen, sleutelVerzameling, sleutelLabel, sleutelLogin));
+    } catch (const wxSQLite3Exception& e) {
+        // Reported; the viewer gets no lines for the failed query.
+        meldDatabaseFout(e.GetMessage());
+        regels.Clear();
+    }
+    return regels;
+}
+
+namespace {
+
+const wxString logboekVolgorde = " order by datumtijd asc";
+
+}  // namespace
+
+wxArrayString Sorvek::geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
+                                        const AccountRecord& filter) {
+    wxArrayString condities;
+    SQLite3Waarden waarden;
+    if (!filter.verzameling.empty()) {
+        condities.Add("verzameling==?");
+        waarden.push_back(filter.verzameling);
+    }
+    if (!filter.label.empty()) {
+        condities.Add("label==?");
+        waarden.push_back(filter.label);
+    }
+    if (!filter.login.empty()) {
+        condities.Add("login==?");
+        waarden.push_back(filter.login);
+    }
+    // Message and user together form one condition, in this order.
+    if (!zoekTekst.empty()) condities.Add("melding" + maakVergelijking(zoekTekst, false, waarden));
+    if (!gebruiker.empty()) {
+        condities.Add("gebruiker==?");
+        waarden.push_back(gebruiker);
+    }
+    wxString sql = "select * from " + zichtLogboek;
+    for (size_t i = 0; i < condities.GetCount(); ++i)
+        sql += (i == 0 ? " where " : " and ") + condities[i];
+    return leesLogboekRegels(sql + logboekVolgorde, waarden, wxTRANSLATE("Collection"),
+                             wxTRANSLATE("Label"), wxTRANSLATE("login"));
+}
+
+wxArrayString Sorvek::zoekLogboekRegels(const wxString& zoekTekst) {
+    wxString sql = "select distinct * from " + zichtLogboek;
+    SQLite3Waarden waarden;
+    if (!zoekTekst.empty()) {
+        sql += " where ";
+        const char* kolommen[] = {"verzameling", "gebruiker", "label", "login", "melding"};
+        for (size_t i = 0; i < WXSIZEOF(kolommen); ++i)
+            sql += (i == 0 ? "" : " or ") + wxString(kolommen[i]) +
+                   maakVergelijking(zoekTekst, false, waarden);
+    }
+    return leesLogboekRegels(sql + logboekVolgorde, waarden, wxTRANSLATE("collection"),
+                             wxTRANSLATE("label"), wxTRANSLATE("login"));
+}
+
+int Sorvek::wisLogboek() {
+    const int gevraagd = vraagMasterPassword();
+    if (gevraagd != 0) return gevraagd;
+    startTransaktie();
+    const int resultaat = executeUpdate("delete from " + tabelLogboek, -1);
+    zetVeranderd();
+    toonTransaktieStatus();
+    return resultaat;
+}

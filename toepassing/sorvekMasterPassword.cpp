@@ -1,0 +1,201 @@
+// The master password: the prompt before sensitive actions, the check of the
+// pass phrase against the open database, the first master password and the
+// change that re-encrypts every account.
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/textdlg.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
+#include "toepassing/sorvekSchema.h"
+
+namespace {
+
+constexpr int maximumPogingen = 5;
+const char* const botanHashSleutel = "/Configuratie/Botan/HashedPWD";
+
+// A bcrypt hash of the password; empty after a reported failure (a password
+// the code page cannot hold, or an error of the library).
+wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan) {
+    try {
+        return cijfer.maakWachtwoordHash(wachtwoord, opslaan);
+    } catch (const std::exception& e) {
+        DesktopFunkties::wxErrorVeilig(_("Error whilst changing master password hash:") +
+                                       DesktopFunkties::tussenAanhalingstekens(e.what(), true));
+        return wxString();
+    }
+}
+
+}  // namespace
+
+int Sorvek::vraagMasterPassword() {
+    wxWindow* ouder = geefHoofdVenster();
+    for (int fout = 0; fout < maximumPogingen;) {
+        const wxString vraag =
+            fout == 0 ? _("What is the master password for accessing your data?")
+                      : wxString::Format(_("What is the master password for accessing your data "
+                                           "(%d attempts remaining) ?"),
+                                         maximumPogingen - fout);
+        wxString wachtwoord;
+        const int antwoord = SorvekDialogen::huidige().wachtwoordInvoer(
+            ouder, vraag, wxGetPasswordFromUserPromptStr, wachtwoord);
+        if (antwoord != wxID_OK) return 2;
+        const bool juist = botan.controleerWachtwoord(wachtwoord) == 0;
+        wachtwoord.assign(wachtwoord.length(), '*');
+        if (juist) return 0;
+
+        const int opnieuw = DesktopVragen::huidige().berichtVenster(
+            ouder,
+            _("The entered password does not match the master password most recently used.") +
+                "\n" + _("Do you want to try again?"),
+            _("The master password is different"), wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        if (opnieuw != wxID_YES) return 2;
+        ++fout;
+        if (fout > 2)
+            doeLogMelding(
+                _("The master password was repeatedly entered wrongly: is this an attempted "
+                  "break-in?"),
+                true);
+    }
+    return 2;
+}
+
+int Sorvek::controleerSleutelHash() {
+    static const wxString sql = "select sleutelhash from " + tabelInformatie + " where id=1";
+    wxString databaseHash;
+    try {
+        wxSQLite3ResultSet rijen = ExecuteQuery(sql);
+        if (rijen.NextRow()) databaseHash = rijen.GetString(0);
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return 2;
+    }
+    if (!databaseHash.empty()) return botan.controleerSleutel(databaseHash);
+
+    // A database made before any master password existed holds no hash yet:
+    // that is no mismatch. When the accounts are unlocked with the master
+    // password, the database takes its hash over.
+    if (botan.heeftWachtwoordHash() == 0) return 1;
+    const wxString eigenHash = botan.geefWachtwoordHash();
+    if (botan.isWachtwoordGezet() != 1 || botan.controleerSleutel(eigenHash) != 0) return 1;
+    if (isAlleenLezen()) return 1;
+    return bewaarHashInDatabase(eigenHash) == 0 ? 0 : 1;
+}
+
+int Sorvek::bewaarHashInDatabase(const wxString& hash) {
+    return alsEenheid("sorvekHash", [&] {
+        try {
+            const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
+            wxSQLite3Statement bijwerken = PrepareStatement(
+                "update " + tabelInformatie +
+                " set sleutelhash=? where sleutelhash is null or sleutelhash==''");
+            bijwerken.Bind(1, hash);
+            if (bijwerken.ExecuteUpdate() == 0 && geefAantalRijen(tabelInformatie) == 0) {
+                wxSQLite3Statement invoegen = PrepareStatement(
+                    "insert into " + tabelInformatie +
+                    " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)");
+                invoegen.Bind(1, hash);
+                invoegen.Bind(2, vandaag);
+                invoegen.Bind(3, vandaag);
+                invoegen.ExecuteUpdate();
+            }
+        } catch (const wxSQLite3Exception& e) {
+            DesktopFunkties::wxErrorVeilig(_("Error whilst changing master password hash:") +
+                                           e.GetMessage());
+            return 2;
+        }
+        return 0;
+    });
+}
+
+void Sorvek::bewaarHashInConfiguratie(const wxString& hash) {
+    wxConfigBase* configuratie = geefConfiguratie();
+    configuratie->Write(botanHashSleutel, hash);
+    configuratie->Flush();
+}
+
+int Sorvek::zetEersteMasterPassword(const wxString& wachtwoord) {
+    const wxString hash = maakHash(botan, wachtwoord, true);
+    if (hash.empty()) return 2;
+    bewaarHashInConfiguratie(hash);
+    botan.zetWachtwoord(wachtwoord);
+    if (isDBOpen() && !isAlleenLezen() && bestaatTabel(tabelInformatie, wxEmptyString))
+        return bewaarHashInDatabase(hash);
+    return 0;
+}
+
+int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
+    AccountRecordArray opgeslagen;
+    const int gelezen = geefAccounts(wxEmptyString, wxEmptyString, wxEmptyString, opgeslagen);
+    if (gelezen != 0) {
+        wxLogError(_("Error retrieving all accounts."));
+        return gelezen;
+    }
+    const int n = static_cast<int>(opgeslagen.GetCount());
+    std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
+        geefHoofdVenster(), _("Conversion of all saved passwords"), _("Progress of the conversion"),
+        2 * n + 1,
+        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+            wxPD_REMAINING_TIME);
+
+    // Everything that can fail happens before the cipher and the stored
+    // hashes change: the new pass phrase lives in a cipher of its own until
+    // the rows, the information row and the log book entry are written.
+    AccountRecordArray omgezet;
+    for (int i = 0; i < n; ++i) {
+        AccountRecord kopie(opgeslagen[i]);
+        const int resultaat = ontsleutel(kopie);
+        if (resultaat != 0) return resultaat;
+        omgezet.Add(kopie);
+        voortgang->werkBij(i, wxEmptyString);
+    }
+    DesktopBotan nieuw(nullptr, 1);  // no configuration: it reads and writes no hash
+    nieuw.zetWachtwoord(nieuwWachtwoord);
+    for (int i = 0; i < n; ++i) {
+        const int resultaat = versleutelMet(nieuw, omgezet[i]);
+        if (resultaat != 0) return resultaat;
+        voortgang->werkBij(n + i, wxEmptyString);
+    }
+    const wxString hash = maakHash(nieuw, nieuwWachtwoord, false);
+    if (hash.empty()) return 2;  // the password cannot be represented (reported)
+
+    startTransaktie();
+    const int resultaat = alsEenheid("sorvekMasterPassword", [&] {
+        for (int i = 0; i < n; ++i) {
+            const int geschreven = schrijfAccount(opgeslagen[i], omgezet[i], opgeslagen[i].datum);
+            if (geschreven != 0) return geschreven;
+        }
+        try {
+            const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
+            wxSQLite3Statement opdracht =
+                PrepareStatement("update " + tabelInformatie +
+                                 " set sleutelhash=?,aanmaakdatum=?,laatsteopeningdatum=?");
+            opdracht.Bind(1, hash);
+            opdracht.Bind(2, vandaag);
+            opdracht.Bind(3, vandaag);
+            opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+        } catch (const wxSQLite3Exception& e) {
+            DesktopFunkties::wxErrorVeilig(_("Error whilst changing master password hash:") +
+                                           e.GetMessage());
+            return 2;
+        }
+        return doeLogMelding(_("Master password changed."), false);
+    });
+    if (resultaat == 0) {
+        // The cipher makes its own hash of the new password (it cannot take one
+        // over); both verify the same password.
+        botan.wisWachtwoord();
+        botan.zetWachtwoord(nieuwWachtwoord);
+        const wxString eigenHash = maakHash(botan, nieuwWachtwoord, true);
+        bewaarHashInConfiguratie(eigenHash.empty() ? hash : eigenHash);
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    voortgang->werkBij(2 * n + 1, wxEmptyString);
+    return resultaat;
+}

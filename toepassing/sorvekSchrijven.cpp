@@ -1,0 +1,364 @@
+// Account and collection lookups and writes. Every write that the user makes
+// is one unit with its log book entry: when the entry cannot be written, the
+// statement is undone as well.
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekSchema.h"
+
+using DesktopFunkties::tussenAanhalingstekens;
+
+namespace {
+
+void bindDatum(wxSQLite3Statement& opdracht, int index, const wxDateTime& datum) {
+    if (datum.IsValid())
+        opdracht.Bind(index, datum.Format("%Y-%m-%d"));
+    else
+        opdracht.BindNull(index);
+}
+
+wxString sleutelTekst(const AccountRecord& a) { return tussenAanhalingstekens(a.label + ":" + a.login, false); }
+
+wxString onbekendeVerzameling(const wxString& naam) {
+    return _("The collection") + tussenAanhalingstekens(naam, true) + _("does not exist.");
+}
+
+}  // namespace
+
+int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
+    try {
+        ExecuteUpdate("savepoint " + naam);
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return 2;
+    }
+    const int resultaat = werk();
+    try {
+        if (resultaat != 0) ExecuteUpdate("rollback to " + naam);
+        ExecuteUpdate("release " + naam);
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return resultaat != 0 ? resultaat : 2;
+    }
+    return resultaat;
+}
+
+int Sorvek::geefVerzamelingId(const wxString& naam) {
+    static const wxString sql = "select id from " + tabelVerzamelingen + " where naam==?";
+    try {
+        wxSQLite3Statement opdracht = bereidVoor(sql, {naam});
+        wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
+        return rijen.NextRow() ? rijen.GetInt(0) : -1;
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return -1;
+    }
+}
+
+int Sorvek::geefAccountId(const AccountRecord& account) {
+    static const wxString sql = "select ac.id from " + tabelAccounts + " as ac inner join " +
+                                tabelVerzamelingen +
+                                " as vz on ac.verzameling==vz.id"
+                                " where vz.naam==? and ac.label==? and ac.login==?";
+    try {
+        wxSQLite3Statement opdracht =
+            bereidVoor(sql, {account.verzameling, account.label, account.login});
+        wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
+        return rijen.NextRow() ? rijen.GetInt(0) : -1;
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return -1;
+    }
+}
+
+wxArrayString Sorvek::geefVerzamelingNamen() {
+    static const wxString sql = "select naam from " + tabelVerzamelingen + " order by naam asc";
+    wxArrayString namen;
+    try {
+        wxSQLite3ResultSet rijen = ExecuteQuery(sql);
+        while (rijen.NextRow()) namen.Add(rijen.GetString(0));
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        namen.Clear();
+    }
+    return namen;
+}
+
+AccountRecordArray Sorvek::geefAlleAccounts() {
+    static const wxString sql = "select * from " + zichtAccounts;
+    AccountRecordArray alle;
+    leesAccountsUit(sql, SQLite3Waarden(), alle);
+    return alle;
+}
+
+AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& label,
+                                  const wxString& login) {
+    AccountRecordArray gevonden;
+    if (geefAccounts(verzameling, label, login, gevonden) != 0) {
+        wxLogError(_("Error retrieving information for the selected account."));
+        return AccountRecord();
+    }
+    return gevonden.GetCount() == 1 ? gevonden[0] : AccountRecord();
+}
+
+int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
+    static const wxString sql = "insert into " + tabelAccounts +
+                                " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum)"
+                                " values (?,?,?,?,?,?,?,?)";
+    if (beginTransaktie) startTransaktie();
+    const AccountRecord a(account);
+    const wxString kop = _("Error whilst adding account:") + sleutelTekst(a) + ":";
+    const int id = geefVerzamelingId(a.verzameling);
+    if (id < 0) {
+        DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(a.verzameling));
+        return 5;
+    }
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        try {
+            wxSQLite3Statement opdracht = PrepareStatement(sql);
+            opdracht.Bind(1, id);
+            opdracht.Bind(2, a.label);
+            opdracht.Bind(3, a.login);
+            opdracht.Bind(4, a.geefSleutelveld(0));
+            opdracht.Bind(5, a.geefSleutelveld(1));
+            opdracht.Bind(6, a.url);
+            opdracht.Bind(7, a.commentaar);
+            bindDatum(opdracht, 8, a.datum);
+            opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+        } catch (const wxSQLite3Exception& e) {
+            DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
+            return 5;
+        }
+        return doeLogMelding(_("This account entry was created and added to the collection:") +
+                                 DesktopFunkties::tussenBlokhaken(
+                                     " " + a.verzameling + "," + a.label + "," + a.login, false),
+                             a, false);
+    });
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
+                           const wxDateTime& datum) {
+    static const wxString sql = "update " + tabelAccounts +
+                                " set verzameling=?,label=?,login=?,pwd=?,sleutelveld2=?,url=?,"
+                                "commentaar=?,datum=? where verzameling==? and label==? and login==?";
+    const wxString kop = _("Error whilst modifying account:") + sleutelTekst(oud) + ":";
+    const int oudId = geefVerzamelingId(oud.verzameling);
+    const int nieuwId = oudId >= 0 ? geefVerzamelingId(nieuw.verzameling) : -1;
+    if (oudId < 0 || nieuwId < 0) {
+        DesktopFunkties::wxErrorVeilig(
+            kop + onbekendeVerzameling(oudId < 0 ? oud.verzameling : nieuw.verzameling));
+        return 2;
+    }
+    try {
+        wxSQLite3Statement opdracht = PrepareStatement(sql);
+        opdracht.Bind(1, nieuwId);
+        opdracht.Bind(2, nieuw.label);
+        opdracht.Bind(3, nieuw.login);
+        opdracht.Bind(4, nieuw.geefSleutelveld(0));
+        opdracht.Bind(5, nieuw.geefSleutelveld(1));
+        opdracht.Bind(6, nieuw.url);
+        opdracht.Bind(7, nieuw.commentaar);
+        bindDatum(opdracht, 8, datum);
+        opdracht.Bind(9, oudId);
+        opdracht.Bind(10, oud.label);
+        opdracht.Bind(11, oud.login);
+        const int veranderd = opdracht.ExecuteUpdate();
+        opdracht.Finalize();
+        if (veranderd != 1) {
+            DesktopFunkties::wxErrorVeilig(kop + _("No account with this key exists."));
+            return 2;
+        }
+    } catch (const wxSQLite3Exception& e) {
+        DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
+        return 2;
+    }
+    return 0;
+}
+
+int Sorvek::vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool logWijzigingen,
+                    bool beginTransaktie) {
+    if (beginTransaktie) startTransaktie();
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        const int geschreven = schrijfAccount(oud, nieuw, wxDateTime::Today());
+        if (geschreven != 0 || !logWijzigingen) return geschreven;
+
+        const wxArrayShort gelijk = vergelijkSleutelvelden(nieuw, oud);
+        // Without a verdict on the passwords (the new account cannot be
+        // decrypted) they count as changed when their stored texts differ.
+        auto sleutelGelijk = [&](int i) {
+            return gelijk.IsEmpty() ? nieuw.geefSleutelveld(i) == oud.geefSleutelveld(i)
+                                    : gelijk[i] != 0;
+        };
+        wxString melding = _("This account had the following fields changed:");
+        auto voegToeVeld = [&](const wxString& naam) {
+            melding += DesktopFunkties::tussenSpaties(naam + ",");
+        };
+        if (nieuw.label != oud.label) voegToeVeld(_("label"));
+        if (nieuw.login != oud.login) voegToeVeld(_("login"));
+        if (!sleutelGelijk(0)) voegToeVeld(_("primary password"));
+        if (!sleutelGelijk(1)) voegToeVeld(_("secondary password"));
+        if (nieuw.url != oud.url) voegToeVeld(_("URL"));
+        if (nieuw.commentaar != oud.commentaar)
+            melding += DesktopFunkties::tussenSpaties(_("remarks"));
+        if (melding.EndsWith(", ")) melding.erase(melding.length() - 2, 1);
+        return doeLogMelding(melding, nieuw, false);
+    });
+    if (resultaat == 0 && logWijzigingen) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::vervangAlle(const AccountRecordArray& oud, const AccountRecordArray& nieuw,
+                        bool beginTransaktie) {
+    if (beginTransaktie) startTransaktie();
+    if (oud.IsEmpty()) return 5;
+    if (oud.GetCount() != nieuw.GetCount()) {
+        wxLogError(_("The lists of old and new accounts differ in length."));
+        return 2;
+    }
+    // All pairs or none: re-encryption changes no content, so every account
+    // keeps its own date.
+    return alsEenheid("sorvekReeks", [&] {
+        for (size_t i = 0; i < oud.GetCount(); ++i) {
+            const int resultaat = schrijfAccount(oud[i], nieuw[i], nieuw[i].datum);
+            if (resultaat != 0) return resultaat;
+        }
+        return 0;
+    });
+}
+
+int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
+    static const wxString sql = "delete from " + tabelAccounts +
+                                " where verzameling==(select id from " + tabelVerzamelingen +
+                                " where naam==?) and label==? and login==?";
+    if (beginTransaktie) startTransaktie();
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        const wxString kop = _("Error whilst deleting account:") + sleutelTekst(account) + ":";
+        try {
+            wxSQLite3Statement opdracht =
+                bereidVoor(sql, {account.verzameling, account.label, account.login});
+            const int veranderd = opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+            if (veranderd == 0) {
+                DesktopFunkties::wxErrorVeilig(kop + _("No account with this key exists."));
+                return 2;
+            }
+        } catch (const wxSQLite3Exception& e) {
+            meldDatabaseFout(e.GetMessage());
+            return 2;
+        }
+        return doeLogMelding(_("An account was deleted from collection") +
+                                 tussenAanhalingstekens(account.verzameling, true) +
+                                 _("with this label and login") +
+                                 tussenAanhalingstekens(account.label + " " + account.login, true),
+                             false);
+    });
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
+    static const wxString sql = "insert into " + tabelVerzamelingen + " (naam,beschrijving) values (?,?)";
+    if (isAlleenLezen()) {
+        wxLogError(_("The database needs to be modified, but it is opened as read-only. Please "
+                     "close and re-open it in read-write mode."));
+        return 1;
+    }
+    if (beginTransaktie) startTransaktie();
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        try {
+            wxSQLite3Statement opdracht =
+                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving});
+            opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+        } catch (const wxSQLite3Exception& e) {
+            meldDatabaseFout(e.GetMessage());
+            return 2;
+        }
+        return doeLogMelding(
+            _("A collection was created:") + tussenAanhalingstekens(verzameling.naam, true), false);
+    });
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzameling,
+                    bool beginTransaktie) {
+    static const wxString sql = "update " + tabelVerzamelingen + " set naam=?,beschrijving=? where id==?";
+    if (beginTransaktie) startTransaktie();
+    const wxString kop = _("Error whilst modifiying collection:");
+    const int id = geefVerzamelingId(oudeNaam);
+    if (id < 0) {
+        DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(oudeNaam));
+        return 2;
+    }
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        try {
+            wxSQLite3Statement opdracht = PrepareStatement(sql);
+            opdracht.Bind(1, verzameling.naam);
+            opdracht.Bind(2, verzameling.beschrijving);
+            opdracht.Bind(3, id);
+            opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+        } catch (const wxSQLite3Exception& e) {
+            DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
+            return 2;
+        }
+        return doeLogMelding(_("Collection changed:") + tussenAanhalingstekens(oudeNaam, false),
+                             false);
+    });
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
+    const int id = geefVerzamelingId(verzamelingNaam);
+    if (beginTransaktie) startTransaktie();
+    if (id < 0) {
+        DesktopFunkties::wxErrorVeilig(onbekendeVerzameling(verzamelingNaam));
+        return 2;
+    }
+    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+        try {
+            wxSQLite3Statement accounts =
+                PrepareStatement("delete from " + tabelAccounts + " where verzameling==?");
+            accounts.Bind(1, id);
+            accounts.ExecuteUpdate();
+            accounts.Finalize();
+            wxSQLite3Statement opdracht =
+                PrepareStatement("delete from " + tabelVerzamelingen + " where id==?");
+            opdracht.Bind(1, id);
+            opdracht.ExecuteUpdate();
+            opdracht.Finalize();
+        } catch (const wxSQLite3Exception& e) {
+            meldDatabaseFout(e.GetMessage());
+            return 2;
+        }
+        return doeLogMelding(
+            _("A collection was deleted:") + tussenAanhalingstekens(verzamelingNaam, true), false);
+    });
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}

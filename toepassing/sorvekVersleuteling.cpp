@@ -1,0 +1,73 @@
+// Field encryption of accounts: the stored form holds encrypted text blocks in
+// the secret fields, and in the remarks when the user asked for that.
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/sorvek.h"
+
+void Sorvek::meldAccountFout(const wxString& kop, const AccountRecord& account) {
+    wxLogError("%s", kop + DesktopFunkties::tussenAanhalingstekens(account.verzameling, false) +
+                         ",\n" + DesktopFunkties::tussenAanhalingstekens(account.label, false) +
+                         ",\n" + DesktopFunkties::tussenAanhalingstekens(account.login, false));
+}
+
+int Sorvek::versleutel(AccountRecord& account) { return versleutelMet(botan, account); }
+
+int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
+    int resultaat = 0;
+    for (int i = 0; i < aantalSleutelvelden; ++i) {
+        const wxString versleuteld = cijfer.Encrypt(account.geefSleutelveld(i));
+        account.zetSleutelveld(i, versleuteld);
+        if (versleuteld == _("Encryption FAILED")) resultaat = 2;
+    }
+    if (account.isCommentaarVersleuteld()) {
+        account.commentaar = cijfer.Encrypt(wxString(account.commentaar));
+        if (account.commentaar == _("Encryption FAILED")) resultaat = 2;
+    }
+    if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);
+    return resultaat;
+}
+
+int Sorvek::ontsleutel(AccountRecord& account) {
+    bool iets = account.isCommentaarVersleuteld();
+    for (int i = 0; i < aantalSleutelvelden; ++i) iets = iets || account.isSleutelveldIngevuld(i);
+    if (!iets) return 5;
+    // Locked: the cipher would hand back empty texts; that is a failure, and
+    // the record keeps its stored form.
+    if (botan.isWachtwoordGezet() != 1) {
+        meldAccountFout(_("Decryption failed for this account:"), account);
+        return 2;
+    }
+
+    int resultaat = 5;
+    // Exactly the encrypted text comes back: a password keeps its own
+    // trailing blanks and remarks do not grow a line feed per round trip.
+    auto ontsleutelItem = [&](const wxString& blok) {
+        wxString tekst;
+        if (botan.ontsleutelExact(blok, tekst) != 0) {
+            resultaat = 2;
+            return wxString(_("Decryption FAILED"));
+        }
+        if (resultaat == 5) resultaat = 0;
+        return tekst;
+    };
+    for (int i = 0; i < aantalSleutelvelden; ++i)
+        if (account.isSleutelveldIngevuld(i))
+            account.zetSleutelveld(i, ontsleutelItem(account.geefSleutelveld(i)));
+    if (account.isCommentaarVersleuteld()) account.commentaar = ontsleutelItem(account.commentaar);
+
+    if (resultaat == 2) meldAccountFout(_("Decryption failed for this account:"), account);
+    return resultaat;
+}
+
+wxArrayShort Sorvek::vergelijkSleutelvelden(const AccountRecord& eerste,
+                                            const AccountRecord& tweede) {
+    wxArrayShort gelijk;
+    AccountRecord a(eerste), b(tweede);
+    if (ontsleutel(a) != 0) return gelijk;
+    ontsleutel(b);
+    for (int i = 0; i < aantalSleutelvelden; ++i)
+        gelijk.Add(a.geefSleutelveld(i) == b.geefSleutelveld(i) ? 1 : 0);
+    return gelijk;
+}
