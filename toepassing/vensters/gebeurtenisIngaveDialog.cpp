@@ -3,6 +3,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "passwordgenerator/wachtwoordGenerator.h"
 #include "desktop/support/aftelTeller.h"
+#include "toepassing/sorvek.h"
 #include "toepassing/vensters/ingaveAfbeeldingen.h"
 
 #include <botan/system_rng.h>
@@ -139,6 +140,16 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccount
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
 }
+
+GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, Sorvek* applicatie, wxWindowID id,
+                                                 const wxString& titel, const wxPoint& positie,
+                                                 const wxSize& grootte, long stijl)
+    : GebeurtenisIngaveDialog(
+          ouder,
+          [applicatie](const wxString& verzameling, const wxString& label, const wxString& login) {
+              return applicatie->bestaatAccount(verzameling, label, login);
+          },
+          applicatie->geefConfiguratie(), id, titel, positie, grootte, stijl) {}
 
 void GebeurtenisIngaveDialog::initialiseer() {
     paneel = nullptr;

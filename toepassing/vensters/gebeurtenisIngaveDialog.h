@@ -4,7 +4,7 @@
 // to the database: the caller fills it, shows it and reads the result.
 //
 // Caller protocol:
-//   GebeurtenisIngaveDialog dlg(venster, bestaatAccount, configuratie);
+//   GebeurtenisIngaveDialog dlg(venster, &wxGetApp());
 //   dlg.vulVerzamelingen(namen);           // collection names, in order
 //   dlg.leesInstellingen(configuratie);    // the stored options
 //   dlg.zetAccount(record, true);          // true: offer Duplicate
@@ -21,6 +21,7 @@
 
 #include <functional>
 
+class Sorvek;
 class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
@@ -89,10 +90,19 @@ public:
     // The object without its window (the toolkit's dynamic creation): no
     // store question and no configuration.
     GebeurtenisIngaveDialog();
-    // The configuration is the application's; its options are written back
-    // by the destructor (leesInstellingen may hand another one).
+    // From plain parts (tests, tools): the store question and the
+    // configuration that the destructor writes the options to
+    // (leesInstellingen may hand another one).
     GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccountVraag bestaatAccount,
                             wxConfigBase* configuratie, wxWindowID id = ID_GEBEURTENISINGAVEDIALOG,
+                            const wxString& titel = wxGetTranslation("New Login"),
+                            const wxPoint& positie = wxDefaultPosition,
+                            const wxSize& grootte = wxDefaultSize,
+                            long stijl = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX |
+                                         wxSTAY_ON_TOP);
+    // The program's form: the store question and the configuration are the
+    // application object's (not null).
+    GebeurtenisIngaveDialog(wxWindow* ouder, Sorvek* applicatie, wxWindowID id = ID_GEBEURTENISINGAVEDIALOG,
                             const wxString& titel = wxGetTranslation("New Login"),
                             const wxPoint& positie = wxDefaultPosition,
                             const wxSize& grootte = wxDefaultSize,
