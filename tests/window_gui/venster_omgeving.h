@@ -34,6 +34,7 @@ public:
     using SorvekVenster::accountsLijst;
     using SorvekVenster::aftelTeller;
     using SorvekVenster::bestandMenu;
+    using SorvekVenster::bestandsGeschiedenis;
     using SorvekVenster::geselecteerdeRij;
     using SorvekVenster::huidigeVerzameling;
     using SorvekVenster::menuBalk;

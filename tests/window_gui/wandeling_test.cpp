@@ -84,3 +84,29 @@ TEST_F(Wandeling, CloseCommandAsksToKeepTheUnlockedState) {
     EXPECT_EQ(v.versnipperaar, nullptr);
     EXPECT_EQ(v.status(1), "The database was closed, Sorvek is locked.");
 }
+
+TEST_F(Wandeling, HistoryOpensReadOnlyOnYesAndDropsAMissingFile) {
+    bouwApp();
+    openBestand("eerste.dbso");
+    ASSERT_EQ(app->startDatabase(), 0);
+    app->sluitDB();
+    ProefVenster& v = bouwVenster();  // memory database
+    v.bestandsGeschiedenis.AddFileToHistory(wxString::FromUTF8(pad("weg.dbso")));
+    v.bestandsGeschiedenis.AddFileToHistory(wxString::FromUTF8(pad("eerste.dbso")));
+    app->sluitDB();
+
+    // Newest first: wxID_FILE1 is eerste.dbso, wxID_FILE2 the missing file.
+    wxCommandEvent tweede(wxEVT_MENU, wxID_FILE2);
+    v.ProcessWindowEvent(tweede);
+    EXPECT_TRUE(log.bevat("does not exist anymore"));
+    EXPECT_EQ(v.bestandsGeschiedenis.GetCount(), 1u);
+
+    const size_t voor = vragen.gesteld().size();
+    vragen.antwoord(wxID_YES);
+    wxCommandEvent eerste(wxEVT_MENU, wxID_FILE1);
+    v.ProcessWindowEvent(eerste);
+    ASSERT_EQ(vragen.gesteld().size(), voor + 1);
+    EXPECT_EQ(vragen.gesteld()[voor].tekst, "Do you want to open \"eerste.dbso\" in read-only mode?");
+    EXPECT_TRUE(app->isDBOpen());
+    EXPECT_TRUE(app->isAlleenLezen());
+}

@@ -82,6 +82,7 @@ public:
     void OnSorvekTempDBIDClick(wxCommandEvent& event);
     void OnOpenClick(wxCommandEvent& event);
     void OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event);
+    void openGeschiedenisBestand(wxCommandEvent& event);
     void OnCloseClick(wxCommandEvent& event);
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/statusbr.h>
 
+#include "desktop/h/desktopFunkties.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 
@@ -68,6 +69,32 @@ void SorvekVenster::openDatabase(bool alleenLezen) {
     verversLijst();
     vulVerzamelingen();
     herstartTimer();
+}
+
+void SorvekVenster::openGeschiedenisBestand(wxCommandEvent& event) {
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (index >= bestandsGeschiedenis.GetCount()) return;
+    const wxFileName bestand(bestandsGeschiedenis.GetHistoryFile(index));
+    if (!bestand.FileExists()) {
+        wxLogWarning("%s", _("The chosen file in your file history does not exist anymore.") + "\n" +
+                               _("It will be removed from the list."));
+        bestandsGeschiedenis.RemoveFileFromHistory(index);
+        return;
+    }
+    const int antwoord =
+        vraagJaNee(_("Do you want to open") + DesktopFunkties::tussenAanhalingstekens(bestand.GetFullName(), true) +
+                       _("in read-only mode?"),
+                   _("Access mode for opening the file"), wxYES_NO | wxCANCEL | wxCENTRE);
+    if (antwoord == wxID_CANCEL) return;
+    app->zetLaatsteDataPad(bestand);
+    if (app->openDB(bestand, antwoord == wxID_YES, wxEmptyString) != 0) return;
+    if (startControleerDatabase() != 0) {
+        wxLogError("%s", _("Error starting the database."));
+        app->sluitDB();
+        return;
+    }
+    verversLijst();
+    vulVerzamelingen();
 }
 
 void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
