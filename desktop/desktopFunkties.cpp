@@ -159,8 +159,12 @@ int geefKlembordInhoudSoort() {
     } else if (wxTheClipboard->IsSupported(wxDF_HTML)) {
         soort = klembordHtml;
     } else if (wxTheClipboard->IsSupported(wxDF_TEXT) ||
-               wxTheClipboard->IsSupported(wxDF_UNICODETEXT) ||
-               wxTheClipboard->IsSupported(wxDF_OEMTEXT)) {
+               wxTheClipboard->IsSupported(wxDF_UNICODETEXT)
+#ifdef __WXMSW__
+               // Windows only: GTK has no such format and asserts on it.
+               || wxTheClipboard->IsSupported(wxDF_OEMTEXT)
+#endif
+    ) {
         wxTextDataObject tekst;
         const bool gelezen = wxTheClipboard->GetData(tekst);
         soort = gelezen && !tekst.GetText().empty() ? klembordTekst : klembordLeeg;

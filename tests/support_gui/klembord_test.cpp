@@ -62,3 +62,20 @@ TEST(Klembord, EmptyTextIsKindFiveAndIsNeverPasted) {
     EXPECT_EQ(doel, "kept");
     EXPECT_TRUE(log.bevat("The pasting operation is aborted.")) << log.alles();
 }
+
+namespace {
+int toolkitAsserts = 0;
+void telAssert(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++toolkitAsserts; }
+}  // namespace
+
+TEST(Klembord, EmptyClipboardIsNothingUsableWithoutToolkitAssert) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    toolkitAsserts = 0;
+    const wxAssertHandler_t vorige = wxSetAssertHandler(telAssert);
+    const int soort = geefKlembordInhoudSoort();
+    wxSetAssertHandler(vorige);
+    EXPECT_EQ(soort, klembordOnbruikbaar);
+    EXPECT_EQ(toolkitAsserts, 0);
+}
