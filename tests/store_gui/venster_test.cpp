@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "geschreven_vragen.h"
 #include "log_capture.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekVenster.h"
@@ -28,9 +29,11 @@ protected:
         app.reset();
         wxApp::SetInstance(vorige);
     }
-    wxString status() { return venster->GetStatusBar()->GetStatusText(0); }
+    // Field 1 carries the window's messages.
+    wxString status() { return venster->GetStatusBar()->GetStatusText(1); }
 
     sorvektest::LogCapture log;
+    sorvektest::GeschrevenVragen vragen;
     std::unique_ptr<Sorvek> app;
     SorvekVenster* venster = nullptr;
     wxAppConsole* vorige = nullptr;
@@ -43,6 +46,7 @@ TEST_F(VensterTest, StartsTheDatabaseAndClosesItOnTheFirstRequest) {
     EXPECT_EQ(status(), "Sorvek is ready. Please unlock the opened file.");
     EXPECT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusEnkel);
 
+    vragen.antwoord(wxID_NO);  // do not save the memory database in a file
     EXPECT_TRUE(venster->Close());  // never vetoed
     EXPECT_FALSE(app->isDBOpen());
     EXPECT_FALSE(app->IsScheduledForDestruction(venster));

@@ -11,16 +11,19 @@ const char* const ikonen24 = "../../../../grafisch/ikonen/24x24/";
 }  // namespace
 
 TEST(Afbeeldingen, EveryResourceNameGivesAPictureOfItsSize) {
-    struct Geval { wxString naam; int b, h; };
+    struct Geval {
+        wxString naam;
+        int b, h;
+    };
     const Geval gevallen[] = {
         {wxString(ikonen32) + "icons8-man_reading_a_book.png", 32, 32},
         {wxString(ikonen32) + "icons8-hand_with_pen.png", 32, 32},
         {wxString(ikonen32) + "icons8-eye.png", 32, 32},
-        {wxString(ikonen32) + "icons8-new.png", 32, 32},             // theme icon
-        {wxString(ikonen32) + "icons8-shutdown.png", 32, 32},        // theme icon
+        {wxString(ikonen32) + "icons8-new.png", 32, 32},       // theme icon
+        {wxString(ikonen32) + "icons8-shutdown.png", 32, 32},  // theme icon
         {"../ikoon/Sorvek_zeerklein.png", 32, 34},
         {"../../../../grafisch/afbeeldingen/Velmora_zeerklein.jpg", 74, 23},
-        {wxString(ikonen24) + "icons8-opened_folder24.png", 25, 25}, // theme icon at 25
+        {wxString(ikonen24) + "icons8-opened_folder24.png", 25, 25},  // theme icon at 25
         {wxString(ikonen24) + "icons8-new24x24.png", 24, 24},
         {wxString(ikonen24) + "icons8-export_csv24.png", 25, 25},
         {wxString(ikonen24) + "icons8-beach_umbrella24.png", 24, 24},

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(Lijst, CellsAreMaskedAndCut) {
     const long alfa = rijVan("alfa"), beta = rijVan("beta"), gamma = rijVan("gamma");
-    EXPECT_EQ(alfa, 0);  // sorted by label, ascending
+    EXPECT_EQ(alfa, 0);                     // sorted by label, ascending
     EXPECT_EQ(cel(alfa, 2), "**********");  // an empty password
     EXPECT_EQ(cel(beta, 2), "**********");  // a long one
     EXPECT_EQ(cel(beta, 3), "**********");
@@ -138,4 +138,20 @@ TEST_F(Lijst, CollectionBoxSelectsTheCurrentCollectionIgnoringCase) {
     venster->vulVerzamelingen();
     EXPECT_EQ(venster->verzamelingenLijst->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(venster->huidigeVerzameling, "");
+}
+
+TEST_F(Lijst, ResultsFitTheColumnsToTheirTitlesAndNoResultsLeaveThem) {
+    SorvekListCtrl& lijst = *venster->accountsLijst;
+    lijst.SetColumnWidth(0, 500);
+    lijst.SetColumnWidth(6, 3);
+    venster->verversLijst();
+    const int label = lijst.GetColumnWidth(0);
+    EXPECT_LT(label, 200);
+    EXPECT_GE(label, lijst.GetTextExtent("Label").x);
+    EXPECT_GE(lijst.GetColumnWidth(6), lijst.GetTextExtent("URL").x);
+
+    lijst.SetColumnWidth(0, 321);
+    venster->zoekTekst = "niets van dit alles";
+    EXPECT_EQ(venster->verversLijst(), 0);
+    EXPECT_EQ(lijst.GetColumnWidth(0), 321);
 }

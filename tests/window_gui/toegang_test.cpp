@@ -77,9 +77,8 @@ TEST_F(Toegang, FiveRefusalsWriteThreeBreakInEntriesAndEndTheProgram) {
     ASSERT_EQ(wachtwoorden.gevraagd().size(), 5u);
     EXPECT_EQ(wachtwoorden.gevraagd()[0].vraag, eerstePoging);
     for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(wachtwoorden.gevraagd()[i].vraag,
-                  "What is the master password for accessing your data (" + std::to_string(5 - i) +
-                      " attempts remaining) ?");
+        EXPECT_EQ(wachtwoorden.gevraagd()[i].vraag, "What is the master password for accessing your data (" +
+                                                        std::to_string(5 - i) + " attempts remaining) ?");
     ASSERT_EQ(vragen.gesteld().size(), voor + 5);
     EXPECT_EQ(vragen.gesteld()[voor].titel, "The master password is different");
     EXPECT_TRUE(log.bevat("You failed to enter the right password too many times. Goodbye !"));

@@ -34,6 +34,7 @@ public:
     using SorvekVenster::accountsLijst;
     using SorvekVenster::aftelTeller;
     using SorvekVenster::bestandMenu;
+    using SorvekVenster::bestandsGeschiedenis;
     using SorvekVenster::geselecteerdeRij;
     using SorvekVenster::huidigeVerzameling;
     using SorvekVenster::menuBalk;
@@ -41,7 +42,6 @@ public:
     using SorvekVenster::slechtsLezenKnop;
     using SorvekVenster::sorteerKolom;
     using SorvekVenster::sorteerRichting;
-    using SorvekVenster::zoekTekst;
     using SorvekVenster::statusBalk;
     using SorvekVenster::tijdslimietMeter;
     using SorvekVenster::timer;
@@ -49,8 +49,9 @@ public:
     using SorvekVenster::toegangPaneel;
     using SorvekVenster::toonWachtwoorden;
     using SorvekVenster::veiligeModeVlag;
-    using SorvekVenster::verzamelingenLijst;
     using SorvekVenster::versnipperaar;
+    using SorvekVenster::verzamelingenLijst;
+    using SorvekVenster::zoekTekst;
     using SorvekVenster::zoekVeld;
 
     wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }

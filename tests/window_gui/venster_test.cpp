@@ -75,8 +75,8 @@ TEST_F(Venster, StoredSettingsAreReadClampedAndWrittenBack) {
 TEST_F(Venster, MenusHoldTheirItemsSeparatorsAndPopupLabels) {
     ProefVenster& v = bouwVenster();
     ASSERT_EQ(v.menuBalk->GetMenuCount(), 7u);
-    const char* titels[] = {"File", "Database", "Accounts", "Collections", "File security", "Application",
-                            "Version Control"};
+    const char* titels[] = {"File",          "Database",    "Accounts",       "Collections",
+                            "File security", "Application", "Version Control"};
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(v.menuBalk->GetMenuLabelText(i), titels[i]);
 
     // File: separators after "Close Database", after "Check for updates" and before "Exit".
@@ -84,9 +84,9 @@ TEST_F(Venster, MenusHoldTheirItemsSeparatorsAndPopupLabels) {
     EXPECT_EQ(bestand, v.bestandMenu);
     std::vector<int> ids;
     for (wxMenuItem* item : bestand->GetMenuItems()) ids.push_back(item->IsSeparator() ? 0 : item->GetId());
-    const std::vector<int> verwacht = {wxID_NEW, ID_SORVEKTEMPDB, wxID_OPEN, ID_OPENDBSLECHTSLEZEN, wxID_SAVEAS,
-                                       wxID_CLOSE, 0, wxID_ABOUT, ID_CONTROLEERUPDATES, 0, ID_BACKUPMENU, ID_CSVMENU,
-                                       0, wxID_EXIT};
+    const std::vector<int> verwacht = {
+        wxID_NEW,   ID_SORVEKTEMPDB,      wxID_OPEN, ID_OPENDBSLECHTSLEZEN, wxID_SAVEAS, wxID_CLOSE, 0,
+        wxID_ABOUT, ID_CONTROLEERUPDATES, 0,         ID_BACKUPMENU,         ID_CSVMENU,  0,          wxID_EXIT};
     EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + std::min(ids.size(), verwacht.size())), verwacht);
 
     // Version Control: no separator between "Setup" and the automatic actions.
@@ -100,8 +100,8 @@ TEST_F(Venster, MenusHoldTheirItemsSeparatorsAndPopupLabels) {
     EXPECT_EQ(v.menuBalk->GetLabel(wxID_ADD), "Add account\tCtrl+N");
     EXPECT_TRUE(v.menuBalk->FindItem(ID_VEILIGMODE)->IsCheckable());
 
-    const int popupIds[] = {ID_KOPIEERWACHTWOORD, ID_KOPIEERLOGIN, ID_OPENURL, ID_KOPIEERSLEUTELVELD2,
-                            ID_TOONWACHTWOORDEN, ID_BEWERKACCOUNT, wxID_DELETE};
+    const int popupIds[] = {ID_KOPIEERWACHTWOORD, ID_KOPIEERLOGIN,  ID_OPENURL, ID_KOPIEERSLEUTELVELD2,
+                            ID_TOONWACHTWOORDEN,  ID_BEWERKACCOUNT, wxID_DELETE};
     ASSERT_EQ(v.popupMenu->GetMenuItemCount(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         wxMenuItem* item = v.popupMenu->FindItemByPosition(i);
@@ -156,6 +156,6 @@ TEST_F(Venster, UpdateUiPassEnablesTheRealMenuItemsAndButtons) {
     EXPECT_TRUE(v.menuBalk->IsEnabled(ID_COMMITDATABASE));
     EXPECT_FALSE(v.FindWindow(wxID_EXIT)->IsEnabled());  // safe mode
     EXPECT_FALSE(v.menuBalk->IsEnabled(wxID_EXIT));
-    EXPECT_FALSE(v.FindWindow(ID_VEILIGMODE)->IsEnabled());  // memory database
+    EXPECT_FALSE(v.FindWindow(ID_VEILIGMODE)->IsEnabled());        // memory database
     EXPECT_FALSE(v.FindWindow(ID_TOONWACHTWOORDEN)->IsEnabled());  // no row
 }

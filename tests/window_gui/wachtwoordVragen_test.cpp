@@ -33,16 +33,17 @@ TEST(WachtwoordVragen, ToolkitDialogsGiveTheEnteredTextOnlyAfterOk) {
     wxString titel;
     wxString wachtwoord = "ongewijzigd";
 
-    wxTEST_DIALOG(EXPECT_TRUE(vragen.vraagWachtwoord(nullptr, "vraag", "Enter Password",
-                                                     WachtwoordVragen::wachtwoordDialoog, wachtwoord)),
-                  wxExpectModal<wxTextEntryDialog>(wxString::FromUTF8("geheim één"), wxID_OK, &wachtwoordSoort, &titel));
+    wxTEST_DIALOG(
+        EXPECT_TRUE(vragen.vraagWachtwoord(nullptr, "vraag", "Enter Password", WachtwoordVragen::wachtwoordDialoog,
+                                           wachtwoord)),
+        wxExpectModal<wxTextEntryDialog>(wxString::FromUTF8("geheim één"), wxID_OK, &wachtwoordSoort, &titel));
     EXPECT_TRUE(wachtwoordSoort);
     EXPECT_EQ(titel, "Enter Password");
     EXPECT_EQ(wachtwoord, wxString::FromUTF8("geheim één"));
 
-    wxTEST_DIALOG(EXPECT_TRUE(vragen.vraagWachtwoord(nullptr, "vraag", "Input Text", WachtwoordVragen::tekstDialoog,
-                                                     wachtwoord)),
-                  wxExpectModal<wxTextEntryDialog>("tweede", wxID_OK, &wachtwoordSoort, &titel));
+    wxTEST_DIALOG(
+        EXPECT_TRUE(vragen.vraagWachtwoord(nullptr, "vraag", "Input Text", WachtwoordVragen::tekstDialoog, wachtwoord)),
+        wxExpectModal<wxTextEntryDialog>("tweede", wxID_OK, &wachtwoordSoort, &titel));
     EXPECT_FALSE(wachtwoordSoort);
     EXPECT_EQ(titel, "Input Text");
     EXPECT_EQ(wachtwoord, "tweede");

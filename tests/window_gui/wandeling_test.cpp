@@ -1,5 +1,8 @@
 // Whole flows on the real frame: a new database with its first master
 // password, lock and unlock; and the close requests.
+#include <sys/stat.h>
+#include <wx/filename.h>
+
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "venster_omgeving.h"
 
@@ -14,9 +17,13 @@ TEST_F(Wandeling, NewDatabaseFirstMasterPasswordLockAndUnlock) {
     ProefVenster& v = bouwVenster();
     app->sluitDB();
     vragen.kiesBestand(pad("wandeling.dbso"));
-    ASSERT_EQ(app->nieuweDB(wxEmptyString), 0) << log.alles();
-    ASSERT_EQ(v.start(), 0) << log.alles();
-    EXPECT_EQ(v.status(1), "Sorvek is ready. Please unlock the opened file.");
+    wxCommandEvent nieuw(wxEVT_MENU, wxID_NEW);
+    v.ProcessWindowEvent(nieuw);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(v.status(1), "A new database was opened");
+    struct stat eigenschappen {};
+    ASSERT_EQ(stat(pad("wandeling.dbso").c_str(), &eigenschappen), 0);
+    EXPECT_EQ(eigenschappen.st_mode & 0777, 0600u);
 
     wachtwoorden.geef("Mijn eerste sleutel").geef("Mijn eerste sleutel");
     klikSlot();
@@ -76,4 +83,30 @@ TEST_F(Wandeling, CloseCommandAsksToKeepTheUnlockedState) {
     EXPECT_FALSE(v.isOntgrendeld());
     EXPECT_EQ(v.versnipperaar, nullptr);
     EXPECT_EQ(v.status(1), "The database was closed, Sorvek is locked.");
+}
+
+TEST_F(Wandeling, HistoryOpensReadOnlyOnYesAndDropsAMissingFile) {
+    bouwApp();
+    openBestand("eerste.dbso");
+    ASSERT_EQ(app->startDatabase(), 0);
+    app->sluitDB();
+    ProefVenster& v = bouwVenster();  // memory database
+    v.bestandsGeschiedenis.AddFileToHistory(wxString::FromUTF8(pad("weg.dbso")));
+    v.bestandsGeschiedenis.AddFileToHistory(wxString::FromUTF8(pad("eerste.dbso")));
+    app->sluitDB();
+
+    // Newest first: wxID_FILE1 is eerste.dbso, wxID_FILE2 the missing file.
+    wxCommandEvent tweede(wxEVT_MENU, wxID_FILE2);
+    v.ProcessWindowEvent(tweede);
+    EXPECT_TRUE(log.bevat("does not exist anymore"));
+    EXPECT_EQ(v.bestandsGeschiedenis.GetCount(), 1u);
+
+    const size_t voor = vragen.gesteld().size();
+    vragen.antwoord(wxID_YES);
+    wxCommandEvent eerste(wxEVT_MENU, wxID_FILE1);
+    v.ProcessWindowEvent(eerste);
+    ASSERT_EQ(vragen.gesteld().size(), voor + 1);
+    EXPECT_EQ(vragen.gesteld()[voor].tekst, "Do you want to open \"eerste.dbso\" in read-only mode?");
+    EXPECT_TRUE(app->isDBOpen());
+    EXPECT_TRUE(app->isAlleenLezen());
 }

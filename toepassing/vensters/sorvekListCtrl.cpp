@@ -41,17 +41,25 @@ wxString SorvekListCtrl::OnGetItemText(long item, long column) const {
     const AccountRecord& rij = rijen.Item(item);
     const bool onthuld = item == onthuldeRij && onthulVlag == 1;
     switch (column) {
-        case 0: return rij.label;
-        case 1: return rij.login;
-        case 2: return onthuld ? onthuldeKopie.geefSleutelveld(0) : masker;
-        case 3: return onthuld ? onthuldeKopie.geefSleutelveld(1) : masker;
+        case 0:
+            return rij.label;
+        case 1:
+            return rij.login;
+        case 2:
+            return onthuld ? onthuldeKopie.geefSleutelveld(0) : masker;
+        case 3:
+            return onthuld ? onthuldeKopie.geefSleutelveld(1) : masker;
         case 4:
             if (!rij.isCommentaarVersleuteld()) return kort(rij.commentaar);
             return onthuld ? onthuldeKopie.commentaar : masker;
-        case 5: return rij.verzameling;
-        case 6: return kort(rij.url);
-        case 7: return rij.datum.IsValid() ? rij.datum.Format("%Y-%m-%d") : wxString();
-        default: return "Test";
+        case 5:
+            return rij.verzameling;
+        case 6:
+            return kort(rij.url);
+        case 7:
+            return rij.datum.IsValid() ? rij.datum.Format("%Y-%m-%d") : wxString();
+        default:
+            return "Test";
     }
 }
 
@@ -90,6 +98,19 @@ void SorvekListCtrl::wisAccounts() {
     DeleteAllItems();
 }
 
+void SorvekListCtrl::pasKolommenAanTitels() {
+    // Each column as wide as its title. The generic list of GTK would
+    // measure every row for wxLIST_AUTOSIZE_USEHEADER (a third of a second
+    // per refill at 10,000 accounts); the title alone is what counts here.
+    const int marge = FromDIP(16);
+    for (int k = 0; k < GetColumnCount(); ++k) {
+        wxListItem kop;
+        kop.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(k, kop);
+        SetColumnWidth(k, GetTextExtent(kop.GetText()).x + marge);
+    }
+}
+
 int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, const wxString& zoekTekst, bool exact,
                                  int sorteerRichting, const wxString& sorteerKolom) {
     // The revealed secrets belong to one account: remember which, so the
@@ -99,9 +120,8 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
 
     rijen.Clear();
     DeleteAllItems();
-    int resultaat = app ? app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom,
-                                            rijen)
-                        : 2;
+    int resultaat =
+        app ? app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom, rijen) : 2;
 
     long nieuweRij = -1;
     if (volgOnthulling)
@@ -119,7 +139,7 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
     SetItemCount(n);
     if (n > 0) {
         RefreshItems(0, n - 1);
-        for (int k = 0; k < GetColumnCount(); ++k) SetColumnWidth(k, wxLIST_AUTOSIZE_USEHEADER);
+        pasKolommenAanTitels();
     }
     return resultaat;
 }

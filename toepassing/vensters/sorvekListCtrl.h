@@ -39,6 +39,7 @@ public:
 
 private:
     void verbergOnthuldeKopie();
+    void pasKolommenAanTitels();
 
     AccountRecordArray rijen;
     AccountRecord onthuldeKopie;

@@ -137,6 +137,7 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Load(*configuratie);
     bestandsGeschiedenis.UseMenu(bestandMenu);
+    Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
 
@@ -171,7 +172,8 @@ SorvekVenster::~SorvekVenster() {
     configuratie->Write("BestandEnkryptieMetKompressie", menuBalk->IsChecked(ID_GEBRUIKKOMPRESSIE));
     configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
     for (int i = 0; i < aantalKolommen; ++i)
-        configuratie->Write(wxString::Format("Kolom%d_Breedte", i), static_cast<long>(accountsLijst->GetColumnWidth(i)));
+        configuratie->Write(wxString::Format("Kolom%d_Breedte", i),
+                            static_cast<long>(accountsLijst->GetColumnWidth(i)));
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
@@ -192,6 +194,4 @@ void SorvekVenster::wisVersnipperaar() {
     versnipperaar = nullptr;
 }
 
-void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) {
-    SetStatusText(tekst, veld);
-}
+void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) { SetStatusText(tekst, veld); }

@@ -48,8 +48,8 @@ public:
     ~SorvekVenster() override;
 
     // Frame, menu bar, controls and status bar (sorvekVensterOpbouw.cpp).
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                long style);
     void CreateControls();
     static wxBitmap GetBitmapResource(const wxString& name);
     static wxIcon GetIconResource(const wxString& name);
@@ -80,9 +80,13 @@ public:
     void hervatAutoLogout();
 
     // Opening and closing the database (sorvekVensterDatabase.cpp).
+    void OnNewClick(wxCommandEvent& event);
+    void OnSorvekTempDBIDClick(wxCommandEvent& event);
     void OnOpenClick(wxCommandEvent& event);
     void OnOpenDBSlechtsLezenIDClick(wxCommandEvent& event);
+    void openGeschiedenisBestand(wxCommandEvent& event);
     void OnCloseClick(wxCommandEvent& event);
+    void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
 

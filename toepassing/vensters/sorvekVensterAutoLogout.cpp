@@ -27,7 +27,8 @@ int SorvekVenster::schakelAutoLogout(bool aan) {
         tijdslimietMeter->SetRange(maximum);
         tijdslimietMeter->SetValue(maximum);
         tijdslimietMeter->SetToolTip(resterendeTijd(maximum));
-        SetStatusText(wxString::Format(_("Auto logout will occur after %d minutes inactivity."), (maximum + 1) / 10), 1);
+        SetStatusText(wxString::Format(_("Auto logout will occur after %d minutes inactivity."), (maximum + 1) / 10),
+                      1);
     } else {
         timer.Stop();
         tijdslimietMeter->Hide();
@@ -47,7 +48,8 @@ void SorvekVenster::timerUpdateHandler(wxTimerEvent& event) {
     tijdslimietMeter->SetValue(static_cast<int>(waarde));
     tijdslimietMeter->SetToolTip(resterendeTijd(static_cast<int>(waarde)));
     if (verlopen) {
-        wxLogMessage(_("Auto lock out after %d minutes inactivity."), static_cast<int>((aftelTeller.geefMaximum() + 1) / 10));
+        wxLogMessage(_("Auto lock out after %d minutes inactivity."),
+                     static_cast<int>((aftelTeller.geefMaximum() + 1) / 10));
         wxCommandEvent leeg;
         OnVerkrijgToegangIDClick(leeg);
         verversLijst();

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/statusbr.h>
 
+#include "desktop/h/desktopFunkties.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 
@@ -16,12 +17,35 @@ const char* const vraagNietOmBehoudWachtwoord = "VraagNietOmBehoudWachtwoord";
 
 int SorvekVenster::stop() {
     const int resultaat = app->stopDatabase();
-    if (resultaat != 0) wxLogError(_("Error stopping the database."));
+    if (resultaat != 0) wxLogError("%s", _("Error stopping the database."));
     accountsLijst->zetOnthuldeRij(0, -1);
     accountsLijst->wisAccounts();
     geselecteerdeRij = -1;
     verzamelingenLijst->Clear();
     return resultaat;
+}
+
+void SorvekVenster::OnNewClick(wxCommandEvent& event) {
+    if (app->nieuweDB(wxEmptyString) != 0) return;
+    wxFileName pad = app->geefDBPad();
+    pad.SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
+    bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
+    if (start() != 0) {
+        wxLogError("%s", _("Error starting the new database."));
+        return;
+    }
+    SetStatusText(_("A new database was opened"), 1);
+    SetStatusText(app->geefDBPadOmschrijving(), 2);
+}
+
+void SorvekVenster::OnSorvekTempDBIDClick(wxCommandEvent& event) {
+    if (app->openWerkgeheugenDB(wxEmptyString) != 0) return;
+    if (start() != 0) {
+        wxLogError("%s", _("Error starting the new database."));
+        return;
+    }
+    SetStatusText(_("A new memory database was opened"), 1);
+    SetStatusText(app->geefDBOmschrijving(true), 2);
 }
 
 void SorvekVenster::OnOpenClick(wxCommandEvent& event) { openDatabase(false); }
@@ -32,19 +56,45 @@ void SorvekVenster::openDatabase(bool alleenLezen) {
     const int resultaat = app->openDBViaDialoog(alleenLezen, wxEmptyString);
     if (resultaat == 1) return;
     if (resultaat != 0) {
-        wxLogError(_("Error opening the database."));
+        wxLogError("%s", _("Error opening the database."));
         return;
     }
     const wxFileName pad = app->geefDBPad();
     bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
     app->zetLaatsteDataPad(pad);
     if (startControleerDatabase() != 0) {
-        wxLogError(_("Error starting the database."));
+        wxLogError("%s", _("Error starting the database."));
         return;
     }
     verversLijst();
     vulVerzamelingen();
     herstartTimer();
+}
+
+void SorvekVenster::openGeschiedenisBestand(wxCommandEvent& event) {
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (index >= bestandsGeschiedenis.GetCount()) return;
+    const wxFileName bestand(bestandsGeschiedenis.GetHistoryFile(index));
+    if (!bestand.FileExists()) {
+        wxLogWarning("%s", _("The chosen file in your file history does not exist anymore.") + "\n" +
+                               _("It will be removed from the list."));
+        bestandsGeschiedenis.RemoveFileFromHistory(index);
+        return;
+    }
+    const int antwoord =
+        vraagJaNee(_("Do you want to open") + DesktopFunkties::tussenAanhalingstekens(bestand.GetFullName(), true) +
+                       _("in read-only mode?"),
+                   _("Access mode for opening the file"), wxYES_NO | wxCANCEL | wxCENTRE);
+    if (antwoord == wxID_CANCEL) return;
+    app->zetLaatsteDataPad(bestand);
+    if (app->openDB(bestand, antwoord == wxID_YES, wxEmptyString) != 0) return;
+    if (startControleerDatabase() != 0) {
+        wxLogError("%s", _("Error starting the database."));
+        app->sluitDB();
+        return;
+    }
+    verversLijst();
+    vulVerzamelingen();
 }
 
 void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
@@ -58,11 +108,10 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
 
     bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     if (event.GetString() != vraagNietOmBehoudWachtwoord && ontgrendeld && event.GetId() == wxID_CLOSE) {
-        const int antwoord =
-            vraagJaNee(_("The database was closed by you.") + "\n" + _("Sorvek is in the unlocked state now.") + "\n" +
-                           _("Do you want to retain the unlocked state and use the current master password again?"),
-                       _("Sorvek is unlocked with the current master password."),
-                       wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        const int antwoord = vraagJaNee(
+            _("The database was closed by you.") + "\n" + _("Sorvek is in the unlocked state now.") + "\n" +
+                _("Do you want to retain the unlocked state and use the current master password again?"),
+            _("Sorvek is unlocked with the current master password."), wxYES_NO | wxICON_QUESTION | wxCENTRE);
         if (antwoord != wxID_YES) {
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
@@ -75,6 +124,15 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
                               : _("The database was closed, Sorvek is locked."),
                   1);
     SetStatusText(_("No database in use"), 2);
+}
+
+void SorvekVenster::OnExitClick(wxCommandEvent& event) {
+    if (app->isDBOpen()) {
+        app->geefBotan().wisWachtwoord();
+        wisVersnipperaar();
+        OnCloseClick(event);
+    }
+    Destroy();
 }
 
 void SorvekVenster::OnCloseWindow(wxCloseEvent& event) {

@@ -6,24 +6,24 @@
 namespace sorvekvenster {
 
 enum : int {
-    ID_SORVEKVENSTER = 10000,          // the frame; menu highlight events
+    ID_SORVEKVENSTER = 10000,  // the frame; menu highlight events
     ID_HOOFDPANEEL = 10001,
     ID_ACCOUNTSLIJST = 10002,
-    ID_TOONWACHTWOORDEN = 10004,       // "Show passwords"
-    ID_TOONKOMMENTAAR = 10005,         // "Show commentary"
-    ID_OPENURL = 10006,                // "Open URL in webbrowser"
+    ID_TOONWACHTWOORDEN = 10004,  // "Show passwords"
+    ID_TOONKOMMENTAAR = 10005,    // "Show commentary"
+    ID_OPENURL = 10006,           // "Open URL in webbrowser"
     ID_WEBSITE = 10007,
-    ID_TIJDSLIMIETMETER = 10008,       // time-out gauge
-    ID_VERZAMELINGENLIJST = 10009,     // collection list box
+    ID_TIJDSLIMIETMETER = 10008,    // time-out gauge
+    ID_VERZAMELINGENLIJST = 10009,  // collection list box
     ID_TOEGANGPANEEL = 10010,
-    ID_VERKRIJGTOEGANG = 10011,        // lock toggle, "Gain access to the accounts"
-    ID_COMMIT = 10012,                 // commit button
-    ID_VEILIGMODE = 10013,             // safe mode toggle and check item
+    ID_VERKRIJGTOEGANG = 10011,  // lock toggle, "Gain access to the accounts"
+    ID_COMMIT = 10012,           // commit button
+    ID_VEILIGMODE = 10013,       // safe mode toggle and check item
     ID_ZOEKEXACT = 10014,
     ID_ZOEKCRITERIA = 10015,
     ID_ZOEKVELD = 10016,
-    ID_VERSLEUTELBESTAND = 10017,      // "Encrypt a file"
-    ID_AUTOLOGOUTTIMER = 10017,        // the timer shares the id; other event type
+    ID_VERSLEUTELBESTAND = 10017,  // "Encrypt a file"
+    ID_AUTOLOGOUTTIMER = 10017,    // the timer shares the id; other event type
     ID_ONTSLEUTELBESTAND = 10018,
     ID_GEBRUIKKOMPRESSIE = 10019,
     ID_SORVEKTEMPDB = 10021,
@@ -42,16 +42,16 @@ enum : int {
     ID_VOEGTOEVERZAMELING = 10039,
     ID_VERWIJDERVERZAMELING = 10040,
     ID_VERANDERVERZAMELING = 10041,
-    ID_BACKUPMENU = 10042,             // submenu "Export or import a backup file"
+    ID_BACKUPMENU = 10042,  // submenu "Export or import a backup file"
     ID_EXPORTDUMPBESTAND = 10043,
     ID_IMPORTDUMPBESTAND = 10044,
-    ID_CSVMENU = 10045,                // submenu "Export or import a CSV file"
+    ID_CSVMENU = 10045,  // submenu "Export or import a CSV file"
     ID_EXPORTEERCSVBESTAND = 10046,
     ID_IMPORTEERCSVBESTAND = 10047,
-    ID_VERPLAATSITEM = 10048,          // move to another collection
-    ID_DUBBELKLIKTOON = 10050,         // radio: show password on double click
-    ID_DUBBELKLIKBEWERK = 10051,       // radio: edit account on double click
-    ID_ZETAUTOLOGOUT = 10052,          // check: time-out clock
+    ID_VERPLAATSITEM = 10048,     // move to another collection
+    ID_DUBBELKLIKTOON = 10050,    // radio: show password on double click
+    ID_DUBBELKLIKBEWERK = 10051,  // radio: edit account on double click
+    ID_ZETAUTOLOGOUT = 10052,     // check: time-out clock
     ID_VERANDERHOOFDWACHTWOORD = 10053,
     ID_WIJZIGTAAL = 10054,
     ID_VBSSTATUS = 10055,
@@ -59,7 +59,7 @@ enum : int {
     ID_VBSCOMMIT = 10057,
     ID_VBSREVERT = 10058,
     ID_VBSCUSTOM = 10059,
-    ID_VBSSETUP = 10060,               // submenu "Setup"
+    ID_VBSSETUP = 10060,  // submenu "Setup"
     ID_VBSGEEN = 10061,
     ID_VBSSVN = 10062,
     ID_VBSGIT = 10063,

@@ -43,7 +43,7 @@ long SorvekVenster::vulLijst(int criteria, const wxString& verzameling) {
     long resultaat = 0;
     if (accountsLijst->laadAccounts(criteria, verzameling, zoekTekst, zoekExact->GetValue(), sorteerRichting,
                                     SorvekListCtrl::sorteerKolomNaam(sorteerKolom)) != 0) {
-        wxLogError(_("Error displaying the items in the accounts list."));
+        wxLogError("%s", _("Error displaying the items in the accounts list."));
     } else {
         resultaat = accountsLijst->geefAantalAccounts();
         if (aftelTeller.isIngeschakeld()) {

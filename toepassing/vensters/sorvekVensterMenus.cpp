@@ -17,9 +17,9 @@ struct MenuRegel {
     int id;
     const char* label;  // untranslated; translated when the item is made
     wxItemKind soort;
-    const char* plaatje;         // 24x24 picture file, or nullptr
-    const char* plaatjeUit;      // picture of the unticked state (check items)
-    const MenuRegel* submenu;    // entries of a submenu, ended by id -1
+    const char* plaatje;       // 24x24 picture file, or nullptr
+    const char* plaatjeUit;    // picture of the unticked state (check items)
+    const MenuRegel* submenu;  // entries of a submenu, ended by id -1
 };
 
 constexpr MenuRegel scheiding = {0, nullptr, wxITEM_SEPARATOR, nullptr, nullptr, nullptr};
@@ -29,9 +29,7 @@ MenuRegel item(int id, const char* label, const char* plaatje = nullptr, wxItemK
     return {id, label, soort, plaatje, nullptr, nullptr};
 }
 
-wxBitmap plaatje24(const char* bestand) {
-    return SorvekVenster::GetBitmapResource(wxString(ikonen24) + bestand);
-}
+wxBitmap plaatje24(const char* bestand) { return SorvekVenster::GetBitmapResource(wxString(ikonen24) + bestand); }
 
 void vulMenu(wxMenu* menu, const MenuRegel* regels);
 
@@ -83,8 +81,7 @@ void SorvekVenster::maakMenuBalk() {
         item(wxID_NEW, wxTRANSLATE("New Database\tCtrl+N"), "icons8-new24x24.png"),
         item(ID_SORVEKTEMPDB, wxTRANSLATE("New Temporary Database\tCtrl+Shift+N"), "icons8-new24x24.png"),
         item(wxID_OPEN, wxTRANSLATE("Open Database\tCtrl+O"), "icons8-opened_folder24.png"),
-        item(ID_OPENDBSLECHTSLEZEN, wxTRANSLATE("Open Read-Only Database\tCtrl+Shift+O"),
-             "icons8-opened_folder24.png"),
+        item(ID_OPENDBSLECHTSLEZEN, wxTRANSLATE("Open Read-Only Database\tCtrl+Shift+O"), "icons8-opened_folder24.png"),
         item(wxID_SAVEAS, wxTRANSLATE("Backup Database\tCtrl+Shift+S"), "icons8-database_export24.png"),
         item(wxID_CLOSE, wxTRANSLATE("Close Database\tCtrl+D"), "icons8-close_sign24.png"),
         scheiding,
@@ -128,14 +125,11 @@ void SorvekVenster::maakMenuBalk() {
     const MenuRegel verzamelingen[] = {
         item(ID_VOEGTOEVERZAMELING, wxTRANSLATE("Add a collection"), "icons8-new24x24.png"),
         item(ID_VERWIJDERVERZAMELING, wxTRANSLATE("Remove one or more collections"), "icons8-remove24.png"),
-        item(ID_VERANDERVERZAMELING, wxTRANSLATE("Modify one or more collections"), "icons8-edit_row24.png"),
-        einde};
-    const MenuRegel beveiliging[] = {
-        item(ID_VERSLEUTELBESTAND, wxTRANSLATE("Encrypt a file")),
-        item(ID_ONTSLEUTELBESTAND, wxTRANSLATE("Decrypt a file")),
-        scheiding,
-        item(ID_GEBRUIKKOMPRESSIE, wxTRANSLATE("Use compression"), nullptr, wxITEM_CHECK),
-        einde};
+        item(ID_VERANDERVERZAMELING, wxTRANSLATE("Modify one or more collections"), "icons8-edit_row24.png"), einde};
+    const MenuRegel beveiliging[] = {item(ID_VERSLEUTELBESTAND, wxTRANSLATE("Encrypt a file")),
+                                     item(ID_ONTSLEUTELBESTAND, wxTRANSLATE("Decrypt a file")), scheiding,
+                                     item(ID_GEBRUIKKOMPRESSIE, wxTRANSLATE("Use compression"), nullptr, wxITEM_CHECK),
+                                     einde};
     const MenuRegel applicatie[] = {
         item(ID_VERKRIJGTOEGANG, wxTRANSLATE("Gain access to the accounts\tCtrl+X"), "icons8-key_security24.png"),
         item(ID_TOONAPPLICATIEINFO, wxTRANSLATE("Show application information"), "icons8-info.png"),
@@ -145,16 +139,13 @@ void SorvekVenster::maakMenuBalk() {
         item(ID_ZETAUTOLOGOUT, wxTRANSLATE("Activate Password Time-out clock"), nullptr, wxITEM_CHECK),
         scheiding,
         item(ID_VERANDERHOOFDWACHTWOORD, wxTRANSLATE("Change Master Password")),
-        item(ID_GEBRUIKSECRETSTORE, wxTRANSLATE("Use the computer login system for unlocking"), nullptr,
-             wxITEM_CHECK),
+        item(ID_GEBRUIKSECRETSTORE, wxTRANSLATE("Use the computer login system for unlocking"), nullptr, wxITEM_CHECK),
         scheiding,
         item(ID_WIJZIGTAAL, wxTRANSLATE("Set Language"), "icons8-language24.png"),
         einde};
-    const MenuRegel vbsSetup[] = {
-        item(ID_VBSGEEN, wxTRANSLATE("No version control"), nullptr, wxITEM_RADIO),
-        item(ID_VBSSVN, wxTRANSLATE("SVN version control"), nullptr, wxITEM_RADIO),
-        item(ID_VBSGIT, wxTRANSLATE("Git version control"), nullptr, wxITEM_RADIO),
-        einde};
+    const MenuRegel vbsSetup[] = {item(ID_VBSGEEN, wxTRANSLATE("No version control"), nullptr, wxITEM_RADIO),
+                                  item(ID_VBSSVN, wxTRANSLATE("SVN version control"), nullptr, wxITEM_RADIO),
+                                  item(ID_VBSGIT, wxTRANSLATE("Git version control"), nullptr, wxITEM_RADIO), einde};
     const MenuRegel versiebeheer[] = {
         item(ID_VBSSTATUS, wxTRANSLATE("Status\tCtrl+Y")),
         item(ID_VBSUPDATE, wxTRANSLATE("Update\tCtrl+U")),
@@ -189,7 +180,7 @@ void SorvekVenster::maakMenuBalk() {
 
 void SorvekVenster::maakPopupMenu() {
     popupMenu = new wxMenu;
-    const int ids[] = {ID_KOPIEERWACHTWOORD, ID_KOPIEERLOGIN,     ID_OPENURL, ID_KOPIEERSLEUTELVELD2,
+    const int ids[] = {ID_KOPIEERWACHTWOORD, ID_KOPIEERLOGIN,  ID_OPENURL, ID_KOPIEERSLEUTELVELD2,
                        ID_TOONWACHTWOORDEN,  ID_BEWERKACCOUNT, wxID_DELETE};
     for (int id : ids) popupMenu->Append(id, menuBalk->GetLabel(id), wxEmptyString, wxITEM_NORMAL);
 }

@@ -26,9 +26,7 @@ const wxColour achtergrond(255, 232, 31);
 const wxColour meterKleur(0, 233, 0);
 const char* const ikonen32 = "../../../../grafisch/ikonen/32x32/";
 
-wxBitmap plaatje32(const char* bestand) {
-    return SorvekVenster::GetBitmapResource(wxString(ikonen32) + bestand);
-}
+wxBitmap plaatje32(const char* bestand) { return SorvekVenster::GetBitmapResource(wxString(ikonen32) + bestand); }
 }  // namespace
 
 bool SorvekVenster::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -90,21 +88,21 @@ void SorvekVenster::CreateControls() {
     toegang->Add(toegangPaneel, 0, wxEXPAND | wxALL, 0);
     auto* toegangPaneelSizer = new wxBoxSizer(wxHORIZONTAL);
     toegangPaneel->SetSizer(toegangPaneelSizer);
-    toegangKnop = new wxToggleButton(toegangPaneel, ID_VERKRIJGTOEGANG, _("Unlock"), wxDefaultPosition,
-                                     wxDefaultSize, 0, wxDefaultValidator, "check");
+    toegangKnop = new wxToggleButton(toegangPaneel, ID_VERKRIJGTOEGANG, _("Unlock"), wxDefaultPosition, wxDefaultSize,
+                                     0, wxDefaultValidator, "check");
     toegangKnop->SetValue(false);
     toegangPaneelSizer->Add(toegangKnop, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(2));
 
-    tijdslimietMeter = new wxGauge(toegangGroep, ID_TIJDSLIMIETMETER, 100, wxDefaultPosition,
-                                   wxSize(FromDIP(50), -1), wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator,
-                                   "gauge");
+    tijdslimietMeter = new wxGauge(toegangGroep, ID_TIJDSLIMIETMETER, 100, wxDefaultPosition, wxSize(FromDIP(50), -1),
+                                   wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
     tijdslimietMeter->SetValue(100);
     tijdslimietMeter->SetToolTip(_("This gauge indicates the time-out period."));
     tijdslimietMeter->SetForegroundColour(meterKleur);
     toegang->Add(tijdslimietMeter, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(2));
 
-    slechtsLezenKnop = bitmapKnop(toegangGroep, ID_SCHAKELSLECHTSLEZEN, plaatje32("icons8-man_reading_a_book.png"),
-                                  _("This button switches the current database between read-write and read-only mode."));
+    slechtsLezenKnop =
+        bitmapKnop(toegangGroep, ID_SCHAKELSLECHTSLEZEN, plaatje32("icons8-man_reading_a_book.png"),
+                   _("This button switches the current database between read-write and read-only mode."));
     toegang->Add(slechtsLezenKnop, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(2));
 
     // Reveal.
@@ -141,8 +139,8 @@ void SorvekVenster::CreateControls() {
     // Application.
     wxStaticBoxSizer* applicatie = groep(accountsDoos, _("Application"), wxHORIZONTAL, &doos);
     knoppenRij->Add(applicatie, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(3));
-    applicatie->Add(bitmapKnop(doos, wxID_REFRESH, plaatje32("icons8-available_updates.png"), _("Refresh the list")),
-                    0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(2));
+    applicatie->Add(bitmapKnop(doos, wxID_REFRESH, plaatje32("icons8-available_updates.png"), _("Refresh the list")), 0,
+                    wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(2));
     applicatie->Add(bitmapKnop(doos, ID_WEBSITE, GetBitmapResource(sorvekafbeeldingen::productIkoon),
                                _("Visit the Velmora web site for news and updates of Sorvek.")),
                     0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(2));
@@ -177,8 +175,9 @@ void SorvekVenster::CreateControls() {
     veiligeModeKnop = new wxToggleButton(beheerDoos, ID_VEILIGMODE, _("Start Safe Mode"), wxDefaultPosition,
                                          wxDefaultSize, 0, wxDefaultValidator, "check");
     veiligeModeKnop->SetValue(false);
-    veiligeModeKnop->SetToolTip(_("Enter safe mode for modifying the database as much as you want, with the option "
-                                  "to revert all changes if you are not satisfied."));
+    veiligeModeKnop->SetToolTip(
+        _("Enter safe mode for modifying the database as much as you want, with the option "
+          "to revert all changes if you are not satisfied."));
     beheer->Add(veiligeModeKnop, 0, wxEXPAND | wxALL, FromDIP(2));
 
     auto* zoekKolom = new wxBoxSizer(wxVERTICAL);
@@ -188,8 +187,8 @@ void SorvekVenster::CreateControls() {
     auto* criteriaSizer = new wxBoxSizer(wxVERTICAL);
     zoekRij->Add(criteriaSizer, 0, wxALL, FromDIP(1));
     const wxString criteria[] = {_("Label"), _("Login"), _("URL"), _("Comments"), _("Everywhere")};
-    zoekCriteria = new wxRadioBox(hoofdPaneel, ID_ZOEKCRITERIA, _("Search criteria"), wxDefaultPosition,
-                                  wxDefaultSize, 5, criteria, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
+    zoekCriteria = new wxRadioBox(hoofdPaneel, ID_ZOEKCRITERIA, _("Search criteria"), wxDefaultPosition, wxDefaultSize,
+                                  5, criteria, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
     zoekCriteria->SetSelection(0);
     criteriaSizer->Add(zoekCriteria, 0, wxALIGN_CENTER_HORIZONTAL, 0);
 
@@ -204,9 +203,9 @@ void SorvekVenster::CreateControls() {
     zoekVeld->SetToolTip(
         _("Enter a search term. The search term is also used to insert a new account with the Add button."));
     zoeken->Add(zoekVeld, 1, wxEXPAND | wxALL, FromDIP(3));
-    zoeken->Add(new wxButton(doos, wxID_CLEAR, _("Clear"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                             "button"),
-                0, wxEXPAND | wxALL, FromDIP(3));
+    zoeken->Add(
+        new wxButton(doos, wxID_CLEAR, _("Clear"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
+        0, wxEXPAND | wxALL, FromDIP(3));
 
     // Status bar: field 0 is never seen, 1 carries messages, 2 the database.
     statusBalk = new wxStatusBar(this, ID_STATUSBALK, wxSTB_SIZEGRIP | wxBORDER_NONE, "statusBar");
@@ -215,10 +214,6 @@ void SorvekVenster::CreateControls() {
     SetStatusBar(statusBalk);
 }
 
-wxBitmap SorvekVenster::GetBitmapResource(const wxString& name) {
-    return sorvekafbeeldingen::geefBitmap(name);
-}
+wxBitmap SorvekVenster::GetBitmapResource(const wxString& name) { return sorvekafbeeldingen::geefBitmap(name); }
 
-wxIcon SorvekVenster::GetIconResource(const wxString& name) {
-    return sorvekafbeeldingen::geefIkoon(name);
-}
+wxIcon SorvekVenster::GetIconResource(const wxString& name) { return sorvekafbeeldingen::geefIkoon(name); }

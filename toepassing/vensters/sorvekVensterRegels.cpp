@@ -29,9 +29,7 @@ bool openUrl(const SorvekVenster::Toestand& t) { return eenRij(t) && SorvekVenst
 bool clear(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.zoektekst; }
 bool ontgrendeldOpen(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open; }
 bool ontgrendeldSchrijfbaar(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.schrijfbaar; }
-bool ontgrendeldOpenSchrijven(const SorvekVenster::Toestand& t) {
-    return t.ontgrendeld && t.open && !t.alleenLezen;
-}
+bool ontgrendeldOpenSchrijven(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open && !t.alleenLezen; }
 bool veiligMode(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen; }
 bool versiebeheer(const SorvekVenster::Toestand& t) { return t.versiebeheer; }
 }  // namespace
@@ -70,53 +68,71 @@ bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
         case ID_TOONAPPLICATIEINFO:
         case ID_DUBBELKLIKTOON:
         case ID_DUBBELKLIKBEWERK:
-        case ID_ZETAUTOLOGOUT: return databaseOpen(t);
+        case ID_ZETAUTOLOGOUT:
+            return databaseOpen(t);
         case wxID_NEW:
         case ID_SORVEKTEMPDB:
         case wxID_OPEN:
-        case ID_OPENDBSLECHTSLEZEN: return geenDatabase(t);
+        case ID_OPENDBSLECHTSLEZEN:
+            return geenDatabase(t);
         case wxID_REFRESH:
         case ID_ZOEKVELD:
         case ID_VERSLEUTELBESTAND:
         case ID_ONTSLEUTELBESTAND:
         case ID_GEBRUIKKOMPRESSIE:
-        case ID_VERANDERHOOFDWACHTWOORD: return ontgrendeld(t);
+        case ID_VERANDERHOOFDWACHTWOORD:
+            return ontgrendeld(t);
         case wxID_UNDO:
         case ID_COMMIT:
-        case ID_COMMITDATABASE: return undo(t);
-        case wxID_EXIT: return exit(t);
-        case wxID_ADD: return add(t);
+        case ID_COMMITDATABASE:
+            return undo(t);
+        case wxID_EXIT:
+            return exit(t);
+        case wxID_ADD:
+            return add(t);
         case ID_BEWERKACCOUNT:
-        case wxID_DUPLICATE: return bewerkAccount(t);
+        case wxID_DUPLICATE:
+            return bewerkAccount(t);
         case wxID_DELETE:
-        case ID_VERPLAATSITEM: return wijzigRijen(t);
+        case ID_VERPLAATSITEM:
+            return wijzigRijen(t);
         case ID_KOPIEERLOGIN:
         case ID_KOPIEERWACHTWOORD:
         case ID_KOPIEERSLEUTELVELD2:
-        case ID_KOPIEERGEHELEACCOUNT: return kopieer(t);
+        case ID_KOPIEERGEHELEACCOUNT:
+            return kopieer(t);
         case ID_TOONKOMMENTAAR:
-        case ID_TOONWACHTWOORDEN: return eenRij(t);
-        case ID_OPENURL: return openUrl(t);
+        case ID_TOONWACHTWOORDEN:
+            return eenRij(t);
+        case ID_OPENURL:
+            return openUrl(t);
         case ID_ZOEKCRITERIA:
         case ID_ZOEKEXACT:
-        case wxID_CLEAR: return clear(t);
+        case wxID_CLEAR:
+            return clear(t);
         case ID_EXPORTDUMPBESTAND:
         case ID_EXPORTEERCSVBESTAND:
-        case ID_VERZAMELINGENLIJST: return ontgrendeldOpen(t);
+        case ID_VERZAMELINGENLIJST:
+            return ontgrendeldOpen(t);
         case ID_IMPORTDUMPBESTAND:
-        case ID_IMPORTEERCSVBESTAND: return ontgrendeldSchrijfbaar(t);
+        case ID_IMPORTEERCSVBESTAND:
+            return ontgrendeldSchrijfbaar(t);
         case ID_MAAKSCHOONDATABASE:
         case ID_VOEGTOEVERZAMELING:
         case ID_VERWIJDERVERZAMELING:
-        case ID_VERANDERVERZAMELING: return ontgrendeldOpenSchrijven(t);
-        case ID_VEILIGMODE: return veiligMode(t);
+        case ID_VERANDERVERZAMELING:
+            return ontgrendeldOpenSchrijven(t);
+        case ID_VEILIGMODE:
+            return veiligMode(t);
         case ID_VBSSTATUS:
         case ID_VBSUPDATE:
         case ID_VBSCOMMIT:
         case ID_VBSREVERT:
         case ID_VBSCUSTOM:
-        case ID_AUTOVBS: return versiebeheer(t);
-        default: return true;  // about, update check, language, web site, version-control choice, 10066
+        case ID_AUTOVBS:
+            return versiebeheer(t);
+        default:
+            return true;  // about, update check, language, web site, version-control choice, 10066
     }
 }
 
@@ -136,9 +152,10 @@ void SorvekVenster::OnToonKommentaarIDUpdate(wxUpdateUIEvent& event) { event.Ena
 
 void SorvekVenster::OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event) {
     const Toestand t = geefToestand();
-    if (t.ontgrendeld)
-        toonWachtwoordenKnop->SetLabel(toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords"));
-    else
+    if (t.ontgrendeld) {
+        const wxString label = toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords");
+        if (toonWachtwoordenKnop->GetLabel() != label) toonWachtwoordenKnop->SetLabel(label);
+    } else
         toonWachtwoorden.zetUit();
     event.Enable(eenRij(t));
 }

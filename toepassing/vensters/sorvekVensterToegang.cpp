@@ -123,7 +123,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
                 controleerDatabaseNaOntgrendelen();
                 return;
             }
-            wxLogWarning(_("The password loaded from the computer's key chain does not match the most recently used "
+            wxLogWarning("%s",
+                         _("The password loaded from the computer's key chain does not match the most recently used "
                            "password. It will not be used."));
         }
     }
@@ -142,7 +143,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
             ontgrendelMet(wachtwoord.tekst);
             if (app->magSecretStoreGebruiken() && nietUitOpslag &&
                 app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst) == 0)
-                wxLogMessage(_("Your current master password was added to your computer's key management system."));
+                wxLogMessage("%s",
+                             _("Your current master password was added to your computer's key management system."));
             controleerDatabaseNaOntgrendelen();
             break;
         }
@@ -159,7 +161,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
                 controleerDatabaseNaOntgrendelen();
                 break;
             }
-            wxLogError(_("The entered password does not fit the open database. It was not taken as the new master "
+            wxLogError("%s",
+                       _("The entered password does not fit the open database. It was not taken as the new master "
                          "password."));
         }
 
@@ -181,16 +184,16 @@ void SorvekVenster::controleerDatabaseNaOntgrendelen() {
     // different hash closes it.
     if (app->controleerSleutelHash() == 2) {
         app->sluitDB();
-        const int antwoord = vraagJaNee(
-            _("The current master password wasn't used to encrypt the current database! It has been closed "
-              "immediately.") +
-                "\n" + _("Do you want to open another database instead using the current password?"),
-            _("The current master password could not be used with intended database."), vraagStijl);
+        const int antwoord =
+            vraagJaNee(_("The current master password wasn't used to encrypt the current database! It has been closed "
+                         "immediately.") +
+                           "\n" + _("Do you want to open another database instead using the current password?"),
+                       _("The current master password could not be used with intended database."), vraagStijl);
         if (antwoord == wxID_YES) {
             wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
             OnOpenClick(open);
         } else {
-            wxLogError(_("The intended database remains shut."));
+            wxLogError("%s", _("The intended database remains shut."));
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
         }
@@ -202,7 +205,7 @@ void SorvekVenster::controleerDatabaseNaOntgrendelen() {
 }
 
 void SorvekVenster::sluitNaTeVeelPogingen(wxCommandEvent& event) {
-    wxLogError(_("You failed to enter the right password too many times. Goodbye !"));
+    wxLogError("%s", _("You failed to enter the right password too many times. Goodbye !"));
     app->doeLogMelding(_("Too many failed unlocking attempts. The application will be shut down now."), true);
     if (app->isDBOpen()) {
         app->geefBotan().wisWachtwoord();
@@ -221,8 +224,8 @@ void SorvekVenster::eersteGebruik() {
                               "access to the accounts information.\n\n") +
                             _("You will NOT be able to retrieve your data without it later.....");
     Geheim eerste, tweede;
-    if (!vraagWachtwoord(uitleg, _("A master password for protecting your database"),
-                         WachtwoordVragen::tekstDialoog, eerste.tekst))
+    if (!vraagWachtwoord(uitleg, _("A master password for protecting your database"), WachtwoordVragen::tekstDialoog,
+                         eerste.tekst))
         return;
     if (!vraagWachtwoord(_("Please provide the password again"), "Input Text", WachtwoordVragen::tekstDialoog,
                          tweede.tekst))
@@ -230,14 +233,14 @@ void SorvekVenster::eersteGebruik() {
 
     DesktopBotan& botan = app->geefBotan();
     if (eerste.tekst != tweede.tekst) {
-        wxLogError(_("The two passwords do not match."));
+        wxLogError("%s", _("The two passwords do not match."));
         botan.wisWachtwoord();
         return;
     }
     // The first master password must fit a database that already has one.
     if (databaseWeigert(eerste.tekst)) {
-        wxLogError(_("The entered password does not fit the open database. It was not taken as the new master "
-                     "password."));
+        wxLogError("%s", _("The entered password does not fit the open database. It was not taken as the new master "
+                           "password."));
         return;
     }
     if (!neemNieuwMasterPassword(eerste.tekst)) return;
@@ -245,7 +248,7 @@ void SorvekVenster::eersteGebruik() {
         const wxString klaar = _("The master password is initialized and ready for usage.");
         app->doeLogMelding(klaar, true);
         SetStatusText(klaar, 1);
-        wxLogMessage(_("The new password was set succesfully."));
+        wxLogMessage("%s", _("The new password was set succesfully."));
         statusBalk->SetForegroundColour(blauw);
     }
     controleerDatabaseNaOntgrendelen();
@@ -263,7 +266,7 @@ void SorvekVenster::toonToegangStatus() {
 int SorvekVenster::start() {
     if (!app->isDBOpen()) {
         const wxString geen = _("No database was opened.");
-        wxLogMessage(geen);
+        wxLogMessage("%s", geen);
         SetStatusText(geen, 1);
         accountsLijst->wisAccounts();
         accountsLijst->SetBackgroundColour(blauw);
@@ -280,8 +283,8 @@ int SorvekVenster::start() {
         if (resultaat == 0) accountsLijst->Refresh();
     } else if (resultaat == 2) {
         accountsLijst->SetBackgroundColour(donkerRood);
-        wxLogError(_("A database error was encountered. A new database must be used or the current database file "
-                     "must be repaired."));
+        wxLogError("%s", _("A database error was encountered. A new database must be used or the current database file "
+                           "must be repaired."));
         SetStatusText(_("Sorvek has encountered an error. Repair the database."), 1);
     }
     return resultaat;
@@ -289,13 +292,13 @@ int SorvekVenster::start() {
 
 int SorvekVenster::startControleerDatabase() {
     if (!app->isDBOpen()) {
-        wxLogError(_("No database was opened."));
+        wxLogError("%s", _("No database was opened."));
         return 1;
     }
     const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     const int resultaat = start();
     if (resultaat != 0) {
-        wxLogError(_("Error starting the database."));
+        wxLogError("%s", _("Error starting the database."));
         return resultaat;
     }
     // Only a different hash in the database locks; one without a hash is
@@ -303,8 +306,9 @@ int SorvekVenster::startControleerDatabase() {
     if (!app->isWerkgeheugenDB() && ontgrendeld) {
         const int controle = app->controleerSleutelHash();
         if (controle == 2) {
-            wxLogError(_("Your master password wasn't used to encrypt this database.") + "\n" +
-                       _("Please enter the correct master password to view the passwords in the current database."));
+            wxLogError(
+                "%s", _("Your master password wasn't used to encrypt this database.") + "\n" +
+                          _("Please enter the correct master password to view the passwords in the current database."));
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
             statusBalk->SetForegroundColour(rood);
@@ -323,8 +327,8 @@ void SorvekVenster::zetSlechtsLezenWeergave() {
     const bool alleenLezen = app->isAlleenLezen();
     menuBalk->SetLabel(ID_SCHAKELSLECHTSLEZEN, alleenLezen ? _("Switch current database to read+write mode\tCtrl+T")
                                                            : _("Switch current database to read-only mode\tCtrl+T"));
-    slechtsLezenKnop->SetBitmap(GetBitmapResource(
-        alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
-                    : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
+    slechtsLezenKnop->SetBitmap(
+        GetBitmapResource(alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
+                                      : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
     slechtsLezenKnop->SetBitmapPosition(wxLEFT);
 }

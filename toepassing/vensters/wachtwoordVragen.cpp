@@ -29,9 +29,8 @@ bool ToolkitWachtwoordVragen::vraagWachtwoord(wxWindow* ouder, const wxString& v
                                               Soort soort, wxString& wachtwoord) {
     const long stijl = wxOK | wxCANCEL | wxCENTRE;
     std::unique_ptr<wxTextEntryDialog> dialoog(
-        soort == wachtwoordDialoog
-            ? new wxPasswordEntryDialog(ouder, vraag, titel, wxEmptyString, stijl)
-            : new wxTextEntryDialog(ouder, vraag, titel, wxEmptyString, stijl | wxTE_PASSWORD));
+        soort == wachtwoordDialoog ? new wxPasswordEntryDialog(ouder, vraag, titel, wxEmptyString, stijl)
+                                   : new wxTextEntryDialog(ouder, vraag, titel, wxEmptyString, stijl | wxTE_PASSWORD));
     const bool ok = dialoog->ShowModal() == wxID_OK;
     wxString ingevuld = dialoog->GetValue();
     if (ok) wachtwoord = ingevuld;
