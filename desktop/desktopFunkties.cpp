@@ -150,7 +150,11 @@ wxArrayString zoekTekstenTussenMarkeringen(const wxString& tekst, unsigned maxim
 }
 
 int geefKlembordInhoudSoort() {
-    if (!wxTheClipboard->Open()) return klembordLeeg;
+    // GTK waits for another program's clipboard in a nested event loop, in
+    // which the update-UI handlers run again: a question already running
+    // counts as "cannot be opened" instead of opening the clipboard twice
+    // (a toolkit assertion).
+    if (wxTheClipboard->IsOpened() || !wxTheClipboard->Open()) return klembordLeeg;
     int soort = klembordOnbruikbaar;
     if (wxTheClipboard->IsSupported(wxDF_FILENAME)) {
         soort = klembordBestandsnamen;
@@ -174,7 +178,7 @@ int geefKlembordInhoudSoort() {
 }
 
 int kopieerTekstNaarKlipbord(const wxString& tekst) {
-    if (!wxTheClipboard->Open()) return 1;
+    if (wxTheClipboard->IsOpened() || !wxTheClipboard->Open()) return 1;
     // The clipboard owns the data object from here on.
     const bool aanvaard = wxTheClipboard->SetData(new wxTextDataObject(tekst));
     wxTheClipboard->Close();

@@ -17,8 +17,10 @@
 #include "desktop/support/drieStandVlag.h"
 #include "toepassing/vensters/wachtwoordVragen.h"
 
+class AccountRecord;
 class Sorvek;
 class SorvekListCtrl;
+class wxListEvent;
 class DesktopVersnipperaar;
 class wxConfigBase;
 class wxGauge;
@@ -88,6 +90,46 @@ public:
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
 
+    // Account commands (sorvekVensterAccounts.cpp).
+    void OnAddClick(wxCommandEvent& event);
+    void OnBewerkAccountIDClick(wxCommandEvent& event);
+    void OnDuplicateClick(wxCommandEvent& event);
+    void OnDeleteClick(wxCommandEvent& event);
+    void OnVerplaatsItemNaarAndereVerzamelingIDClick(wxCommandEvent& event);
+
+    // Clipboard commands (sorvekVensterKlembord.cpp).
+    void OnKopieerLoginIDClick(wxCommandEvent& event);
+    void OnKopieerWachtwoordIDClick(wxCommandEvent& event);
+    void OnKopieerSleutelveld2IDClick(wxCommandEvent& event);
+    void OnKopieerGeheleAccountNaarKlembordIDClick(wxCommandEvent& event);
+
+    // Reveal, remarks, URL and application information (sorvekVensterTonen.cpp).
+    void OnToonWachtwoordenIDClick(wxCommandEvent& event);
+    void OnToonKommentaarIDClick(wxCommandEvent& event);
+    void OnOpenURLIDClick(wxCommandEvent& event);
+    void OnToonApplicatieInfoIDClick(wxCommandEvent& event);
+    // The address handed to the browser: http and https as they stand, a
+    // text without a scheme with "https://" before it; empty for any other
+    // scheme (refused).
+    static wxString maakBrowserAdres(const wxString& url);
+
+    // Search, sorting and list events (sorvekVensterZoeken.cpp).
+    void OnRefreshClick(wxCommandEvent& event);
+    void OnZoekInstellingIDChanged(wxCommandEvent& event);
+    void OnClearClick(wxCommandEvent& event);
+    void OnAccountsListIDSelected(wxListEvent& event);
+    void OnAccountsListIDDeselected(wxListEvent& event);
+    void OnAccountsListIDItemActivated(wxListEvent& event);
+    void OnAccountsListIDRightClick(wxListEvent& event);
+    void OnAccountsListIDColLeftClick(wxListEvent& event);
+    void OnAccountsListIDColEndDrag(wxListEvent& event);
+    void OnAccountsListIDBeginDrag(wxListEvent& event);
+    // The column under x when columns of these widths stand side by side
+    // from 0 (the last column beyond them all).
+    static int kolomOpPositie(const std::vector<int>& breedtes, int x);
+    // The whole text of a column of an account (secrets as the record holds them).
+    static wxString kolomTekst(const AccountRecord& account, int kolom);
+
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
     void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
@@ -143,6 +185,13 @@ public:
     DesktopVersnipperaar* geefVersnipperaar() const { return versnipperaar; }
     wxString geefZoekTekst() const { return zoekTekst; }
     void zetStatusTekst(const wxString& tekst, int veld = 1);
+
+    // The row key (collection, label, login) of a row as the list shows it.
+    AccountRecord rijSleutel(long rij) const;
+    // The stored account of the selected row (secrets encrypted). False when no row
+    // is selected, or (with an error logged) when the store has no account
+    // with that key any more.
+    bool leesGeselecteerdeAccount(AccountRecord& account);
 
     // The colour set of the window.
     static const wxColour groen, blauw, donkerBlauw, donkerRood, rood, geel, lichtGeel, violet;

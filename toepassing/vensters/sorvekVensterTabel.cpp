@@ -4,6 +4,8 @@
 #include "toepassing/vensters/sorvekVenster.h"
 
 #include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/srchctrl.h>
 #include <wx/tglbtn.h>
 
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -18,6 +20,43 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_TOGGLEBUTTON(ID_VERKRIJGTOEGANG, SorvekVenster::OnVerkrijgToegangIDClick)
     EVT_MENU(ID_VERKRIJGTOEGANG, SorvekVenster::OnVerkrijgToegangIDClick)
     EVT_UPDATE_UI(ID_VERKRIJGTOEGANG, SorvekVenster::OnDatabaseOpenUpdate)
+
+    EVT_BUTTON(wxID_ADD, SorvekVenster::OnAddClick)
+    EVT_MENU(wxID_ADD, SorvekVenster::OnAddClick)
+    EVT_BUTTON(ID_BEWERKACCOUNT, SorvekVenster::OnBewerkAccountIDClick)
+    EVT_MENU(ID_BEWERKACCOUNT, SorvekVenster::OnBewerkAccountIDClick)
+    EVT_BUTTON(wxID_DUPLICATE, SorvekVenster::OnDuplicateClick)
+    EVT_MENU(wxID_DUPLICATE, SorvekVenster::OnDuplicateClick)
+    EVT_BUTTON(wxID_DELETE, SorvekVenster::OnDeleteClick)
+    EVT_MENU(wxID_DELETE, SorvekVenster::OnDeleteClick)
+    EVT_BUTTON(ID_VERPLAATSITEM, SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDClick)
+
+    EVT_MENU(ID_KOPIEERLOGIN, SorvekVenster::OnKopieerLoginIDClick)
+    EVT_MENU(ID_KOPIEERWACHTWOORD, SorvekVenster::OnKopieerWachtwoordIDClick)
+    EVT_MENU(ID_KOPIEERSLEUTELVELD2, SorvekVenster::OnKopieerSleutelveld2IDClick)
+    EVT_MENU(ID_KOPIEERGEHELEACCOUNT, SorvekVenster::OnKopieerGeheleAccountNaarKlembordIDClick)
+
+    EVT_BUTTON(ID_TOONWACHTWOORDEN, SorvekVenster::OnToonWachtwoordenIDClick)
+    EVT_MENU(ID_TOONWACHTWOORDEN, SorvekVenster::OnToonWachtwoordenIDClick)
+    EVT_BUTTON(ID_TOONKOMMENTAAR, SorvekVenster::OnToonKommentaarIDClick)
+    EVT_MENU(ID_TOONKOMMENTAAR, SorvekVenster::OnToonKommentaarIDClick)
+    EVT_BUTTON(ID_OPENURL, SorvekVenster::OnOpenURLIDClick)
+    EVT_MENU(ID_OPENURL, SorvekVenster::OnOpenURLIDClick)
+    EVT_MENU(ID_TOONAPPLICATIEINFO, SorvekVenster::OnToonApplicatieInfoIDClick)
+
+    EVT_BUTTON(wxID_REFRESH, SorvekVenster::OnRefreshClick)
+    EVT_RADIOBOX(ID_ZOEKCRITERIA, SorvekVenster::OnZoekInstellingIDChanged)
+    EVT_CHECKBOX(ID_ZOEKEXACT, SorvekVenster::OnZoekInstellingIDChanged)
+    EVT_TEXT(ID_ZOEKVELD, SorvekVenster::OnZoekInstellingIDChanged)
+    EVT_SEARCHCTRL_SEARCH_BTN(ID_ZOEKVELD, SorvekVenster::OnZoekInstellingIDChanged)
+    EVT_BUTTON(wxID_CLEAR, SorvekVenster::OnClearClick)
+    EVT_LIST_ITEM_SELECTED(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDDeselected)
+    EVT_LIST_ITEM_ACTIVATED(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDItemActivated)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDRightClick)
+    EVT_LIST_COL_CLICK(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDColLeftClick)
+    EVT_LIST_COL_END_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDColEndDrag)
+    EVT_LIST_BEGIN_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDBeginDrag)
 
     EVT_UPDATE_UI(ID_SCHAKELSLECHTSLEZEN, SorvekVenster::OnDatabaseOpenUpdate)
     EVT_UPDATE_UI(ID_TOONWACHTWOORDEN, SorvekVenster::OnToonWachtwoordenIDUpdate)

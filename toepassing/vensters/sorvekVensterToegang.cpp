@@ -21,6 +21,7 @@
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
+#include "toepassing/vensters/toonKommentaarDialoog.h"
 #include "toepassing/vensters/wisGeheim.h"
 
 using namespace sorvekvenster;
@@ -67,6 +68,10 @@ void SorvekVenster::verkrijgToegang(wxCommandEvent& event) {
 void SorvekVenster::vergrendel() {
     app->geefBotan().wisWachtwoord();
     wisVersnipperaar();
+    // Nothing decrypted stays on screen: open remark viewers close and the
+    // reveal ends.
+    ToonKommentaarDialoog::sluitAlle();
+    toonWachtwoorden.zetUit();
     statusBalk->SetForegroundColour(donkerBlauw);
     SetStatusText(_("The master password is uninitialized. Passwords cannot be decoded."), 1);
     statusBalk->Refresh();

@@ -1,0 +1,52 @@
+// The toolkit's side of the main window's desktop services.
+#include "toepassing/vensters/vensterDiensten.h"
+
+#include <wx/choicdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include "desktop/h/desktopFunkties.h"
+
+namespace {
+VensterDiensten* geinstalleerd = nullptr;
+}  // namespace
+
+VensterDiensten& VensterDiensten::huidige() {
+    static ToolkitVensterDiensten toolkit;
+    return geinstalleerd ? *geinstalleerd : toolkit;
+}
+
+VensterDiensten* VensterDiensten::installeer(VensterDiensten* diensten) {
+    VensterDiensten* vorige = &huidige();
+    geinstalleerd = diensten;
+    return vorige;
+}
+
+int ToolkitVensterDiensten::tekstInvoer(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                        const wxString& beginWaarde, wxString& antwoord) {
+    wxTextEntryDialog dialoog(ouder, bericht, titel, beginWaarde, wxOK | wxCANCEL, wxDefaultPosition);
+    if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    antwoord = dialoog.GetValue();
+    return wxID_OK;
+}
+
+int ToolkitVensterDiensten::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                        const wxArrayString& keuzes, wxString& gekozen) {
+    wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, static_cast<void**>(nullptr), wxCHOICEDLG_STYLE,
+                                 wxDefaultPosition);
+    if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    gekozen = dialoog.GetStringSelection();
+    return wxID_OK;
+}
+
+int ToolkitVensterDiensten::naarKlembord(const wxString& tekst) {
+    return DesktopFunkties::kopieerTekstNaarKlipbord(tekst);
+}
+
+wxDragResult ToolkitVensterDiensten::sleepTekst(wxWindow* bron, const wxString& tekst) {
+    wxTextDataObject data(tekst);
+    wxDropSource bronObject(data, bron);
+    return bronObject.DoDragDrop(wxDrag_CopyOnly);
+}
+
+bool ToolkitVensterDiensten::openInBrowser(const wxString& adres) { return wxLaunchDefaultBrowser(adres); }
