@@ -177,6 +177,14 @@ int geefKlembordInhoudSoort() {
     return soort;
 }
 
+int geefKlembordInhoudSoort(const wxClipboardEvent& aanbod) {
+    if (aanbod.SupportsFormat(wxDF_FILENAME)) return klembordBestandsnamen;
+    if (aanbod.SupportsFormat(wxDF_BITMAP)) return klembordBitmap;
+    if (aanbod.SupportsFormat(wxDF_HTML)) return klembordHtml;
+    if (aanbod.SupportsFormat(wxDF_UNICODETEXT) || aanbod.SupportsFormat(wxDF_TEXT)) return klembordTekst;
+    return klembordOnbruikbaar;
+}
+
 int kopieerTekstNaarKlipbord(const wxString& tekst) {
     if (wxTheClipboard->IsOpened() || !wxTheClipboard->Open()) return 1;
     // The clipboard owns the data object from here on.

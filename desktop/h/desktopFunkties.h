@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class wxClipboardEvent;
+
 namespace DesktopFunkties {
 
 // "text"; with spaces: " "text" " (one blank before and after the quotes).
@@ -66,8 +68,14 @@ enum KlembordSoort {
 };
 
 // Content kind of the clipboard (KlembordSoort), tested in the order file
-// names, bitmap, HTML, text.
+// names, bitmap, HTML, text. Under GTK each question about a clipboard that
+// another program owns waits for that program in a nested event loop that
+// holds back user input: not for update-UI handlers (see the next one).
 int geefKlembordInhoudSoort();
+// The same kind from the formats an answer of wxClipboard::IsSupportedAsync
+// lists, without waiting for the clipboard. Offered text counts as
+// klembordTekst: whether it is empty shows only when it is read.
+int geefKlembordInhoudSoort(const wxClipboardEvent& aanbod);
 // 0 the text is now the clipboard's content; 1 cannot open; 2 refused.
 int kopieerTekstNaarKlipbord(const wxString& tekst);
 // 0 doel holds the clipboard text; 1 cannot open; 2 neither text nor HTML

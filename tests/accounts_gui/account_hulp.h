@@ -96,9 +96,10 @@ protected:
         VensterTest::SetUp();
         bouwVenster();
         ontgrendel();
-        // The process owns the clipboard: the entry dialog's paste buttons
-        // get their answer at once, without a round trip to the X server.
-        dialoogtest::zetKlembordTekst("klembord");
+        // Nobody owns the clipboard, as in a fresh session: the entry
+        // dialog's paste buttons then wait for the X server's answer, which
+        // must never hold up the dialog.
+        dialoogtest::maakKlembordEigenaarloos();
     }
 
     SorvekListCtrl& lijst() { return *venster->accountsLijst; }
@@ -151,18 +152,20 @@ protected:
     bool metIngave(int id, std::function<void(D&)> actie) {
         bool geopend = false;
         std::function<void()> werk = [&] {
-            // The dialog's paste buttons ask the clipboard in a nested loop;
-            // act only once that question is over.
             D* d = bestaandeIngave();
             if (!d) return;  // the command opened no dialog
-            // Not yet in its modal loop, or inside a nested one: later.
+            // Not yet in its modal loop, or inside a nested one (a clipboard
+            // read waits in one): later.
             if (!d->IsModal() || wxTheClipboard->IsOpened()) return venster->CallAfter(werk);
             geopend = true;
             actie(*d);
             if (d->IsModal()) d->EndModal(wxID_CANCEL);
         };
         venster->CallAfter(werk);
-        opdracht(id);
+        {
+            dialoogtest::Waakhond waakhond(std::chrono::seconds(20));  // a stuck dialog fails the run
+            opdracht(id);
+        }
         app->ProcessPendingEvents();  // a dialog that never opened leaves the call behind
         return geopend;
     }

@@ -6,15 +6,23 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "test_env.h"
 
@@ -82,6 +90,35 @@ inline std::string tekst(wxWindow& venster, int id) {
     return zoek<wxTextCtrl>(venster, id)->GetValue().utf8_string();
 }
 
+// Ends the whole test program when the guarded code has not finished in
+// time: a hanging modal loop becomes a failed test, not a stuck test run.
+class Waakhond {
+public:
+    explicit Waakhond(std::chrono::seconds termijn)
+        : draad([this, termijn] {
+              std::unique_lock<std::mutex> slot(mutex);
+              if (!klaarSein.wait_for(slot, termijn, [this] { return klaar; })) {
+                  std::fprintf(stderr, "watchdog: the modal dialog did not end within %lld s\n",
+                               static_cast<long long>(termijn.count()));
+                  std::abort();
+              }
+          }) {}
+    ~Waakhond() {
+        {
+            std::lock_guard<std::mutex> slot(mutex);
+            klaar = true;
+        }
+        klaarSein.notify_one();
+        draad.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable klaarSein;
+    bool klaar = false;
+    std::thread draad;
+};
+
 // Shows the dialog modally and runs `actie` inside its modal loop. When the
 // action leaves the dialog open, it is ended with -1, so a test never hangs.
 inline int toonModaal(wxDialog& dialoog, std::function<void()> actie) {
@@ -90,6 +127,51 @@ inline int toonModaal(wxDialog& dialoog, std::function<void()> actie) {
         if (dialoog.IsModal()) dialoog.EndModal(-1);
     });
     return dialoog.ShowModal();
+}
+
+// The user comes back to the dialog after changing the clipboard: the
+// dialog is activated and waits for the clipboard's answer, which the
+// clipboard's owner gives through the event loop. A question still out from
+// before is answered first (to a throw-away receiver), so the dialog learns
+// the current content only through its activation. Call it after changing
+// the clipboard, before checking the paste buttons.
+inline void activeerNaKlembord(wxWindow& venster) {
+    auto wachtOp = [](const int& antwoorden) {
+        // At most some seconds; an answer normally comes at once.
+        for (int ronde = 0; ronde < 10000 && antwoorden == 0; ++ronde) {
+            wxYield();
+            if (antwoorden == 0) wxMilliSleep(1);
+        }
+        EXPECT_GT(antwoorden, 0) << "the clipboard never answered";
+    };
+    int oudeAntwoorden = 0;
+    wxEvtHandler opvang;
+    opvang.Bind(wxEVT_CLIPBOARD_CHANGED, [&oudeAntwoorden](wxClipboardEvent&) { ++oudeAntwoorden; });
+    for (int ronde = 0; ronde < 10000 && !wxTheClipboard->IsSupportedAsync(&opvang); ++ronde) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    wachtOp(oudeAntwoorden);
+
+    int antwoorden = 0;
+    auto vang = [&antwoorden](wxClipboardEvent& event) {
+        ++antwoorden;
+        event.Skip();
+    };
+    venster.Bind(wxEVT_CLIPBOARD_CHANGED, vang);
+    wxActivateEvent activering(wxEVT_ACTIVATE, true, venster.GetId());
+    activering.SetEventObject(&venster);
+    venster.GetEventHandler()->ProcessEvent(activering);
+    wachtOp(antwoorden);
+    venster.Unbind(wxEVT_CLIPBOARD_CHANGED, vang);
+}
+
+// Gives up this process's ownership of the clipboard, so the X server has
+// no owner for it: the state of a fresh session or after the owner quit.
+inline void maakKlembordEigenaarloos() {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
 }
 
 inline void zetKlembordTekst(const std::string& inhoud) {

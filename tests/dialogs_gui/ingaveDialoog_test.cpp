@@ -325,8 +325,11 @@ TEST_F(IngaveDialoog, PasteButtonsPutTheExactClipboardText) {
     auto d = maak(account("Bank", "web", "ann"));
     const std::string inhoud = "p@ss w\xC3\xB6rd %s";
     zetKlembordTekst(inhoud);
+    activeerNaKlembord(*d);
     werkBij(*d);
     EXPECT_TRUE(aan(*d, wxID_PASTE));
+    EXPECT_TRUE(aan(*d, D::ID_PLAKHULPWACHTWOORD));
+    EXPECT_TRUE(aan(*d, D::ID_PLAKURL));
     klik(*d, wxID_PASTE);
     EXPECT_EQ(tekst(*d, W), inhoud);
     EXPECT_EQ(tekst(*d, HW), inhoud);
@@ -345,6 +348,7 @@ TEST_F(IngaveDialoog, APictureOnTheClipboardIsNotPasted) {
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(4, 4)));
     wxTheClipboard->Close();
+    activeerNaKlembord(*d);
     werkBij(*d);
     EXPECT_FALSE(aan(*d, wxID_PASTE));
     EXPECT_FALSE(aan(*d, D::ID_PLAKHULPWACHTWOORD));

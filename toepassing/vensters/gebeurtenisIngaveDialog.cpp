@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/confbase.h>
 #include <wx/log.h>
 #include <wx/panel.h>
@@ -75,6 +76,9 @@ wxBEGIN_EVENT_TABLE(GebeurtenisIngaveDialog, wxDialog)
     EVT_BUTTON(wxID_OK, GebeurtenisIngaveDialog::OnOkClick)
     EVT_UPDATE_UI(wxID_OK, GebeurtenisIngaveDialog::OnOkUpdate)
     EVT_BUTTON(wxID_CANCEL, GebeurtenisIngaveDialog::OnCancelClick)
+    EVT_ACTIVATE(GebeurtenisIngaveDialog::OnActiveer)
+    EVT_TIMER(ID_KLEMBORDKLOK, GebeurtenisIngaveDialog::OnKlembordKlok)
+    EVT_CLIPBOARD_CHANGED(GebeurtenisIngaveDialog::OnKlembordAntwoord)
 wxEND_EVENT_TABLE()
 
 const wxColour GebeurtenisIngaveDialog::overeenkomstKleur(0, 250, 0);
@@ -139,6 +143,9 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccount
     CreateControls();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
+    klembordKlok.SetOwner(this, ID_KLEMBORDKLOK);
+    klembordKlok.Start(1000);
+    vraagKlembordSoort();
 }
 
 GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, Sorvek* applicatie, wxWindowID id,
@@ -183,6 +190,7 @@ void GebeurtenisIngaveDialog::initialiseer() {
     annuleerKnop = nullptr;
     gewijzigd = false;
     dupliceerToegestaan = true;
+    klembordSoort = DesktopFunkties::klembordLeeg;
 }
 
 GebeurtenisIngaveDialog::~GebeurtenisIngaveDialog() {
@@ -630,14 +638,42 @@ void GebeurtenisIngaveDialog::OnVersleutelCommentaarUpdate(wxUpdateUIEvent& even
 
 // ---- Paste buttons ----------------------------------------------------------
 
+// The buttons follow the cached kind: update-UI runs on every idle pass, and
+// a synchronous clipboard question there (under GTK a nested event loop that
+// holds back user input until the clipboard's owner answers, and runs the
+// update handlers again inside it) froze the dialog whenever the owner was
+// slow or hung. The click itself reads the clipboard and reports when it
+// holds no text.
 void GebeurtenisIngaveDialog::OnPlakUpdate(wxUpdateUIEvent& event) {
-    event.Enable(DesktopFunkties::geefKlembordInhoudSoort() == DesktopFunkties::klembordTekst);
+    event.Enable(klembordSoort == DesktopFunkties::klembordTekst);
+}
+
+void GebeurtenisIngaveDialog::vraagKlembordSoort() {
+    // False while an earlier question is still out: its answer comes first,
+    // and the next activation or tick asks again.
+    wxTheClipboard->IsSupportedAsync(this);
+}
+
+void GebeurtenisIngaveDialog::OnActiveer(wxActivateEvent& event) {
+    if (event.GetActive()) vraagKlembordSoort();
+    event.Skip();
+}
+
+// A copy inside one of the dialog's own fields changes the clipboard while
+// the dialog stays active.
+void GebeurtenisIngaveDialog::OnKlembordKlok(wxTimerEvent&) {
+    if (IsShown()) vraagKlembordSoort();
+}
+
+void GebeurtenisIngaveDialog::OnKlembordAntwoord(wxClipboardEvent& event) {
+    klembordSoort = DesktopFunkties::geefKlembordInhoudSoort(event);
 }
 
 void GebeurtenisIngaveDialog::plakIn(wxTextCtrl* veld, wxTextCtrl* herhaalVeld) {
     wxString tekst;
     if (DesktopFunkties::kopieerTekstVanKlipbord(tekst, false) != 0) {
         wxLogWarning("%s", _("The clipboard contains data that cannot be copied as text."));
+        vraagKlembordSoort();
         return;
     }
     veld->SetValue(tekst);
@@ -756,6 +792,7 @@ void GebeurtenisIngaveDialog::OnCopyClick(wxCommandEvent&) {
         wxLogMessage("%s", _("Password") + " " + _("was copied to the clipboard."));
     else
         wxLogWarning("%s", _("Could not copy the requested password to the clipboard."));
+    vraagKlembordSoort();
 }
 
 void GebeurtenisIngaveDialog::OnApplyClick(wxCommandEvent&) {

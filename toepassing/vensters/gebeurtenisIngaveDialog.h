@@ -18,6 +18,7 @@
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/intl.h>
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -26,6 +27,7 @@ class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxClipboardEvent;
 class wxConfigBase;
 class wxPanel;
 class wxRadioBox;
@@ -75,6 +77,7 @@ public:
         ID_GEGENEREERDWACHTWOORD = 10030,
         ID_LENGTELABEL = 10031,
         ID_VELDKEUZE = 10032,
+        ID_KLEMBORDKLOK = 10033,
     };
 
     // The one question the dialog puts to the password store: does an
@@ -134,6 +137,9 @@ public:
     void OnWachtwoordGewijzigd(wxCommandEvent& event);
     void OnPasteClick(wxCommandEvent& event);
     void OnPlakUpdate(wxUpdateUIEvent& event);
+    void OnActiveer(wxActivateEvent& event);
+    void OnKlembordKlok(wxTimerEvent& event);
+    void OnKlembordAntwoord(wxClipboardEvent& event);
     void OnHerhaalVeldUpdate(wxUpdateUIEvent& event);
     void OnHulpWachtwoordGewijzigd(wxCommandEvent& event);
     void OnPlakHulpWachtwoordIDClick(wxCommandEvent& event);
@@ -170,6 +176,9 @@ private:
     bool isInvoerGeldig() const;
     void markeerGewijzigd();
     void plakIn(wxTextCtrl* veld, wxTextCtrl* herhaalVeld);
+    // Asks the clipboard's content kind without waiting; the answer arrives
+    // as wxEVT_CLIPBOARD_CHANGED. Nothing is asked while a question is out.
+    void vraagKlembordSoort();
     void bouwResultaat();
     wxString maakModusTekst() const;
     void genereer();
@@ -212,4 +221,9 @@ private:
     bool gewijzigd;
     // The last answer of the store: no account with the shown key exists.
     bool dupliceerToegestaan;
+    // The clipboard's content kind (DesktopFunkties::KlembordSoort) as last
+    // answered; the paste buttons follow it. Asked again when the dialog
+    // opens or is activated, after its own Copy and once a second.
+    int klembordSoort;
+    wxTimer klembordKlok;
 };
