@@ -19,6 +19,20 @@ void bindDatum(wxSQLite3Statement& opdracht, int index, const wxDateTime& datum)
         opdracht.BindNull(index);
 }
 
+// An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
+// commentaar,datum) as placeholders 1 to 8.
+void bindAccount(wxSQLite3Statement& opdracht, int verzamelingId, const AccountRecord& a,
+                 const wxDateTime& datum) {
+    opdracht.Bind(1, verzamelingId);
+    opdracht.Bind(2, a.label);
+    opdracht.Bind(3, a.login);
+    opdracht.Bind(4, a.geefSleutelveld(0));
+    opdracht.Bind(5, a.geefSleutelveld(1));
+    opdracht.Bind(6, a.url);
+    opdracht.Bind(7, a.commentaar);
+    bindDatum(opdracht, 8, datum);
+}
+
 wxString sleutelTekst(const AccountRecord& a) { return tussenAanhalingstekens(a.label + ":" + a.login, false); }
 
 wxString onbekendeVerzameling(const wxString& naam) {
@@ -123,14 +137,7 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
     return schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht = PrepareStatement(sql);
-            opdracht.Bind(1, id);
-            opdracht.Bind(2, a.label);
-            opdracht.Bind(3, a.login);
-            opdracht.Bind(4, a.geefSleutelveld(0));
-            opdracht.Bind(5, a.geefSleutelveld(1));
-            opdracht.Bind(6, a.url);
-            opdracht.Bind(7, a.commentaar);
-            bindDatum(opdracht, 8, a.datum);
+            bindAccount(opdracht, id, a, a.datum);
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -159,14 +166,7 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
     }
     try {
         wxSQLite3Statement opdracht = PrepareStatement(sql);
-        opdracht.Bind(1, nieuwId);
-        opdracht.Bind(2, nieuw.label);
-        opdracht.Bind(3, nieuw.login);
-        opdracht.Bind(4, nieuw.geefSleutelveld(0));
-        opdracht.Bind(5, nieuw.geefSleutelveld(1));
-        opdracht.Bind(6, nieuw.url);
-        opdracht.Bind(7, nieuw.commentaar);
-        bindDatum(opdracht, 8, datum);
+        bindAccount(opdracht, nieuwId, nieuw, datum);
         opdracht.Bind(9, oudId);
         opdracht.Bind(10, oud.label);
         opdracht.Bind(11, oud.login);
