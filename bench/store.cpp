@@ -7,11 +7,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "bench/bench_omgeving.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 
@@ -35,14 +33,7 @@ public:
 
 void zorgVoorOmgeving() {
     static bool klaar = [] {
-        char sjabloon[] = "/tmp/sorvek-bench-XXXXXX";
-        const std::string map = mkdtemp(sjabloon);
-        for (const char* sub : {"/config", "/system", "/home", "/runtime"})
-            std::filesystem::create_directories(map + sub);
-        setenv("XDG_CONFIG_HOME", (map + "/config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (map + "/system").c_str(), 1);
-        setenv("HOME", (map + "/home").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
+        benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-XXXXXX");
         static wxInitializer init;
         static StilleDialogen dialogen;
         SorvekDialogen::installeer(&dialogen);
@@ -87,31 +78,12 @@ void VoegToe1000(benchmark::State& state) {
     }
 }
 
-void vulSnel(Sorvek& app, int aantal) {
-    app.startTransaktie();
-    wxSQLite3Statement s = app.PrepareStatement(
-        "insert into Accounts (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum) "
-        "values (2,?,?,?,?,?,?,'2020-01-01')");
-    for (int i = 0; i < aantal; ++i) {
-        const AccountRecord a = account(i);
-        s.Bind(1, a.label);
-        s.Bind(2, a.login);
-        s.Bind(3, a.geefSleutelveld(0));
-        s.Bind(4, a.geefSleutelveld(1));
-        s.Bind(5, a.url);
-        s.Bind(6, a.commentaar);
-        s.ExecuteUpdate();
-        s.Reset();
-    }
-    app.commitTransaktie();
-}
-
 // Argument: number of accounts. A LIKE search over all four columns that
 // finds 1 in 1000 accounts, sorted by label.
 void Zoek(benchmark::State& state) {
     zorgVoorOmgeving();
     Winkel winkel;
-    vulSnel(*winkel.app, int(state.range(0)));
+    benchomgeving::vulAccounts(*winkel.app, 2, int(state.range(0)));  // 2: "Work"
     AccountRecordArray gevonden;
     for (auto _ : state) {
         winkel.app->zoekAccounts(4, "Work", "999", false, 1, "label", gevonden);
@@ -125,7 +97,7 @@ void Zoek(benchmark::State& state) {
 void ZoekAlles(benchmark::State& state) {
     zorgVoorOmgeving();
     Winkel winkel;
-    vulSnel(*winkel.app, int(state.range(0)));
+    benchomgeving::vulAccounts(*winkel.app, 2, int(state.range(0)));  // 2: "Work"
     AccountRecordArray gevonden;
     for (auto _ : state) {
         winkel.app->zoekAccounts(0, "Work", "", false, 0, "", gevonden);

@@ -8,11 +8,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "bench/bench_omgeving.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVenster.h"
@@ -30,17 +28,6 @@ struct BenchVenster : SorvekVenster {
     using SorvekVenster::zoekTekst;
 };
 
-void maakOmgeving() {
-    char sjabloon[] = "/tmp/sorvek-bench-venster-XXXXXX";
-    const std::string map = mkdtemp(sjabloon);
-    for (const char* sub : {"/config", "/system", "/home", "/runtime"})
-        std::filesystem::create_directories(map + sub);
-    setenv("XDG_CONFIG_HOME", (map + "/config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (map + "/system").c_str(), 1);
-    setenv("HOME", (map + "/home").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
-}
-
 // An unlocked memory database with n accounts in stored form and the main
 // window on it.
 struct Venster {
@@ -49,7 +36,7 @@ struct Venster {
         app->openGeconfigureerdeDB(wxEmptyString);
         app->startDatabase();
         app->geefBotan().zetWachtwoord("bench wachtwoord");
-        vul(aantal);
+        benchomgeving::vulAccounts(*app, 1, aantal);  // 1: the default collection
         venster = new BenchVenster;
         venster->start();
     }
@@ -57,24 +44,6 @@ struct Venster {
         delete venster;
         app.reset();
         wxApp::SetInstance(vorige);
-    }
-    void vul(int aantal) {
-        app->startTransaktie();
-        wxSQLite3Statement s = app->PrepareStatement(
-            "insert into Accounts (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum) "
-            "values (1,?,?,?,?,?,?,'2020-01-01')");
-        for (int i = 0; i < aantal; ++i) {
-            const wxString n = wxString::Format("%06d", i);
-            s.Bind(1, "label " + n);
-            s.Bind(2, "user" + n + "@example.org");
-            s.Bind(3, "Threefish-512\n" + n + "\n");  // stand-ins for encrypted blocks
-            s.Bind(4, "Threefish-512\n2-" + n + "\n");
-            s.Bind(5, "https://site" + n + ".example");
-            s.Bind(6, "remark " + n);
-            s.ExecuteUpdate();
-            s.Reset();
-        }
-        app->commitTransaktie();
     }
     wxAppConsole* vorige;
     wxLogNull stil;
@@ -110,7 +79,7 @@ BENCHMARK(VulLijst)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZoekToets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    maakOmgeving();
+    benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-venster-XXXXXX");
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv)) return 3;
     if (!wxTheApp->CallOnInit()) return 3;

@@ -213,9 +213,13 @@ void DesktopApp::zetSecretStoreToegestaan(bool toegestaan) {
 }
 
 namespace {
-void meldNietOndersteund(const wxString& reden) {
+// True when the store answers; otherwise reports why it cannot be used.
+bool opslagBruikbaar(const SorvekPlatform::SecretServiceOpslag& opslag) {
+    wxString reden;
+    if (opslag.isOk(&reden)) return true;
     DesktopFunkties::wxErrorVeilig(_("This operating system doesn't support storing passwords securely:") +
                                    wxString::Format("(%s).", reden));
+    return false;
 }
 }  // namespace
 
@@ -223,11 +227,7 @@ int DesktopApp::voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord) {
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
-    wxString reden;
-    if (!opslag.isOk(&reden)) {
-        meldNietOndersteund(reden);
-        return 1;
-    }
+    if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.bewaar(geefApplicatieNaam(), geefGebruikersId(), wachtwoord, fout)) {
         wxLogError("%s", _("Failed to save credentials to the system secret store."));
@@ -240,12 +240,8 @@ wxString DesktopApp::haalUitOSSleutelBibliotheek() {
     vraagGebruikSecretStore();
     if (secretStoreGevraagd && !secretStoreToegestaan) return wxString();
     SorvekPlatform::SecretServiceOpslag opslag;
-    wxString reden;
-    if (!opslag.isOk(&reden)) {
-        // Only reached when the use was allowed and the store went away.
-        meldNietOndersteund(reden);
-        return wxString();
-    }
+    // Only fails when the use was allowed and the store went away.
+    if (!opslagBruikbaar(opslag)) return wxString();
     wxString wachtwoord, fout;
     if (!opslag.laad(geefApplicatieNaam(), wachtwoord, fout)) {
         secretStoreGevraagd = true;
@@ -259,11 +255,7 @@ int DesktopApp::verwijderUitOSSleutelBibliotheek() {
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
-    wxString reden;
-    if (!opslag.isOk(&reden)) {
-        meldNietOndersteund(reden);
-        return 1;
-    }
+    if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.verwijder(geefApplicatieNaam(), fout)) {
         wxLogError("%s", _("Failed to delete credentials from the system secret store."));

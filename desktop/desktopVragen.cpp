@@ -30,6 +30,10 @@ DesktopVragen* DesktopVragen::installeer(DesktopVragen* vragen) {
 int ToolkitVragen::berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
                                   long stijl) {
     wxMessageDialog venster(ouder, tekst, titel, stijl);
+    return toonBericht(venster);
+}
+
+int ToolkitVragen::toonBericht(wxMessageDialog& venster) {
     const int antwoord = venster.ShowModal();
     switch (antwoord) {
         case wxID_OK:

@@ -119,6 +119,12 @@ private:
     // Runs werk (a statement with its log book entry) so that a failure leaves
     // nothing behind: a savepoint around it is undone when werk fails.
     int alsEenheid(const wxString& naam, const std::function<int()>& werk);
+    // One change the user made, as a unit: on success the database counts
+    // as changed and the open transaction is shown.
+    int schrijfAlsEenheid(const std::function<int()>& werk);
+    // The whole number in the first column of the query's first row; -1 when
+    // there is no row or after a reported error.
+    int leesId(const wxString& sql, const SQLite3Waarden& waarden);
     int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                        const wxDateTime& datum);
     // Encrypts the record's items with the given cipher; 0 or 2.
@@ -126,6 +132,9 @@ private:
     // Writes the hash into an information row that holds none yet; 0 or 2.
     int bewaarHashInDatabase(const wxString& hash);
     void bewaarHashInConfiguratie(const wxString& hash);
+    // Inserts one log book row with the values bound; 0, or 2 after a
+    // reported error.
+    int schrijfLogRegel(const wxString& sql, const SQLite3Waarden& waarden);
     // Display line of one row of the log book view.
     static wxString maakLogboekRegel(wxSQLite3ResultSet& rij, const wxString& sleutelVerzameling,
                                      const wxString& sleutelLabel, const wxString& sleutelLogin);

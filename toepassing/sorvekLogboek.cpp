@@ -6,16 +6,18 @@
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekSchema.h"
 
-int Sorvek::doeLogMelding(const wxString& melding, bool eerstBevestigen) {
-    static const wxString sql =
-        "insert into " + tabelLogboek + " (datumtijd,gebruiker,melding) values (?,?,?)";
-    if (isAlleenLezen()) return 1;
-    if (eerstBevestigen) commitTransaktie();
+namespace {
+
+// The time and the message as a log book row holds them; a message always
+// ends in a full stop.
+wxString logTijd(const wxDateTime& tijd) { return tijd.Format("%Y-%m-%d %H:%M:%S"); }
+wxString logMelding(const wxString& melding) { return melding.EndsWith(".") ? melding : melding + "."; }
+
+}  // namespace
+
+int Sorvek::schrijfLogRegel(const wxString& sql, const SQLite3Waarden& waarden) {
     try {
-        wxSQLite3Statement opdracht = PrepareStatement(sql);
-        opdracht.Bind(1, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"));
-        opdracht.Bind(2, geefGebruikersNaam());
-        opdracht.Bind(3, melding.EndsWith(".") ? melding : melding + ".");
+        wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         opdracht.ExecuteUpdate();
         opdracht.Finalize();
     } catch (const wxSQLite3Exception& e) {
@@ -23,6 +25,14 @@ int Sorvek::doeLogMelding(const wxString& melding, bool eerstBevestigen) {
         return 2;
     }
     return 0;
+}
+
+int Sorvek::doeLogMelding(const wxString& melding, bool eerstBevestigen) {
+    static const wxString sql =
+        "insert into " + tabelLogboek + " (datumtijd,gebruiker,melding) values (?,?,?)";
+    if (isAlleenLezen()) return 1;
+    if (eerstBevestigen) commitTransaktie();
+    return schrijfLogRegel(sql, {logTijd(wxDateTime::Now()), geefGebruikersNaam(), logMelding(melding)});
 }
 
 int Sorvek::doeLogMelding(const wxString& melding, const AccountRecord& account,
@@ -35,20 +45,7 @@ int Sorvek::doeLogMelding(const wxString& melding, const AccountRecord& account,
     const wxString gebruiker = geefGebruikersNaam();
     const int verzamelingId = geefVerzamelingId(account.verzameling);
     const int accountId = geefAccountId(account);
-    try {
-        wxSQLite3Statement opdracht = PrepareStatement(sql);
-        opdracht.Bind(1, nu.Format("%Y-%m-%d %H:%M:%S"));
-        opdracht.Bind(2, gebruiker);
-        opdracht.Bind(3, melding.EndsWith(".") ? melding : melding + ".");
-        opdracht.Bind(4, verzamelingId);
-        opdracht.Bind(5, accountId);
-        opdracht.ExecuteUpdate();
-        opdracht.Finalize();
-    } catch (const wxSQLite3Exception& e) {
-        DesktopFunkties::wxErrorVeilig(_("Error whilst adding log entry:") + e.GetMessage());
-        return 2;
-    }
-    return 0;
+    return schrijfLogRegel(sql, {logTijd(nu), gebruiker, logMelding(melding), verzamelingId, accountId});
 }
 
 wxString Sorvek::maakLogboekRegel(wxSQLite3ResultSet& rij, const wxString& sleutelVerzameling,

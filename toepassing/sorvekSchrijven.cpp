@@ -19,6 +19,20 @@ void bindDatum(wxSQLite3Statement& opdracht, int index, const wxDateTime& datum)
         opdracht.BindNull(index);
 }
 
+// An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
+// commentaar,datum) as placeholders 1 to 8.
+void bindAccount(wxSQLite3Statement& opdracht, int verzamelingId, const AccountRecord& a,
+                 const wxDateTime& datum) {
+    opdracht.Bind(1, verzamelingId);
+    opdracht.Bind(2, a.label);
+    opdracht.Bind(3, a.login);
+    opdracht.Bind(4, a.geefSleutelveld(0));
+    opdracht.Bind(5, a.geefSleutelveld(1));
+    opdracht.Bind(6, a.url);
+    opdracht.Bind(7, a.commentaar);
+    bindDatum(opdracht, 8, datum);
+}
+
 wxString sleutelTekst(const AccountRecord& a) { return tussenAanhalingstekens(a.label + ":" + a.login, false); }
 
 wxString onbekendeVerzameling(const wxString& naam) {
@@ -45,10 +59,18 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
     return resultaat;
 }
 
-int Sorvek::geefVerzamelingId(const wxString& naam) {
-    static const wxString sql = "select id from " + tabelVerzamelingen + " where naam==?";
+int Sorvek::schrijfAlsEenheid(const std::function<int()>& werk) {
+    const int resultaat = alsEenheid("sorvekSchrijven", werk);
+    if (resultaat == 0) {
+        zetVeranderd();
+        toonTransaktieStatus();
+    }
+    return resultaat;
+}
+
+int Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
     try {
-        wxSQLite3Statement opdracht = bereidVoor(sql, {naam});
+        wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
         return rijen.NextRow() ? rijen.GetInt(0) : -1;
     } catch (const wxSQLite3Exception& e) {
@@ -57,20 +79,17 @@ int Sorvek::geefVerzamelingId(const wxString& naam) {
     }
 }
 
+int Sorvek::geefVerzamelingId(const wxString& naam) {
+    static const wxString sql = "select id from " + tabelVerzamelingen + " where naam==?";
+    return leesId(sql, {naam});
+}
+
 int Sorvek::geefAccountId(const AccountRecord& account) {
     static const wxString sql = "select ac.id from " + tabelAccounts + " as ac inner join " +
                                 tabelVerzamelingen +
                                 " as vz on ac.verzameling==vz.id"
                                 " where vz.naam==? and ac.label==? and ac.login==?";
-    try {
-        wxSQLite3Statement opdracht =
-            bereidVoor(sql, {account.verzameling, account.label, account.login});
-        wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
-        return rijen.NextRow() ? rijen.GetInt(0) : -1;
-    } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
-        return -1;
-    }
+    return leesId(sql, {account.verzameling, account.label, account.login});
 }
 
 wxArrayString Sorvek::geefVerzamelingNamen() {
@@ -115,17 +134,10 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(a.verzameling));
         return 5;
     }
-    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+    return schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht = PrepareStatement(sql);
-            opdracht.Bind(1, id);
-            opdracht.Bind(2, a.label);
-            opdracht.Bind(3, a.login);
-            opdracht.Bind(4, a.geefSleutelveld(0));
-            opdracht.Bind(5, a.geefSleutelveld(1));
-            opdracht.Bind(6, a.url);
-            opdracht.Bind(7, a.commentaar);
-            bindDatum(opdracht, 8, a.datum);
+            bindAccount(opdracht, id, a, a.datum);
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -137,11 +149,6 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
                                      " " + a.verzameling + "," + a.label + "," + a.login, false),
                              a, false);
     });
-    if (resultaat == 0) {
-        zetVeranderd();
-        toonTransaktieStatus();
-    }
-    return resultaat;
 }
 
 int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
@@ -159,14 +166,7 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
     }
     try {
         wxSQLite3Statement opdracht = PrepareStatement(sql);
-        opdracht.Bind(1, nieuwId);
-        opdracht.Bind(2, nieuw.label);
-        opdracht.Bind(3, nieuw.login);
-        opdracht.Bind(4, nieuw.geefSleutelveld(0));
-        opdracht.Bind(5, nieuw.geefSleutelveld(1));
-        opdracht.Bind(6, nieuw.url);
-        opdracht.Bind(7, nieuw.commentaar);
-        bindDatum(opdracht, 8, datum);
+        bindAccount(opdracht, nieuwId, nieuw, datum);
         opdracht.Bind(9, oudId);
         opdracht.Bind(10, oud.label);
         opdracht.Bind(11, oud.login);
@@ -242,7 +242,7 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
                                 " where verzameling==(select id from " + tabelVerzamelingen +
                                 " where naam==?) and label==? and login==?";
     if (beginTransaktie) startTransaktie();
-    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+    return schrijfAlsEenheid([&] {
         const wxString kop = _("Error whilst deleting account:") + sleutelTekst(account) + ":";
         try {
             wxSQLite3Statement opdracht =
@@ -263,11 +263,6 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
                                  tussenAanhalingstekens(account.label + " " + account.login, true),
                              false);
     });
-    if (resultaat == 0) {
-        zetVeranderd();
-        toonTransaktieStatus();
-    }
-    return resultaat;
 }
 
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
@@ -278,7 +273,7 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
         return 1;
     }
     if (beginTransaktie) startTransaktie();
-    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+    return schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht =
                 bereidVoor(sql, {verzameling.naam, verzameling.beschrijving});
@@ -291,11 +286,6 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
         return doeLogMelding(
             _("A collection was created:") + tussenAanhalingstekens(verzameling.naam, true), false);
     });
-    if (resultaat == 0) {
-        zetVeranderd();
-        toonTransaktieStatus();
-    }
-    return resultaat;
 }
 
 int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzameling,
@@ -308,7 +298,7 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(oudeNaam));
         return 2;
     }
-    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+    return schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht = PrepareStatement(sql);
             opdracht.Bind(1, verzameling.naam);
@@ -323,11 +313,6 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
         return doeLogMelding(_("Collection changed:") + tussenAanhalingstekens(oudeNaam, false),
                              false);
     });
-    if (resultaat == 0) {
-        zetVeranderd();
-        toonTransaktieStatus();
-    }
-    return resultaat;
 }
 
 int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
@@ -337,7 +322,7 @@ int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
         DesktopFunkties::wxErrorVeilig(onbekendeVerzameling(verzamelingNaam));
         return 2;
     }
-    const int resultaat = alsEenheid("sorvekSchrijven", [&] {
+    return schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement accounts =
                 PrepareStatement("delete from " + tabelAccounts + " where verzameling==?");
@@ -356,9 +341,4 @@ int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
         return doeLogMelding(
             _("A collection was deleted:") + tussenAanhalingstekens(verzamelingNaam, true), false);
     });
-    if (resultaat == 0) {
-        zetVeranderd();
-        toonTransaktieStatus();
-    }
-    return resultaat;
 }

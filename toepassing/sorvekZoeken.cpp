@@ -19,21 +19,7 @@ void Sorvek::meldDatabaseFout(const wxString& bericht) {
 
 wxSQLite3Statement Sorvek::bereidVoor(const wxString& sql, const SQLite3Waarden& waarden) {
     wxSQLite3Statement opdracht = PrepareStatement(sql);
-    int index = 1;
-    for (const SQLite3Waarde& waarde : waarden) {
-        switch (waarde.geefSoort()) {
-            case SQLite3Waarde::Soort::tekst:
-                opdracht.Bind(index, waarde.geefTekst());
-                break;
-            case SQLite3Waarde::Soort::geheelGetal:
-                opdracht.Bind(index, wxLongLong(waarde.geefGetal()));
-                break;
-            case SQLite3Waarde::Soort::leeg:
-                opdracht.BindNull(index);
-                break;
-        }
-        ++index;
-    }
+    bindWaarden(opdracht, waarden);
     return opdracht;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxAboutDialogInfo;
+class wxMessageDialog;
 class wxWindow;
 
 class DesktopVragen {
@@ -46,4 +47,8 @@ public:
     int bestandsDialoog(wxWindow* ouder, const wxString& titel, const wxString& map,
                         const wxString& bestand, const wxString& jokerFilter, long stijl,
                         wxString& gekozen) override;
+
+    // Shows a message box modally and gives the result as berichtVenster
+    // does: wxID_OK, wxID_YES or wxID_NO, anything else wxID_CANCEL.
+    static int toonBericht(wxMessageDialog& venster);
 };

@@ -1,13 +1,10 @@
 // A database application for one test: SQLite3App with the schema start
 // reduced to the write-marker check and the single-transaction switch. The
 // test programs run their own toolkit application object, which the holder
-// gives back when the test's object is gone.
+// (tests/common/app_houder.h) gives back when the test's object is gone.
 #pragma once
 
-#include <wx/app.h>
-
-#include <memory>
-
+#include "app_houder.h"
 #include "desktop/wx/wxSQLite3/sqLite3App.h"
 
 class ProefDBApp : public SQLite3App {
@@ -24,22 +21,4 @@ public:
     }
 };
 
-class DBAppHouder {
-public:
-    DBAppHouder() : vorige(wxApp::GetInstance()), app(std::make_unique<ProefDBApp>()) {}
-    ~DBAppHouder() { sluit(); }
-    DBAppHouder(const DBAppHouder&) = delete;
-    DBAppHouder& operator=(const DBAppHouder&) = delete;
-
-    ProefDBApp& operator*() { return *app; }
-    ProefDBApp* operator->() { return app.get(); }
-    void sluit() {
-        if (!app) return;
-        app.reset();
-        wxApp::SetInstance(vorige);
-    }
-
-private:
-    wxAppConsole* vorige;
-    std::unique_ptr<ProefDBApp> app;
-};
+using DBAppHouder = sorvektest::AppHouder<ProefDBApp>;

@@ -1,50 +1,18 @@
 #include "winkel_omgeving.h"
 
-#include <wx/app.h>
 #include <wx/filename.h>
 
-#include "desktop/h/desktopBotan.h"
-#include "desktop/h/velmoraWxConfig.h"
-
 namespace winkeltest {
-
-const char* const meesterWachtwoord = "Juist-1 wachtwoord";
-
-const wxString& meesterHash() {
-    static const wxString hash = [] {
-        DesktopBotan cijfer(nullptr, 1);
-        return cijfer.maakWachtwoordHash(meesterWachtwoord, false);
-    }();
-    return hash;
-}
-
-void schrijfConfiguratie(const wxString& sleutel, const wxString& waarde) {
-    VelmoraWxConfig configuratie("Sorvek", "Velmora", wxEmptyString);
-    configuratie.Write(sleutel, waarde);
-    configuratie.Flush();
-}
-
-wxString leesConfiguratie(const wxString& sleutel) {
-    VelmoraWxConfig configuratie("Sorvek", "Velmora", wxEmptyString);
-    return configuratie.Read(sleutel, wxEmptyString);
-}
-
-void WinkelTest::SetUp() { vorigeApp = wxApp::GetInstance(); }
 
 void WinkelTest::TearDown() { sluitApp(); }
 
 Sorvek& WinkelTest::bouwApp() {
-    sluitApp();
-    app = std::make_unique<Sorvek>();
+    app.maak();
     app->openGeconfigureerdeDB(wxEmptyString);
     return *app;
 }
 
-void WinkelTest::sluitApp() {
-    if (!app) return;
-    app.reset();
-    wxApp::SetInstance(vorigeApp);
-}
+void WinkelTest::sluitApp() { app.sluit(); }
 
 Sorvek& WinkelTest::startGeheugen() {
     schrijfConfiguratie("/Configuratie/Botan/HashedPWD", meesterHash());

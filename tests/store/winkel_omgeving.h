@@ -5,29 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
+#include "app_houder.h"
 #include "geschreven_dialogen.h"
 #include "geschreven_vragen.h"
 #include "log_capture.h"
+#include "sorvek_omgeving.h"
 #include "test_env.h"
 #include "toepassing/sorvek.h"
 
 namespace winkeltest {
 
-// The master password of the tests and its bcrypt hash (made once).
-extern const char* const meesterWachtwoord;
-const wxString& meesterHash();
-
-// Writes keys into the user configuration before an application object
-// reads it.
-void schrijfConfiguratie(const wxString& sleutel, const wxString& waarde);
-wxString leesConfiguratie(const wxString& sleutel);
+using sorvektest::leesConfiguratie;
+using sorvektest::meesterHash;
+using sorvektest::meesterWachtwoord;
+using sorvektest::schrijfConfiguratie;
 
 class WinkelTest : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // Builds the application object: it reads the configuration and opens
@@ -57,10 +53,7 @@ protected:
     sorvektest::LogCapture log;
     sorvektest::GeschrevenVragen vragen;
     sorvektest::GeschrevenDialogen dialogen;
-    std::unique_ptr<Sorvek> app;
-
-private:
-    wxAppConsole* vorigeApp = nullptr;
+    sorvektest::AppHouder<Sorvek> app{sorvektest::Start::later};
 };
 
 }  // namespace winkeltest

@@ -12,6 +12,7 @@
 #include "geschreven_vragen.h"
 #include "geschreven_wachtwoorden.h"
 #include "log_capture.h"
+#include "sorvek_omgeving.h"
 #include "test_env.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -19,13 +20,12 @@
 
 namespace venstertest {
 
-// The master password of the tests and its bcrypt hash (made once).
-extern const char* const meesterWachtwoord;
-const wxString& meesterHash();
-
-// Writes a key into the user configuration before the application reads it.
-void schrijfConfiguratie(const wxString& sleutel, const wxString& waarde);
-wxString leesConfiguratie(const wxString& sleutel);
+// The tests' master password, its hash and the configuration helpers are
+// shared with the store tests.
+using sorvektest::leesConfiguratie;
+using sorvektest::meesterHash;
+using sorvektest::meesterWachtwoord;
+using sorvektest::schrijfConfiguratie;
 
 // The window with its state open to the tests.
 class ProefVenster : public SorvekVenster {

@@ -16,6 +16,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "desktop/wx/wxSQLite3/sqLite3Waarde.h"
 
@@ -213,6 +214,9 @@ protected:
 
     // Logs "SQLite3 error:" with the message of the exception.
     static void meldFout(const wxSQLite3Exception& fout);
+    // Binds waarden to the statement's placeholders 1, 2, ... in order
+    // (throws the wrapper's exception).
+    static void bindWaarden(wxSQLite3Statement& opdracht, const SQLite3Waarden& waarden);
 
 private:
     enum class PadSoort { bestand, werkgeheugen, geenBestand };
@@ -223,9 +227,14 @@ private:
     // connection closes even when a change could not be committed.
     void sluitVerbinding(bool forceren);
     void volgTransaktieStand();
-    void bindWaarden(wxSQLite3Statement& opdracht, const SQLite3Waarden& waarden);
     wxString maakLeesQuery(const wxString& tabel, const wxString& kolom, const wxString& conditie,
                            int volgorde, bool uniek) const;
+    // Runs the one-column query of leesIntegers/leesStrings and hands every
+    // row to perRij. False after a failure: a failed query (reported by the
+    // runner) leaves the status as it was, a failed row is reported here.
+    bool leesKolom(const wxString& tabel, const wxString& kolom, const wxString& conditie, int volgorde,
+                   bool uniek, const SQLite3Waarden& waarden,
+                   const std::function<void(wxSQLite3ResultSet&)>& perRij);
     // Asks what to do with a missing file: 0 create on disk, 1 memory
     // database, 2 cancel.
     int vraagOntbrekendBestand();

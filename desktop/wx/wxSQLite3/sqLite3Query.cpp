@@ -195,6 +195,25 @@ wxString SQLite3Basis::maakLeesQuery(const wxString& tabel, const wxString& kolo
     return sql;
 }
 
+bool SQLite3Basis::leesKolom(const wxString& tabel, const wxString& kolom, const wxString& conditie,
+                             int volgorde, bool uniek, const SQLite3Waarden& waarden,
+                             const std::function<void(wxSQLite3ResultSet&)>& perRij) {
+    wxSQLite3ResultSet resultaat;
+    const int statusVooraf = status;
+    if (executeQueryExternResultaatMet(maakLeesQuery(tabel, kolom, conditie, volgorde, uniek), waarden,
+                                       resultaat) != 0) {
+        status = statusVooraf;
+        return false;
+    }
+    try {
+        while (resultaat.NextRow()) perRij(resultaat);
+    } catch (const wxSQLite3Exception& fout) {
+        meldFout(fout);
+        return false;
+    }
+    return true;
+}
+
 wxArrayInt SQLite3Basis::leesIntegers(const wxString& tabel, const wxString& kolom, const wxString& conditie,
                                       int volgorde, bool uniek) {
     return leesIntegers(tabel, kolom, conditie, volgorde, uniek, SQLite3Waarden());
@@ -203,19 +222,9 @@ wxArrayInt SQLite3Basis::leesIntegers(const wxString& tabel, const wxString& kol
 wxArrayInt SQLite3Basis::leesIntegers(const wxString& tabel, const wxString& kolom, const wxString& conditie,
                                       int volgorde, bool uniek, const SQLite3Waarden& waarden) {
     wxArrayInt getallen;
-    wxSQLite3ResultSet resultaat;
-    const int statusVooraf = status;
-    if (executeQueryExternResultaatMet(maakLeesQuery(tabel, kolom, conditie, volgorde, uniek), waarden,
-                                       resultaat) != 0) {
-        status = statusVooraf;
-        return getallen;
-    }
-    try {
-        while (resultaat.NextRow()) getallen.Add(resultaat.GetInt(0, 0));
-    } catch (const wxSQLite3Exception& fout) {
-        meldFout(fout);
+    if (!leesKolom(tabel, kolom, conditie, volgorde, uniek, waarden,
+                   [&getallen](wxSQLite3ResultSet& rij) { getallen.Add(rij.GetInt(0, 0)); }))
         getallen.Clear();
-    }
     return getallen;
 }
 
@@ -227,19 +236,10 @@ wxArrayString SQLite3Basis::leesStrings(const wxString& tabel, const wxString& k
 wxArrayString SQLite3Basis::leesStrings(const wxString& tabel, const wxString& kolom, const wxString& conditie,
                                         int volgorde, bool uniek, const SQLite3Waarden& waarden) {
     wxArrayString teksten;
-    wxSQLite3ResultSet resultaat;
-    const int statusVooraf = status;
-    if (executeQueryExternResultaatMet(maakLeesQuery(tabel, kolom, conditie, volgorde, uniek), waarden,
-                                       resultaat) != 0) {
-        status = statusVooraf;
-        return teksten;
-    }
-    try {
-        while (resultaat.NextRow()) teksten.Add(resultaat.IsNull(0) ? wxString() : resultaat.GetAsString(0));
-    } catch (const wxSQLite3Exception& fout) {
-        meldFout(fout);
+    if (!leesKolom(tabel, kolom, conditie, volgorde, uniek, waarden, [&teksten](wxSQLite3ResultSet& rij) {
+            teksten.Add(rij.IsNull(0) ? wxString() : rij.GetAsString(0));
+        }))
         teksten.Clear();
-    }
     return teksten;
 }
 

@@ -26,14 +26,7 @@ int vraagMetLabels(wxWindow* ouder, const wxString& tekst, const wxString& titel
     } else {
         venster.SetYesNoLabels(jaLabel, neeLabel);
     }
-    switch (const int antwoord = venster.ShowModal()) {
-        case wxID_OK:
-        case wxID_YES:
-        case wxID_NO:
-            return antwoord;
-        default:
-            return wxID_CANCEL;
-    }
+    return ToolkitVragen::toonBericht(venster);
 }
 
 }  // namespace SQLite3Vragen

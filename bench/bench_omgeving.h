@@ -1,0 +1,50 @@
+// Shared by the benchmarks of the store and of the main window: a private
+// temporary configuration, home and runtime folder (the user's own settings
+// are never read), and a fast fill of the accounts table in stored form.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "toepassing/sorvek.h"
+
+namespace benchomgeving {
+
+// Makes a fresh folder from sjabloon (ending in "XXXXXX") and points the
+// XDG configuration folders, HOME and XDG_RUNTIME_DIR into it.
+inline void maakPriveOmgeving(const char* sjabloon) {
+    std::string naam = sjabloon;
+    const std::string map = mkdtemp(naam.data());
+    for (const char* sub : {"/config", "/system", "/home", "/runtime"})
+        std::filesystem::create_directories(map + sub);
+    setenv("XDG_CONFIG_HOME", (map + "/config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (map + "/system").c_str(), 1);
+    setenv("HOME", (map + "/home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
+}
+
+// Inserts aantal accounts ("label 000000", ...) into the collection with the
+// given id in one transaction, straight into the table: stand-ins for the
+// encrypted blocks, no log book entries.
+inline void vulAccounts(Sorvek& app, int verzamelingId, int aantal) {
+    app.startTransaktie();
+    wxSQLite3Statement s = app.PrepareStatement(
+        "insert into Accounts (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum) "
+        "values (?,?,?,?,?,?,?,'2020-01-01')");
+    for (int i = 0; i < aantal; ++i) {
+        const wxString n = wxString::Format("%06d", i);
+        s.Bind(1, verzamelingId);
+        s.Bind(2, "label " + n);
+        s.Bind(3, "user" + n + "@example.org");
+        s.Bind(4, "Threefish-512\n" + n + "\n");
+        s.Bind(5, "Threefish-512\n2-" + n + "\n");
+        s.Bind(6, "https://site" + n + ".example");
+        s.Bind(7, "remark " + n);
+        s.ExecuteUpdate();
+        s.Reset();
+    }
+    app.commitTransaktie();
+}
+
+}  // namespace benchomgeving
