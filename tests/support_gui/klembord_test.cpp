@@ -1,9 +1,11 @@
 // Clipboard helpers against the real (virtual display's) clipboard.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "desktop/h/desktopFunkties.h"
 #include "log_capture.h"
@@ -78,4 +80,47 @@ TEST(Klembord, EmptyClipboardIsNothingUsableWithoutToolkitAssert) {
     wxSetAssertHandler(vorige);
     EXPECT_EQ(soort, klembordOnbruikbaar);
     EXPECT_EQ(toolkitAsserts, 0);
+}
+
+namespace {
+// The kind from the format list the clipboard announces without waiting
+// for it (the answer comes through the event loop); -1 when none came.
+int aangekondigdeSoort() {
+    int soort = -1;
+    wxEvtHandler ontvanger;
+    ontvanger.Bind(wxEVT_CLIPBOARD_CHANGED,
+                   [&soort](wxClipboardEvent& event) { soort = geefKlembordInhoudSoort(event); });
+    for (int ronde = 0; ronde < 10000 && !wxTheClipboard->IsSupportedAsync(&ontvanger); ++ronde) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    for (int ronde = 0; ronde < 10000 && soort == -1; ++ronde) {
+        wxYield();
+        if (soort == -1) wxMilliSleep(1);
+    }
+    return soort;
+}
+}  // namespace
+
+// Same order as the synchronous question; only text that turns out empty
+// cannot be told from its announcement.
+TEST(Klembord, AnnouncedFormatsGiveTheSameKindWithoutWaiting) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_EQ(kopieerTekstNaarKlipbord("tekst"), 0);
+    EXPECT_EQ(aangekondigdeSoort(), klembordTekst);
+    auto* samen = new wxDataObjectComposite;
+    auto* bestanden = new wxFileDataObject;
+    bestanden->AddFile("/tmp/a.dbso");
+    samen->Add(bestanden, true);
+    samen->Add(new wxTextDataObject("text too"));
+    zet(samen);
+    EXPECT_EQ(aangekondigdeSoort(), klembordBestandsnamen);
+    zet(new wxBitmapDataObject(wxBitmap(4, 4)));
+    EXPECT_EQ(aangekondigdeSoort(), klembordBitmap);
+    ASSERT_EQ(kopieerTekstNaarKlipbord(""), 0);
+    EXPECT_EQ(aangekondigdeSoort(), klembordTekst);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    EXPECT_EQ(aangekondigdeSoort(), klembordOnbruikbaar);
 }
