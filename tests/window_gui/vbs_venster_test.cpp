@@ -188,3 +188,28 @@ TEST_F(VBSVenster, ChoiceOfTheClientSetsTheMarksAndTheEnabling) {
     sluitVenster();
     EXPECT_EQ(leesConfiguratie("/Configuratie/VBS/VBS_StilleUpdateCommit"), "1");
 }
+
+TEST_F(VBSVenster, CustomCommandSeesThePendingChangeAndNamesThePathOnFailure) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bankrekening", "ik", "geheim");
+    ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
+
+    wxString gevraagd = "add";
+    v.geefVBS()->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = gevraagd;
+        return true;
+    });
+    klik(ID_VBSCUSTOM);
+    // The client staged the file as it stands on disk: with the new account.
+    EXPECT_NE(sh("git -C " + q(repo->wc) + " show :kluis.dbso").find("bankrekening"), std::string::npos);
+    EXPECT_TRUE(app->isDBOpen());
+    EXPECT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusEnkel);
+
+    log.wis();
+    gevraagd = "geen-opdracht";
+    klik(ID_VBSCUSTOM);
+    EXPECT_TRUE(log.bevat("VCS error when executing a command for the database with path \"" + pad(db) + "\""))
+        << log.alles();
+}
