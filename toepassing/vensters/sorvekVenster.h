@@ -141,6 +141,15 @@ public:
     void OnAutoVBSIDClick(wxCommandEvent& event);
     DesktopVBS* geefVBS() const { return vbs; }
 
+    // Collection commands and the collection list box
+    // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
+    void OnVoegToeVerzamelingIDClick(wxCommandEvent& event);
+    void OnVeranderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerwijderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
+    void OnToonLogboekIDClick(wxCommandEvent& event);
+
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
     void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
