@@ -26,6 +26,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/ansiCodePagina.h"
+#include "desktop/support/geheim.h"
 
 const char* const DesktopBotan::cipherNaamAES = "AES-256";
 const char* const DesktopBotan::cipherNaamThreefish = "Threefish-512";
@@ -57,27 +58,7 @@ private:
     bool aan;
 };
 
-// Bytes of a secret that are wiped when they go out of scope.
-class GeheimeBytes {
-public:
-    GeheimeBytes() = default;
-    ~GeheimeBytes() { wis(); }
-    GeheimeBytes(const GeheimeBytes&) = delete;
-    GeheimeBytes& operator=(const GeheimeBytes&) = delete;
-    std::string& bytes() { return b; }
-    void wis() {
-        if (!b.empty()) Botan::secure_scrub_memory(&b[0], b.size());
-        b.clear();
-    }
-
-private:
-    std::string b;
-};
-
-void wisTekst(wxString& s) {
-    for (wxString::iterator i = s.begin(); i != s.end(); ++i) *i = wxUniChar(0u);
-    s.clear();
-}
+using Geheim::wisTekst;
 
 wxString codePaginaNaam() {
     return DesktopFunkties::tussenAanhalingstekens(AnsiCodePagina::huidige().geefNaam(), true);
@@ -191,8 +172,10 @@ int meldAfleiding(Afleiding a) {
     return a == Afleiding::gelukt ? 0 : 2;
 }
 
-std::string alsString(const Botan::secure_vector<uint8_t>& v) {
-    return std::string(v.begin(), v.end());
+// Overwrites what a memory stream holds: plain text passes through them.
+void wisStroom(wxMemoryOutputStream& stroom) {
+    wxStreamBuffer* buffer = stroom.GetOutputStreamBuffer();
+    if (buffer) Geheim::wisBytes(buffer->GetBufferStart(), buffer->GetBufferSize());
 }
 
 // A block's text as the stream that the decryptor reads: UTF-8, every line
@@ -225,8 +208,15 @@ wxString leesRegels(const wxMemoryOutputStream& stroom) {
     kopieer(stroom, bytes);
     wxMemoryInputStream invoer(bytes.bytes().data(), bytes.bytes().size());
     wxTextInputStream tekst(invoer, " \t", wxConvUTF8);
+    // Room for every line at once, so no earlier copy is left behind.
     wxString uit;
-    while (!invoer.Eof()) uit += tekst.ReadLine() + "\n";
+    uit.reserve(bytes.bytes().size() + 1);
+    GeheimeTekst regel;
+    while (!invoer.Eof()) {
+        regel.tekst() = tekst.ReadLine();
+        uit += regel.tekst();
+        uit += "\n";
+    }
     return uit;
 }
 
@@ -321,8 +311,10 @@ wxString DesktopBotan::Encrypt(const wxString& tekst) {
     if (encryptor(lezer, blok) != 0) {
         const wxString fout = _("Encryption FAILED");
         wxLogError("%s", fout);
+        wisStroom(invoer);
         return fout;
     }
+    wisStroom(invoer);
     return leesRegels(blok);
 }
 
@@ -407,11 +399,14 @@ wxString DesktopBotan::Decrypt(const wxString& blok) {
     wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
     wxMemoryOutputStream uit;
     if (decryptor(lezer, uit) != 0) {
+        wisStroom(uit);
         const wxString fout = _("Decryption FAILED");
         wxLogError("%s", fout);
         return fout;
     }
-    return leesRegels(uit);
+    const wxString tekst = leesRegels(uit);
+    wisStroom(uit);
+    return tekst;
 }
 
 int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
@@ -515,7 +510,8 @@ int DesktopBotan::ontsleutelStroom(wxInputStream& invoer, wxString& tekst) {
             return 2;
         }
         GeheimeBytes klaar;
-        klaar.bytes() = alsString(pipe.read_all(0));
+        const Botan::secure_vector<uint8_t> ontsleuteld = pipe.read_all(0);
+        klaar.bytes().assign(ontsleuteld.begin(), ontsleuteld.end());
         if (!AnsiCodePagina::huidige().naarTekst(klaar.bytes(), tekst)) {
             meldOnleesbareTekst();
             return 2;

@@ -9,17 +9,33 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/sorvekSchema.h"
 
 namespace {
 
-constexpr int maximumPogingen = 5;
 const char* const botanHashSleutel = "/Configuratie/Botan/HashedPWD";
 
 // A bcrypt hash of the password; empty after a reported failure (a password
 // the code page cannot hold, or an error of the library).
+// Decrypted copies of the accounts, overwritten when they go (on every
+// return: a failed change leaves no plain text behind either).
+struct OntsleuteldeAccounts {
+    AccountRecordArray accounts;
+    OntsleuteldeAccounts() = default;
+    OntsleuteldeAccounts(const OntsleuteldeAccounts&) = delete;
+    OntsleuteldeAccounts& operator=(const OntsleuteldeAccounts&) = delete;
+    ~OntsleuteldeAccounts() {
+        for (size_t i = 0; i < accounts.GetCount(); ++i) {
+            AccountRecord& a = accounts[i];
+            for (size_t j = 0; j < a.sleutelvelden.GetCount(); ++j) Geheim::wisTekst(a.sleutelvelden[j]);
+            if (a.isCommentaarVersleuteld()) Geheim::wisTekst(a.commentaar);
+        }
+    }
+};
+
 wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan) {
     try {
         return cijfer.maakWachtwoordHash(wachtwoord, opslaan);
@@ -32,20 +48,23 @@ wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan
 
 }  // namespace
 
+wxString Sorvek::geefMasterPasswordVraag(int fouten) {
+    if (fouten == 0) return _("What is the master password for accessing your data?");
+    return wxString::Format(
+        _("What is the master password for accessing your data (%d attempts remaining) ?"),
+        maximumPogingen - fouten);
+}
+
 int Sorvek::vraagMasterPassword() {
     wxWindow* ouder = geefHoofdVenster();
     for (int fout = 0; fout < maximumPogingen;) {
-        const wxString vraag =
-            fout == 0 ? _("What is the master password for accessing your data?")
-                      : wxString::Format(_("What is the master password for accessing your data "
-                                           "(%d attempts remaining) ?"),
-                                         maximumPogingen - fout);
-        wxString wachtwoord;
+        const wxString vraag = geefMasterPasswordVraag(fout);
+        GeheimeTekst wachtwoord;
         const int antwoord = SorvekDialogen::huidige().wachtwoordInvoer(
-            ouder, vraag, wxGetPasswordFromUserPromptStr, wachtwoord);
+            ouder, vraag, wxGetPasswordFromUserPromptStr, wachtwoord.tekst());
         if (antwoord != wxID_OK) return 2;
-        const bool juist = botan.controleerWachtwoord(wachtwoord) == 0;
-        wachtwoord.assign(wachtwoord.length(), '*');
+        const bool juist = botan.controleerWachtwoord(wachtwoord.tekst()) == 0;
+        wachtwoord.wis();
         if (juist) return 0;
 
         const int opnieuw = DesktopVragen::huidige().berichtVenster(
@@ -71,7 +90,7 @@ int Sorvek::controleerSleutelHash() {
         wxSQLite3ResultSet rijen = ExecuteQuery(sql);
         if (rijen.NextRow()) databaseHash = rijen.GetString(0);
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         return 2;
     }
     if (!databaseHash.empty()) return botan.controleerSleutel(databaseHash);
@@ -90,17 +109,15 @@ int Sorvek::bewaarHashInDatabase(const wxString& hash) {
     return alsEenheid("sorvekHash", [&] {
         try {
             const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
-            wxSQLite3Statement bijwerken = PrepareStatement(
+            wxSQLite3Statement bijwerken = bereidVoor(
                 "update " + tabelInformatie +
-                " set sleutelhash=? where sleutelhash is null or sleutelhash==''");
-            bijwerken.Bind(1, hash);
+                    " set sleutelhash=? where sleutelhash is null or sleutelhash==''",
+                {hash});
             if (bijwerken.ExecuteUpdate() == 0 && geefAantalRijen(tabelInformatie) == 0) {
-                wxSQLite3Statement invoegen = PrepareStatement(
+                wxSQLite3Statement invoegen = bereidVoor(
                     "insert into " + tabelInformatie +
-                    " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)");
-                invoegen.Bind(1, hash);
-                invoegen.Bind(2, vandaag);
-                invoegen.Bind(3, vandaag);
+                        " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)",
+                    {hash, vandaag, vandaag});
                 invoegen.ExecuteUpdate();
             }
         } catch (const wxSQLite3Exception& e) {
@@ -145,12 +162,12 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     // Everything that can fail happens before the cipher and the stored
     // hashes change: the new pass phrase lives in a cipher of its own until
     // the rows, the information row and the log book entry are written.
-    AccountRecordArray omgezet;
+    OntsleuteldeAccounts ontsleuteld;
+    AccountRecordArray& omgezet = ontsleuteld.accounts;
     for (int i = 0; i < n; ++i) {
-        AccountRecord kopie(opgeslagen[i]);
-        const int resultaat = ontsleutel(kopie);
+        omgezet.Add(opgeslagen[i]);
+        const int resultaat = ontsleutel(omgezet[i]);
         if (resultaat != 0) return resultaat;
-        omgezet.Add(kopie);
         voortgang->werkBij(i, wxEmptyString);
     }
     DesktopBotan nieuw(nullptr, 1);  // no configuration: it reads and writes no hash
@@ -172,11 +189,9 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         try {
             const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
             wxSQLite3Statement opdracht =
-                PrepareStatement("update " + tabelInformatie +
-                                 " set sleutelhash=?,aanmaakdatum=?,laatsteopeningdatum=?");
-            opdracht.Bind(1, hash);
-            opdracht.Bind(2, vandaag);
-            opdracht.Bind(3, vandaag);
+                bereidVoor("update " + tabelInformatie +
+                               " set sleutelhash=?,aanmaakdatum=?,laatsteopeningdatum=?",
+                           {hash, vandaag, vandaag});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {

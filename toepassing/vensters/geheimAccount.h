@@ -4,7 +4,7 @@
 #pragma once
 
 #include "toepassing/accountRecord.h"
-#include "toepassing/vensters/wisGeheim.h"
+#include "desktop/support/geheim.h"
 
 namespace sorvekvenster {
 
@@ -15,8 +15,8 @@ struct GeheimAccount {
     GeheimAccount(const GeheimAccount&) = delete;
     GeheimAccount& operator=(const GeheimAccount&) = delete;
     ~GeheimAccount() {
-        for (size_t i = 0; i < account.sleutelvelden.GetCount(); ++i) wisGeheim(account.sleutelvelden[i]);
-        if (account.isCommentaarVersleuteld()) wisGeheim(account.commentaar);
+        for (size_t i = 0; i < account.sleutelvelden.GetCount(); ++i) Geheim::wisTekst(account.sleutelvelden[i]);
+        if (account.isCommentaarVersleuteld()) Geheim::wisTekst(account.commentaar);
     }
 };
 

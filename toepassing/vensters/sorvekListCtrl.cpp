@@ -2,7 +2,7 @@
 #include "toepassing/vensters/sorvekListCtrl.h"
 
 #include "toepassing/sorvek.h"
-#include "toepassing/vensters/wisGeheim.h"
+#include "desktop/support/geheim.h"
 
 const wxString SorvekListCtrl::masker = "**********";
 
@@ -79,11 +79,11 @@ void SorvekListCtrl::zetOnthuldeRij(int vlag, long rij) {
 
 void SorvekListCtrl::verbergOnthuldeKopie() {
     for (int i = 0; i < aantalSleutelvelden; ++i) {
-        sorvekvenster::wisGeheim(onthuldeKopie.sleutelvelden[i]);
+        Geheim::wisTekst(onthuldeKopie.sleutelvelden[i]);
         onthuldeKopie.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
     }
     // Decrypted remarks are secret as well; plain ones are only a copy.
-    if (onthuldeKopie.isCommentaarVersleuteld()) sorvekvenster::wisGeheim(onthuldeKopie.commentaar);
+    if (onthuldeKopie.isCommentaarVersleuteld()) Geheim::wisTekst(onthuldeKopie.commentaar);
 }
 
 void SorvekListCtrl::ontsleutelOnthuldeRij() {

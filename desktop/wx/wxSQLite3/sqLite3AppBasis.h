@@ -212,8 +212,10 @@ protected:
     // True while the open connection is inside a transaction.
     bool inTransaktie() const;
 
-    // Logs "SQLite3 error:" with the message of the exception.
+    // Logs "SQLite3 error:" with the quoted message (of the exception);
+    // every database error of the program is reported through these.
     static void meldFout(const wxSQLite3Exception& fout);
+    static void meldFout(const wxString& bericht);
     // Binds waarden to the statement's placeholders 1, 2, ... in order
     // (throws the wrapper's exception).
     static void bindWaarden(wxSQLite3Statement& opdracht, const SQLite3Waarden& waarden);

@@ -17,11 +17,6 @@ namespace {
 const int paginasPerStap = 10;
 const int pauzeBijBezet = 250;  // milliseconds
 
-void meldSQLiteFout(const char* bericht) {
-    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") +
-                                   DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(bericht), true));
-}
-
 }  // namespace
 
 int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
@@ -36,14 +31,14 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     sqlite3* doel = nullptr;
     int rc = sqlite3_open_v2(doelPad.utf8_str(), &doel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        meldSQLiteFout(doel != nullptr ? sqlite3_errmsg(doel) : sqlite3_errstr(rc));
+        meldFout(wxString::FromUTF8(doel != nullptr ? sqlite3_errmsg(doel) : sqlite3_errstr(rc)));
         sqlite3_close(doel);
         return 2;
     }
     sqlite3_busy_timeout(doel, wachttijd);
     sqlite3_backup* kopie = sqlite3_backup_init(doel, "main", bron, "main");
     if (kopie == nullptr) {
-        meldSQLiteFout(sqlite3_errmsg(doel));
+        meldFout(wxString::FromUTF8(sqlite3_errmsg(doel)));
         sqlite3_close(doel);
         return 2;
     }
@@ -67,7 +62,7 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         rc = sqlite3_exec(doel, "pragma user_version=0", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        meldSQLiteFout(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? sqlite3_errstr(rc) : sqlite3_errmsg(doel));
+        meldFout(wxString::FromUTF8(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? sqlite3_errstr(rc) : sqlite3_errmsg(doel)));
         sqlite3_close(doel);
         return 2;
     }
