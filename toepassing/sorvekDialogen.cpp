@@ -1,5 +1,6 @@
 #include "toepassing/sorvekDialogen.h"
 
+#include <wx/choicdlg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
@@ -32,6 +33,23 @@ public:
                                          const wxString& bericht, int maximum,
                                          int stijl) override {
         return std::make_unique<ToolkitVoortgang>(ouder, titel, bericht, maximum, stijl);
+    }
+    int enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                    const wxArrayString& keuzes, int& gekozen) override {
+        wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, nullptr, wxCHOICEDLG_STYLE);
+        if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+        gekozen = dialoog.GetSelection();
+        return wxID_OK;
+    }
+    int meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                         const wxArrayString& keuzes, wxArrayInt& gekozen) override {
+        wxMultiChoiceDialog dialoog(ouder, bericht, titel, keuzes, wxCHOICEDLG_STYLE);
+        wxArrayInt alle;
+        for (size_t i = 0; i < keuzes.size(); ++i) alle.Add(static_cast<int>(i));
+        dialoog.SetSelections(alle);
+        if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+        gekozen = dialoog.GetSelections();
+        return wxID_OK;
     }
 };
 

@@ -6,6 +6,7 @@
 // object.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/colour.h>
@@ -18,6 +19,8 @@
 #include "toepassing/vensters/wachtwoordVragen.h"
 
 class AccountRecord;
+class ImporteerCSVBestand;
+class wxFileName;
 class Sorvek;
 class SorvekListCtrl;
 class wxListEvent;
@@ -129,6 +132,21 @@ public:
     static int kolomOpPositie(const std::vector<int>& breedtes, int x);
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
+
+    // Dump and CSV export and import (sorvekVensterImportExport.cpp).
+    void OnExportDumpBestandIDClick(wxCommandEvent& event);
+    void OnImportDumpBestandIDClick(wxCommandEvent& event);
+    void OnExporteerCSVBestandIDClick(wxCommandEvent& event);
+    void OnImporteerCSVBestandIDClick(wxCommandEvent& event);
+    // The file dialog of these commands: false when the user cancelled. A
+    // file to write gets the extension when it has none, and its folder
+    // becomes the last data folder.
+    bool kiesUitwisselBestand(const wxString& titel, const wxString& extensie,
+                              const wxString& omschrijving, bool opslaan, wxFileName& bestand);
+    // Shows the CSV import dialog modally; tests put a function in its place
+    // that drives the dialog and gives its answer.
+    int toonImportDialoog(ImporteerCSVBestand& dialoog);
+    std::function<int(ImporteerCSVBestand&)> importDialoogVervanger;
 
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
