@@ -35,14 +35,15 @@ public:
                                                  const wxString& bericht, int maximum,
                                                  int stijl) = 0;
 
-    // Choice dialogs of the exports (style wxCHOICEDLG_STYLE). wxID_OK with
-    // the chosen index in `gekozen`, otherwise wxID_CANCEL.
+    // Choice dialogs of the exports (the toolkit's, style wxCHOICEDLG_STYLE,
+    // unless overridden). wxID_OK with the chosen index in `gekozen`,
+    // otherwise wxID_CANCEL.
     virtual int enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
-                            const wxArrayString& keuzes, int& gekozen) = 0;
+                            const wxArrayString& keuzes, int& gekozen);
     // Every choice ticked at first; wxID_OK with the ticked indices in
     // ascending order in `gekozen`, otherwise wxID_CANCEL.
     virtual int meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
-                                 const wxArrayString& keuzes, wxArrayInt& gekozen) = 0;
+                                 const wxArrayString& keuzes, wxArrayInt& gekozen);
 
     // The object in use; the toolkit's dialogs unless another was installed.
     static SorvekDialogen& huidige();

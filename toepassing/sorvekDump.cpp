@@ -90,15 +90,13 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
                 wxLogError(_("The export is aborted; nothing was written."));
                 return 2;
             }
-            if (!uitwisseling::isDumpbaar(account)) {
+            bool geschreven = true;
+            if (!uitwisseling::isDumpbaar(account))
                 onschrijfbaar.Add(sleutelVan(account));
-            } else if (onschrijfbaar.empty()) {
-                if (!uitvoer.schrijf(uitwisseling::maakDumpIngave(account, naam, i + 1, nu))) {
-                    wisGeheimen(account);
-                    return 2;
-                }
-            }
+            else if (onschrijfbaar.empty())
+                geschreven = uitvoer.schrijf(uitwisseling::maakDumpIngave(account, naam, i + 1, nu));
             wisGeheimen(account);
+            if (!geschreven) return 2;
             if (!voortgang->werkBij(i, wxEmptyString)) return 1;
         }
         if (!uitvoer.schrijf("##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) +
