@@ -133,6 +133,15 @@ public:
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
 
+    // Collection commands and the collection list box
+    // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
+    void OnVoegToeVerzamelingIDClick(wxCommandEvent& event);
+    void OnVeranderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerwijderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
+    void OnToonLogboekIDClick(wxCommandEvent& event);
+
     // Dump and CSV export and import (sorvekVensterImportExport.cpp).
     void OnExportDumpBestandIDClick(wxCommandEvent& event);
     void OnImportDumpBestandIDClick(wxCommandEvent& event);
