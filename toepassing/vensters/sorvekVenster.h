@@ -6,6 +6,7 @@
 // object.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/colour.h>
@@ -19,6 +20,8 @@
 
 class AccountRecord;
 class DesktopVBS;
+class ImporteerCSVBestand;
+class wxFileName;
 class Sorvek;
 class SorvekListCtrl;
 class wxListEvent;
@@ -149,6 +152,21 @@ public:
     void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
     void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
     void OnToonLogboekIDClick(wxCommandEvent& event);
+
+    // Dump and CSV export and import (sorvekVensterImportExport.cpp).
+    void OnExportDumpBestandIDClick(wxCommandEvent& event);
+    void OnImportDumpBestandIDClick(wxCommandEvent& event);
+    void OnExporteerCSVBestandIDClick(wxCommandEvent& event);
+    void OnImporteerCSVBestandIDClick(wxCommandEvent& event);
+    // The file dialog of these commands: false when the user cancelled. A
+    // file to write gets the extension when it has none, and its folder
+    // becomes the last data folder.
+    bool kiesUitwisselBestand(const wxString& titel, const wxString& extensie,
+                              const wxString& omschrijving, bool opslaan, wxFileName& bestand);
+    // Shows the CSV import dialog modally; tests put a function in its place
+    // that drives the dialog and gives its answer.
+    int toonImportDialoog(ImporteerCSVBestand& dialoog);
+    std::function<int(ImporteerCSVBestand&)> importDialoogVervanger;
 
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
