@@ -219,17 +219,56 @@ void Versnipperaar::ontsleutelCRCBytes(unsigned char* bytes, size_t aantal) cons
     ontsleutelCRCBytes(bytes, aantal, 0);
 }
 
+namespace {
+
+// The CRC array's transform over whole 48-byte groups (the key repeats every
+// six bytes, the vectors every sixteen); returns the bytes done.
+size_t crcBytesInGroepen(unsigned char* bytes, size_t aantal, const unsigned char* crcSleutel, uint64_t begin,
+                         bool versleutelen) {
+#if defined(__SSE2__)
+    alignas(16) unsigned char sleutel[48];
+    for (unsigned int i = 0; i < 48; ++i) sleutel[i] = crcSleutel[(begin + i) % 6];
+    const __m128i k[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(sleutel)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(sleutel + 16)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(sleutel + 32))};
+    const __m128i oneven = _mm_set1_epi8(0x55);
+    auto wissel = [&](__m128i x) {
+        return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, oneven), 1), _mm_and_si128(_mm_srli_epi16(x, 1), oneven));
+    };
+    size_t k48 = 0;
+    for (; k48 + 48 <= aantal; k48 += 48) {
+        for (int v = 0; v < 3; ++v) {
+            __m128i* p = reinterpret_cast<__m128i*>(bytes + k48 + 16 * v);
+            const __m128i x = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, versleutelen ? _mm_xor_si128(wissel(x), k[v]) : wissel(_mm_xor_si128(x, k[v])));
+        }
+    }
+    return k48;
+#else
+    (void)bytes;
+    (void)aantal;
+    (void)crcSleutel;
+    (void)begin;
+    (void)versleutelen;
+    return 0;
+#endif
+}
+
+}  // namespace
+
 void Versnipperaar::versleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const {
-    unsigned int s = unsigned(begin % 6);
-    for (size_t k = 0; k < aantal; ++k) {
+    const size_t klaar = crcBytesInGroepen(bytes, aantal, crcSleutel, begin, true);
+    unsigned int s = unsigned((begin + klaar) % 6);
+    for (size_t k = klaar; k < aantal; ++k) {
         bytes[k] = wisselBitParen(bytes[k]) ^ crcSleutel[s];
         s = s == 5 ? 0 : s + 1;
     }
 }
 
 void Versnipperaar::ontsleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const {
-    unsigned int s = unsigned(begin % 6);
-    for (size_t k = 0; k < aantal; ++k) {
+    const size_t klaar = crcBytesInGroepen(bytes, aantal, crcSleutel, begin, false);
+    unsigned int s = unsigned((begin + klaar) % 6);
+    for (size_t k = klaar; k < aantal; ++k) {
         bytes[k] = wisselBitParen(bytes[k] ^ crcSleutel[s]);
         s = s == 5 ? 0 : s + 1;
     }

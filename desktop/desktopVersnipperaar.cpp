@@ -224,15 +224,6 @@ private:
     uint64_t geschreven = 0;
 };
 
-// Mixes one block's index and CRC value into the check sum of a reading of
-// the input; the sum does not depend on the order of the blocks.
-uint64_t mengBlok(uint64_t index, uint32_t crc) {
-    uint64_t x = (index << 32 | crc) * 0x9E3779B97F4A7C15ull;
-    x ^= x >> 29;
-    x *= 0xBF58476D1CE4E5B9ull;
-    return x ^ (x >> 32);
-}
-
 // The first step t of a run whose position p0 + stap * t lies in [a, b), and
 // one past its last; an empty range when there is none.
 void stappenBinnen(int64_t p0, int64_t stap, uint64_t aantal, uint64_t a, uint64_t b, uint64_t& van,
@@ -463,22 +454,25 @@ const int stroomLeesFout = 1;
 const int stroomSchrijfFout = 2;
 }  // namespace
 
-int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, uint64_t& controle) {
+int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit,
+                                            wxFile& crcOpslag) {
     const uint64_t n = (lengte + blok - 1) / blok;
     Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
     const int aantalReeksen =
         Versnipperaar::geefBlokReeksen(motor->geefInstellingen().blokVolgorde, n, reeksen);
     RuweBytes gelezen(size_t((stukBlokken + 2) * blok));
     RuweBytes fragment(size_t(stukBlokken * blok));
+    RuweBytes crcBytes(size_t((stukBlokken + 2) * 4));
     std::vector<uint32_t> crcs(stukBlokken + 2);
-    controle = 0;
     for (uint64_t a = 0; a < n; a += stukBlokken) {
         const uint64_t b = std::min(n, a + stukBlokken);
         Deelreeks delen[Versnipperaar::maxBlokReeksen];
         Bereik bereiken[Versnipperaar::maxBlokReeksen];
         int aantalBereiken = 0;
         const int aantal = deelreeksenVan(reeksen, aantalReeksen, true, a, b, delen, bereiken, aantalBereiken);
-        // The source blocks of this chunk, the partial last block padded with zeros.
+        // The source blocks of this chunk (each source block is read once,
+        // by one chunk), the partial last block padded with zeros; their
+        // scrambled CRC values go to their place in the CRC data.
         uint64_t plaats = 0;
         for (int k = 0; k < aantalBereiken; ++k) {
             const uint64_t van = bereiken[k].van * blok;
@@ -488,7 +482,16 @@ int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, Ver
             const uint64_t blokken = bereiken[k].tot - bereiken[k].van;
             std::memset(doel + (tot - van), 0, size_t(blokken * blok - (tot - van)));
             Versnipperaar::berekenBlokCRCs(doel, size_t(blokken), crcs.data());
-            for (uint64_t i = 0; i < blokken; ++i) controle += mengBlok(bereiken[k].van + i, crcs[i]);
+            // A partial last block has the CRC of its real bytes only.
+            if (bereiken[k].tot == n && lengte % blok != 0)
+                crcs[blokken - 1] = berekenCRC32(doel + (blokken - 1) * blok, size_t(lengte % blok));
+            unsigned char* p = crcBytes.data();
+            for (uint64_t i = 0; i < blokken; ++i)
+                for (int l = 0; l < 4; ++l) *p++ = static_cast<unsigned char>(crcs[i] >> (8 * l));
+            motor->versleutelCRCBytes(crcBytes.data(), size_t(4 * blokken), 4 * bereiken[k].van);
+            if (crcOpslag.Seek(wxFileOffset(4 * bereiken[k].van)) == wxInvalidOffset ||
+                crcOpslag.Write(crcBytes.data(), size_t(4 * blokken)) != 4 * blokken)
+                return stroomSchrijfFout;
             plaats += blokken;
         }
         for (int d = 0; d < aantal; ++d) {
@@ -505,31 +508,22 @@ int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, Ver
     return stroomGelukt;
 }
 
-int DesktopVersnipperaar::schrijfCRCData(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, uint64_t& controle) {
-    const uint64_t n = (lengte + blok - 1) / blok;
-    RuweBytes gelezen(size_t(stukBlokken * blok));
-    RuweBytes crcBytes(size_t(stukBlokken * 4));
-    std::vector<uint32_t> crcs(stukBlokken);
-    controle = 0;
-    if (invoer.Seek(0) == wxInvalidOffset) return stroomLeesFout;
-    for (uint64_t a = 0; a < n; a += stukBlokken) {
-        const uint64_t b = std::min(n, a + stukBlokken);
-        const uint64_t echt = std::min(b * blok, lengte) - a * blok;
-        if (!leesVolledig(invoer, gelezen.data(), echt)) return stroomLeesFout;
-        std::memset(gelezen.data() + echt, 0, size_t((b - a) * blok - echt));
-        Versnipperaar::berekenBlokCRCs(gelezen.data(), size_t(b - a), crcs.data());
-        for (uint64_t i = 0; i < b - a; ++i) controle += mengBlok(a + i, crcs[i]);
-        // A partial last block has the CRC of its real bytes only.
-        if (b == n && lengte % blok != 0)
-            crcs[b - a - 1] = berekenCRC32(gelezen.data() + (b - a - 1) * blok, size_t(lengte % blok));
-        unsigned char* p = crcBytes.data();
-        for (uint64_t i = 0; i < b - a; ++i)
-            for (int l = 0; l < 4; ++l) *p++ = static_cast<unsigned char>(crcs[i] >> (8 * l));
-        motor->versleutelCRCBytes(crcBytes.data(), size_t(4 * (b - a)), 4 * a);
-        if (!uit.schrijf(crcBytes.data(), size_t(4 * (b - a)))) return stroomSchrijfFout;
+namespace {
+
+// Copies the finished CRC data of n blocks from the temporary file.
+int kopieerCRCData(wxFile& crcOpslag, uint64_t n, VersnipperaarUitvoer& uit) {
+    RuweBytes buffer(4 * leesStuk);
+    if (crcOpslag.Seek(0) == wxInvalidOffset) return stroomLeesFout;
+    for (uint64_t rest = 4 * n; rest > 0;) {
+        const size_t stuk = size_t(std::min<uint64_t>(rest, 4 * leesStuk));
+        if (!leesVolledig(crcOpslag, buffer.data(), stuk)) return stroomLeesFout;
+        if (!uit.schrijf(buffer.data(), stuk)) return stroomSchrijfFout;
+        rest -= stuk;
     }
     return stroomGelukt;
 }
+
+}  // namespace
 
 int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer,
                                            const wxFileName& crcBestand, int modus) {
@@ -617,36 +611,36 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         crcUit = dataUit;
     }
 
-    // The scrambled blocks and the gap with the length record.
-    uint64_t controleFragmenten = 0, controleCRC = 0;
-    int rc = schrijfFragmenten(bron, lengte, *dataUit, controleFragmenten);
+    // The scrambled blocks and the gap with the length record; the CRC data
+    // of the same bytes waits in a temporary file.
+    TijdelijkeOpslag crcOpslag;
+    if (!crcOpslag.maak()) {
+        meldFout(crcApart ? crcOpslagFout : opslagFout);
+        return 2;
+    }
+    int rc = schrijfFragmenten(bron, lengte, *dataUit, crcOpslag.bestand);
+    if (rc == stroomGelukt) {
+        // Nothing may follow: the file did not grow while it was read.
+        unsigned char extra;
+        if (bron.Seek(bronLengte) == wxInvalidOffset || bron.Read(&extra, 1) != 0) rc = stroomLeesFout;
+    }
+    if (rc == stroomLeesFout) {
+        meldFout(laadFout);
+        return 2;
+    }
     unsigned char gat[Versnipperaar::gatGrootte];
     Versnipperaar::schrijfLengteRecord(gat, lengte);
     if (rc == stroomGelukt && !dataUit->schrijf(gat, sizeof gat)) rc = stroomSchrijfFout;
     if (rc == stroomGelukt && modus == modusZip &&
         !zip->PutNextEntry(uitvoer.GetName() + "_CRC." + uitvoer.GetExt()))
         rc = stroomSchrijfFout;
-    if (rc == stroomSchrijfFout) {
+    if (rc != stroomGelukt) {
         meldFout(opslagFout);
         return 2;
     }
-    // The CRC data, from a second reading of the input.
-    if (rc == stroomGelukt) {
-        rc = schrijfCRCData(bron, lengte, *crcUit, controleCRC);
-        if (rc == stroomSchrijfFout) {
-            meldFout(crcApart ? crcOpslagFout : opslagFout);
-            return 2;
-        }
-    }
-    // Both readings must have seen the same bytes: a file that changed while
-    // it was read would give a protected file that never restores.
-    if (rc == stroomGelukt) {
-        unsigned char extra;
-        if (controleFragmenten != controleCRC || bron.Read(&extra, 1) != 0 || bron.Length() != bronLengte)
-            rc = stroomLeesFout;
-    }
+    rc = kopieerCRCData(crcOpslag.bestand, n, *crcUit);
     if (rc != stroomGelukt) {
-        meldFout(laadFout);
+        meldFout(crcApart ? crcOpslagFout : opslagFout);
         return 2;
     }
 

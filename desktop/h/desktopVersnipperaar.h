@@ -64,13 +64,11 @@ private:
     int plakSamenIntern(const wxFileName& invoer, const wxFileName& crcBestand, const wxFileName& uitvoer,
                         int modus);
 
-    // The streaming steps: the scrambled blocks in their new order (also
-    // checks that every source block was read), the CRC data of the
-    // original read once more from its start, and the restore of n blocks
-    // from a file that holds the fragmented data from its start and the CRC
-    // data at crcBegin of crcBron.
-    int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, uint64_t& controle);
-    int schrijfCRCData(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, uint64_t& controle);
+    // The streaming steps: the scrambled blocks in their new order, with the
+    // scrambled CRC data of the same bytes put in place in crcOpslag; and
+    // the restore of n blocks from a file that holds the fragmented data
+    // from its start and the CRC data at crcBegin of crcBron.
+    int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, wxFile& crcOpslag);
     int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
 
     std::unique_ptr<Versnipperaar> motor;  // null when the derivation failed
