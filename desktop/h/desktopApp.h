@@ -33,6 +33,15 @@ public:
     void herstelVensterGeometrie();
     bool isTaalGekozen() const { return taalGekozen; }
 
+    // Start-up questions wait for the main window: the screen log holds its
+    // messages until then. Call right after showing the main window: waits
+    // until it is on the screen, applies the stored geometry again (a
+    // window manager may place a new window where it likes), then shows
+    // what was logged meanwhile, modal over the window.
+    void zetHoofdVensterOpScherm();
+    // The toolkit's traits with the screen log of DesktopMeldingen.
+    wxAppTraits* CreateTraits() override;
+
     // About box.
     void toonOver(const wxString& webAdres, const wxIcon& icoon, const wxArrayString& extraRegels);
     void toonToolkitInfo(wxAboutDialogInfo& info, const wxString& productBeschrijving,
