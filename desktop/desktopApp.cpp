@@ -199,7 +199,9 @@ void DesktopApp::taalGewijzigd(int taal) {
     if (zetLokaliteit(taal, true) != 0) return;
     if (isSysteemLokaliteitAfwezig())
         DesktopVragen::huidige().berichtVenster(
-            hoofdVenster, _("This system has no locale for") + naam + "." + "\n" +
+            hoofdVenster, _("This system has no locale for") + " " +
+                              DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), false) +
+                              "." + "\n" +
                               _("The texts will be translated; dates and numbers keep the system's format."),
             _("Language"), wxOK | wxICON_INFORMATION);
     herstart(true);

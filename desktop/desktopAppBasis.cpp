@@ -307,9 +307,6 @@ int DesktopAppBasis::zetLokaliteit(int taal, bool bewaar) {
         lokaliteit = nieuw;
     } else {
         delete nieuw;  // puts the previous C library locale back
-        wxLogDebug("%s", "No system locale for " +
-                            DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), false) +
-                            "; the translations are used without it.");
     }
     systeemLokaliteitOntbreekt = lokaliteit == nullptr;
 
