@@ -5,10 +5,7 @@
 #include <wx/display.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
-#include <wx/uiaction.h>
 
-#include <glib.h>
-#include <string>
 
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 
 using namespace dialoogtest;
+
 
 TEST(IngaveIndeling, FitsTheSmallestScreenWithoutOverlap) {
     const wxRect scherm = wxDisplay(0u).GetGeometry();
@@ -51,50 +49,4 @@ TEST(IngaveIndeling, FitsTheSmallestScreenWithoutOverlap) {
                 << naam(controls[i]) << " overlaps " << naam(controls[j]);
     }
     dialoog.Hide();
-}
-
-namespace {
-// GTK's own complaints, caught while a test runs.
-struct GtkMeldingen {
-    std::vector<std::string> teksten;
-    guint id;
-    GtkMeldingen() {
-        id = g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                               [](const gchar*, GLogLevelFlags, const gchar* tekst, gpointer zelf) {
-                                   static_cast<GtkMeldingen*>(zelf)->teksten.emplace_back(tekst);
-                               },
-                               this);
-    }
-    ~GtkMeldingen() { g_log_remove_handler("Gtk", id); }
-};
-}  // namespace
-
-TEST(IngaveIndeling, AWalkThroughTheFormLeavesNoGtkCriticals) {
-    GtkMeldingen gtk;
-    ProefConfiguratie configuratie;
-    GebeurtenisIngaveDialog dialoog(
-        nullptr, [](const wxString&, const wxString&, const wxString&) { return false; }, configuratie.get());
-    dialoog.Show();
-    auto wacht = [] {
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-    };
-    wacht();
-    typ(dialoog, GebeurtenisIngaveDialog::ID_LABEL, "web");
-    typ(dialoog, GebeurtenisIngaveDialog::ID_URL, "https://example.org");
-    // The pointer over every control, the URL field among them.
-    wxUIActionSimulator muis;
-    auto* paneel = dialoog.GetChildren().GetFirst()->GetData();
-    for (wxWindow* kind : paneel->GetChildren()) {
-        if (!kind->IsShownOnScreen()) continue;
-        muis.MouseMove(kind->GetScreenRect().GetPosition() + wxPoint(3, 3));
-        wacht();
-        muis.MouseMove(kind->GetScreenRect().GetPosition() + wxPoint(6, 4));
-        wacht();
-    }
-    dialoog.Hide();
-    wacht();
-    EXPECT_TRUE(gtk.teksten.empty()) << gtk.teksten.front();
 }

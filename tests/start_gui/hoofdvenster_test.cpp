@@ -31,5 +31,9 @@ TEST(Hoofdvenster, TheStoredPositionHoldsUnderTheWindowManager) {
     EXPECT_EQ(venster->GetPosition(), wxPoint(231, 224));
     EXPECT_EQ(venster->GetSize(), wxSize(700, 500));
     venster->Destroy();
+    // Gone from the screen before the next test: a window left there by a
+    // process that no longer answers stands in the manager's way.
+    wxTheApp->ProcessIdle();
+    wxTheApp->Yield(true);
 }
 

@@ -351,7 +351,8 @@ void GebeurtenisIngaveDialog::CreateControls() {
     auto* opmerkingen =
         new wxStaticBoxSizer(new wxStaticBox(paneel, wxID_ANY, _("Remarks and additional notes")), wxVERTICAL);
     accountVelden->Add(opmerkingen, 1, wxEXPAND | wxALL, 3);
-    kommentaarVeld = new wxTextCtrl(paneel, ID_KOMMENTAAR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    // Room for its scroll bars: below that GTK cannot lay them out.
+    kommentaarVeld = new wxTextCtrl(paneel, ID_KOMMENTAAR, wxEmptyString, wxDefaultPosition, du(100, 40),
                                     wxTE_MULTILINE | wxHSCROLL);
     opmerkingen->Add(kommentaarVeld, 1, wxEXPAND | wxALL, 3);
     versleutelKommentaar =
@@ -450,11 +451,18 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     // The whole form when the screen has room for it; otherwise the visible
     // part of the screen, and the form scrolls inside it.
     paneel->FitInside();
-    const wxSize nodig = GetSizer()->ComputeFittingWindowSize(this);
+    // The form's own size (a scrolled panel asks its parent for less).
+    const wxSize nodig = ClientToWindowSize(paneel->GetSizer()->GetMinSize());
     const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
     const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
     // Room for the window manager's frame around the dialog.
     const wxSize ruimte(scherm.width - FromDIP(16), scherm.height - FromDIP(48));
+    // Scroll bars only when the form does not fit: GTK lays out the hidden
+    // bars of a scrolled window below their minimum size and complains
+    // about it on every layout pass.
+    const bool past = nodig.x <= ruimte.x && nodig.y <= ruimte.y;
+    const wxScrollbarVisibility balken = past ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT;
+    paneel->ShowScrollbars(balken, balken);
     const wxSize grootte(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
     SetMinSize(wxSize(std::min(grootte.x, FromDIP(400)), std::min(grootte.y, FromDIP(300))));
     SetSize(grootte);
