@@ -9,7 +9,6 @@
 #include "desktop/platform/vensterOpScherm.h"
 
 #include <wx/aboutdlg.h>
-#include <wx/apptrait.h>
 #include <wx/display.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
@@ -23,14 +22,7 @@
 
 namespace {
 const char* const vensterGroep = "/Gebruikersinstellingen/Venster/";
-
-class DesktopAppTraits : public wxGUIAppTraits {
-public:
-    wxLog* CreateLogTarget() override { return new DesktopLogGui; }
-};
 }  // namespace
-
-wxAppTraits* DesktopApp::CreateTraits() { return new DesktopAppTraits; }
 
 // ---------------------------------------------------------------------------
 // Construction and settings
@@ -62,6 +54,8 @@ void DesktopApp::leesInstellingen() {
 }
 
 DesktopApp::~DesktopApp() {
+    delete vorigeLog;
+    vorigeLog = nullptr;
     delete htmlPrinten;
     htmlPrinten = nullptr;
     wxConfigBase* config = geefConfiguratie();
@@ -137,7 +131,23 @@ void DesktopApp::zetHoofdVensterOpScherm() {
         hoofdVenster->Raise();
     }
     DesktopLogGui::houdVast(false);
+    if (vorigeLog) {
+        vorigeLog->Flush();
+        delete vorigeLog;
+        vorigeLog = nullptr;
+    }
     wxLog::FlushActive();
+}
+
+void DesktopApp::neemSchermLogOver() {
+    if (dynamic_cast<DesktopLogGui*>(wxLog::GetActiveTarget())) return;
+    wxLog* vorige = wxLog::SetActiveTarget(new DesktopLogGui);
+    // A message box of the toolkit's own target would come before the
+    // window: its messages wait as well.
+    if (vorige) {
+        delete vorigeLog;
+        vorigeLog = vorige;
+    }
 }
 
 // ---------------------------------------------------------------------------

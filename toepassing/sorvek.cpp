@@ -60,10 +60,10 @@ bool Sorvek::OnInit() {
     if (besluit.stoppen) return false;
 
     // Nothing logged from here on is shown before the main window stands.
+    neemSchermLogOver();
     DesktopLogGui::houdVast(true);
     if (onInitRoutines(800, 600, true) != 0) {
-        DesktopLogGui::houdVast(false);
-        wxLog::FlushActive();
+        zetHoofdVensterOpScherm();  // no window: the messages come alone
         return false;
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);

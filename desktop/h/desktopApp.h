@@ -12,6 +12,7 @@
 #include <wx/arrstr.h>
 
 class wxAboutDialogInfo;
+class wxLog;
 class wxHtmlEasyPrinting;
 class wxIcon;
 class wxTopLevelWindow;
@@ -39,8 +40,9 @@ public:
     // window manager may place a new window where it likes), then shows
     // what was logged meanwhile, modal over the window.
     void zetHoofdVensterOpScherm();
-    // The toolkit's traits with the screen log of DesktopMeldingen.
-    wxAppTraits* CreateTraits() override;
+    // Makes the screen log of DesktopMeldingen the active log target; what
+    // the toolkit's own target still holds is shown once the window stands.
+    void neemSchermLogOver();
 
     // About box.
     void toonOver(const wxString& webAdres, const wxIcon& icoon, const wxArrayString& extraRegels);
@@ -71,4 +73,6 @@ protected:
     wxHtmlEasyPrinting* htmlPrinten;
     bool secretStoreGevraagd;
     bool secretStoreToegestaan;
+    // The log target before the screen log, kept until its messages are shown.
+    wxLog* vorigeLog = nullptr;
 };
