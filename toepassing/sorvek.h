@@ -27,6 +27,9 @@ public:
 
     // Toolkit hooks.
     bool OnInit() override;
+    // No main loop when only the version was asked for: the program ends
+    // with 0 (OnInit returning false would end it with a failure code).
+    int OnRun() override;
     int OnExit() override;
 
     // Builds or checks the schema of the database just opened; 0 ready (single
@@ -167,6 +170,7 @@ private:
 
     DesktopBotan botan;
     SorvekVenster* hoofdVenster;
+    bool alleenVersie;
     wxSQLite3ResultSet queryResultaat;
 };
 

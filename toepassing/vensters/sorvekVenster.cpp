@@ -123,10 +123,10 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
         configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
         kolomBreedtes[i] = static_cast<int>(waarde);
     }
-    for (int i = 0; i < aantalKolommen; ++i) {
-        accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
-        accountsLijst->SetColumnWidth(i, kolomBreedtes[i]);
-    }
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
+    // A stored width is one the user set; the others follow the contents.
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[i]);
+    accountsLijst->pasKolommenAan();
     accountsLijst->SetBackgroundColour(donkerBlauw);
     accountsLijst->zetApp(app);
 
@@ -176,7 +176,7 @@ SorvekVenster::~SorvekVenster() {
     configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
     for (int i = 0; i < aantalKolommen; ++i)
         configuratie->Write(wxString::Format("Kolom%d_Breedte", i),
-                            static_cast<long>(accountsLijst->GetColumnWidth(i)));
+                            static_cast<long>(accountsLijst->geefEigenBreedte(i)));
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
