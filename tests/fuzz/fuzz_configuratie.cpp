@@ -30,6 +30,10 @@ void leesAlles(wxConfigBase& cfg, const wxString& groep, Inhoud& inhoud, int die
     for (const wxString& g : groepen) leesAlles(cfg, g, inhoud, diepte + 1);
 }
 
+// The file may hold names that no program can write back: an empty name
+// ("=x") or one with "/" (taken as a path when written).
+bool schrijfbaar(const wxString& naam) { return !naam.empty() && naam.find('/') == wxString::npos; }
+
 bool schrijf(const wxString& pad, const uint8_t* data, size_t lengte) {
     wxFFile bestand(pad, "wb");
     return bestand.IsOpened() && bestand.Write(data, lengte) == lengte && bestand.Close();
@@ -53,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     {
         BestandsConfiguratie cfg("Fuzz", "Velmora", kopie, wxString(), wxCONFIG_USE_LOCAL_FILE);
         for (const auto& [sleutel, waarde] : gelezen) {
+            if (!schrijfbaar(sleutel.second)) continue;
             cfg.SetPath(sleutel.first);
             cfg.Write(sleutel.second, waarde);
         }
@@ -64,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
         leesAlles(cfg, wxString(), terug, 0);
         cfg.DisableAutoSave();
     }
+    for (auto i = gelezen.begin(); i != gelezen.end();) i = schrijfbaar(i->first.second) ? std::next(i) : gelezen.erase(i);
     FUZZ_EIS(terug == gelezen, "configuration read back differs");
     return 0;
 }
