@@ -11,6 +11,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopMeldingen.h"
 #include "desktop/platform/ansiCodePagina.h"
+#include "desktop/platform/bestandsGrootteSignaal.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
 #include "toepassing/vensters/sorvekVenster.h"
@@ -44,6 +45,9 @@ int Sorvek::OnExit() { return afsluitRoutine(); }
 int Sorvek::stopDatabase() { return afsluitRoutine(); }
 
 bool Sorvek::OnInit() {
+    // Above the file-size limit a write then fails with a reported error
+    // instead of ending the program on the spot.
+    BestandsGrootteSignaal::negeer();
     wxCmdLineParser parser(argc, argv);
     beschrijfOpdrachtRegel(parser);
     const StartBesluit besluit = besluitStart(parser);

@@ -152,6 +152,17 @@ private:
     int leesId(const wxString& sql, const SQLite3Waarden& waarden);
     int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                        const wxDateTime& datum);
+
+    // Guarding every write against lost changes and cut values: a single
+    // user action first commits the previous change and stops (2, reported)
+    // when that commit failed; the change now made is named for the message
+    // should its own commit fail later; a NUL character in any field is
+    // refused, since SQLite's text binding would cut the value there.
+    int beginWijziging(bool beginTransaktie, const wxString& kop);
+    void noteerWijziging(const wxString& wat, bool beginTransaktie);
+    void zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie);
+    static bool weigerNul(const wxString& kop, std::initializer_list<wxString> velden);
+    static bool weigerNul(const wxString& kop, const AccountRecord& account);
     // Encrypts the record's items with the given cipher; 0 or 2.
     int versleutelMet(DesktopBotan& cijfer, AccountRecord& account);
     // Writes the hash into an information row that holds none yet; 0 or 2.
