@@ -116,7 +116,7 @@ AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& l
                                   const wxString& login) {
     AccountRecordArray gevonden;
     if (geefAccounts(verzameling, label, login, gevonden) != 0) {
-        wxLogError(_("Error retrieving information for the selected account."));
+        DesktopFunkties::wxErrorVeilig(_("Error retrieving information for the selected account."));
         return AccountRecord();
     }
     return gevonden.GetCount() == 1 ? gevonden[0] : AccountRecord();
@@ -223,7 +223,7 @@ int Sorvek::vervangAlle(const AccountRecordArray& oud, const AccountRecordArray&
     if (beginTransaktie) startTransaktie();
     if (oud.IsEmpty()) return 5;
     if (oud.GetCount() != nieuw.GetCount()) {
-        wxLogError(_("The lists of old and new accounts differ in length."));
+        DesktopFunkties::wxErrorVeilig(_("The lists of old and new accounts differ in length."));
         return 2;
     }
     // All pairs or none: re-encryption changes no content, so every account
@@ -268,7 +268,7 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
     static const wxString sql = "insert into " + tabelVerzamelingen + " (naam,beschrijving) values (?,?)";
     if (isAlleenLezen()) {
-        wxLogError(_("The database needs to be modified, but it is opened as read-only. Please "
+        DesktopFunkties::wxErrorVeilig(_("The database needs to be modified, but it is opened as read-only. Please "
                      "close and re-open it in read-write mode."));
         return 1;
     }
