@@ -1,5 +1,6 @@
 // How the open database is written, from the window: safe mode kept or
-// thrown away (proved on disk after the file is closed), undo and commit
+// thrown away when it ends by its toggle, a close or the read-only switch
+// (proved on disk after the file is closed), undo and commit
 // (seen from a second connection), and the read-only switch.
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
@@ -47,7 +48,7 @@ protected:
 
 struct VerlaatGeval {
     const char* naam;
-    bool viaSluiten;  // left by closing the database instead of the toggle
+    enum { knop, sluitKnop, schakelaar } via;  // the toggle, the close box, the read-only switch
     int antwoord;
     long long rijenOpSchijf;
 };
@@ -56,10 +57,11 @@ struct VerlaatGeval {
 
 TEST_F(Transakties, SafeModeKeepsOrThrowsAwayItsChanges) {
     const VerlaatGeval gevallen[] = {
-        {"toggle, Yes keeps", false, wxID_YES, 2},
-        {"toggle, No throws away", false, wxID_NO, 0},
-        {"close box, Yes keeps", true, wxID_YES, 2},
-        {"close box, No throws away", true, wxID_NO, 0},
+        {"toggle, Yes keeps", VerlaatGeval::knop, wxID_YES, 2},
+        {"toggle, No throws away", VerlaatGeval::knop, wxID_NO, 0},
+        {"close box, Yes keeps", VerlaatGeval::sluitKnop, wxID_YES, 2},
+        {"close box, No throws away", VerlaatGeval::sluitKnop, wxID_NO, 0},
+        {"read-only switch, No throws away", VerlaatGeval::schakelaar, wxID_NO, 0},
     };
     int n = 0;
     for (const VerlaatGeval& g : gevallen) {
@@ -77,9 +79,13 @@ TEST_F(Transakties, SafeModeKeepsOrThrowsAwayItsChanges) {
 
         vragen.antwoord(g.antwoord);
         const size_t voor = vragen.gesteld().size();
-        if (g.viaSluiten) {
+        if (g.via == VerlaatGeval::sluitKnop) {
             EXPECT_TRUE(v.Close());
             EXPECT_FALSE(app->isDBOpen()) << log.alles();
+        } else if (g.via == VerlaatGeval::schakelaar) {
+            vragen.antwoord(wxID_YES);  // "close it and proceed?"
+            opdracht(ID_SCHAKELSLECHTSLEZEN);
+            EXPECT_TRUE(app->isDBOpen() && app->isAlleenLezen()) << log.alles();
         } else {
             klikVeiligeMode();
             EXPECT_TRUE(app->isDBOpen());
@@ -93,7 +99,7 @@ TEST_F(Transakties, SafeModeKeepsOrThrowsAwayItsChanges) {
         EXPECT_TRUE(app->geefSavepoints().empty());
         EXPECT_NE(app->geefTransaktieModus(), SQLite3Basis::modusSavepoints);
 
-        if (!g.viaSluiten) EXPECT_TRUE(v.Close());
+        if (g.via != VerlaatGeval::sluitKnop) EXPECT_TRUE(v.Close());
         dbtest::RuweVerbinding schijf(pad(bestand));
         EXPECT_EQ(schijf.getal("select count(*) from Accounts where label in ('een','twee')"), g.rijenOpSchijf);
         EXPECT_EQ(schijf.getal("select count(*) from Accounts where label='oud'"), 1);
