@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "venster_omgeving.h"
@@ -24,30 +25,27 @@ namespace {
 
 // Commands whose handlers are being built elsewhere right now; each group
 // is emptied when that work lands.
-const int verzamelingenEnLogboek[] = {ID_VOEGTOEVERZAMELING, ID_VERWIJDERVERZAMELING, ID_VERANDERVERZAMELING,
-                                      ID_TOONLOGBOEK};
-const int versiebeheer[] = {ID_VBSSTATUS, ID_VBSUPDATE, ID_VBSCOMMIT, ID_VBSREVERT, ID_VBSCUSTOM,
-                            ID_VBSGEEN,   ID_VBSSVN,    ID_VBSGIT,    ID_AUTOVBS};
-const int importEnExport[] = {ID_EXPORTDUMPBESTAND, ID_IMPORTDUMPBESTAND, ID_EXPORTEERCSVBESTAND,
-                              ID_IMPORTEERCSVBESTAND};
-const int onderhoud[] = {
-    ID_VERANDERHOOFDWACHTWOORD,                                   // master-password change
-    wxID_SAVEAS, ID_MAAKSCHOONDATABASE,                           // backup, clean-up
+const std::vector<int> verzamelingenEnLogboek = {};
+const std::vector<int> versiebeheer = {ID_VBSSTATUS, ID_VBSUPDATE, ID_VBSCOMMIT, ID_VBSREVERT, ID_VBSCUSTOM,
+                                       ID_VBSGEEN,   ID_VBSSVN,    ID_VBSGIT,    ID_AUTOVBS};
+const std::vector<int> importEnExport = {ID_EXPORTDUMPBESTAND, ID_IMPORTDUMPBESTAND, ID_EXPORTEERCSVBESTAND,
+                                         ID_IMPORTEERCSVBESTAND};
+const std::vector<int> onderhoud = {
+    ID_VERANDERHOOFDWACHTWOORD,                                        // master-password change
+    wxID_SAVEAS, ID_MAAKSCHOONDATABASE,                                // backup, clean-up
     ID_VERSLEUTELBESTAND, ID_ONTSLEUTELBESTAND, ID_GEBRUIKKOMPRESSIE,  // file protection
-    ID_ZETAUTOLOGOUT, ID_GEBRUIKSECRETSTORE,                      // time-out clock, credential store
-    wxID_ABOUT, ID_CONTROLEERUPDATES, ID_WEBSITE, ID_WIJZIGTAAL,  // about, update, web site, language
+    ID_ZETAUTOLOGOUT, ID_GEBRUIKSECRETSTORE,                           // time-out clock, credential store
+    wxID_ABOUT, ID_CONTROLEERUPDATES, ID_WEBSITE, ID_WIJZIGTAAL,       // about, update, web site, language
 };
 // Radio items without a command of their own by design: the double click
 // in the list reads their tick.
-const int gelezenDoorDubbelklik[] = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK};
+const std::vector<int> gelezenDoorDubbelklik = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK};
 
 std::set<int> uitzonderingen() {
     std::set<int> ids;
-    ids.insert(std::begin(verzamelingenEnLogboek), std::end(verzamelingenEnLogboek));
-    ids.insert(std::begin(versiebeheer), std::end(versiebeheer));
-    ids.insert(std::begin(importEnExport), std::end(importEnExport));
-    ids.insert(std::begin(onderhoud), std::end(onderhoud));
-    ids.insert(std::begin(gelezenDoorDubbelklik), std::end(gelezenDoorDubbelklik));
+    for (const auto* groep :
+         {&verzamelingenEnLogboek, &versiebeheer, &importEnExport, &onderhoud, &gelezenDoorDubbelklik})
+        ids.insert(groep->begin(), groep->end());
     return ids;
 }
 

@@ -99,7 +99,9 @@ TEST_F(Transakties, SafeModeKeepsOrThrowsAwayItsChanges) {
         EXPECT_TRUE(app->geefSavepoints().empty());
         EXPECT_NE(app->geefTransaktieModus(), SQLite3Basis::modusSavepoints);
 
-        if (g.via != VerlaatGeval::sluitKnop) EXPECT_TRUE(v.Close());
+        if (g.via != VerlaatGeval::sluitKnop) {
+            EXPECT_TRUE(v.Close());
+        }
         dbtest::RuweVerbinding schijf(pad(bestand));
         EXPECT_EQ(schijf.getal("select count(*) from Accounts where label in ('een','twee')"), g.rijenOpSchijf);
         EXPECT_EQ(schijf.getal("select count(*) from Accounts where label='oud'"), 1);

@@ -154,6 +154,15 @@ public:
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
 
+    // Collection commands and the collection list box
+    // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
+    void OnVoegToeVerzamelingIDClick(wxCommandEvent& event);
+    void OnVeranderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerwijderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
+    void OnToonLogboekIDClick(wxCommandEvent& event);
+
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
     void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
