@@ -26,8 +26,7 @@ namespace {
 // Commands whose handlers are being built elsewhere right now; each group
 // is emptied when that work lands.
 const std::vector<int> verzamelingenEnLogboek = {};
-const std::vector<int> versiebeheer = {ID_VBSSTATUS, ID_VBSUPDATE, ID_VBSCOMMIT, ID_VBSREVERT, ID_VBSCUSTOM,
-                                       ID_VBSGEEN,   ID_VBSSVN,    ID_VBSGIT,    ID_AUTOVBS};
+const std::vector<int> versiebeheer = {};
 const std::vector<int> importEnExport = {ID_EXPORTDUMPBESTAND, ID_IMPORTDUMPBESTAND, ID_EXPORTEERCSVBESTAND,
                                          ID_IMPORTEERCSVBESTAND};
 const std::vector<int> onderhoud = {

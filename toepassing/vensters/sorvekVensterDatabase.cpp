@@ -121,7 +121,7 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
             return 2;
         }
     }
-    app->sluitDB();
+    sluitDBMetVBS();
     if (app->isDBOpen()) {
         toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
         return 2;
