@@ -136,7 +136,8 @@ TEST_F(Opdrachten, EveryEnabledCommandHasAHandler) {
     }
     // An exception that has its handler now must leave its group.
     for (int id : nogInAanbouw) {
-        if (bediening.count(id) != 0 && SorvekVenster::isIngeschakeld(id, t))
+        if (bediening.count(id) != 0 && SorvekVenster::isIngeschakeld(id, t)) {
             EXPECT_TRUE(gebruikteUitzonderingen.count(id) != 0) << id << " is handled now: remove it from its group";
+        }
     }
 }
