@@ -42,7 +42,13 @@ int Sorvek::afsluitRoutine() {
 
 int Sorvek::OnExit() { return afsluitRoutine(); }
 
-int Sorvek::stopDatabase() { return afsluitRoutine(); }
+int Sorvek::stopDatabase() {
+    afsluitRoutine();
+    // A change that could not be committed (another process holds the file,
+    // the file became read-only) is still pending: the caller must not go on
+    // as if the database had stopped cleanly.
+    return heeftOnbevestigdeWijziging() ? 2 : 0;
+}
 
 bool Sorvek::OnInit() {
     // Above the file-size limit a write then fails with a reported error

@@ -132,7 +132,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     AccountRecordArray opgeslagen;
     const int gelezen = geefAccounts(wxEmptyString, wxEmptyString, wxEmptyString, opgeslagen);
     if (gelezen != 0) {
-        wxLogError(_("Error retrieving all accounts."));
+        DesktopFunkties::wxErrorVeilig(_("Error retrieving all accounts."));
         return gelezen;
     }
     const int n = static_cast<int>(opgeslagen.GetCount());

@@ -156,7 +156,7 @@ AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& l
                                   const wxString& login) {
     AccountRecordArray gevonden;
     if (geefAccounts(verzameling, label, login, gevonden) != 0) {
-        wxLogError(_("Error retrieving information for the selected account."));
+        DesktopFunkties::wxErrorVeilig(_("Error retrieving information for the selected account."));
         return AccountRecord();
     }
     return gevonden.GetCount() == 1 ? gevonden[0] : AccountRecord();
@@ -269,7 +269,7 @@ int Sorvek::vervangAlle(const AccountRecordArray& oud, const AccountRecordArray&
     if (beginWijziging(beginTransaktie, wxString()) != 0) return 2;
     if (oud.IsEmpty()) return 5;
     if (oud.GetCount() != nieuw.GetCount()) {
-        wxLogError(_("The lists of old and new accounts differ in length."));
+        DesktopFunkties::wxErrorVeilig(_("The lists of old and new accounts differ in length."));
         return 2;
     }
     // All pairs or none: re-encryption changes no content, so every account

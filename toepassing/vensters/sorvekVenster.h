@@ -93,6 +93,30 @@ public:
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
+    void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
+    // Closes the open database for Close, Exit and the close box: 0 closed;
+    // 1 the user kept it open (safe mode goes on); 2 it stays open because
+    // its last change could not be committed or a memory database could not
+    // be saved (reported; the window shows it again).
+    int sluitDatabase(wxCommandEvent& event);
+
+    // Read-only switch, undo, commit and safe mode (sorvekVensterTransakties.cpp).
+    void OnSchakelSlechtsLezenIDClick(wxCommandEvent& event);
+    void OnUndoClick(wxCommandEvent& event);
+    void OnCommitDatabaseIDClick(wxCommandEvent& event);
+    void OnCommitIDClick(wxCommandEvent& event);
+    void OnVeiligModeIDClick(wxCommandEvent& event);
+    void OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event);
+    // Ends safe mode before anything that closes or replaces the database
+    // (close, the read-only switch, a version-control update): asks whether
+    // to keep the safe-mode changes, then releases the savepoint (Yes) or
+    // rolls back to it and releases it (No), so the database layer leaves
+    // savepoint mode. 0 safe mode is off (it was, or it ended); 1 the user
+    // cancelled, safe mode goes on; 2 the layer failed (reported), safe mode
+    // goes on.
+    int verlaatVeiligeMode();
+    // The name of the safe-mode savepoint.
+    static const wxString& veiligeModeSavepoint();
 
     // Account commands (sorvekVensterAccounts.cpp).
     void OnAddClick(wxCommandEvent& event);
@@ -269,6 +293,16 @@ protected:
     bool vraagWachtwoord(const wxString& vraag, const wxString& titel, WachtwoordVragen::Soort soort,
                          wxString& wachtwoord);
     int vraagJaNee(const wxString& vraag, const wxString& titel, long stijl);  // wxID_YES, wxID_NO, ...
+
+    // Safe mode shown on the panel, the toggle button and the check item
+    // (sorvekVensterTransakties.cpp).
+    void toonVeiligeMode(bool aan);
+    // After a close that did not happen: the lists of the database that
+    // stays open come back and the status says why (sorvekVensterDatabase.cpp).
+    void toonBlijftOpen(const wxString& reden);
+    // Exit's way out of a database that cannot be closed: the pending change,
+    // or everything inside the savepoints, is rolled back.
+    void gooiWijzigingenWeg();
 
     // Controls, in declaration order.
     wxPanel* hoofdPaneel;

@@ -59,7 +59,6 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_LIST_COL_END_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDColEndDrag)
     EVT_LIST_BEGIN_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDBeginDrag)
 
-    EVT_UPDATE_UI(ID_SCHAKELSLECHTSLEZEN, SorvekVenster::OnDatabaseOpenUpdate)
     EVT_UPDATE_UI(ID_TOONWACHTWOORDEN, SorvekVenster::OnToonWachtwoordenIDUpdate)
     EVT_UPDATE_UI(ID_TOONKOMMENTAAR, SorvekVenster::OnToonKommentaarIDUpdate)
     EVT_UPDATE_UI(ID_OPENURL, SorvekVenster::OnOpenURLIDUpdate)
@@ -126,6 +125,18 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_UPDATE_UI(ID_VBSREVERT, SorvekVenster::OnVBSActiefUpdate)
     EVT_UPDATE_UI(ID_VBSCUSTOM, SorvekVenster::OnVBSActiefUpdate)
     EVT_UPDATE_UI(ID_AUTOVBS, SorvekVenster::OnVBSActiefUpdate)
+
+    // Database file commands, read-only switch, undo, commit and safe mode.
+    EVT_MENU(ID_TOONDATABASEBESTAND, SorvekVenster::OnToonDatabaseBestandIDClick)
+    EVT_BUTTON(ID_SCHAKELSLECHTSLEZEN, SorvekVenster::OnSchakelSlechtsLezenIDClick)
+    EVT_MENU(ID_SCHAKELSLECHTSLEZEN, SorvekVenster::OnSchakelSlechtsLezenIDClick)
+    EVT_UPDATE_UI(ID_SCHAKELSLECHTSLEZEN, SorvekVenster::OnSchakelSlechtsLezenIDUpdate)
+    EVT_BUTTON(wxID_UNDO, SorvekVenster::OnUndoClick)
+    EVT_MENU(wxID_UNDO, SorvekVenster::OnUndoClick)
+    EVT_BUTTON(ID_COMMIT, SorvekVenster::OnCommitIDClick)
+    EVT_MENU(ID_COMMITDATABASE, SorvekVenster::OnCommitDatabaseIDClick)
+    EVT_TOGGLEBUTTON(ID_VEILIGMODE, SorvekVenster::OnVeiligModeIDClick)
+    EVT_MENU(ID_VEILIGMODE, SorvekVenster::OnVeiligModeIDClick)
 
     // Version control
     EVT_MENU(ID_VBSSTATUS, SorvekVenster::OnVBSStatusIDClick)
