@@ -9,17 +9,19 @@ namespace {
 
 class GeschrevenVoortgang : public Voortgang {
 public:
-    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index)
-        : balken(balken), index(index) {}
+    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index,
+                        const std::function<bool(int)>& bijWerkBij)
+        : balken(balken), index(index), bijWerkBij(bijWerkBij) {}
     ~GeschrevenVoortgang() override { balken[index].gesloten = true; }
     bool werkBij(int waarde, const wxString&) override {
         balken[index].waarden.push_back(waarde);
-        return true;
+        return bijWerkBij ? bijWerkBij(waarde) : true;
     }
 
 private:
     std::vector<GetoondeVoortgang>& balken;
     size_t index;
+    std::function<bool(int)> bijWerkBij;
 };
 
 }  // namespace
@@ -56,7 +58,7 @@ std::unique_ptr<Voortgang> GeschrevenDialogen::voortgang(wxWindow*, const wxStri
                                                          const wxString& bericht, int maximum,
                                                          int stijl) {
     balken.push_back({titel.utf8_string(), bericht.utf8_string(), maximum, stijl, {}, false});
-    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1);
+    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1, bijWerkBij);
 }
 
 }  // namespace sorvektest

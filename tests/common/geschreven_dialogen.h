@@ -5,6 +5,7 @@
 #include "toepassing/sorvekDialogen.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     GeschrevenDialogen& wachtwoord(const std::string& tekst);
     // ... or Cancel.
     GeschrevenDialogen& annuleer();
+
+    // Called with every value a progress bar is moved to; false is the
+    // user's Abort. Unset: every update goes on.
+    std::function<bool(int)> bijWerkBij;
 
     const std::vector<GevraagdWachtwoord>& gevraagd() const { return vragen; }
     const std::vector<GetoondeVoortgang>& voortgangen() const { return balken; }

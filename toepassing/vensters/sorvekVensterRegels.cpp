@@ -179,6 +179,11 @@ void SorvekVenster::OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event) {
 }
 void SorvekVenster::OnVeiligModeIDUpdate(wxUpdateUIEvent& event) { event.Enable(veiligMode(geefToestand())); }
 void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
-void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) { event.Enable(true); }
+void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) {
+    // The mark follows the application's flag: an empty key ring can switch
+    // the use off behind the menu's back.
+    event.Enable(true);
+    event.Check(app->isSecretStoreToegestaan());
+}
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }
