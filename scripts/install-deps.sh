@@ -7,7 +7,8 @@ libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libbotan-2-dev zlib1g-dev
 libsecret-1-dev uuid-dev wx3.2-i18n"
 if [ "${1:-}" = "--test" ]; then
     PAKKETTEN="$PAKKETTEN libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-dbus dbus-x11 gnome-keyring git subversion python3 openssl locales"
+dbus dbus-x11 gnome-keyring git subversion python3 openssl locales
+appstream desktop-file-utils shared-mime-info"
 fi
 ONTBREEKT=""
 for p in $PAKKETTEN; do

@@ -262,8 +262,9 @@ def opmerkingen():
     return d
 
 
-def product_ikoon():
-    d = Doek(32, 34)
+def product_ikoon(d=None):
+    """The shield with a keyhole; drawn on d (32 x 34 units) when given."""
+    d = d or Doek(32, 34)
     schild = [(16, 1), (29, 5), (28.5, 18), (24, 26), (16, 33), (8, 26), (3.5, 18), (3, 5)]
     d.veelhoek(schild, DONKERBLAUW)
     binnen = [(16, 3.5), (26.5, 6.8), (26, 17.5), (22.2, 24.6), (16, 30.2),
