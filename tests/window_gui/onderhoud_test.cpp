@@ -10,7 +10,9 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/statusbr.h>
 
 #include "db_omgeving.h"
@@ -18,6 +20,7 @@
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/productInfo.h"
 #include "geschreven_dialogen.h"
+#include "toepassing/taalKeuzeDialoog.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/vensterDiensten.h"
 #include "venster_omgeving.h"
@@ -412,4 +415,77 @@ TEST_F(OnderhoudTest, AboutUpdateWebSiteAndLanguage) {
     EXPECT_NE(wxJoin(ontwikkelaars, '|'), wxString());
     EXPECT_NE(wxJoin(ontwikkelaars, '|').Find("SQlite  - the most widely used database in the world."), wxNOT_FOUND);
     EXPECT_TRUE(venster->timer.IsRunning()) << "the clock runs again after the box";
+}
+
+namespace {
+
+// Answers the language dialog as soon as it is shown: the named language and
+// OK, or Cancel for an empty name. A dialog that never comes fails the test
+// instead of hanging it.
+class TaalAntwoord {
+public:
+    explicit TaalAntwoord(const wxString& naam) : naam(naam) {
+        klok.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { kijk(); });
+        klok.Start(50);
+    }
+    bool beantwoord = false;
+
+private:
+    void kijk() {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialoog = dynamic_cast<TaalKeuzeDialoog*>(w);
+            if (!dialoog || !dialoog->IsModal()) continue;
+            klok.Stop();
+            beantwoord = true;
+            if (naam.empty()) {
+                dialoog->EndModal(wxID_CANCEL);
+                return;
+            }
+            auto* lijst = wxStaticCast(dialoog->FindWindow(TaalKeuzeDialoog::ID_TAALLIJST), wxListCtrl);
+            for (long i = 0; i < lijst->GetItemCount(); ++i)
+                if (lijst->GetItemText(i) == naam) {
+                    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, TaalKeuzeDialoog::ID_TAALLIJST);
+                    e.m_itemIndex = i;
+                    dialoog->OnTaalLijstSelected(e);
+                }
+            dialoog->EndModal(wxID_OK);
+            return;
+        }
+        if (++tikken > 600) {  // 30 s
+            klok.Stop();
+            ADD_FAILURE() << "the language dialog was not shown";
+        }
+    }
+    wxString naam;
+    wxTimer klok;
+    int tikken = 0;
+};
+
+}  // namespace
+
+TEST_F(OnderhoudTest, SetLanguageForgetsTheRowAndAsksToRestart) {
+    bouwKluis();
+    {
+        SCOPED_TRACE("cancelled");
+        venster->geselecteerdeRij = 1;
+        TaalAntwoord antwoord("");
+        opdracht(ID_WIJZIGTAAL);
+        EXPECT_TRUE(antwoord.beantwoord);
+        EXPECT_EQ(venster->geselecteerdeRij, -1);
+        EXPECT_TRUE(vragen.gesteld().empty() || vragen.gesteld().back().titel != "Restart the application");
+    }
+    {
+        SCOPED_TRACE("German, restart declined");
+        venster->geselecteerdeRij = 0;
+        vragen.antwoord(wxID_NO);
+        TaalAntwoord antwoord("German");
+        opdracht(ID_WIJZIGTAAL);
+        EXPECT_TRUE(antwoord.beantwoord);
+        EXPECT_EQ(venster->geselecteerdeRij, -1);
+        ASSERT_FALSE(vragen.gesteld().empty());
+        EXPECT_EQ(vragen.gesteld().back().titel, "Restart the application");
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        EXPECT_TRUE(app->isDBOpen()) << "declined: nothing closed";
+        EXPECT_FALSE(app->IsScheduledForDestruction(venster));
+    }
 }
