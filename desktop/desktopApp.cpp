@@ -3,6 +3,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopTeksten.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/besturingssysteem.h"
 #include "desktop/platform/secretService.h"
 
 #include <wx/aboutdlg.h>
@@ -169,7 +170,7 @@ void DesktopApp::vraagGebruikSecretStore() {
 
     wxString titel = geefApplicatieNaam() + " ";
     wxString vraag;
-    const int os = platformInfo.GetOperatingSystemId();
+    const int os = SorvekPlatform::besturingssysteemId();
     if (os & wxOS_MAC) {
         titel += _("is able to use Apple's Keychain to store credentials.");
         vraag = _("Would you like to use the Mac OS X keychain to store authentication data for this application?");

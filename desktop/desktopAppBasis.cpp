@@ -2,6 +2,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopTeksten.h"
+#include "desktop/platform/besturingssysteem.h"
 #include "desktop/platform/procesStart.h"
 #include "desktop/platform/xdgMappen.h"
 
@@ -41,7 +42,6 @@ DesktopAppBasis::DesktopAppBasis(const wxString& naam, const wxString& standaard
       vertalingen(nullptr),
       taalId(wxLANGUAGE_UNKNOWN),
       lokaliteitStatus(5),
-      platformInfo(),
       standaardPaden(&wxStandardPaths::Get()),
       rtos(0, 0),
       processor(&rtos),
@@ -112,7 +112,7 @@ void DesktopAppBasis::schrijfStopStatistiek() {
     configuratie.Write("/Operationeel/LaatsteDataPad", laatsteDataPad);
     configuratie.Write("/Statistiek/StopDatum", nu.Format(datumFormaat));
     configuratie.Write("/Statistiek/StopTijd", nu.Format(tijdFormaat));
-    configuratie.Write("/Statistiek/OS", static_cast<long>(platformInfo.GetOperatingSystemId()));
+    configuratie.Write("/Statistiek/OS", static_cast<long>(SorvekPlatform::besturingssysteemId()));
 }
 
 wxString DesktopAppBasis::instantieNaam() const { return applicatieNaam + "-" + wxGetUserId(); }
@@ -149,11 +149,17 @@ void DesktopAppBasis::zetLaatsteDataPad(const wxFileName& pad) {
 // ---------------------------------------------------------------------------
 // Descriptions and the write marker
 
+const wxPlatformInfo& DesktopAppBasis::geefPlatformInfo() const {
+    if (!platformInfo) platformInfo = std::make_unique<wxPlatformInfo>();
+    return *platformInfo;
+}
+
 wxString DesktopAppBasis::geefOSBeschrijving() const {
-    return platformInfo.GetOperatingSystemDescription();
+    return geefPlatformInfo().GetOperatingSystemDescription();
 }
 
 wxString DesktopAppBasis::geefPlatformOmschrijving(bool metToolkit) const {
+    const wxPlatformInfo& platformInfo = geefPlatformInfo();
     wxString tekst;
     if (metToolkit) {
         const wxVersionInfo toolkit = wxGetLibraryVersionInfo();
@@ -174,7 +180,7 @@ uint32_t DesktopAppBasis::geefProcesId() const {
 }
 
 uint32_t DesktopAppBasis::geefSchrijfMarkering() const {
-    return geefProcesId() | (static_cast<uint32_t>(platformInfo.GetOperatingSystemId()) << 20);
+    return geefProcesId() | (static_cast<uint32_t>(SorvekPlatform::besturingssysteemId()) << 20);
 }
 
 // The marker holds the process id in its low bits and the operating-system
@@ -335,7 +341,7 @@ int DesktopAppBasis::initLokaliteit(int taal) {
         wxFileName(standaardPaden->GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxArrayString mappen;
     mappen.Add(bronnen);
-    const int os = platformInfo.GetOperatingSystemId();
+    const int os = SorvekPlatform::besturingssysteemId();
     if (os & wxOS_WINDOWS) {
         wxLocale::AddCatalogLookupPathPrefix(programmaMap);
         mappen.Add(programmaMap + "\\share\\locale");

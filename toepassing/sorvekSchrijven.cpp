@@ -268,8 +268,8 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
     static const wxString sql = "insert into " + tabelVerzamelingen + " (naam,beschrijving) values (?,?)";
     if (isAlleenLezen()) {
-        wxLogError(_("The database needs to be modified, but it is opened as read-only. Please "
-                     "close and re-open it in read-write mode."));
+        DesktopFunkties::wxErrorVeilig(_("The database needs to be modified, but it is opened as "
+                                         "read-only. Please close and re-open it in read-write mode."));
         return 1;
     }
     if (beginTransaktie) startTransaktie();

@@ -5,6 +5,8 @@
 // process, inside the application object; it is not a toolkit class.
 #pragma once
 
+#include <memory>
+
 #include "desktop/h/productInfo.h"
 #include "desktop/h/velmoraWxConfig.h"
 #include "desktop/platform/enkeleInstantie.h"
@@ -85,7 +87,9 @@ public:
     bool isTaalGekozenVeld() const { return taalGekozen; }
     wxLocale* geefLokaliteit() const { return lokaliteit; }
     const wxString& geefLaatsteDataPad() const { return laatsteDataPad; }
-    const wxPlatformInfo& geefPlatformInfo() const { return platformInfo; }
+    // The toolkit's platform description, made on first use (it starts
+    // child processes; only the about box and the update message need it).
+    const wxPlatformInfo& geefPlatformInfo() const;
     const EnkeleInstantieControle& geefInstantieControle() const { return instantieControle; }
 
     // The system language of this process, worked out once.
@@ -104,7 +108,7 @@ protected:
     int taalId;
     // 5 no locale yet, 0 application catalogue added, 2 a step failed.
     int lokaliteitStatus;
-    wxPlatformInfo platformInfo;
+    mutable std::unique_ptr<wxPlatformInfo> platformInfo;
     wxStandardPaths* standaardPaden;
     SimpelRTOS rtos;
     IntelProcessor processor;

@@ -159,6 +159,15 @@ public:
     static wxString geefWebAdres();
     static wxString geefDownloadAdres();
 
+    // Collection commands and the collection list box
+    // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
+    void OnVoegToeVerzamelingIDClick(wxCommandEvent& event);
+    void OnVeranderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerwijderVerzamelingIDClick(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
+    void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
+    void OnToonLogboekIDClick(wxCommandEvent& event);
+
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
     void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);

@@ -3,6 +3,7 @@
 // once per event type with the same handlers.
 #include "toepassing/vensters/sorvekVenster.h"
 
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobox.h>
 #include <wx/srchctrl.h>
@@ -134,5 +135,13 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_MENU(ID_CONTROLEERUPDATES, SorvekVenster::OnControleerUpdatesIDClick)
     EVT_BUTTON(ID_WEBSITE, SorvekVenster::OnWebsiteIDClick)
     EVT_MENU(ID_WIJZIGTAAL, SorvekVenster::OnWijzigTaalIDClick)
+
+    // Collections and the log book.
+    EVT_MENU(ID_VOEGTOEVERZAMELING, SorvekVenster::OnVoegToeVerzamelingIDClick)
+    EVT_MENU(ID_VERWIJDERVERZAMELING, SorvekVenster::OnVerwijderVerzamelingIDClick)
+    EVT_MENU(ID_VERANDERVERZAMELING, SorvekVenster::OnVeranderVerzamelingIDClick)
+    EVT_LISTBOX(ID_VERZAMELINGENLIJST, SorvekVenster::OnVerzamelingenLijstIDSelected)
+    EVT_LISTBOX_DCLICK(ID_VERZAMELINGENLIJST, SorvekVenster::OnVerzamelingenLijstIDDoubleClicked)
+    EVT_MENU(ID_TOONLOGBOEK, SorvekVenster::OnToonLogboekIDClick)
 wxEND_EVENT_TABLE()
     // clang-format on

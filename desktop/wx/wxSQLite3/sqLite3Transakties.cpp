@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/besturingssysteem.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ int SQLite3Basis::sluitTransakties() {
 
 uint32_t SQLite3Basis::geefEigenSchrijfMarkering() {
     const uint32_t procesId = static_cast<uint32_t>(wxGetProcessId());
-    const uint32_t os = static_cast<uint32_t>(wxPlatformInfo::Get().GetOperatingSystemId());
+    const uint32_t os = static_cast<uint32_t>(SorvekPlatform::besturingssysteemId());
     return procesId | (os << 20);
 }
 

@@ -1,0 +1,267 @@
+#include "toepassing/vensters/logboekWeergaveDialoog.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/font.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/srchctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "desktop/h/desktopVragen.h"
+#include "toepassing/sorvek.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(LogboekWeergaveDialoog, wxDialog);
+
+// OK has no entry: the toolkit ends the dialog with wxID_OK.
+// clang-format off
+wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
+    EVT_CHOICE(ID_VERZAMELING, LogboekWeergaveDialoog::OnVerzamelingGekozen)
+    EVT_CHOICE(ID_GEBRUIKER, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_CHOICE(ID_LABEL, LogboekWeergaveDialoog::OnLabelGekozen)
+    EVT_UPDATE_UI(ID_LABEL, LogboekWeergaveDialoog::OnLabelKeuzeUpdate)
+    EVT_CHOICE(ID_LOGIN, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_UPDATE_UI(ID_LOGIN, LogboekWeergaveDialoog::OnLoginKeuzeUpdate)
+    EVT_SEARCHCTRL_SEARCH_BTN(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_SEARCHCTRL_CANCEL_BTN(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_TEXT(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_BUTTON(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveClick)
+    EVT_UPDATE_UI(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveUpdate)
+    EVT_BUTTON(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelClick)
+    EVT_UPDATE_UI(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelUpdate)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+const char* const LogboekWeergaveDialoog::verwijderSavepoint = "SorvekLogboekWissen";
+
+LogboekWeergaveDialoog::LogboekWeergaveDialoog()
+    : logLijst(nullptr),
+      verzamelingKeuze(nullptr),
+      gebruikerKeuze(nullptr),
+      labelKeuze(nullptr),
+      loginKeuze(nullptr),
+      zoekVeld(nullptr),
+      app(nullptr),
+      logboekGewijzigd(false),
+      eigenSavepoint(false) {}
+
+LogboekWeergaveDialoog::LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app_, wxWindowID id, const wxString& titel,
+                                               const wxPoint& positie, const wxSize& grootte, long stijl)
+    : LogboekWeergaveDialoog() {
+    app = app_;
+    wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog");
+    CreateControls();
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+
+    verzamelingKeuze->Clear();
+    const wxArrayString namen = app->geefVerzamelingNamen();
+    if (!namen.IsEmpty()) verzamelingKeuze->Append(namen);
+    verzamelingKeuze->Append(alleVerzamelingen());
+    verzamelingKeuze->SetSelection(verzamelingKeuze->GetCount() - 1);
+
+    vulLabels();
+
+    gebruikerKeuze->Clear();
+    const wxArrayString gebruikers =
+        app->executeStringQuery("select distinct gebruiker from LogBoekZicht order by gebruiker asc");
+    if (!gebruikers.IsEmpty()) gebruikerKeuze->Append(gebruikers);
+    gebruikerKeuze->Append(nietsGekozen());
+    gebruikerKeuze->SetSelection(gebruikerKeuze->GetCount() - 1);
+
+    // The log book queries match the search text with LIKE (a "%" or "_"
+    // is then only itself); the style stays set afterwards.
+    app->zetGlobZoeken(false);
+    vulLogboekLijst();
+}
+
+LogboekWeergaveDialoog::~LogboekWeergaveDialoog() {
+    if (eigenSavepoint && app) app->zetTransaktie(0, verwijderSavepoint);
+}
+
+wxString LogboekWeergaveDialoog::alleVerzamelingen() { return _("All collections"); }
+wxString LogboekWeergaveDialoog::nietsGekozen() { return _("No item selected"); }
+
+wxString LogboekWeergaveDialoog::keuzeOfLeeg(const wxChoice* keuze, const wxString& sentinel) {
+    const wxString gekozen = keuze->GetStringSelection();
+    return gekozen == sentinel ? wxString() : gekozen;
+}
+
+void LogboekWeergaveDialoog::CreateControls() {
+    SetBackgroundColour(wxColour(255, 232, 31));
+    SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+
+    auto* dialoogSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(dialoogSizer);
+
+    logLijst = new wxListBox(this, ID_LOGLIJST, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                             wxLB_SINGLE | wxLB_HSCROLL | wxBORDER_THEME);
+    dialoogSizer->Add(logLijst, 1, wxEXPAND | wxALL, 5);
+
+    auto* rij = new wxBoxSizer(wxHORIZONTAL);
+    dialoogSizer->Add(rij, 0, wxEXPAND | wxALL, 5);
+    rij->Add(new wxStaticText(this, wxID_STATIC, _("Refine your search:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    auto* kolom = new wxBoxSizer(wxVERTICAL);
+    rij->Add(kolom, 1, wxEXPAND | wxALL, 5);
+    auto* rooster = new wxFlexGridSizer(2, 2, 5, 10);
+    kolom->Add(rooster, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto keuzeInGroep = [&](const wxString& titel, int id) {
+        auto* groep = new wxStaticBoxSizer(wxVERTICAL, this, titel);
+        auto* keuze = new wxChoice(groep->GetStaticBox(), id);
+        groep->Add(keuze, 0, wxEXPAND | wxALL, 5);
+        rooster->Add(groep, 0, wxEXPAND, 0);
+        return keuze;
+    };
+    verzamelingKeuze = keuzeInGroep(_("Collection"), ID_VERZAMELING);
+    gebruikerKeuze = keuzeInGroep(_("User"), ID_GEBRUIKER);
+    labelKeuze = keuzeInGroep(_("Label"), ID_LABEL);
+    loginKeuze = keuzeInGroep(_("Login"), ID_LOGIN);
+
+    auto* zoekGroep = new wxStaticBoxSizer(wxVERTICAL, this, _("Enter a search term here:"));
+    zoekVeld = new wxSearchCtrl(zoekGroep->GetStaticBox(), ID_ZOEKVELD, wxEmptyString);
+    zoekGroep->Add(zoekVeld, 0, wxEXPAND | wxALL, 5);
+    kolom->Add(zoekGroep, 0, wxEXPAND | wxALL, 5);
+
+    auto* verwijder = new wxBitmapButton(this, wxID_REMOVE,
+                                         wxArtProvider::GetBitmap(wxART_DELETE, wxART_BUTTON, wxSize(72, 72)),
+                                         wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    verwijder->SetToolTip(_("Remove all entries from the log book."));
+    rij->Add(verwijder, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    auto* knoppen = new wxStdDialogButtonSizer;
+    knoppen->AddButton(new wxButton(this, wxID_OK, _("OK")));
+    knoppen->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
+    knoppen->Realize();
+    dialoogSizer->Add(knoppen, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void LogboekWeergaveDialoog::vulLogboekLijst() {
+    logLijst->Clear();
+    const wxString zoekTekst = zoekVeld->GetValue();
+    const wxString verzameling = keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen());
+    const wxString gebruiker = keuzeOfLeeg(gebruikerKeuze, nietsGekozen());
+    const wxString label = keuzeOfLeeg(labelKeuze, nietsGekozen());
+    const wxString login = keuzeOfLeeg(loginKeuze, nietsGekozen());
+    const wxArrayString regels =
+        verzameling.empty() && gebruiker.empty() && label.empty() && login.empty()
+            ? app->zoekLogboekRegels(zoekTekst)
+            : app->geefLogboekRegels(zoekTekst, gebruiker, AccountRecord(verzameling, label, login));
+    if (!regels.IsEmpty()) logLijst->Append(regels);
+}
+
+void LogboekWeergaveDialoog::vulLabels() {
+    labelKeuze->Clear();
+    const wxString verzameling = keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen());
+    AccountRecordArray accounts;
+    if (verzameling.empty())
+        accounts = app->geefAlleAccounts();
+    else
+        app->geefAccounts(verzameling, wxString(), wxString(), accounts);
+    // A label that several accounts share is listed once per account.
+    for (size_t i = 0; i < accounts.GetCount(); ++i) labelKeuze->Append(accounts[i].label);
+    labelKeuze->Append(nietsGekozen());
+    labelKeuze->SetSelection(labelKeuze->GetCount() - 1);
+    zetLoginOpSentinel();
+}
+
+void LogboekWeergaveDialoog::zetLoginOpSentinel() {
+    loginKeuze->Clear();
+    loginKeuze->Append(nietsGekozen());
+    loginKeuze->SetSelection(0);
+}
+
+void LogboekWeergaveDialoog::OnVerzamelingGekozen(wxCommandEvent& event) {
+    vulLabels();
+    vulLogboekLijst();
+}
+
+void LogboekWeergaveDialoog::OnLabelGekozen(wxCommandEvent& event) {
+    const wxString label = keuzeOfLeeg(labelKeuze, nietsGekozen());
+    if (label.empty()) {
+        OnVerzamelingGekozen(event);
+    } else {
+        AccountRecordArray accounts;
+        if (app->geefAccounts(keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen()), label, wxString(), accounts) ==
+            0) {
+            loginKeuze->Clear();
+            for (size_t i = 0; i < accounts.GetCount(); ++i) loginKeuze->Append(accounts[i].login);
+            if (loginKeuze->GetCount() > 0) loginKeuze->SetSelection(0);
+        }
+    }
+    vulLogboekLijst();
+}
+
+void LogboekWeergaveDialoog::OnFilterGewijzigd(wxCommandEvent& event) { vulLogboekLijst(); }
+
+void LogboekWeergaveDialoog::OnLabelKeuzeUpdate(wxUpdateUIEvent& event) { event.Skip(); }
+
+void LogboekWeergaveDialoog::OnLoginKeuzeUpdate(wxUpdateUIEvent& event) {
+    const int gekozen = labelKeuze->GetSelection();
+    event.Enable(gekozen != wxNOT_FOUND && gekozen != static_cast<int>(labelKeuze->GetCount()) - 1);
+}
+
+void LogboekWeergaveDialoog::OnRemoveClick(wxCommandEvent& event) {
+    if (DesktopVragen::huidige().berichtVenster(this, _("Do you want to remove all entries from the log book?"),
+                                                _("Remove all messages from the log book."),
+                                                wxYES_NO | wxICON_QUESTION | wxCENTRE) != wxID_YES)
+        return;
+
+    // In the single pending transaction the removal begins a transaction of
+    // its own (what was pending is committed first), so rolling that back
+    // takes only the removal away. Otherwise the removal is held in a
+    // savepoint of its own, nested in safe mode's.
+    bool gehouden = false;
+    if (!eigenSavepoint && app->geefTransaktieModus() != SQLite3Basis::modusEnkel) {
+        if (app->zetTransaktie(1, verwijderSavepoint) != 0) {
+            wxLogWarning("%s", _("Removing the log entries was unsucessful."));
+            return;
+        }
+        gehouden = true;
+    }
+    if (app->wisLogboek() == 0) {
+        logboekGewijzigd = true;
+        eigenSavepoint = eigenSavepoint || gehouden;
+    } else {
+        if (gehouden) {
+            // Nothing of this attempt may stay; what it wrote before the
+            // failure (a break-in warning) is kept.
+            app->zetTransaktie(0, verwijderSavepoint);
+        }
+        wxLogWarning("%s", _("Removing the log entries was unsucessful."));
+    }
+    vulLogboekLijst();
+}
+
+void LogboekWeergaveDialoog::OnRemoveUpdate(wxUpdateUIEvent& event) {
+    event.Enable(logLijst->GetCount() > 0 && !app->isAlleenLezen());
+}
+
+void LogboekWeergaveDialoog::OnCancelClick(wxCommandEvent& event) {
+    // Only this viewer's own removal is taken back: without one nothing is
+    // rolled back (the pending change before the viewer belongs to the user).
+    if (logboekGewijzigd) {
+        if (eigenSavepoint) {
+            // SQLite keeps a savepoint that was rolled back to; it is then
+            // released, empty, so safe mode's savepoint is the innermost again.
+            if (app->rollbackTransaktie(verwijderSavepoint) == 0) {
+                app->zetTransaktie(0, verwijderSavepoint);
+                eigenSavepoint = false;
+                logboekGewijzigd = false;
+            }
+        } else if (app->rollbackTransaktie(wxString()) == 0) {
+            logboekGewijzigd = false;
+        }
+    }
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}
+
+void LogboekWeergaveDialoog::OnCancelUpdate(wxUpdateUIEvent& event) { event.Enable(logboekGewijzigd); }

@@ -1,0 +1,81 @@
+// The modal viewer of the open database's log book: one line per entry,
+// narrowed by four choices (collection, user, label, login) and a free-text
+// search, with one command that removes every entry. The removal stays the
+// database's pending change when the viewer ends with OK; Cancel takes
+// exactly that removal back and nothing else.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/intl.h>
+
+class Sorvek;
+class wxChoice;
+class wxListBox;
+class wxSearchCtrl;
+
+class LogboekWeergaveDialoog : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(LogboekWeergaveDialoog);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    enum {
+        ID_LOGLIJST = 10000,
+        ID_ZOEKVELD = 10001,
+        ID_VERZAMELING = 10002,
+        ID_LABEL = 10003,
+        ID_LOGIN = 10004,
+        ID_GEBRUIKER = 10005,
+        ID_LOGBOEKWEERGAVEDIALOOG = 10078,
+    };
+    // The savepoint around a removal when the database is not in its single
+    // pending transaction (safe mode, or every statement committed at once):
+    // Cancel rolls back to it, so the work before the removal stays.
+    static const char* const verwijderSavepoint;
+
+    // The object without its window (the toolkit's dynamic creation).
+    LogboekWeergaveDialoog();
+    LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app, wxWindowID id = ID_LOGBOEKWEERGAVEDIALOOG,
+                           const wxString& titel = wxGetTranslation("The database logbook entries"),
+                           const wxPoint& positie = wxDefaultPosition, const wxSize& grootte = wxDefaultSize,
+                           long stijl = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER);
+    // A removal still held in the viewer's own savepoint joins the work
+    // around it (the viewer ended otherwise than by Cancel).
+    ~LogboekWeergaveDialoog() override;
+
+    void CreateControls();
+    // Fills the list from the choices and the search text.
+    void vulLogboekLijst();
+
+    void OnVerzamelingGekozen(wxCommandEvent& event);
+    void OnLabelGekozen(wxCommandEvent& event);
+    void OnFilterGewijzigd(wxCommandEvent& event);
+    void OnLabelKeuzeUpdate(wxUpdateUIEvent& event);
+    void OnLoginKeuzeUpdate(wxUpdateUIEvent& event);
+    void OnRemoveClick(wxCommandEvent& event);
+    void OnRemoveUpdate(wxUpdateUIEvent& event);
+    void OnCancelClick(wxCommandEvent& event);
+    void OnCancelUpdate(wxUpdateUIEvent& event);
+
+    bool isLogboekGewijzigd() const { return logboekGewijzigd; }
+
+private:
+    // The translated sentinels, as they read at this moment.
+    static wxString alleVerzamelingen();
+    static wxString nietsGekozen();
+    // The choice's selected text; empty when it stands on its sentinel.
+    static wxString keuzeOfLeeg(const wxChoice* keuze, const wxString& sentinel);
+    // Refills the label choice for the chosen collection and resets the
+    // login choice; both end on their sentinels.
+    void vulLabels();
+    void zetLoginOpSentinel();
+
+    wxListBox* logLijst;
+    wxChoice* verzamelingKeuze;
+    wxChoice* gebruikerKeuze;
+    wxChoice* labelKeuze;
+    wxChoice* loginKeuze;
+    wxSearchCtrl* zoekVeld;
+    Sorvek* app;
+    bool logboekGewijzigd;
+    bool eigenSavepoint;  // the removal is held in verwijderSavepoint
+};

@@ -1,0 +1,139 @@
+// The collection commands of the main window (add, modify, remove) and the
+// two events of the collection list box. The store inserts, renames and
+// deletes collections (with their accounts) and keeps the log book; the
+// window asks the user which collections, confirms, groups the changes of
+// one command into one transaction (one Undo reverts it whole) and refills
+// its lists.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
+
+#include <algorithm>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+#include "toepassing/vensters/verzamelingIngaveDialoog.h"
+
+namespace {
+// The clock stands still while a command's dialogs are open, so the
+// auto-logout cannot lock the accounts under them.
+class KlokPauze {
+public:
+    explicit KlokPauze(SorvekVenster& v) : venster(v) { venster.pauzeerAutoLogout(); }
+    ~KlokPauze() { venster.hervatAutoLogout(); }
+    KlokPauze(const KlokPauze&) = delete;
+    KlokPauze& operator=(const KlokPauze&) = delete;
+
+private:
+    SorvekVenster& venster;
+};
+
+wxString geciteerd(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
+
+void meldFout(const wxString& tekst) { DesktopFunkties::wxErrorVeilig(tekst); }
+
+// Asks which of the collections to handle; the ticked indices in ascending
+// (alphabetical) order. False when the user cancelled.
+bool kiesVerzamelingen(wxWindow* ouder, const wxArrayString& namen, const wxString& bericht, const wxString& titel,
+                       wxArrayInt& gekozen) {
+    wxMultiChoiceDialog keuze(ouder, bericht, titel, namen, wxCHOICEDLG_STYLE);
+    if (keuze.ShowModal() != wxID_OK) return false;
+    gekozen = keuze.GetSelections();
+    std::sort(gekozen.begin(), gekozen.end());
+    return true;
+}
+
+// The collection dialog, filled with the record for an existing collection;
+// after OK the record is what the dialog gives back. Returns the dialog's
+// result.
+int bewerkVerzameling(wxWindow* ouder, CollectionRecord& verzameling, bool bestaand) {
+    VerzamelingIngaveDialoog dialoog(ouder, VerzamelingIngaveDialoog::ID_VERZAMELINGINGAVEDIALOOG,
+                                     _("Collection name and description"), wxDefaultPosition, wxDefaultSize,
+                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
+    if (bestaand) dialoog.zetVerzameling(verzameling);
+    const int antwoord = dialoog.ShowModal();
+    if (antwoord == wxID_OK) verzameling = dialoog.geefVerzameling();
+    return antwoord;
+}
+}  // namespace
+
+void SorvekVenster::OnVoegToeVerzamelingIDClick(wxCommandEvent& event) {
+    KlokPauze pauze(*this);
+    CollectionRecord verzameling(wxEmptyString, wxEmptyString);
+    if (bewerkVerzameling(this, verzameling, false) != wxID_OK) return;
+    // The store commits what was pending, inserts and reports any failure;
+    // the new collection is the pending change.
+    app->voegToe(verzameling, true);
+    if (app->geefVerzamelingNamen().IsEmpty())
+        meldFout(_("You have no collection in your database. You need at least one collection!"));
+    else
+        vulVerzamelingen();
+}
+
+void SorvekVenster::OnVeranderVerzamelingIDClick(wxCommandEvent& event) {
+    KlokPauze pauze(*this);
+    const wxArrayString namen = app->geefVerzamelingNamen();
+    wxArrayInt gekozen;
+    if (!kiesVerzamelingen(this, namen, _("Modify one or more collections from the database"),
+                           _("Modify collections"), gekozen))
+        return;
+    if (gekozen.IsEmpty()) {
+        meldFout(_("You forgot to select anything.") + "\n" + _("Aborting the modifications."));
+        return;
+    }
+    // One transaction for all renamings (in safe mode they join its savepoint).
+    app->startTransaktie();
+    for (int i : gekozen) {
+        const wxString& oudeNaam = namen[i];
+        // Stored descriptions are not read back: the field starts empty.
+        CollectionRecord verzameling(oudeNaam, wxEmptyString);
+        if (bewerkVerzameling(this, verzameling, true) != wxID_OK) continue;
+        if (app->vervang(oudeNaam, verzameling, false) != 0)
+            meldFout(_("Modification of collection") + geciteerd(oudeNaam) + _("was unsuccesful."));
+    }
+    vulVerzamelingen();
+    verversLijst();
+}
+
+void SorvekVenster::OnVerwijderVerzamelingIDClick(wxCommandEvent& event) {
+    KlokPauze pauze(*this);
+    const wxArrayString namen = app->geefVerzamelingNamen();
+    wxArrayInt gekozen;
+    if (!kiesVerzamelingen(this, namen, _("Remove one or more collections from the database"),
+                           _("Remove collections"), gekozen))
+        return;
+    if (gekozen.IsEmpty()) {
+        meldFout(_("You forgot to select anything.") + "\n" + _("Aborting the removal."));
+        return;
+    }
+    if (vraagJaNee(_("Deletion of one or more collections has been prepared.") + "\n" +
+                       _("Do you really want to proceed?"),
+                   _("Final confirmation of deletion."), wxYES_NO | wxCENTRE | wxICON_EXCLAMATION) != wxID_YES)
+        return;
+    if (app->vraagMasterPassword() != 0) return;  // the store has reported it
+
+    // One transaction for all removals; each takes its accounts with it.
+    app->startTransaktie();
+    for (int i : gekozen) {
+        if (app->verwijder(namen[i], false) != 0)
+            meldFout(_("Removal of collection") + geciteerd(namen[i]) + _("was unsuccesful."));
+    }
+    vulVerzamelingen();
+    verversLijst();
+}
+
+void SorvekVenster::OnVerzamelingenLijstIDSelected(wxCommandEvent& event) {
+    const int keuze = verzamelingenLijst->GetSelection();
+    huidigeVerzameling = keuze == wxNOT_FOUND ? wxString() : verzamelingenLijst->GetString(keuze);
+    geselecteerdeRij = -1;
+    sorteerKolom = 0;
+    OnRefreshClick(event);
+}
+
+void SorvekVenster::OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event) {
+    huidigeVerzameling.clear();
+    verzamelingenLijst->SetSelection(wxNOT_FOUND);
+    OnVerzamelingenLijstIDSelected(event);
+}
