@@ -11,6 +11,7 @@
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 
+#include "desktop/h/desktopVBS.h"
 #include "desktop/h/desktopVersnipperaar.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -82,7 +83,8 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
       kolomBreedtes(aantalKolommen, -1),
       bestandsGeschiedenis(9, wxID_FILE1),
       veiligeModeVlag(0u),
-      versnipperaar(nullptr) {
+      versnipperaar(nullptr),
+      vbs(nullptr) {
     Create(parent, id, caption, pos, size, style);
 
     // "/Configuratie/Gui"
@@ -140,6 +142,7 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
+    maakVBS();
 
     menuBalk->Check(ID_GEBRUIKSECRETSTORE, app && app->isSecretStoreToegestaan());
 
@@ -178,6 +181,8 @@ SorvekVenster::~SorvekVenster() {
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
     bestandsGeschiedenis.RemoveMenu(bestandMenu);
+    delete vbs;  // writes "/Configuratie/VBS"
+    vbs = nullptr;
 
     delete popupMenu;
     popupMenu = nullptr;

@@ -20,6 +20,7 @@
 
 class AccountRecord;
 class ProductInfo;
+class DesktopVBS;
 class Sorvek;
 class SorvekListCtrl;
 class wxListEvent;
@@ -158,6 +159,15 @@ public:
     static wxArrayString geefOverRegels();
     static wxString geefWebAdres();
     static wxString geefDownloadAdres();
+    // Version control of the database file (sorvekVensterVBS.cpp).
+    void OnVBSStatusIDClick(wxCommandEvent& event);
+    void OnVBSUpdateIDClick(wxCommandEvent& event);
+    void OnVBSCommitIDClick(wxCommandEvent& event);
+    void OnVBSRevertIDClick(wxCommandEvent& event);
+    void OnVBSCustomIDClick(wxCommandEvent& event);
+    void OnKiesVBSIDClick(wxCommandEvent& event);
+    void OnAutoVBSIDClick(wxCommandEvent& event);
+    DesktopVBS* geefVBS() const { return vbs; }
 
     // Collection commands and the collection list box
     // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
@@ -253,6 +263,16 @@ protected:
     void sluitNaTeVeelPogingen(wxCommandEvent& event);
     void openDatabase(bool alleenLezen);
 
+    // Version control around opening and closing (sorvekVensterVBS.cpp):
+    // creating the object with its menu marks, noting at a start whether
+    // the file was unchanged in its repository, and closing the database
+    // with the quiet revert of a file that only carries the write marker.
+    void maakVBS();
+    void onthoudVBSStatusBijOpenen();
+    void sluitDBMetVBS();
+    bool moetStilTerugdraaien();
+    void voerVBSBewerkingUit(bool isUpdate);
+
     // Modal questions, through the application's replaceable prompts
     // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
     // text before the dialog goes.
@@ -304,4 +324,8 @@ protected:
     // The user just switched the use of the credential store on (until the
     // next unlock).
     bool secretStoreNetAangezet = false;
+    // Version control: the object, and the file that was unchanged in its
+    // repository when it was started (empty: none, or not known).
+    DesktopVBS* vbs;
+    wxString vbsOngewijzigdGeopend;
 };

@@ -135,6 +135,16 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_MENU(ID_CONTROLEERUPDATES, SorvekVenster::OnControleerUpdatesIDClick)
     EVT_BUTTON(ID_WEBSITE, SorvekVenster::OnWebsiteIDClick)
     EVT_MENU(ID_WIJZIGTAAL, SorvekVenster::OnWijzigTaalIDClick)
+    // Version control
+    EVT_MENU(ID_VBSSTATUS, SorvekVenster::OnVBSStatusIDClick)
+    EVT_MENU(ID_VBSUPDATE, SorvekVenster::OnVBSUpdateIDClick)
+    EVT_MENU(ID_VBSCOMMIT, SorvekVenster::OnVBSCommitIDClick)
+    EVT_MENU(ID_VBSREVERT, SorvekVenster::OnVBSRevertIDClick)
+    EVT_MENU(ID_VBSCUSTOM, SorvekVenster::OnVBSCustomIDClick)
+    EVT_MENU(ID_VBSGEEN, SorvekVenster::OnKiesVBSIDClick)
+    EVT_MENU(ID_VBSSVN, SorvekVenster::OnKiesVBSIDClick)
+    EVT_MENU(ID_VBSGIT, SorvekVenster::OnKiesVBSIDClick)
+    EVT_MENU(ID_AUTOVBS, SorvekVenster::OnAutoVBSIDClick)
 
     // Collections and the log book.
     EVT_MENU(ID_VOEGTOEVERZAMELING, SorvekVenster::OnVoegToeVerzamelingIDClick)
