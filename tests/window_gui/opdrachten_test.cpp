@@ -23,28 +23,13 @@ using namespace sorvekvenster;
 
 namespace {
 
-// Commands whose handlers are being built elsewhere right now; each group
-// is emptied when that work lands.
-const std::vector<int> verzamelingenEnLogboek = {};
-const std::vector<int> versiebeheer = {};
-const std::vector<int> importEnExport = {ID_EXPORTDUMPBESTAND, ID_IMPORTDUMPBESTAND, ID_EXPORTEERCSVBESTAND,
-                                         ID_IMPORTEERCSVBESTAND};
-const std::vector<int> onderhoud = {
-    ID_VERANDERHOOFDWACHTWOORD,                                        // master-password change
-    wxID_SAVEAS, ID_MAAKSCHOONDATABASE,                                // backup, clean-up
-    ID_VERSLEUTELBESTAND, ID_ONTSLEUTELBESTAND, ID_GEBRUIKKOMPRESSIE,  // file protection
-    ID_ZETAUTOLOGOUT, ID_GEBRUIKSECRETSTORE,                           // time-out clock, credential store
-    wxID_ABOUT, ID_CONTROLEERUPDATES, ID_WEBSITE, ID_WIJZIGTAAL,       // about, update, web site, language
-};
 // Radio items without a command of their own by design: the double click
 // in the list reads their tick.
 const std::vector<int> gelezenDoorDubbelklik = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK};
 
 std::set<int> uitzonderingen() {
     std::set<int> ids;
-    for (const auto* groep :
-         {&verzamelingenEnLogboek, &versiebeheer, &importEnExport, &onderhoud, &gelezenDoorDubbelklik})
-        ids.insert(groep->begin(), groep->end());
+    for (const auto* groep : {&gelezenDoorDubbelklik}) ids.insert(groep->begin(), groep->end());
     return ids;
 }
 

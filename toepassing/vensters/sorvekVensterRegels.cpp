@@ -190,6 +190,11 @@ void SorvekVenster::OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event) {
     event.Enable(schakelSlechtsLezen(geefToestand()));
 }
 void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
-void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) { event.Enable(true); }
+void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) {
+    // The mark follows the application's flag: an empty key ring can switch
+    // the use off behind the menu's back.
+    event.Enable(true);
+    event.Check(app->isSecretStoreToegestaan());
+}
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }
