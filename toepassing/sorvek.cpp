@@ -9,7 +9,9 @@
 #include <wx/utils.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopMeldingen.h"
 #include "desktop/platform/ansiCodePagina.h"
+#include "desktop/platform/bestandsGrootteSignaal.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
 #include "toepassing/vensters/sorvekVenster.h"
@@ -19,7 +21,8 @@ Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
 Sorvek::Sorvek()
     : SQLite3App("Sorvek", "dbso", false, wxEmptyString),
       botan(geefConfiguratie(), 1),
-      hoofdVenster(nullptr) {
+      hoofdVenster(nullptr),
+      alleenVersie(false) {
     // The code page in which secrets become bytes: the one of the machine
     // that wrote the blocks (Windows-1252 unless the configuration says
     // otherwise).
@@ -39,9 +42,18 @@ int Sorvek::afsluitRoutine() {
 
 int Sorvek::OnExit() { return afsluitRoutine(); }
 
-int Sorvek::stopDatabase() { return afsluitRoutine(); }
+int Sorvek::stopDatabase() {
+    afsluitRoutine();
+    // A change that could not be committed (another process holds the file,
+    // the file became read-only) is still pending: the caller must not go on
+    // as if the database had stopped cleanly.
+    return heeftOnbevestigdeWijziging() ? 2 : 0;
+}
 
 bool Sorvek::OnInit() {
+    // Above the file-size limit a write then fails with a reported error
+    // instead of ending the program on the spot.
+    BestandsGrootteSignaal::negeer();
     wxCmdLineParser parser(argc, argv);
     beschrijfOpdrachtRegel(parser);
     const StartBesluit besluit = besluitStart(parser);
@@ -50,11 +62,20 @@ bool Sorvek::OnInit() {
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxLogMessage("%s", _("Sorvek, copyright (C) 2025 Velmora. All rights reserved."));
         wxLogMessage("%s", _("Release date and version :") + " " + geefVersieTekst(true));
-        return false;
+        // The version was asked for and shown: the program ends with success
+        // (OnRun runs no main loop).
+        alleenVersie = true;
+        return true;
     }
     if (besluit.stoppen) return false;
 
-    if (onInitRoutines(800, 600, true) != 0) return false;
+    // Nothing logged from here on is shown before the main window stands.
+    neemSchermLogOver();
+    DesktopLogGui::houdVast(true);
+    if (onInitRoutines(800, 600, true) != 0) {
+        zetHoofdVensterOpScherm();  // no window: the messages come alone
+        return false;
+    }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 
@@ -63,6 +84,8 @@ bool Sorvek::OnInit() {
     wxSafeYield(nullptr, false);
     zetHoofdVenster(hoofdVenster, true);
     const bool getoond = hoofdVenster->Show();
+    // Every question from here on comes modal over the window, one at a time.
+    zetHoofdVensterOpScherm();
 
     // The configured database is opened only now that the window stands (its
     // notices and questions need the display), and only when it is the one
@@ -83,12 +106,18 @@ bool Sorvek::OnInit() {
             break;
         case StartBesluit::geconfigureerd:
             openGeconfigureerdeDB(wxEmptyString);
-            if (!isTaalGekozen()) kiesTaal();
+            if (!isTaalGekozen()) {
+                // The database's notices first, then the language question.
+                wxLog::FlushActive();
+                kiesTaal();
+            }
             break;
     }
     if (getoond && hoofdVenster->start() != 0) sluitDB();
     return getoond;
 }
+
+int Sorvek::OnRun() { return alleenVersie ? 0 : SQLite3App::OnRun(); }
 
 void Sorvek::kiesTaal() {
     wxArrayInt talen;

@@ -26,3 +26,13 @@ void wisTekst(wxString& tekst) {
 }
 
 }  // namespace Geheim
+
+void GeheimeBytes::voegToe(const char* data, std::size_t lengte) {
+    if (b.size() + lengte > b.capacity()) {
+        GeheimeBytes groter;
+        groter.b.reserve(2 * (b.size() + lengte));
+        groter.b.assign(b);
+        b.swap(groter.b);  // the old storage goes with groter, wiped
+    }
+    b.append(data, lengte);
+}

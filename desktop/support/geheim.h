@@ -29,8 +29,8 @@ void wisTekst(wxString& tekst);
 }  // namespace Geheim
 
 // A secret byte buffer, wiped when it is emptied and when it goes.
-// Reserve the size before filling where it is known: a buffer that grows
-// leaves its old storage to the heap unwiped.
+// Grow it with voegToe, or reserve the size before filling: a buffer that
+// grows otherwise leaves its old storage to the heap unwiped.
 class GeheimeBytes {
 public:
     GeheimeBytes() = default;
@@ -41,6 +41,8 @@ public:
     std::string& bytes() { return b; }
     const std::string& bytes() const { return b; }
     void wis() { Geheim::wisBytes(b); }
+    // Appends bytes; storage that is outgrown is wiped before it goes.
+    void voegToe(const char* data, std::size_t lengte);
 
 private:
     std::string b;

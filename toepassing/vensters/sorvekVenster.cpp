@@ -123,10 +123,10 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
         configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
         kolomBreedtes[i] = static_cast<int>(waarde);
     }
-    for (int i = 0; i < aantalKolommen; ++i) {
-        accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
-        accountsLijst->SetColumnWidth(i, kolomBreedtes[i]);
-    }
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
+    // A stored width is one the user set; the others follow the contents.
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[i]);
+    accountsLijst->pasKolommenAan();
     accountsLijst->SetBackgroundColour(donkerBlauw);
     accountsLijst->zetApp(app);
 
@@ -140,7 +140,6 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     bestandsGeschiedenis.Load(*configuratie);
     bestandsGeschiedenis.UseMenu(bestandMenu);
     Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
-    Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
     maakVBS();
 
@@ -176,7 +175,7 @@ SorvekVenster::~SorvekVenster() {
     configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
     for (int i = 0; i < aantalKolommen; ++i)
         configuratie->Write(wxString::Format("Kolom%d_Breedte", i),
-                            static_cast<long>(accountsLijst->GetColumnWidth(i)));
+                            static_cast<long>(accountsLijst->geefEigenBreedte(i)));
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);

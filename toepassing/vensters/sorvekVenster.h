@@ -6,8 +6,10 @@
 // object.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -18,7 +20,10 @@
 #include "toepassing/vensters/wachtwoordVragen.h"
 
 class AccountRecord;
+class ProductInfo;
 class DesktopVBS;
+class ImporteerCSVBestand;
+class wxFileName;
 class Sorvek;
 class SorvekListCtrl;
 class wxListEvent;
@@ -90,6 +95,29 @@ public:
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
+    void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
+    // Closes the open database for Close, Exit and the close box: 0 closed;
+    // 1 the user kept it open (safe mode goes on); 2 it stays open because
+    // its last change could not be committed or a memory database could not
+    // be saved (reported; the window shows it again).
+    int sluitDatabase(wxCommandEvent& event);
+
+    // Read-only switch, undo, commit and safe mode (sorvekVensterTransakties.cpp).
+    void OnSchakelSlechtsLezenIDClick(wxCommandEvent& event);
+    void OnUndoClick(wxCommandEvent& event);
+    void OnCommitDatabaseIDClick(wxCommandEvent& event);
+    void OnCommitIDClick(wxCommandEvent& event);
+    void OnVeiligModeIDClick(wxCommandEvent& event);
+    // Ends safe mode before anything that closes or replaces the database
+    // (close, the read-only switch, a version-control update): asks whether
+    // to keep the safe-mode changes, then releases the savepoint (Yes) or
+    // rolls back to it and releases it (No), so the database layer leaves
+    // savepoint mode. 0 safe mode is off (it was, or it ended); 1 the user
+    // cancelled, safe mode goes on; 2 the layer failed (reported), safe mode
+    // goes on.
+    int verlaatVeiligeMode();
+    // The name of the safe-mode savepoint.
+    static const wxString& veiligeModeSavepoint();
 
     // Account commands (sorvekVensterAccounts.cpp).
     void OnAddClick(wxCommandEvent& event);
@@ -131,6 +159,32 @@ public:
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
 
+    // Maintenance: master-password change, backup and clean-up
+    // (sorvekVensterOnderhoud.cpp); file protection
+    // (sorvekVensterBestandBeveiliging.cpp); the time-out and credential-store
+    // options, about box, update information, web site and language
+    // (sorvekVensterOpties.cpp).
+    void OnVeranderHoofdWachtwoordIDClick(wxCommandEvent& event);
+    void OnSaveasClick(wxCommandEvent& event);
+    void OnMaakSchoonDatabaseIDClick(wxCommandEvent& event);
+    void OnVersleutelBestandIDClick(wxCommandEvent& event);
+    void OnOntsleutelBestandIDClick(wxCommandEvent& event);
+    void OnZetAutoLogoutIDClick(wxCommandEvent& event);
+    void OnGebruikSecretStoreIDClick(wxCommandEvent& event);
+    void OnAboutClick(wxCommandEvent& event);
+    void OnControleerUpdatesIDClick(wxCommandEvent& event);
+    void OnWebsiteIDClick(wxCommandEvent& event);
+    void OnWijzigTaalIDClick(wxCommandEvent& event);
+    // Proposed output names of the file protection commands (N the input's
+    // full name, its extension apart); the restore also gives the extension
+    // of its wildcard.
+    static wxString stelVersleuteldeNaamVoor(const wxString& naam, const wxString& extensie, bool comprimeren);
+    static wxString stelOntsleuteldeNaamVoor(const wxString& naam, const wxString& extensie, bool comprimeren,
+                                             wxString& uitvoerExtensie);
+    static wxString maakUpdateBericht(const ProductInfo& product, const wxString& platform);
+    static wxArrayString geefOverRegels();
+    static wxString geefWebAdres();
+    static wxString geefDownloadAdres();
     // Version control of the database file (sorvekVensterVBS.cpp).
     void OnVBSStatusIDClick(wxCommandEvent& event);
     void OnVBSUpdateIDClick(wxCommandEvent& event);
@@ -150,29 +204,26 @@ public:
     void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
     void OnToonLogboekIDClick(wxCommandEvent& event);
 
-    // Enabling rules (sorvekVensterRegels.cpp).
-    void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
-    void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
-    void OnOntgrendeldUpdate(wxUpdateUIEvent& event);
-    void OnUndoUpdate(wxUpdateUIEvent& event);
-    void OnExitUpdate(wxUpdateUIEvent& event);
-    void OnAddUpdate(wxUpdateUIEvent& event);
-    void OnBewerkAccountIDUpdate(wxUpdateUIEvent& event);
-    void OnDeleteUpdate(wxUpdateUIEvent& event);
-    void OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event);
-    void OnKopieerLoginIDUpdate(wxUpdateUIEvent& event);
-    void OnToonKommentaarIDUpdate(wxUpdateUIEvent& event);
-    void OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event);
-    void OnOpenURLIDUpdate(wxUpdateUIEvent& event);
-    void OnClearUpdate(wxUpdateUIEvent& event);
-    void OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event);
-    void OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event);
-    void OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event);
-    void OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event);
-    void OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event);
-    void OnVeiligModeIDUpdate(wxUpdateUIEvent& event);
-    void OnVBSActiefUpdate(wxUpdateUIEvent& event);
-    void OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event);
+    // Dump and CSV export and import (sorvekVensterImportExport.cpp).
+    void OnExportDumpBestandIDClick(wxCommandEvent& event);
+    void OnImportDumpBestandIDClick(wxCommandEvent& event);
+    void OnExporteerCSVBestandIDClick(wxCommandEvent& event);
+    void OnImporteerCSVBestandIDClick(wxCommandEvent& event);
+    // The file dialog of these commands: false when the user cancelled. A
+    // file to write gets the extension when it has none, and its folder
+    // becomes the last data folder.
+    bool kiesUitwisselBestand(const wxString& titel, const wxString& extensie,
+                              const wxString& omschrijving, bool opslaan, wxFileName& bestand);
+    // Shows the CSV import dialog modally; tests put a function in its place
+    // that drives the dialog and gives its answer.
+    int toonImportDialoog(ImporteerCSVBestand& dialoog);
+    std::function<int(ImporteerCSVBestand&)> importDialoogVervanger;
+
+    // Enabling rules (sorvekVensterRegels.cpp). The one update-UI handler of
+    // every menu item, tool and button: enabled as isIngeschakeld says for
+    // the window's state (the reveal button's label and the credential-store
+    // mark follow the state as well).
+    void OnOpdrachtUpdate(wxUpdateUIEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
 
     // The window's state as the enabling rules read it.
@@ -190,7 +241,8 @@ public:
         bool versiebeheer = false;
         wxString urlCel;  // the selected row's URL cell as the list shows it
     };
-    Toestand geefToestand() const;
+    // Virtual so that the tests can set a state for an update pass.
+    virtual Toestand geefToestand() const;
     // Whether the command of an id is enabled in a state (the rule of its
     // update-UI handler); ids without a rule are always enabled.
     static bool isIngeschakeld(int id, const Toestand& t);
@@ -248,9 +300,24 @@ protected:
     // Modal questions, through the application's replaceable prompts
     // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
     // text before the dialog goes.
+    // Steps of the maintenance commands (sorvekVensterOnderhoud.cpp).
+    void veranderHoofdWachtwoord();
+    int maakBeschermdeBackup();
+    int maakDatabaseSchoon();
+
     bool vraagWachtwoord(const wxString& vraag, const wxString& titel, WachtwoordVragen::Soort soort,
                          wxString& wachtwoord);
     int vraagJaNee(const wxString& vraag, const wxString& titel, long stijl);  // wxID_YES, wxID_NO, ...
+
+    // Safe mode shown on the panel, the toggle button and the check item
+    // (sorvekVensterTransakties.cpp).
+    void toonVeiligeMode(bool aan);
+    // After a close that did not happen: the lists of the database that
+    // stays open come back and the status says why (sorvekVensterDatabase.cpp).
+    void toonBlijftOpen(const wxString& reden);
+    // Exit's way out of a database that cannot be closed: the pending change,
+    // or everything inside the savepoints, is rolled back.
+    void gooiWijzigingenWeg();
 
     // Controls, in declaration order.
     wxPanel* hoofdPaneel;
@@ -288,6 +355,9 @@ protected:
     wxFileHistory bestandsGeschiedenis;
     DrieStandVlag veiligeModeVlag;
     DesktopVersnipperaar* versnipperaar;
+    // The user just switched the use of the credential store on (until the
+    // next unlock).
+    bool secretStoreNetAangezet = false;
     // Version control: the object, and the file that was unchanged in its
     // repository when it was started (empty: none, or not known).
     DesktopVBS* vbs;

@@ -21,9 +21,11 @@ bool geenDatabase(const SorvekVenster::Toestand& t) { return !t.open; }
 bool ontgrendeld(const SorvekVenster::Toestand& t) { return t.ontgrendeld; }
 bool undo(const SorvekVenster::Toestand& t) { return t.onbevestigd; }
 bool exit(const SorvekVenster::Toestand& t) { return !t.veiligeMode; }
-bool add(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.alleenLezen; }
-bool bewerkAccount(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld && !t.alleenLezen; }
-bool wijzigRijen(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld && !t.alleenLezen; }
+bool add(const SorvekVenster::Toestand& t) { return t.open && t.ontgrendeld && !t.alleenLezen; }
+bool bewerkAccount(const SorvekVenster::Toestand& t) {
+    return t.open && t.rij && t.een && t.ontgrendeld && !t.alleenLezen;
+}
+bool wijzigRijen(const SorvekVenster::Toestand& t) { return t.open && t.rij && t.ontgrendeld && !t.alleenLezen; }
 bool kopieer(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld; }
 bool eenRij(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld; }
 bool openUrl(const SorvekVenster::Toestand& t) { return eenRij(t) && SorvekVenster::isWebAdres(t.urlCel); }
@@ -31,7 +33,11 @@ bool clear(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.zoektek
 bool ontgrendeldOpen(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open; }
 bool ontgrendeldSchrijfbaar(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.schrijfbaar; }
 bool ontgrendeldOpenSchrijven(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open && !t.alleenLezen; }
-bool veiligMode(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen; }
+bool veiligMode(const SorvekVenster::Toestand& t) {
+    return t.open && t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen;
+}
+// A memory database has one mode: reopening it would throw it away.
+bool schakelSlechtsLezen(const SorvekVenster::Toestand& t) { return t.open && !t.werkgeheugen; }
 bool versiebeheer(const SorvekVenster::Toestand& t) { return t.versiebeheer; }
 }  // namespace
 
@@ -60,8 +66,9 @@ SorvekVenster::Toestand SorvekVenster::geefToestand() const {
 bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
     if (id >= wxID_FILE1 && id <= wxID_FILE9) return geenDatabase(t);
     switch (id) {
-        case ID_VERKRIJGTOEGANG:
         case ID_SCHAKELSLECHTSLEZEN:
+            return schakelSlechtsLezen(t);
+        case ID_VERKRIJGTOEGANG:
         case wxID_SAVEAS:
         case wxID_CLOSE:
         case ID_TOONDATABASEBESTAND:
@@ -137,49 +144,21 @@ bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
     }
 }
 
-void SorvekVenster::OnDatabaseOpenUpdate(wxUpdateUIEvent& event) { event.Enable(databaseOpen(geefToestand())); }
-void SorvekVenster::OnGeenDatabaseUpdate(wxUpdateUIEvent& event) { event.Enable(geenDatabase(geefToestand())); }
-void SorvekVenster::OnOntgrendeldUpdate(wxUpdateUIEvent& event) { event.Enable(ontgrendeld(geefToestand())); }
-void SorvekVenster::OnUndoUpdate(wxUpdateUIEvent& event) { event.Enable(undo(geefToestand())); }
-void SorvekVenster::OnExitUpdate(wxUpdateUIEvent& event) { event.Enable(exit(geefToestand())); }
-void SorvekVenster::OnAddUpdate(wxUpdateUIEvent& event) { event.Enable(add(geefToestand())); }
-void SorvekVenster::OnBewerkAccountIDUpdate(wxUpdateUIEvent& event) { event.Enable(bewerkAccount(geefToestand())); }
-void SorvekVenster::OnDeleteUpdate(wxUpdateUIEvent& event) { event.Enable(wijzigRijen(geefToestand())); }
-void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(wijzigRijen(geefToestand()));
-}
-void SorvekVenster::OnKopieerLoginIDUpdate(wxUpdateUIEvent& event) { event.Enable(kopieer(geefToestand())); }
-void SorvekVenster::OnToonKommentaarIDUpdate(wxUpdateUIEvent& event) { event.Enable(eenRij(geefToestand())); }
-
-void SorvekVenster::OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event) {
+void SorvekVenster::OnOpdrachtUpdate(wxUpdateUIEvent& event) {
     const Toestand t = geefToestand();
-    if (t.ontgrendeld) {
-        const wxString label = toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords");
-        if (toonWachtwoordenKnop->GetLabel() != label) toonWachtwoordenKnop->SetLabel(label);
-    } else
-        toonWachtwoorden.zetUit();
-    event.Enable(eenRij(t));
+    const int id = event.GetId();
+    if (id == ID_TOONWACHTWOORDEN) {
+        if (t.ontgrendeld) {
+            const wxString label = toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords");
+            if (toonWachtwoordenKnop->GetLabel() != label) toonWachtwoordenKnop->SetLabel(label);
+        } else
+            toonWachtwoorden.zetUit();
+    } else if (id == ID_GEBRUIKSECRETSTORE) {
+        // The mark follows the application's flag: an empty key ring can
+        // switch the use off behind the menu's back.
+        event.Check(app->isSecretStoreToegestaan());
+    }
+    event.Enable(isIngeschakeld(id, t));
 }
-
-void SorvekVenster::OnOpenURLIDUpdate(wxUpdateUIEvent& event) { event.Enable(openUrl(geefToestand())); }
-void SorvekVenster::OnClearUpdate(wxUpdateUIEvent& event) { event.Enable(clear(geefToestand())); }
-void SorvekVenster::OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpen(geefToestand()));
-}
-void SorvekVenster::OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpen(geefToestand()));
-}
-void SorvekVenster::OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldSchrijfbaar(geefToestand()));
-}
-void SorvekVenster::OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
-}
-void SorvekVenster::OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
-}
-void SorvekVenster::OnVeiligModeIDUpdate(wxUpdateUIEvent& event) { event.Enable(veiligMode(geefToestand())); }
-void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
-void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) { event.Enable(true); }
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }
