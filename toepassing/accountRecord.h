@@ -12,6 +12,8 @@
 // 1 the second encoded field (column "sleutelveld2"), 2 a field that is
 // kept in memory only.
 constexpr int aantalSleutelvelden = 3;
+// The first fields, the ones the database holds.
+constexpr int aantalOpgeslagenSleutelvelden = 2;
 
 // Texts that mark a secret field as empty, in field order. They are never
 // translated (they are also the column defaults of the database); the second
