@@ -29,6 +29,9 @@ public:
     // Empty record without secret fields; assign a full record to it before
     // its secret fields are used.
     AccountRecord();
+    // Bare record with only the date set: no texts, no secret fields. For
+    // readers that fill every member themselves.
+    explicit AccountRecord(const wxDateTime& datum);
     // Key record: the three placeholders, URL "https://", empty remarks.
     AccountRecord(const wxString& verzameling, const wxString& label, const wxString& login);
     // Full record: a non-empty main or auxiliary password replaces the

@@ -191,7 +191,6 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
     // Consecutive rows mostly share their collection: its text is read once.
     std::string vorigeVerzamelingBytes;
     wxString vorigeVerzameling;
-    const wxString leeg;
     while (rijen.NextRow()) {
         int lengte = 0;
         const unsigned char* datumBytes = rijen.GetBlob(datum, lengte);
@@ -212,21 +211,26 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
         }
 
         // The record's texts are read straight into their places; an empty
-        // secret column keeps its field's placeholder, as the full
-        // constructor would.
-        AccountRecord* record =
-            new AccountRecord(vorigeVerzameling, leeg, leeg, leeg, leeg, leeg, leeg, false,
-                              gevonden->second);
+        // secret column gets its field's placeholder, as the full
+        // constructor gives it.
+        AccountRecord* record = new AccountRecord(gevonden->second);
+        record->verzameling = vorigeVerzameling;
         leesTekstIn(rijen, label, record->label, kladblok);
         leesTekstIn(rijen, login, record->login, kladblok);
         leesTekstIn(rijen, url, record->url, kladblok);
         leesTekstIn(rijen, commentaar, record->commentaar, kladblok);
         record->commentaarVersleuteld = VersleuteldBlok::isVolledig(record->commentaar);
         const int geheimKolommen[aantalOpgeslagenSleutelvelden] = {pwd, sleutelveld2};
-        for (int i = 0; i < aantalOpgeslagenSleutelvelden; ++i) {
-            const unsigned char* geheim = rijen.GetBlob(geheimKolommen[i], lengte);
+        wxArrayString& velden = record->sleutelvelden;
+        velden.Alloc(aantalSleutelvelden);
+        for (int i = 0; i < aantalSleutelvelden; ++i) {
+            velden.Add(wxEmptyString);
+            const unsigned char* geheim =
+                i < aantalOpgeslagenSleutelvelden ? rijen.GetBlob(geheimKolommen[i], lengte) : nullptr;
             if (geheim && lengte > 0)
-                leesTekstIn(rijen, geheimKolommen[i], record->sleutelvelden[i], kladblok);
+                leesTekstIn(rijen, geheimKolommen[i], velden[i], kladblok);
+            else
+                velden[i] = sleutelveldPlaatshouders[i];
         }
         doel.Add(record);
     }
