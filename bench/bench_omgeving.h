@@ -48,3 +48,36 @@ inline void vulAccounts(Sorvek& app, int verzamelingId, int aantal) {
 }
 
 }  // namespace benchomgeving
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace benchomgeving {
+
+// Two sides of one figure measured in the same iterations: the Sorvek side
+// and its reference (the bare library work it cannot do without). The
+// counters show both in milliseconds per iteration and their ratio.
+class Verhouding {
+public:
+    template <class F>
+    void meetSorvek(F&& werk) { sorvek += meet(werk); }
+    template <class F>
+    void meetReferentie(F&& werk) { referentie += meet(werk); }
+    void meld(benchmark::State& state) const {
+        const double n = double(state.iterations());
+        state.counters["sorvek_ms"] = sorvek / n * 1e3;
+        state.counters["referentie_ms"] = referentie / n * 1e3;
+        state.counters["verhouding"] = referentie > 0 ? sorvek / referentie : 0;
+    }
+
+private:
+    template <class F>
+    static double meet(F&& werk) {
+        const auto begin = std::chrono::steady_clock::now();
+        werk();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    double sorvek = 0, referentie = 0;
+};
+
+}  // namespace benchomgeving

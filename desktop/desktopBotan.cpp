@@ -12,6 +12,7 @@
 #include <botan/pwdhash.h>
 #include <botan/symkey.h>
 #include <wx/app.h>
+#include <wx/thread.h>
 #include <wx/confbase.h>
 #include <wx/convauto.h>
 #include <wx/intl.h>
@@ -52,7 +53,8 @@ const size_t base64Regel = 72;
 // The hourglass while a block is worked on, only where a user interface runs.
 class BezigCursor {
 public:
-    BezigCursor() : aan(wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI()) {
+    BezigCursor()
+        : aan(wxIsMainThread() && wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI()) {
         if (aan) wxBeginBusyCursor();
     }
     ~BezigCursor() {
@@ -275,9 +277,17 @@ DesktopBotan::DesktopBotan(wxConfigBase* configuratie, int versieIndex)
 DesktopBotan::~DesktopBotan() {
     if (configuratie) configuratie->Write(hashSleutel, hash);
     wisTekst(wachtwoord);
+    wisTekst(laatstGoedgekeurd);
 }
 
 void DesktopBotan::zetWachtwoord(const wxString& nieuw) {
+    // A pass phrase that has just passed the check of a hash text is known to
+    // fit that text: controleerSleutel needs no second bcrypt run for it.
+    sleutelPastBij = !laatstGoedgekeurd.empty() && nieuw == laatstGoedgekeurd
+                         ? laatstGoedgekeurdeHash
+                         : wxString();
+    wisTekst(laatstGoedgekeurd);
+    laatstGoedgekeurdeHash.clear();
     wisTekst(wachtwoord);
     wachtwoord = nieuw;
     gegeven.zetAan();
@@ -285,10 +295,19 @@ void DesktopBotan::zetWachtwoord(const wxString& nieuw) {
 
 void DesktopBotan::wisWachtwoord() {
     wisTekst(wachtwoord);
+    wisTekst(laatstGoedgekeurd);
+    laatstGoedgekeurdeHash.clear();
+    sleutelPastBij.clear();
     gegeven.zetUit();
 }
 
 int DesktopBotan::isWachtwoordGezet() const { return gegeven.geefStand(); }
+
+std::unique_ptr<DesktopBotan> DesktopBotan::maakWerkKopie() const {
+    auto kopie = std::make_unique<DesktopBotan>(nullptr, versieIndex);
+    if (isWachtwoordGezet() == 1) kopie->zetWachtwoord(wachtwoord);
+    return kopie;
+}
 
 void DesktopBotan::vulZout(uint8_t* zout, size_t lengte) {
     Botan::AutoSeeded_RNG rng(1024);
@@ -640,12 +659,20 @@ int DesktopBotan::controleerBcrypt(const wxString& wachtwoordTekst, const wxStri
 }
 
 int DesktopBotan::controleerWachtwoord(const wxString& wachtwoordTekst) {
-    return controleerBcrypt(wachtwoordTekst, hash);
+    const int resultaat = controleerBcrypt(wachtwoordTekst, hash);
+    wisTekst(laatstGoedgekeurd);
+    laatstGoedgekeurdeHash.clear();
+    if (resultaat == 0 && !wachtwoordTekst.empty()) {
+        laatstGoedgekeurd = wachtwoordTekst;
+        laatstGoedgekeurdeHash = hash;
+    }
+    return resultaat;
 }
 
 int DesktopBotan::controleerSleutel(const wxString& hashTekst) {
     if (hash.empty()) return 1;
     // Without a pass phrase there is nothing to check: no match.
     if (gegeven.isStand(0)) return 2;
+    if (!sleutelPastBij.empty() && hashTekst == sleutelPastBij) return 0;
     return controleerBcrypt(wachtwoord, hashTekst);
 }

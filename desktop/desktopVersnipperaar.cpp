@@ -404,20 +404,33 @@ uint64_t DesktopVersnipperaar::geefUitpakGrens(uint64_t ingepakteGrootte) {
 }
 
 DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const wxString& meesterWachtwoord)
-    : eigenaar(eigenaarVenster) {
+    : wachtwoord(meesterWachtwoord), eigenaar(eigenaarVenster) {}
+
+DesktopVersnipperaar::~DesktopVersnipperaar() { wisWachtwoord(); }
+
+void DesktopVersnipperaar::wisWachtwoord() {
+    for (wxString::iterator i = wachtwoord.begin(); i != wachtwoord.end(); ++i) *i = wxUniChar(0u);
+    wachtwoord.clear();
+}
+
+bool DesktopVersnipperaar::leidAf() {
+    if (motor) return true;
+    if (afleidingGeprobeerd) return false;
+    afleidingGeprobeerd = true;
     try {
-        motor.reset(new Versnipperaar(VersnipperaarInstellingen(meesterWachtwoord)));
+        motor.reset(new Versnipperaar(VersnipperaarInstellingen(wachtwoord)));
     } catch (const std::exception& e) {
         DesktopFunkties::wxErrorVeilig(
             wxString(_("The parameters of the file splitter could not be derived from the master password.")) +
             DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(e.what()), true));
     }
+    // The parameters hold all the engine needs: the password goes.
+    wisWachtwoord();
+    return motor != nullptr;
 }
 
 DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const VersnipperaarInstellingen& instellingen)
     : motor(new Versnipperaar(instellingen)), eigenaar(eigenaarVenster) {}
-
-DesktopVersnipperaar::~DesktopVersnipperaar() = default;
 
 bool DesktopVersnipperaar::vraagOpslaanOndanksCRCFout() {
     const wxString tekst = wxString(_("The CRC check is a mismatch with the assembled file.")) + "\n" +
@@ -527,7 +540,7 @@ int kopieerCRCData(wxFile& crcOpslag, uint64_t n, VersnipperaarUitvoer& uit) {
 
 int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer,
                                            const wxFileName& crcBestand, int modus) {
-    if (!motor) {
+    if (!leidAf()) {
         meldFout(_("The parameters of the file splitter could not be derived from the master password."));
         return 2;
     }
@@ -801,7 +814,7 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
 
 int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFileName& crcBestand,
                                           const wxFileName& uitvoer, int modus) {
-    if (!motor) {
+    if (!leidAf()) {
         meldFout(_("The parameters of the file splitter could not be derived from the master password."));
         return 2;
     }

@@ -28,6 +28,9 @@ void vulPlaatshouders(wxArrayString& velden) {
 AccountRecord::AccountRecord()
     : url(standaardAccountUrl), datum(wxDateTime::Today()), commentaarVersleuteld(false) {}
 
+AccountRecord::AccountRecord(const wxDateTime& datum_)
+    : datum(datum_), commentaarVersleuteld(false) {}
+
 AccountRecord::AccountRecord(const wxString& verzameling_, const wxString& label_,
                              const wxString& login_)
     : verzameling(verzameling_), label(label_), login(login_), url("https://"),

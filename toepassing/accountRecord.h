@@ -12,6 +12,8 @@
 // 1 the second encoded field (column "sleutelveld2"), 2 a field that is
 // kept in memory only.
 constexpr int aantalSleutelvelden = 3;
+// The first fields, the ones the database holds.
+constexpr int aantalOpgeslagenSleutelvelden = 2;
 
 // Texts that mark a secret field as empty, in field order. They are never
 // translated (they are also the column defaults of the database); the second
@@ -27,6 +29,9 @@ public:
     // Empty record without secret fields; assign a full record to it before
     // its secret fields are used.
     AccountRecord();
+    // Bare record with only the date set: no texts, no secret fields. For
+    // readers that fill every member themselves.
+    explicit AccountRecord(const wxDateTime& datum);
     // Key record: the three placeholders, URL "https://", empty remarks.
     AccountRecord(const wxString& verzameling, const wxString& label, const wxString& login);
     // Full record: a non-empty main or auxiliary password replaces the

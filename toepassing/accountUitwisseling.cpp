@@ -3,12 +3,43 @@
 #include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/tekstDecodering.h"
+#include "toepassing/sorvek.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
 
 namespace uitwisseling {
 
 const wxString dumpVeldBegin = wxS("<<##");
 const wxString dumpVeldEinde = wxS("##>>");
 const wxString dumpMarkering = wxS("#*#");
+
+int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& accounts,
+                               std::vector<AccountRecord>& ontsleuteld,
+                               const std::function<bool(size_t)>& voortgang) {
+    ontsleuteld.clear();
+    ontsleuteld.reserve(accounts.size());
+    for (size_t i = 0; i < accounts.size(); ++i) ontsleuteld.push_back(accounts[i]);
+    std::vector<int> uitkomsten;
+    if (!winkel.bewerkGeheimen(ontsleuteld, uitkomsten, ontsleutelVoorUitvoer, voortgang)) return 1;
+    for (size_t i = 0; i < uitkomsten.size(); ++i) {
+        if (uitkomsten[i] == 0) continue;
+        // Again on this thread, so the cipher's own messages are logged too.
+        AccountRecord account(accounts[i]);
+        ontsleutelVoorUitvoer(winkel.geefBotan(), account);
+        wxLogError("%s", _("Decryption failed for this account:") +
+                             DesktopFunkties::tussenAanhalingstekens(account.verzameling, false) +
+                             ",\n" + DesktopFunkties::tussenAanhalingstekens(account.label, false) +
+                             ",\n" + DesktopFunkties::tussenAanhalingstekens(account.login, false));
+        wxLogError(_("The export is aborted; nothing was written."));
+        return 2;
+    }
+    return 0;
+}
+
+WisBijEinde::~WisBijEinde() {
+    for (AccountRecord& a : accounts) a.wisGeheimeVelden();
+}
 
 int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account) {
     bool iets = account.isCommentaarVersleuteld();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "toepassing/accountRecord.h"
 
 class DesktopBotan;
+class Sorvek;
 
 namespace uitwisseling {
 
@@ -25,6 +27,21 @@ namespace uitwisseling {
 // partly decrypted and must not be written anywhere. Touches nothing but the
 // record and the cipher, and logs nothing.
 int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account);
+
+// Decrypts copies of the accounts for output on every core
+// (ontsleutelVoorUitvoer with one cipher per worker). 0 every copy decrypted;
+// 1 voortgang stopped the work; 2 an account cannot be decrypted: the first
+// such account in order has been reported just as the one-by-one path
+// reports it. voortgang(klaar) runs on the calling thread.
+int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& accounts,
+                               std::vector<AccountRecord>& ontsleuteld,
+                               const std::function<bool(size_t)>& voortgang);
+// Overwrites the clear secret fields of decrypted copies (kept as long as
+// the vector lives otherwise).
+struct WisBijEinde {
+    std::vector<AccountRecord>& accounts;
+    ~WisBijEinde();
+};
 
 // The date of an account as an export writes it ("%Y-%m-%d", local time),
 // standaard for an account without a valid date.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -79,6 +80,20 @@ public:
     // undefined).
     int herversleutel(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord& account);
     wxArrayShort vergelijkSleutelvelden(const AccountRecord& eerste, const AccountRecord& tweede);
+
+    // --- Secret work of many accounts on all cores (sorvekGeheimWerk.cpp) ---
+    // One account's work with a worker's own cipher; 0 success, else a
+    // failure code. It must report nothing (the caller reports afterwards on
+    // this thread) and touch nothing but the record and the cipher.
+    using GeheimWerk = std::function<int(DesktopBotan& cijfer, AccountRecord& account)>;
+    // Runs werk on every record (each a copy of its own) with one copy of
+    // the store's cipher per worker thread; uitkomsten gets each record's
+    // code in input order. voortgang(klaar) runs on this thread meanwhile;
+    // false stops the work. True when every record was worked on.
+    bool bewerkGeheimen(std::vector<AccountRecord>& accounts, std::vector<int>& uitkomsten,
+                        const GeheimWerk& werk, const std::function<bool(size_t)>& voortgang);
+    // versleutel without any report, for the workers: 0 or 2.
+    static int versleutelStil(DesktopBotan& cijfer, AccountRecord& account);
 
     // --- Lookups ---
     AccountRecord geefAccount(const wxString& verzameling, const wxString& label,

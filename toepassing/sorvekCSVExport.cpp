@@ -78,20 +78,20 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
         return 2;
     const wxDateTime nu = wxDateTime::Now();
 
+    // The decryptions run on every core; the rows are written in order.
+    std::vector<AccountRecord> ontsleuteld;
+    uitwisseling::WisBijEinde wissen{ontsleuteld};
+    const int ontsleuteling = uitwisseling::ontsleutelAllesVoorUitvoer(
+        *this, accounts, ontsleuteld,
+        [&](size_t klaar) { return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString); });
+    if (ontsleuteling != 0) return ontsleuteling;
     for (int i = 0; i < aantal; ++i) {
-        AccountRecord account(accounts[i]);
-        const GeheimeVeldenWisser wisser(account);
-        if (uitwisseling::ontsleutelVoorUitvoer(botan, account) != 0) {
-            meldAccountFout(_("Decryption failed for this account:"), account);
-            wxLogError(_("The export is aborted; nothing was written."));
-            return 2;
-        }
+        AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
         const GeheimeTekst rij(uitwisseling::maakCSVRij(account, nu));
         const bool geschreven = uitvoer.schrijf(rij.tekst());
         // The clear texts leave memory as soon as they are written.
         account.wisGeheimeVelden();
         if (!geschreven) return 2;
-        if (!voortgang->werkBij(i, wxEmptyString)) return 1;
     }
 
     if (!uitvoer.schrijf(scheidingsRij + _("End of CSV dump of collection") + tussenSpaties(naam) +

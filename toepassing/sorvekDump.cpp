@@ -80,14 +80,15 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
             return 2;
         const wxDateTime nu = wxDateTime::Now();
 
+        // The decryptions run on every core; the entries are written in order.
+        std::vector<AccountRecord> ontsleuteld;
+        uitwisseling::WisBijEinde wissen{ontsleuteld};
+        const int ontsleuteling = uitwisseling::ontsleutelAllesVoorUitvoer(
+            *this, accounts, ontsleuteld,
+            [&](size_t klaar) { return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString); });
+        if (ontsleuteling != 0) return ontsleuteling;
         for (int i = 0; i < aantal; ++i) {
-            AccountRecord account(accounts[i]);
-            const GeheimeVeldenWisser wisser(account);
-            if (uitwisseling::ontsleutelVoorUitvoer(botan, account) != 0) {
-                meldAccountFout(_("Decryption failed for this account:"), account);
-                wxLogError(_("The export is aborted; nothing was written."));
-                return 2;
-            }
+            AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
             bool geschreven = true;
             if (!uitwisseling::isDumpbaar(account))
                 onschrijfbaar.Add(sleutelVan(account));
@@ -97,7 +98,6 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
             }
             account.wisGeheimeVelden();
             if (!geschreven) return 2;
-            if (!voortgang->werkBij(i, wxEmptyString)) return 1;
         }
         if (!uitvoer.schrijf("##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) +
                              ".\n"))
@@ -159,6 +159,35 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     if (beginImport(importNaam) != 0) return 2;
 
     wxWindow* ouder = geefHoofdVenster();
+    const wxDateTime nu = wxDateTime::Now();
+
+    // Every complete entry is encrypted first, on every core; the entries
+    // then go into the database one by one in file order.
+    std::vector<AccountRecord> versleuteld;
+    for (const uitwisseling::DumpOnderdeel& deel : delen) {
+        if (deel.soort != uitwisseling::DumpOnderdeel::Ingave || !deel.isVolledig()) continue;
+        const wxArrayString& v = deel.velden;
+        wxDateTime datum;
+        wxString::const_iterator einde;
+        if (!datum.ParseFormat(v[7], "%Y-%m-%d", &einde) || einde != v[7].end()) datum = nu;
+        versleuteld.emplace_back(_("imported") + "_" + v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                                 false, datum);
+    }
+    std::vector<int> versleuteling;
+    if (!versleuteld.empty()) {
+        const int m = static_cast<int>(versleuteld.size());
+        std::unique_ptr<Voortgang> bezig = SorvekDialogen::huidige().voortgang(
+            ouder, _("Importing items into the database, please wait......"),
+            _("Progress of the import"), m, voortgangStijl);
+        if (!bewerkGeheimen(versleuteld, versleuteling, versleutelStil, [&](size_t klaar) {
+                return bezig->werkBij(static_cast<int>(klaar), wxEmptyString);
+            })) {
+            eindigImport(importNaam, false);
+            return 1;
+        }
+    }
+    size_t volgendeVersleuteld = 0;
+
     std::unique_ptr<Voortgang> voortgang;
     int voortgangMaximum = 0;
     wxString voortgangTekst;
@@ -166,7 +195,6 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     int resultaat = 5;
     bool gestopt = false;
     bool ingaveGezien = false;
-    const wxDateTime nu = wxDateTime::Now();
 
     for (const uitwisseling::DumpOnderdeel& deel : delen) {
         if (deel.soort == uitwisseling::DumpOnderdeel::Verzameling) {
@@ -191,17 +219,18 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
                        "encountered. Skipping these entries.");
             uitkomst = 1;
         } else {
-            const wxArrayString& v = deel.velden;
-            const wxString doel = _("imported") + "_" + v[0];
-            wxDateTime datum;
-            wxString::const_iterator einde;
-            if (!datum.ParseFormat(v[7], "%Y-%m-%d", &einde) || einde != v[7].end()) datum = nu;
-
+            const size_t nummer = volgendeVersleuteld++;
+            AccountRecord& account = versleuteld[nummer];
+            const wxString doel = account.verzameling;
             if (geefVerzamelingId(doel) < 0)
                 voegToe(CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
                         false);
-            AccountRecord account(doel, v[1], v[2], v[3], v[4], v[5], v[6], false, datum);
-            if (versleutel(account) != 0) {
+            if (versleuteling[nummer] != 0) {
+                // Reported as the one-by-one path reports it: the entry again
+                // through the store's cipher on this thread.
+                const wxArrayString& v = deel.velden;
+                AccountRecord opnieuw(doel, v[1], v[2], v[3], v[4], v[5], v[6], false, account.datum);
+                versleutel(opnieuw);
                 gestopt = true;
                 break;
             }

@@ -16,20 +16,34 @@ void Sorvek::meldAccountFout(const wxString& kop, const AccountRecord& account) 
 int Sorvek::versleutel(AccountRecord& account) { return versleutelMet(botan, account); }
 
 int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
+    const int resultaat = versleutelStil(cijfer, account);
+    if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);
+    return resultaat;
+}
+
+int Sorvek::versleutelStil(DesktopBotan& cijfer, AccountRecord& account) {
+    // Looked up once: the workers compare with it and never ask the catalogue.
+    static const wxString mislukt = _("Encryption FAILED");
     int resultaat = 0;
-    for (int i = 0; i < aantalSleutelvelden; ++i) {
+    // Only the stored fields get a block (each costs a key derivation); the
+    // memory-only last field takes its placeholder, as a record read back
+    // from the database holds it, so no clear text stays behind in it.
+    for (int i = 0; i < aantalOpgeslagenSleutelvelden; ++i) {
         const wxString versleuteld = cijfer.Encrypt(account.sleutelvelden[i]);
         Geheim::wisTekst(account.sleutelvelden[i]);
         account.zetSleutelveld(i, versleuteld);
-        if (versleuteld == _("Encryption FAILED")) resultaat = 2;
+        if (versleuteld == mislukt) resultaat = 2;
+    }
+    for (int i = aantalOpgeslagenSleutelvelden; i < aantalSleutelvelden; ++i) {
+        Geheim::wisTekst(account.sleutelvelden[i]);
+        account.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
     }
     if (account.isCommentaarVersleuteld()) {
         const wxString versleuteld = cijfer.Encrypt(account.commentaar);
         Geheim::wisTekst(account.commentaar);
         account.commentaar = versleuteld;
-        if (account.commentaar == _("Encryption FAILED")) resultaat = 2;
+        if (account.commentaar == mislukt) resultaat = 2;
     }
-    if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);
     return resultaat;
 }
 

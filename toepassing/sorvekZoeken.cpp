@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/log.h>
 
@@ -142,6 +143,30 @@ wxDateTime leesDatum(const wxString& tekst) {
                       jaar);
 }
 
+// The column's text as GetString gives it (NULL an empty text) written into
+// doel: plain ASCII bytes, as nearly all are, are widened in a scratch
+// buffer, so the text costs one allocation in its final place.
+void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
+                 std::vector<wchar_t>& kladblok) {
+    int lengte = 0;
+    const char* bytes = reinterpret_cast<const char*>(rijen.GetBlob(kolom, lengte));
+    if (!bytes || lengte <= 0) {
+        doel.clear();
+        return;
+    }
+    const size_t n = static_cast<size_t>(lengte);
+    if (kladblok.size() < n) kladblok.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) {
+            doel = wxString::FromUTF8(bytes, n);
+            return;
+        }
+        kladblok[i] = static_cast<wchar_t>(c);
+    }
+    doel.assign(kladblok.data(), n);
+}
+
 }  // namespace
 
 void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel) {
@@ -156,16 +181,53 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
     // Making a local date asks the C library for the time zone each time;
     // accounts share few distinct dates, so each is made once per read.
     std::unordered_map<std::string, wxDateTime> datums;
+    std::string datumTekst;
+    std::vector<wchar_t> kladblok;
+    // Consecutive rows mostly share their collection: its text is read once.
+    std::string vorigeVerzamelingBytes;
+    wxString vorigeVerzameling;
     while (rijen.NextRow()) {
-        const wxString opmerking = rijen.GetString(commentaar);
-        const std::string datumTekst = rijen.GetString(datum).utf8_string();
+        int lengte = 0;
+        const unsigned char* datumBytes = rijen.GetBlob(datum, lengte);
+        datumTekst.assign(datumBytes ? reinterpret_cast<const char*>(datumBytes) : "",
+                          datumBytes ? static_cast<size_t>(lengte) : 0);
         auto gevonden = datums.find(datumTekst);
         if (gevonden == datums.end())
             gevonden = datums.emplace(datumTekst, leesDatum(wxString::FromUTF8(datumTekst))).first;
-        doel.Add(new AccountRecord(rijen.GetString(verzameling), rijen.GetString(label),
-                                   rijen.GetString(login), rijen.GetString(pwd),
-                                   rijen.GetString(sleutelveld2), rijen.GetString(url), opmerking,
-                                   VersleuteldBlok::isVolledig(opmerking), gevonden->second));
+        const char* verzamelingBytes =
+            reinterpret_cast<const char*>(rijen.GetBlob(verzameling, lengte));
+        const size_t verzamelingLengte = verzamelingBytes ? static_cast<size_t>(lengte) : 0;
+        if (vorigeVerzamelingBytes.compare(0, std::string::npos,
+                                           verzamelingBytes ? verzamelingBytes : "",
+                                           verzamelingLengte) != 0) {
+            vorigeVerzamelingBytes.assign(verzamelingBytes ? verzamelingBytes : "",
+                                          verzamelingLengte);
+            leesTekstIn(rijen, verzameling, vorigeVerzameling, kladblok);
+        }
+
+        // The record's texts are read straight into their places; an empty
+        // secret column gets its field's placeholder, as the full
+        // constructor gives it.
+        AccountRecord* record = new AccountRecord(gevonden->second);
+        record->verzameling = vorigeVerzameling;
+        leesTekstIn(rijen, label, record->label, kladblok);
+        leesTekstIn(rijen, login, record->login, kladblok);
+        leesTekstIn(rijen, url, record->url, kladblok);
+        leesTekstIn(rijen, commentaar, record->commentaar, kladblok);
+        record->commentaarVersleuteld = VersleuteldBlok::isVolledig(record->commentaar);
+        const int geheimKolommen[aantalOpgeslagenSleutelvelden] = {pwd, sleutelveld2};
+        wxArrayString& velden = record->sleutelvelden;
+        velden.Alloc(aantalSleutelvelden);
+        for (int i = 0; i < aantalSleutelvelden; ++i) {
+            velden.Add(wxEmptyString);
+            const unsigned char* geheim =
+                i < aantalOpgeslagenSleutelvelden ? rijen.GetBlob(geheimKolommen[i], lengte) : nullptr;
+            if (geheim && lengte > 0)
+                leesTekstIn(rijen, geheimKolommen[i], velden[i], kladblok);
+            else
+                velden[i] = sleutelveldPlaatshouders[i];
+        }
+        doel.Add(record);
     }
 }
 

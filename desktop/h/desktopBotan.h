@@ -20,6 +20,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "desktop/support/drieStandVlag.h"
@@ -78,6 +79,10 @@ public:
     void wisWachtwoord();
     // 1 while a pass phrase is provided (unlocked), 0 while not (locked).
     int isWachtwoordGezet() const;
+    // A cipher of its own for a worker thread: the same method and pass
+    // phrase, no configuration and no hash. Made on the calling thread; the
+    // copy is then used by one thread only.
+    virtual std::unique_ptr<DesktopBotan> maakWerkKopie() const;
 
     // Master-password hash (bcrypt 2a, cost 12).
     // A new hash of the password; with opslaan it also becomes the held hash.
@@ -87,7 +92,9 @@ public:
     // 0 the password matches the held hash, 1 no hash held, 2 mismatch.
     int controleerWachtwoord(const wxString& wachtwoord);
     // The current pass phrase against the given hash (the database's copy):
-    // 0 match, 1 no hash held, 2 mismatch or no pass phrase provided.
+    // 0 match, 1 no hash held, 2 mismatch or no pass phrase provided. A pass
+    // phrase set right after controleerWachtwoord accepted it is not checked
+    // again against the same hash text (one bcrypt run per unlock).
     int controleerSleutel(const wxString& hash);
     // Common core: 1 when no hash is held (whatever the argument), otherwise
     // 0 match or 2 mismatch; a malformed hash is a mismatch (error logged).
@@ -115,6 +122,13 @@ private:
     wxString wachtwoord;
     wxString hash;
     DrieStandVlag gegeven;
+    // The last password that controleerWachtwoord accepted and the hash text
+    // it matched; kept only until the next pass phrase is set or wiped.
+    wxString laatstGoedgekeurd;
+    wxString laatstGoedgekeurdeHash;
+    // The hash text the current pass phrase is known to match (set when the
+    // pass phrase was the password just accepted); empty when none is known.
+    wxString sleutelPastBij;
 };
 
 // A new cipher-mode filter ("<cipher>/CBC") with key and, when not empty, IV.

@@ -28,9 +28,10 @@ public:
     // Containers of the fragmented data (the last argument of both operations).
     enum Modus { modusPlat = 0, modusZlib = 1, modusZip = 2 };
 
-    // Derives the splitter's parameters from the whole master password (slow
-    // on purpose). The owner window is the parent of the CRC mismatch
-    // question; it may be null.
+    // Keeps the master password; the splitter's parameters are derived from
+    // it (slow on purpose) by the first operation that needs them, and then
+    // kept instead of the password. The owner window is the parent of the
+    // CRC mismatch question; it may be null.
     DesktopVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord);
     // With parameters made beforehand (the derivation is the slow part).
     DesktopVersnipperaar(wxWindow* eigenaar, const VersnipperaarInstellingen& instellingen);
@@ -71,6 +72,12 @@ private:
     int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, wxFile& crcOpslag);
     int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
 
-    std::unique_ptr<Versnipperaar> motor;  // null when the derivation failed
+    // Derives the parameters once; false when that failed (reported).
+    bool leidAf();
+    void wisWachtwoord();
+
+    wxString wachtwoord;                   // until the parameters are derived
+    bool afleidingGeprobeerd = false;
+    std::unique_ptr<Versnipperaar> motor;  // null until derived, or when the derivation failed
     wxWindow* eigenaar;
 };

@@ -27,16 +27,20 @@ TEST_F(VersleutelTest, RoundTripKeepsEveryCharacter) {
     r.zetSleutelveld(2, "memory only");
     const AccountRecord origineel(r);
     ASSERT_EQ(app->versleutel(r), 0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(r.geefSleutelveld(i).StartsWith("Threefish-512\n")) << i;
         EXPECT_NE(r.geefSleutelveld(i), origineel.geefSleutelveld(i));
     }
+    // The memory-only field is never stored: it gets no block (no key is
+    // derived for it) and keeps no clear text, like a record read back.
+    EXPECT_EQ(r.geefSleutelveld(2), "No data entered");
     EXPECT_TRUE(r.commentaar.StartsWith("Threefish-512\n"));
 
     // Twice through the stored form: nothing grows, nothing is trimmed.
     for (int ronde = 0; ronde < 2; ++ronde) {
         ASSERT_EQ(app->ontsleutel(r), 0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(r.geefSleutelveld(i), origineel.geefSleutelveld(i));
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(r.geefSleutelveld(i), origineel.geefSleutelveld(i));
+        EXPECT_EQ(r.geefSleutelveld(2), "No data entered");
         EXPECT_EQ(r.commentaar, origineel.commentaar);
         ASSERT_EQ(app->versleutel(r), 0);
     }

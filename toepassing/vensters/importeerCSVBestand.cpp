@@ -384,24 +384,35 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         wxString::Format(_("Encrypt and store item #%d of #%d"), 0, m), m, voortgangStijl);
     // Only rows whose account really went into the database are marked.
     std::vector<int> opgeslagen;
-    int j = 0;
-    bool afgebroken = false;
+    // Every account is encrypted first, on every core; then they are stored
+    // one by one in the order of the list.
+    std::vector<AccountRecord> versleuteld;
+    versleuteld.reserve(static_cast<size_t>(m));
+    for (const Aanvaard& a : nieuw) versleuteld.push_back(a.account);
+    for (const Aanvaard& a : vervangen) versleuteld.push_back(a.account);
+    std::vector<int> versleuteling;
+    bool afgebroken = !app->bewerkGeheimen(versleuteld, versleuteling, Sorvek::versleutelStil, [&](size_t klaar) {
+        const int k = static_cast<int>(klaar);
+        return b->werkBij(k, wxString::Format(_("Encrypt and store item #%d of #%d"), k, m));
+    });
+    size_t j = 0;
     auto slaOp = [&](std::vector<Aanvaard>& lijst, bool alsVervanging) {
         for (Aanvaard& a : lijst) {
-            AccountRecord versleuteld(a.account);
-            if (app->versleutel(versleuteld) != 0) return;
-            const int resultaat = alsVervanging ? app->vervang(versleuteld, versleuteld, false, false)
-                                                : app->voegToe(versleuteld, false);
-            if (resultaat == 0) opgeslagen.push_back(a.rij);
-            ++j;
-            if (!b->werkBij(j, wxString::Format(_("Encrypt and store item #%d of #%d"), j, m))) {
-                afgebroken = true;
-                return;
+            const size_t nummer = j++;
+            if (versleuteling[nummer] != 0) {
+                // Reported on this thread, as the store reports it.
+                AccountRecord opnieuw(a.account);
+                app->versleutel(opnieuw);
+                return false;
             }
+            const AccountRecord& account = versleuteld[nummer];
+            const int resultaat = alsVervanging ? app->vervang(account, account, false, false)
+                                                : app->voegToe(account, false);
+            if (resultaat == 0) opgeslagen.push_back(a.rij);
         }
+        return true;
     };
-    slaOp(nieuw, false);
-    if (!afgebroken) slaOp(vervangen, true);
+    if (!afgebroken && slaOp(nieuw, false)) slaOp(vervangen, true);
     b.reset();
 
     static const wxString geimporteerd = _("imported");

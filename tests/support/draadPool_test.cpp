@@ -1,0 +1,109 @@
+// The worker pool: results in input order whatever thread ran a piece, the
+// progress callback on the calling thread, a stop that starts no further
+// piece, and an exception of a piece brought back to the caller. Each worker
+// uses Botan objects of its own, as the store's secret work does. This file
+// is also built alone with ThreadSanitizer (tests/tsan).
+#include <gtest/gtest.h>
+
+#include <botan/pbkdf.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/support/draadPool.h"
+
+namespace {
+
+std::vector<uint8_t> leidAf(Botan::PBKDF& pbkdf, const std::string& wachtwoord) {
+    static const uint8_t zout[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    std::vector<uint8_t> sleutel(32);
+    pbkdf.pbkdf_iterations(sleutel.data(), sleutel.size(), wachtwoord, zout, sizeof zout, 500);
+    return sleutel;
+}
+
+}  // namespace
+
+TEST(DraadPool, MapGivesTheSerialResultsInInputOrder) {
+    std::vector<std::string> wachtwoorden;
+    for (int i = 0; i < 64; ++i) wachtwoorden.push_back("wachtwoord " + std::to_string(i));
+
+    std::unique_ptr<Botan::PBKDF> enkel = Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)");
+    std::vector<std::vector<uint8_t>> serieel;
+    for (const std::string& w : wachtwoorden) serieel.push_back(leidAf(*enkel, w));
+
+    for (unsigned draden : {1u, 3u, 8u}) {
+        DraadPool pool(draden);
+        std::vector<std::unique_ptr<Botan::PBKDF>> eigen;
+        for (unsigned d = 0; d < pool.geefAantalDraden(); ++d)
+            eigen.push_back(Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)"));
+        const std::thread::id hoofd = std::this_thread::get_id();
+        size_t laatsteMelding = 0;
+        bool altijdHier = true;
+        std::vector<std::vector<uint8_t>> parallel;
+        const bool klaar = parallelMap(
+            pool, wachtwoorden, parallel,
+            [&](const std::string& w, unsigned draad) { return leidAf(*eigen[draad], w); },
+            [&](size_t gedaan) {
+                altijdHier = altijdHier && std::this_thread::get_id() == hoofd;
+                EXPECT_GE(gedaan, laatsteMelding);
+                laatsteMelding = gedaan;
+                return true;
+            });
+        EXPECT_TRUE(klaar) << draden;
+        EXPECT_EQ(parallel, serieel) << draden;
+        EXPECT_TRUE(altijdHier);
+        EXPECT_EQ(laatsteMelding, wachtwoorden.size()) << "the last report counts every piece";
+    }
+}
+
+TEST(DraadPool, AStopStartsNoFurtherPiece) {
+    DraadPool pool(4);
+    std::atomic<int> begonnen{0};
+    std::atomic<bool> gestopt{false};
+    std::atomic<int> naStop{0};
+    const bool klaar = pool.voerUit(
+        10000,
+        [&](size_t, unsigned) {
+            if (gestopt) ++naStop;
+            ++begonnen;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        },
+        [&](size_t gedaan) {
+            if (gedaan < 20) return true;
+            gestopt = true;
+            return false;
+        },
+        1);
+    EXPECT_FALSE(klaar);
+    EXPECT_LT(begonnen.load(), 10000);
+    // Only pieces already under way when the stop came may still run: the
+    // bound leaves room for a loaded machine.
+    EXPECT_LE(naStop.load(), 40);
+}
+
+TEST(DraadPool, AnExceptionOfAPieceReachesTheCaller) {
+    DraadPool pool(3);
+    std::atomic<int> gedaan{0};
+    EXPECT_THROW(pool.voerUit(500,
+                              [&](size_t i, unsigned) {
+                                  if (i == 7) throw std::runtime_error("stuk");
+                                  ++gedaan;
+                              }),
+                 std::runtime_error);
+    EXPECT_LT(gedaan.load(), 500);
+
+    // Nothing to do: no thread, no report but the last.
+    int meldingen = 0;
+    EXPECT_TRUE(pool.voerUit(0, [](size_t, unsigned) { FAIL(); },
+                             [&](size_t n) {
+                                 EXPECT_EQ(n, 0u);
+                                 ++meldingen;
+                                 return true;
+                             }));
+    EXPECT_EQ(meldingen, 1);
+}
