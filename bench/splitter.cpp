@@ -24,6 +24,16 @@
 
 namespace {
 
+// Restores are measured on intact files: the CRC mismatch question never
+// comes up and would be answered No.
+class BenchVersnipperaar : public DesktopVersnipperaar {
+public:
+    using DesktopVersnipperaar::DesktopVersnipperaar;
+
+protected:
+    bool vraagOpslaanOndanksCRCFout() override { return false; }
+};
+
 const size_t invoerGrootte = size_t(64) << 20;
 
 class Omgeving {
@@ -34,7 +44,7 @@ public:
         const char* eigen = std::getenv("SORVEK_BENCH_INVOER");
         invoer = eigen && *eigen ? eigen : map + "/invoer.txt";
         if (access(invoer.c_str(), F_OK) != 0) maakInvoer();
-        versnipperaar.reset(new DesktopVersnipperaar(nullptr, "benchmark master password"));
+        versnipperaar.reset(new BenchVersnipperaar(nullptr, "benchmark master password"));
     }
     ~Omgeving() {
         versnipperaar.reset();

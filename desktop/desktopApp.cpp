@@ -1,5 +1,6 @@
 #include "desktop/h/desktopApp.h"
 
+#include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopTeksten.h"
 #include "desktop/h/desktopVragen.h"
@@ -13,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 namespace {
 const char* const vensterGroep = "/Gebruikersinstellingen/Venster/";
@@ -34,6 +36,7 @@ DesktopApp::DesktopApp(const wxString& naam, const wxString& standaardExtensie)
     SetVendorName(DesktopTeksten::leverancier);
     SetVendorDisplayName(DesktopTeksten::leverancier);
     leesInstellingen();
+    DesktopBotan::zetBezigAanwijzer([] { wxBeginBusyCursor(); }, [] { wxEndBusyCursor(); });
 }
 
 void DesktopApp::leesInstellingen() {
@@ -48,6 +51,7 @@ void DesktopApp::leesInstellingen() {
 }
 
 DesktopApp::~DesktopApp() {
+    DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
     delete htmlPrinten;
     htmlPrinten = nullptr;
     wxConfigBase* config = geefConfiguratie();

@@ -7,7 +7,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -288,14 +287,6 @@ DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const wxSt
 }
 
 DesktopVersnipperaar::~DesktopVersnipperaar() = default;
-
-bool DesktopVersnipperaar::vraagOpslaanOndanksCRCFout() {
-    const wxString tekst = wxString(_("The CRC check is a mismatch with the assembled file.")) + "\n" +
-                           _("This means that your assembed file is probably corrupted.") + "\n" +
-                           _("Would you like to save it anyway?");
-    return wxMessageBox(tekst, _("Assembled file has a CRC mismatch"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_ERROR | wxCENTRE, eigenaar) == wxYES;
-}
 
 int DesktopVersnipperaar::versnipper(const wxFileName& invoer, const wxFileName& uitvoer,
                                      const wxFileName& crcBestand, int modus) {

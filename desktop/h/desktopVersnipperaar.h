@@ -27,8 +27,9 @@ public:
     enum Modus { modusPlat = 0, modusZlib = 1, modusZip = 2 };
 
     // Derives the splitter's parameters from the whole master password (slow
-    // on purpose). The owner window is the parent of the CRC mismatch
-    // question; it may be null.
+    // on purpose). The owner window is kept for the CRC mismatch question of
+    // a derived class (ToolkitVersnipperaar shows it over that window); it
+    // may be null.
     DesktopVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord);
     virtual ~DesktopVersnipperaar();
 
@@ -51,8 +52,10 @@ public:
 
 protected:
     // Asks whether a restored file that does not match its CRC data is to
-    // be saved all the same (default answer No). Tests answer it themselves.
-    virtual bool vraagOpslaanOndanksCRCFout();
+    // be saved all the same. The splitter has no user interface of its own:
+    // ToolkitVersnipperaar asks the user, tests answer it themselves.
+    virtual bool vraagOpslaanOndanksCRCFout() = 0;
+    wxWindow* geefEigenaar() const { return eigenaar; }
 
 private:
     int versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer, const wxFileName& crcBestand,

@@ -11,7 +11,7 @@
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 
-#include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/h/toolkitVersnipperaar.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -186,7 +186,7 @@ SorvekVenster::~SorvekVenster() {
 
 void SorvekVenster::maakVersnipperaar(const wxString& wachtwoord) {
     wisVersnipperaar();
-    versnipperaar = new DesktopVersnipperaar(this, wachtwoord);
+    versnipperaar = new ToolkitVersnipperaar(this, wachtwoord);
 }
 
 void SorvekVenster::wisVersnipperaar() {
