@@ -1,24 +1,43 @@
-// Protecting and restoring a 64 MiB file with the file splitter, in each
-// container (0 plain, 1 zlib, 2 zip archive). The figures include reading
-// the input and writing the output to disk.
+// The file splitter against the tools it should keep up with, both sides in
+// the same run on the same 64 MiB file:
+//   plain protect and restore  against copying the file (read and write,
+//                              1 MiB at a time, like cat), once without and
+//                              once with the flush to disk that every
+//                              Sorvek output gets;
+//   zlib protect               against `gzip -9` of the same file;
+//   zlib restore               against `gunzip` of that gzip file;
+//   zip protect and restore    Sorvek only.
+// Each benchmark's time is the Sorvek side; the counters give the reference
+// side (ref_ms, ref_sync_ms) and the ratios (ratio = Sorvek / reference).
+// The second argument picks the data: 0 text-like (compresses about as well
+// as ordinary documents), 1 pseudo-random bytes (barely compresses).
+// max_rss_MiB is the process's peak resident memory so far: it stays far
+// below the file size because the splitter streams.
 //
-// The input is text-like: words, numbers and punctuation from a fixed
-// pseudo-random sequence, so it compresses about as well as ordinary
-// documents do. SORVEK_BENCH_INVOER may name a file: an existing one is
-// measured instead (it is only read); a missing one receives the generated
-// input and is kept, for comparing with other tools on the same bytes.
+// The files live in a fresh folder under $SORVEK_BENCH_MAP (default /tmp);
+// on a tmpfs such as /dev/shm the figures leave the disk out and compare
+// the work itself.
+//
+// The splitter's parameters are derived once, before any timing: the
+// derivation is slow on purpose and not part of the file work.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "desktop/h/desktopVersnipperaar.h"
 
@@ -36,59 +55,84 @@ protected:
 
 const size_t invoerGrootte = size_t(64) << 20;
 
+double nu() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double maxRssMiB() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_maxrss) / 1024.0;
+}
+
 class Omgeving {
 public:
     Omgeving() {
-        char sjabloon[] = "/tmp/sorvek-bench-XXXXXX";
-        map = mkdtemp(sjabloon);
-        const char* eigen = std::getenv("SORVEK_BENCH_INVOER");
-        invoer = eigen && *eigen ? eigen : map + "/invoer.txt";
-        if (access(invoer.c_str(), F_OK) != 0) maakInvoer();
-        versnipperaar.reset(new BenchVersnipperaar(nullptr, "benchmark master password"));
+        const char* basis = std::getenv("SORVEK_BENCH_MAP");
+        std::string sjabloon = std::string(basis && *basis ? basis : "/tmp") + "/sorvek-bench-XXXXXX";
+        map = mkdtemp(sjabloon.data());
+        maakTekst(map + "/tekst.dat");
+        maakWillekeurig(map + "/willekeurig.dat");
+        for (const char* naam : {"tekst", "willekeurig"}) {
+            const std::string opdracht =
+                "gzip -9 -c '" + map + "/" + naam + ".dat' > '" + map + "/" + naam + ".dat.gz'";
+            if (std::system(opdracht.c_str()) != 0) std::fprintf(stderr, "gzip failed\n");
+        }
+        const VersnipperaarInstellingen instellingen("benchmark master password");
+        versnipperaar.reset(new BenchVersnipperaar(nullptr, instellingen));
     }
     ~Omgeving() {
         versnipperaar.reset();
         std::string opruimen = "rm -rf '" + map + "'";
         if (std::system(opruimen.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", map.c_str());
     }
-    wxFileName pad(const std::string& naam) const { return wxFileName(wxString::FromUTF8(map + "/" + naam)); }
-    wxFileName invoerPad() const { return wxFileName(wxString::FromUTF8(invoer)); }
+    std::string pad(const std::string& naam) const { return map + "/" + naam; }
+    wxFileName bestand(const std::string& naam) const { return wxFileName(wxString::FromUTF8(pad(naam))); }
+    static const char* invoerNaam(int soort) { return soort == 0 ? "tekst.dat" : "willekeurig.dat"; }
     DesktopVersnipperaar& splitter() { return *versnipperaar; }
-    uint64_t grootte() const {
-        std::ifstream in(invoer, std::ios::binary | std::ios::ate);
-        return uint64_t(in.tellg());
-    }
 
 private:
-    void maakInvoer() {
+    static void maakTekst(const std::string& pad) {
         static const char* const woorden[] = {"account", "password", "the", "of", "and", "database", "collection",
                                               "login", "remarks", "https://example.org/", "secret", "label", "a",
                                               "to", "in", "is", "file", "backup", "Sorvek", "user", "date", "with"};
         std::mt19937 gen(20240607);
+        std::ofstream uit(pad, std::ios::binary);
         std::string tekst;
-        tekst.reserve(invoerGrootte + 64);
-        while (tekst.size() < invoerGrootte) {
-            const unsigned keuze = gen() % 40;
-            if (keuze < 22) {
-                tekst += woorden[keuze];
-            } else if (keuze < 30) {
-                tekst += std::to_string(gen() % 100000);
-            } else if (keuze < 34) {
-                tekst += static_cast<char>('A' + gen() % 26);
-                tekst += static_cast<char>('a' + gen() % 26);
-            } else {
-                tekst += ".,;:\n-"[keuze - 34];
+        size_t geschreven = 0;
+        while (geschreven < invoerGrootte) {
+            tekst.clear();
+            while (tekst.size() < (1u << 20)) {
+                const unsigned keuze = gen() % 40;
+                if (keuze < 22) {
+                    tekst += woorden[keuze];
+                } else if (keuze < 30) {
+                    tekst += std::to_string(gen() % 100000);
+                } else if (keuze < 34) {
+                    tekst += static_cast<char>('A' + gen() % 26);
+                    tekst += static_cast<char>('a' + gen() % 26);
+                } else {
+                    tekst += ".,;:\n-"[keuze - 34];
+                }
+                tekst += ' ';
             }
-            tekst += ' ';
+            const size_t stuk = std::min(tekst.size(), invoerGrootte - geschreven);
+            uit.write(tekst.data(), std::streamsize(stuk));
+            geschreven += stuk;
         }
-        tekst.resize(invoerGrootte);
-        std::ofstream uit(invoer, std::ios::binary);
-        uit.write(tekst.data(), std::streamsize(tekst.size()));
+    }
+    static void maakWillekeurig(const std::string& pad) {
+        std::mt19937_64 gen(7);
+        std::ofstream uit(pad, std::ios::binary);
+        std::vector<uint64_t> stuk((1u << 20) / 8);
+        for (size_t geschreven = 0; geschreven < invoerGrootte; geschreven += stuk.size() * 8) {
+            for (auto& w : stuk) w = gen();
+            uit.write(reinterpret_cast<const char*>(stuk.data()), std::streamsize(stuk.size() * 8));
+        }
     }
 
     wxInitializer wx;
     std::string map;
-    std::string invoer;
     std::unique_ptr<DesktopVersnipperaar> versnipperaar;
 };
 
@@ -97,41 +141,113 @@ Omgeving& omgeving() {
     return o;
 }
 
+// Copies a file 1 MiB at a time, as cat does; with `opSchijf` the copy is
+// flushed to disk before it is closed, as every Sorvek output is.
+double kopieer(const std::string& van, const std::string& naar, bool opSchijf) {
+    const double begin = nu();
+    const int in = open(van.c_str(), O_RDONLY);
+    const int uit = open(naar.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char> buffer(1 << 20);
+    ssize_t gelezen;
+    bool goed = in >= 0 && uit >= 0;
+    while (goed && (gelezen = read(in, buffer.data(), buffer.size())) > 0)
+        goed = write(uit, buffer.data(), size_t(gelezen)) == gelezen;
+    if (opSchijf && goed) goed = fsync(uit) == 0;
+    if (in >= 0) close(in);
+    if (uit >= 0) close(uit);
+    if (!goed) std::fprintf(stderr, "copy failed\n");
+    return nu() - begin;
+}
+
+double opdracht(const std::string& tekst) {
+    const double begin = nu();
+    if (std::system(tekst.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", tekst.c_str());
+    return nu() - begin;
+}
+
 const char* uitvoerNaam(int modus) { return modus == 2 ? "beschermd.zip" : "beschermd.bin"; }
+
+void rapporteer(benchmark::State& state, double sorvek, double referentie, double referentieSync) {
+    const double keer = double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(invoerGrootte));
+    if (referentie > 0) {
+        state.counters["ref_ms"] = 1000 * referentie / keer;
+        state.counters["ratio"] = sorvek / referentie;
+    }
+    if (referentieSync > 0) {
+        state.counters["ref_sync_ms"] = 1000 * referentieSync / keer;
+        state.counters["ratio_sync"] = sorvek / referentieSync;
+    }
+    state.counters["max_rss_MiB"] = maxRssMiB();
+}
 
 void BM_Beschermen(benchmark::State& state) {
     Omgeving& o = omgeving();
     const int modus = int(state.range(0));
+    const std::string invoer = o.pad(Omgeving::invoerNaam(int(state.range(1))));
     wxLogNull stil;
+    double sorvek = 0, referentie = 0, referentieSync = 0;
     for (auto _ : state) {
-        if (o.splitter().versnipper(o.invoerPad(), o.pad("beschermd.bin"), wxFileName(), modus) != 0) {
+        const double begin = nu();
+        if (o.splitter().versnipper(wxFileName(wxString::FromUTF8(invoer)), o.bestand("beschermd.bin"),
+                                    wxFileName(), modus) != 0) {
             state.SkipWithError("protecting failed");
             break;
         }
+        const double tijd = nu() - begin;
+        state.SetIterationTime(tijd);
+        sorvek += tijd;
+        if (modus == 0) {
+            referentie += kopieer(invoer, o.pad("kopie.dat"), false);
+            referentieSync += kopieer(invoer, o.pad("kopie.dat"), true);
+        } else if (modus == 1) {
+            referentie += opdracht("gzip -9 -c '" + invoer + "' > '" + o.pad("kopie.gz") + "'");
+        }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(o.grootte()));
-    std::ifstream uit(o.pad(uitvoerNaam(modus)).GetFullPath().ToStdString(), std::ios::binary | std::ios::ate);
+    rapporteer(state, sorvek, referentie, referentieSync);
+    std::ifstream uit(o.pad(uitvoerNaam(modus)), std::ios::binary | std::ios::ate);
     state.counters["output_MiB"] = double(uit.tellg()) / (1 << 20);
 }
 
 void BM_Herstellen(benchmark::State& state) {
     Omgeving& o = omgeving();
     const int modus = int(state.range(0));
+    const std::string invoer = o.pad(Omgeving::invoerNaam(int(state.range(1))));
     wxLogNull stil;
-    if (o.splitter().versnipper(o.invoerPad(), o.pad("beschermd.bin"), wxFileName(), modus) != 0) {
+    if (o.splitter().versnipper(wxFileName(wxString::FromUTF8(invoer)), o.bestand("beschermd.bin"), wxFileName(),
+                                modus) != 0) {
         state.SkipWithError("protecting failed");
         return;
     }
+    double sorvek = 0, referentie = 0, referentieSync = 0;
     for (auto _ : state) {
-        if (o.splitter().plakSamen(o.pad("beschermd.bin"), wxFileName(), o.pad("hersteld.bin"), modus) != 0) {
+        const double begin = nu();
+        if (o.splitter().plakSamen(o.bestand("beschermd.bin"), wxFileName(), o.bestand("hersteld.dat"), modus) != 0) {
             state.SkipWithError("restoring failed");
             break;
         }
+        const double tijd = nu() - begin;
+        state.SetIterationTime(tijd);
+        sorvek += tijd;
+        if (modus == 0) {
+            referentie += kopieer(invoer, o.pad("kopie.dat"), false);
+            referentieSync += kopieer(invoer, o.pad("kopie.dat"), true);
+        } else if (modus == 1) {
+            referentie += opdracht("gunzip -c '" + invoer + ".gz' > '" + o.pad("kopie.dat") + "'");
+        }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(o.grootte()));
+    rapporteer(state, sorvek, referentie, referentieSync);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Beschermen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Herstellen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Beschermen)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"mode", "random"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_Herstellen)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"mode", "random"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

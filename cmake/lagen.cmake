@@ -17,7 +17,9 @@
 #
 # Sources are found by folder, so a new file needs no CMake change. The top
 # folder desktop/ mixes layers: its files belong with the application
-# classes (database layer) unless named in SORVEK_BASIS_IN_DESKTOP.
+# classes (database layer) unless named in SORVEK_BASIS_IN_DESKTOP. The
+# platform layers of desktop/platform/ are base, but those named in
+# SORVEK_GUI_IN_PLATFORM, which work on the toolkit's windows.
 
 # ---- The toolkit, once as base library and once with its GUI ---------------
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
@@ -46,7 +48,10 @@ set(SORVEK_BASIS_IN_DESKTOP
   desktopFunkties.cpp
   desktopVeiligheid.cpp
   desktopVersnipperaar.cpp
-  productInfo.cpp)
+  productInfo.cpp
+  tekstDecodering.cpp)
+set(SORVEK_GUI_IN_PLATFORM
+  vensterOpScherm.cpp)
 
 file(GLOB_RECURSE SORVEK_BRONNEN CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/desktop/*.cpp
@@ -62,6 +67,8 @@ foreach(bron ${SORVEK_BRONNEN})
     set(laag vensters)
   elseif(bron MATCHES "^toepassing/")
     set(laag winkel)
+  elseif(bron MATCHES "^desktop/platform/([^/]+)$" AND CMAKE_MATCH_1 IN_LIST SORVEK_GUI_IN_PLATFORM)
+    set(laag database)
   elseif(bron MATCHES "^(desktop/support|desktop/platform|passwordgenerator)/")
     set(laag basis)
   elseif(bron MATCHES "^desktop/([^/]+)$" AND CMAKE_MATCH_1 IN_LIST SORVEK_BASIS_IN_DESKTOP)
@@ -81,7 +88,7 @@ target_link_libraries(sorvek_basis PUBLIC
 
 add_library(sorvek_database STATIC ${SORVEK_BRONNEN_database})
 target_link_libraries(sorvek_database PUBLIC
-  sorvek_basis sorvek_wx_gui PkgConfig::WXSQLITE3 PkgConfig::SQLITE3)
+  sorvek_basis sorvek_wx_gui PkgConfig::GOBJECT PkgConfig::WXSQLITE3 PkgConfig::SQLITE3)
 
 add_library(sorvek_winkel STATIC ${SORVEK_BRONNEN_winkel})
 target_link_libraries(sorvek_winkel PUBLIC sorvek_database)

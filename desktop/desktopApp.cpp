@@ -2,13 +2,17 @@
 
 #include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopMeldingen.h"
 #include "desktop/h/desktopTeksten.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/besturingssysteem.h"
 #include "desktop/platform/secretService.h"
+#include "desktop/platform/vensterOpScherm.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/display.h>
 #include <wx/gdicmn.h>
+#include <wx/intl.h>
 #include <wx/html/htmprint.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -16,9 +20,11 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 const char* const vensterGroep = "/Gebruikersinstellingen/Venster/";
-}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and settings
@@ -52,6 +58,8 @@ void DesktopApp::leesInstellingen() {
 
 DesktopApp::~DesktopApp() {
     DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
+    delete vorigeLog;
+    vorigeLog = nullptr;
     delete htmlPrinten;
     htmlPrinten = nullptr;
     wxConfigBase* config = geefConfiguratie();
@@ -109,7 +117,41 @@ void DesktopApp::herstelVensterGeometrie() {
     else
         gekozen = wxRect(scherm.GetWidth() / 4, scherm.GetHeight() / 4, scherm.GetWidth() / 2,
                          scherm.GetHeight() / 2);
+    // Kept inside the visible part of the screen (panels and docks left
+    // out): a window placed at the display's edge would be out of sight.
+    const int nummer = wxDisplay::GetFromPoint(gekozen.GetPosition());
+    const wxRect zichtbaar = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
+    gekozen.width = std::min(gekozen.width, zichtbaar.width);
+    gekozen.height = std::min(gekozen.height, zichtbaar.height);
+    gekozen.x = std::max(zichtbaar.x, std::min(gekozen.x, zichtbaar.GetRight() + 1 - gekozen.width));
+    gekozen.y = std::max(zichtbaar.y, std::min(gekozen.y, zichtbaar.GetBottom() + 1 - gekozen.height));
     hoofdVenster->SetSize(gekozen.x, gekozen.y, gekozen.width, gekozen.height, wxSIZE_AUTO);
+}
+
+void DesktopApp::zetHoofdVensterOpScherm() {
+    if (hoofdVenster && hoofdVenster->IsShown()) {
+        SorvekPlatform::wachtTotOpScherm(hoofdVenster, 3000);
+        herstelVensterGeometrie();
+        hoofdVenster->Raise();
+    }
+    DesktopLogGui::houdVast(false);
+    if (vorigeLog) {
+        vorigeLog->Flush();
+        delete vorigeLog;
+        vorigeLog = nullptr;
+    }
+    wxLog::FlushActive();
+}
+
+void DesktopApp::neemSchermLogOver() {
+    if (dynamic_cast<DesktopLogGui*>(wxLog::GetActiveTarget())) return;
+    wxLog* vorige = wxLog::SetActiveTarget(new DesktopLogGui);
+    // A message box of the toolkit's own target would come before the
+    // window: its messages wait as well.
+    if (vorige) {
+        delete vorigeLog;
+        vorigeLog = vorige;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -146,6 +188,19 @@ void DesktopApp::toonToolkitInfo(wxAboutDialogInfo& info, const wxString& produc
 // Language change
 
 void DesktopApp::taalGewijzigd(int taal) {
+    const wxString naam = DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), true);
+    if (!heeftVertaling(taal)) {
+        // Said once, now: a restart would only fall back to the language in
+        // use. The question is answered all the same.
+        taalGekozen = true;
+        geefConfiguratie()->Write("/Operationeel/EersteKeer/TaalGekozen", true);
+        geefConfiguratie()->Flush();
+        DesktopVragen::huidige().berichtVenster(
+            hoofdVenster, _("No translation into") + naam + _("is installed.") + "\n" +
+                              _("The application keeps its current language."),
+            _("Language"), wxOK | wxICON_WARNING);
+        return;
+    }
     const wxString vraag = _("A new application language was selected.") + "\n" +
                            _("Do you want to proceed (Any unsaved data might be lost) ?") + "\n" +
                            _("Please select YES to put the changes into effect and restart the application.") +
@@ -156,7 +211,14 @@ void DesktopApp::taalGewijzigd(int taal) {
     // With a database open the main window only closes that and stays; the
     // restart below ends this copy all the same.
     if (hoofdVenster && !hoofdVenster->Close(false)) return;
-    zetLokaliteit(taal, true);
+    if (zetLokaliteit(taal, true) != 0) return;
+    if (isSysteemLokaliteitAfwezig())
+        DesktopVragen::huidige().berichtVenster(
+            hoofdVenster, _("This system has no locale for") + " " +
+                              DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), false) +
+                              "." + "\n" +
+                              _("The texts will be translated; dates and numbers keep the system's format."),
+            _("Language"), wxOK | wxICON_INFORMATION);
     herstart(true);
 }
 

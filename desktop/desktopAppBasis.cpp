@@ -293,17 +293,28 @@ int DesktopAppBasis::zetLokaliteit(int taal, bool bewaar) {
     delete lokaliteit;
     lokaliteit = nullptr;
 
-    auto* nieuw = new wxLocale;
-    nieuw->Init(taal, wxLOCALE_LOAD_DEFAULT);
-    lokaliteit = nieuw;
-    if (!lokaliteit->IsOk()) {
+    if (wxLocale::GetLanguageInfo(taal) == nullptr) {
         wxLogError("%s", _("Could not initialise the Locale for") +
                              DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), true) +
                              ".");
-        delete lokaliteit;
-        lokaliteit = nullptr;
         return 2;
     }
+
+    // The system's locale for the language (formats of dates and numbers),
+    // when the system has one. Many systems have only C.UTF-8: the language
+    // is then used all the same, since the translations below find their
+    // catalogues by the language's name, not through the system locale.
+    auto* nieuw = new wxLocale;
+    {
+        wxLogNull stil;  // the toolkit's own warning would come at every start
+        nieuw->Init(taal, wxLOCALE_DONT_LOAD_DEFAULT);
+    }
+    if (nieuw->IsOk()) {
+        lokaliteit = nieuw;
+    } else {
+        delete nieuw;  // puts the previous C library locale back
+    }
+    systeemLokaliteitOntbreekt = lokaliteit == nullptr;
 
     vertalingen = new wxTranslations;
     vertalingen->SetLanguage(static_cast<wxLanguage>(taal));
@@ -315,6 +326,17 @@ int DesktopAppBasis::zetLokaliteit(int taal, bool bewaar) {
     configuratie.Write("/Gebruikersinstellingen/Encoding", static_cast<long>(taal));
     if (bewaar) configuratie.Flush();
     return 0;
+}
+
+bool DesktopAppBasis::heeftVertaling(int taal) const {
+    if (taal == wxLANGUAGE_ENGLISH || taal == wxLANGUAGE_ENGLISH_US) return true;
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(taal);
+    wxTranslations* huidige = wxTranslations::Get();
+    if (!info || !huidige) return false;
+    const wxString naam = info->CanonicalName;
+    for (const wxString& beschikbaar : huidige->GetAvailableTranslations(applicatieNaam))
+        if (beschikbaar == naam || beschikbaar == naam.BeforeFirst('_')) return true;
+    return false;
 }
 
 int DesktopAppBasis::initLokaliteit(int taal) {

@@ -1,12 +1,22 @@
 // The file splitter: file handling, containers and messages around the block
 // engine of desktopVeiligheid.
+//
+// Files are streamed in chunks of a few hundred KiB, so memory does not grow
+// with the file. Protecting writes the scrambled blocks in their new order
+// (reading the source blocks where they lie), the gap with the length
+// record, then the CRC data from a second reading of the input; both
+// readings must agree, or the input changed while it was protected.
+// Restoring writes the original in its own order, reading the fragmented
+// blocks where they lie and checking every block as it goes. A compressed
+// container is first unpacked into an unnamed temporary file, which gives
+// that random access.
 #include "desktop/h/desktopVersnipperaar.h"
 
 #include <wx/arrstr.h>
 #include <wx/file.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -18,67 +28,31 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/privaatBestandSchrijver.h"
+#include "desktop/support/berekenCRC32.h"
 #include "desktop/support/tekstBuffer.h"
 
 namespace {
 
 const uint64_t blok = Versnipperaar::blokGrootte;
-const uint64_t extraBytes = uint64_t(Versnipperaar::extraBlokken) * blok;
+const uint64_t extraBytes = Versnipperaar::gatGrootte;
 const size_t leesStuk = 256 * 1024;
+// Blocks per chunk of streaming work (even, so that neighbouring pairs stay
+// together): 512 KiB of data.
+const uint64_t stukBlokken = 32768;
 
 void meldFout(const wxString& tekst) { wxLogError("%s", tekst); }
 void meldNotitie(const wxString& tekst) { wxLogMessage("%s", tekst); }
 
 std::string padVan(const wxFileName& naam) { return std::string(naam.GetFullPath().fn_str()); }
 
-// A growable byte store for whole files. Unlike a vector it does not fill
-// new room with zeros and grows in place where the allocator can, so a
-// large file's pages are touched only once, by the data itself.
-class RuweBytes {
-public:
-    RuweBytes() = default;
-    ~RuweBytes() { std::free(p); }
-    RuweBytes(const RuweBytes&) = delete;
-    RuweBytes& operator=(const RuweBytes&) = delete;
-
-    unsigned char* data() { return p; }
-    const unsigned char* data() const { return p; }
-    size_t size() const { return n; }
-    bool empty() const { return n == 0; }
-    // New bytes are undefined.
-    void resize(size_t nieuw) {
-        if (nieuw == 0) {
-            clear();
-            return;
-        }
-        void* q = std::realloc(p, nieuw);
-        if (!q) throw std::bad_alloc();
-        p = static_cast<unsigned char*>(q);
-        n = nieuw;
-    }
-    void clear() {
-        std::free(p);
-        p = nullptr;
-        n = 0;
-    }
-
-private:
-    unsigned char* p = nullptr;
-    size_t n = 0;
-};
-
-// A view of bytes held elsewhere, as the engine's buffer type.
-TekstBuffer zicht(RuweBytes& bytes, uint64_t start, uint64_t aantal) {
-    return TekstBuffer(reinterpret_cast<char*>(bytes.data() + start), aantal, '\0', false);
-}
-
 enum class Lezen { gelukt, nietGeopend, mislukt, teGroot };
 
-// Reads up to `maximum` bytes of an open file from its current position.
+// Reads exactly `aantal` bytes from the current position.
 bool leesVolledig(wxFile& bestand, unsigned char* doel, uint64_t aantal) {
     while (aantal > 0) {
         const size_t stuk = size_t(std::min<uint64_t>(aantal, 64u * 1024 * 1024));
@@ -90,59 +64,84 @@ bool leesVolledig(wxFile& bestand, unsigned char* doel, uint64_t aantal) {
     return true;
 }
 
-// The whole file. The toolkit logs why a file cannot be opened.
-Lezen leesBestand(const wxFileName& naam, RuweBytes& uit) {
-    wxFile bestand;
-    if (!bestand.Open(naam.GetFullPath())) return Lezen::nietGeopend;
-    const wxFileOffset lengte = bestand.Length();
-    if (lengte == wxInvalidOffset) return Lezen::mislukt;
-    uit.resize(size_t(lengte));
-    if (!leesVolledig(bestand, uit.data(), uint64_t(lengte))) return Lezen::mislukt;
-    // Nothing may follow: the file was not growing while it was read.
-    unsigned char extra;
-    return bestand.Read(&extra, 1) == 0 ? Lezen::gelukt : Lezen::mislukt;
+// Reads exactly `aantal` bytes from `positie` on.
+bool leesOp(wxFile& bestand, uint64_t positie, unsigned char* doel, uint64_t aantal) {
+    if (aantal == 0) return true;
+    if (bestand.Seek(wxFileOffset(positie)) == wxInvalidOffset) return false;
+    return leesVolledig(bestand, doel, aantal);
 }
 
-// Decompresses one zlib or gzip stream, which must fill the whole file, and
-// refuses to let it grow beyond the bound for the file's size.
-Lezen pakBestandUit(const wxFileName& naam, RuweBytes& uit) {
-    uit.clear();
+// Uninitialised bytes for chunk buffers (a vector would fill them with zeros first).
+class RuweBytes {
+public:
+    explicit RuweBytes(size_t aantal) : p(static_cast<unsigned char*>(std::malloc(aantal ? aantal : 1))) {
+        if (!p) throw std::bad_alloc();
+    }
+    ~RuweBytes() { std::free(p); }
+    RuweBytes(const RuweBytes&) = delete;
+    RuweBytes& operator=(const RuweBytes&) = delete;
+    unsigned char* data() { return p; }
+
+private:
+    unsigned char* p;
+};
+
+// An unnamed temporary file, readable by the user only and gone when it is
+// closed: unpacked fragmented data or CRC data waits here for random access.
+class TijdelijkeOpslag {
+public:
+    bool maak() {
+        std::string sjabloon = padVan(wxFileName(wxFileName::GetTempDir(), "sorvek-XXXXXX"));
+        const int fd = mkstemp(sjabloon.data());  // mode 0600
+        if (fd < 0) return false;
+        unlink(sjabloon.c_str());
+        bestand.Attach(fd);
+        return true;
+    }
+    bool schrijf(const unsigned char* p, size_t aantal) {
+        grootte += aantal;
+        return bestand.Write(p, aantal) == aantal;
+    }
+    wxFile bestand;
+    uint64_t grootte = 0;
+};
+
+// Decompresses one zlib or gzip stream, which must fill the whole file, into
+// the temporary file, and refuses to let it grow beyond the bound for the
+// file's size.
+Lezen pakBestandUit(const wxFileName& naam, TijdelijkeOpslag& uit) {
     wxFile bestand;
     if (!bestand.Open(naam.GetFullPath())) return Lezen::nietGeopend;
     const wxFileOffset lengte = bestand.Length();
     if (lengte == wxInvalidOffset) return Lezen::mislukt;
-    // Room for one byte more than the bound, so that reaching it shows the overflow.
     const uint64_t grens = DesktopVersnipperaar::geefUitpakGrens(uint64_t(lengte));
-    const uint64_t plafond = grens == UINT64_MAX ? grens : grens + 1;
+    if (!uit.maak()) return Lezen::mislukt;
 
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit2(&z, 15 + 32) != Z_OK) return Lezen::mislukt;  // 32: zlib or gzip header
-    std::vector<unsigned char> invoer(leesStuk);
-    uint64_t gebruikt = 0;
-    uit.resize(size_t(std::min<uint64_t>(plafond, std::max<uint64_t>(leesStuk, 2 * uint64_t(lengte)))));
+    const size_t uitStuk = 4 * leesStuk;
+    RuweBytes invoer(leesStuk);
+    RuweBytes uitgepakt(uitStuk);
     Lezen uitkomst = Lezen::mislukt;
     bool bestandOp = false;
     for (;;) {
         if (z.avail_in == 0 && !bestandOp) {
-            const ssize_t gelezen = bestand.Read(invoer.data(), invoer.size());
+            const ssize_t gelezen = bestand.Read(invoer.data(), leesStuk);
             if (gelezen < 0) break;
             bestandOp = gelezen == 0;
             z.next_in = invoer.data();
             z.avail_in = uInt(gelezen);
         }
-        if (gebruikt == uit.size()) {
-            if (uit.size() >= plafond) {
-                uitkomst = Lezen::teGroot;
-                break;
-            }
-            uit.resize(size_t(std::min<uint64_t>(plafond, 2 * uint64_t(uit.size()))));
-        }
-        const uint64_t ruimte = std::min<uint64_t>(uit.size() - gebruikt, 1u << 30);
-        z.next_out = uit.data() + gebruikt;
-        z.avail_out = uInt(ruimte);
+        z.next_out = uitgepakt.data();
+        z.avail_out = uInt(uitStuk);
         const int rc = inflate(&z, Z_NO_FLUSH);
-        gebruikt += ruimte - z.avail_out;
+        const size_t klaar = uitStuk - z.avail_out;
+        if (uit.grootte + klaar > grens) {
+            uitkomst = Lezen::teGroot;
+            break;
+        }
+        if (klaar > 0 && !uit.schrijf(uitgepakt.data(), klaar)) break;
         if (rc == Z_STREAM_END) {
             // One stream and nothing after it.
             unsigned char extra;
@@ -153,77 +152,20 @@ Lezen pakBestandUit(const wxFileName& naam, RuweBytes& uit) {
         if (rc != Z_OK) break;  // corrupt, or the file ended before the stream
     }
     inflateEnd(&z);
-    if (uitkomst != Lezen::gelukt) {
-        uit.clear();
-        return uitkomst;
-    }
-    uit.resize(size_t(gebruikt));
-    return Lezen::gelukt;
+    return uitkomst;
 }
 
-struct Deel {
-    const unsigned char* data;
-    uint64_t lengte;
-};
-
-// Writes the parts as one zlib stream (zlib header, level 9).
-bool schrijfIngepakt(PrivaatBestandSchrijver& schrijver, const std::vector<Deel>& delen, uint64_t& ingepakt) {
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (deflateInit(&z, 9) != Z_OK) return false;
-    std::vector<unsigned char> uit(leesStuk);
-    ingepakt = 0;
-    bool goed = true;
-    for (size_t d = 0; d < delen.size() && goed; ++d) {
-        const unsigned char* p = delen[d].data;
-        uint64_t rest = delen[d].lengte;
-        const bool laatste = d + 1 == delen.size();
-        do {
-            const uint64_t stuk = std::min<uint64_t>(rest, 1u << 30);
-            z.next_in = const_cast<unsigned char*>(p);
-            z.avail_in = uInt(stuk);
-            p += stuk;
-            rest -= stuk;
-            const int spoel = (laatste && rest == 0) ? Z_FINISH : Z_NO_FLUSH;
-            int rc;
-            do {
-                z.next_out = uit.data();
-                z.avail_out = uInt(uit.size());
-                rc = deflate(&z, spoel);
-                if (rc == Z_STREAM_ERROR) {
-                    goed = false;
-                    break;
-                }
-                const size_t klaar = uit.size() - z.avail_out;
-                if (klaar > 0 && !schrijver.schrijf(uit.data(), klaar)) {
-                    goed = false;
-                    break;
-                }
-                ingepakt += klaar;
-            } while (z.avail_out == 0 || (spoel == Z_FINISH && rc != Z_STREAM_END));
-        } while (goed && rest > 0);
-    }
-    if (delen.empty()) goed = false;
-    deflateEnd(&z);
-    return goed;
-}
-
-// Reads one entry of a zip archive, within the expansion bound.
-bool leesZipItem(wxZipInputStream& zip, uint64_t grens, RuweBytes& uit) {
-    uit.clear();
-    const uint64_t plafond = grens == UINT64_MAX ? grens : grens + 1;
-    size_t gebruikt = 0;
+// Reads one entry of a zip archive into the temporary file, within the
+// expansion bound.
+bool leesZipItem(wxZipInputStream& zip, uint64_t grens, TijdelijkeOpslag& uit) {
+    if (!uit.maak()) return false;
+    RuweBytes buffer(4 * leesStuk);
     for (;;) {
-        if (gebruikt == uit.size()) {
-            if (uit.size() >= plafond) return false;
-            uit.resize(size_t(std::min<uint64_t>(plafond, std::max<uint64_t>(leesStuk, 2 * uint64_t(uit.size())))));
-        }
-        zip.Read(uit.data() + gebruikt, uit.size() - gebruikt);
+        zip.Read(buffer.data(), 4 * leesStuk);
         const size_t gelezen = zip.LastRead();
         if (gelezen == 0) break;
-        gebruikt += gelezen;
+        if (uit.grootte + gelezen > grens || !uit.schrijf(buffer.data(), gelezen)) return false;
     }
-    uit.resize(gebruikt);
     // The toolkit checks the entry's CRC at its end: anything but a clean
     // end of the entry is corruption.
     return zip.GetLastError() == wxSTREAM_EOF;
@@ -231,7 +173,7 @@ bool leesZipItem(wxZipInputStream& zip, uint64_t grens, RuweBytes& uit) {
 
 // Finds the data and CRC entries of an archive by name and reads both.
 bool leesZipArchief(const wxFileName& archief, const wxString& dataNaam, const wxArrayString& crcNamen,
-                    RuweBytes& data, RuweBytes& crc) {
+                    TijdelijkeOpslag& data, TijdelijkeOpslag& crc) {
     wxFile controle;
     if (!controle.Open(archief.GetFullPath())) return false;
     const wxFileOffset lengte = controle.Length();
@@ -259,11 +201,196 @@ bool leesZipArchief(const wxFileName& archief, const wxString& dataNaam, const w
     return dataGevonden && crcGevonden;
 }
 
-bool isNul(const unsigned char* p, uint64_t aantal) {
-    for (uint64_t i = 0; i < aantal; ++i)
-        if (p[i] != 0) return false;
-    return true;
+// The toolkit stream that the zip archive writes into: every byte goes on to
+// the private output file.
+class SchrijverStroom : public wxOutputStream {
+public:
+    explicit SchrijverStroom(PrivaatBestandSchrijver& s) : schrijver(s) {}
+    uint64_t geefGeschreven() const { return geschreven; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t aantal) override {
+        if (!schrijver.schrijf(buffer, aantal)) {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        geschreven += aantal;
+        return aantal;
+    }
+
+private:
+    PrivaatBestandSchrijver& schrijver;
+    uint64_t geschreven = 0;
+};
+
+// The first step t of a run whose position p0 + stap * t lies in [a, b), and
+// one past its last; an empty range when there is none.
+void stappenBinnen(int64_t p0, int64_t stap, uint64_t aantal, uint64_t a, uint64_t b, uint64_t& van,
+                   uint64_t& tot) {
+    const int64_t lo = int64_t(a), hi = int64_t(b);
+    int64_t t0 = 0, t1 = int64_t(aantal);
+    if (stap > 0) {
+        t0 = std::max<int64_t>(t0, p0 >= lo ? 0 : (lo - p0 + stap - 1) / stap);
+        t1 = std::min<int64_t>(t1, p0 >= hi ? 0 : (hi - p0 + stap - 1) / stap);
+    } else {
+        const int64_t s = -stap;
+        // p0 - s t < hi  <=>  t > (p0 - hi) / s;  p0 - s t >= lo  <=>  t <= (p0 - lo) / s.
+        t0 = std::max<int64_t>(t0, p0 < hi ? 0 : (p0 - hi) / s + 1);
+        t1 = std::min<int64_t>(t1, p0 < lo ? 0 : (p0 - lo) / s + 1);
+    }
+    van = uint64_t(std::max<int64_t>(t0, 0));
+    tot = uint64_t(std::max<int64_t>(t1, int64_t(van)));
 }
+
+struct Bereik {
+    uint64_t van, tot;  // blocks, tot excluded
+};
+
+// The part of one run that a chunk needs: its steps, and the block range of
+// the other side that they touch.
+struct Deelreeks {
+    const Versnipperaar::BlokReeks* reeks;
+    uint64_t van, tot;      // steps
+    uint64_t laag, hoog;    // blocks of the other side, hoog included
+    uint64_t bufferBlok;    // where block `laag` lies in the read buffer
+};
+
+// The runs of a chunk [a, b) on the side that is written in order (fragments
+// when protecting, source blocks when restoring), with the blocks of the
+// other side merged into few ranges to read. Returns the number of runs.
+int deelreeksenVan(const Versnipperaar::BlokReeks* reeksen, int aantalReeksen, bool opFragment, uint64_t a,
+                   uint64_t b, Deelreeks* delen, Bereik* bereiken, int& aantalBereiken) {
+    int aantal = 0;
+    for (int r = 0; r < aantalReeksen; ++r) {
+        const Versnipperaar::BlokReeks& reeks = reeksen[r];
+        uint64_t van = 0, tot = 0;
+        if (opFragment)
+            stappenBinnen(reeks.fragment, reeks.fragmentStap, reeks.aantal, a, b, van, tot);
+        else
+            stappenBinnen(reeks.bron, reeks.bronStap, reeks.aantal, a, b, van, tot);
+        if (van >= tot) continue;
+        const int64_t p0 = opFragment ? reeks.bron : reeks.fragment;
+        const int64_t stap = opFragment ? reeks.bronStap : reeks.fragmentStap;
+        const uint64_t eerste = uint64_t(p0 + stap * int64_t(van));
+        const uint64_t laatste = uint64_t(p0 + stap * int64_t(tot - 1));
+        delen[aantal++] = Deelreeks{&reeks, van, tot, std::min(eerste, laatste), std::max(eerste, laatste), 0};
+    }
+    // Merge overlapping or touching ranges, then place them in the buffer.
+    Bereik stukken[Versnipperaar::maxBlokReeksen];
+    for (int i = 0; i < aantal; ++i) stukken[i] = Bereik{delen[i].laag, delen[i].hoog + 1};
+    std::sort(stukken, stukken + aantal, [](const Bereik& x, const Bereik& y) { return x.van < y.van; });
+    aantalBereiken = 0;
+    for (int i = 0; i < aantal; ++i) {
+        if (aantalBereiken > 0 && stukken[i].van <= bereiken[aantalBereiken - 1].tot)
+            bereiken[aantalBereiken - 1].tot = std::max(bereiken[aantalBereiken - 1].tot, stukken[i].tot);
+        else
+            bereiken[aantalBereiken++] = stukken[i];
+    }
+    for (int i = 0; i < aantal; ++i) {
+        uint64_t plaats = 0;
+        for (int k = 0; k < aantalBereiken; ++k) {
+            if (delen[i].laag >= bereiken[k].van && delen[i].laag < bereiken[k].tot) {
+                delen[i].bufferBlok = plaats + (delen[i].laag - bereiken[k].van);
+                break;
+            }
+            plaats += bereiken[k].tot - bereiken[k].van;
+        }
+    }
+    return aantal;
+}
+
+}  // namespace
+
+// Where the streamed bytes go: the private output file itself, a zlib stream
+// into it, or an entry of a zip archive.
+class VersnipperaarUitvoer {
+public:
+    virtual ~VersnipperaarUitvoer() = default;
+    virtual bool schrijf(const unsigned char* data, size_t aantal) = 0;
+};
+
+namespace {
+
+class PlatteUitvoer : public VersnipperaarUitvoer {
+public:
+    explicit PlatteUitvoer(PrivaatBestandSchrijver& s) : schrijver(s) {}
+    bool schrijf(const unsigned char* data, size_t aantal) override { return schrijver.schrijf(data, aantal); }
+
+private:
+    PrivaatBestandSchrijver& schrijver;
+};
+
+// One zlib stream (zlib header, level 9).
+class ZlibUitvoer : public VersnipperaarUitvoer {
+public:
+    explicit ZlibUitvoer(PrivaatBestandSchrijver& s) : schrijver(s), buffer(leesStuk) {
+        std::memset(&z, 0, sizeof z);
+        klaar = deflateInit(&z, 9) == Z_OK;
+        goed = klaar;
+    }
+    ~ZlibUitvoer() override {
+        if (klaar) deflateEnd(&z);
+    }
+    bool schrijf(const unsigned char* data, size_t aantal) override {
+        uitgepakt += aantal;
+        while (goed && aantal > 0) {
+            const size_t stuk = std::min<size_t>(aantal, 1u << 30);
+            z.next_in = const_cast<unsigned char*>(data);
+            z.avail_in = uInt(stuk);
+            data += stuk;
+            aantal -= stuk;
+            pomp(Z_NO_FLUSH);
+        }
+        return goed;
+    }
+    bool sluit() {
+        z.avail_in = 0;
+        if (goed) pomp(Z_FINISH);
+        return goed;
+    }
+    uint64_t geefIngepakt() const { return ingepakt; }
+    uint64_t geefUitgepakt() const { return uitgepakt; }
+
+private:
+    void pomp(int spoel) {
+        int rc;
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(leesStuk);
+            rc = deflate(&z, spoel);
+            if (rc == Z_STREAM_ERROR) {
+                goed = false;
+                return;
+            }
+            const size_t klaarBytes = leesStuk - z.avail_out;
+            if (klaarBytes > 0 && !schrijver.schrijf(buffer.data(), klaarBytes)) {
+                goed = false;
+                return;
+            }
+            ingepakt += klaarBytes;
+        } while (z.avail_out == 0 || (spoel == Z_FINISH && rc != Z_STREAM_END));
+    }
+
+    PrivaatBestandSchrijver& schrijver;
+    RuweBytes buffer;
+    z_stream z;
+    bool klaar = false;
+    bool goed = false;
+    uint64_t ingepakt = 0;
+    uint64_t uitgepakt = 0;
+};
+
+class ZipUitvoer : public VersnipperaarUitvoer {
+public:
+    explicit ZipUitvoer(wxZipOutputStream& z) : zip(z) {}
+    bool schrijf(const unsigned char* data, size_t aantal) override {
+        zip.Write(data, aantal);
+        return zip.IsOk() && zip.LastWrite() == aantal;
+    }
+
+private:
+    wxZipOutputStream& zip;
+};
 
 }  // namespace
 
@@ -285,6 +412,9 @@ DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const wxSt
             DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(e.what()), true));
     }
 }
+
+DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const VersnipperaarInstellingen& instellingen)
+    : motor(new Versnipperaar(instellingen)), eigenaar(eigenaarVenster) {}
 
 DesktopVersnipperaar::~DesktopVersnipperaar() = default;
 
@@ -308,83 +438,127 @@ int DesktopVersnipperaar::plakSamen(const wxFileName& invoer, const wxFileName& 
     }
 }
 
+// Result codes of the streaming steps.
+namespace {
+const int stroomGelukt = 0;
+const int stroomLeesFout = 1;
+const int stroomSchrijfFout = 2;
+}  // namespace
+
+int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit,
+                                            wxFile& crcOpslag) {
+    const uint64_t n = (lengte + blok - 1) / blok;
+    Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
+    const int aantalReeksen =
+        Versnipperaar::geefBlokReeksen(motor->geefInstellingen().blokVolgorde, n, reeksen);
+    RuweBytes gelezen(size_t((stukBlokken + 2) * blok));
+    RuweBytes fragment(size_t(stukBlokken * blok));
+    RuweBytes crcBytes(size_t((stukBlokken + 2) * 4));
+    std::vector<uint32_t> crcs(stukBlokken + 2);
+    for (uint64_t a = 0; a < n; a += stukBlokken) {
+        const uint64_t b = std::min(n, a + stukBlokken);
+        Deelreeks delen[Versnipperaar::maxBlokReeksen];
+        Bereik bereiken[Versnipperaar::maxBlokReeksen];
+        int aantalBereiken = 0;
+        const int aantal = deelreeksenVan(reeksen, aantalReeksen, true, a, b, delen, bereiken, aantalBereiken);
+        // The source blocks of this chunk (each source block is read once,
+        // by one chunk), the partial last block padded with zeros; their
+        // scrambled CRC values go to their place in the CRC data.
+        uint64_t plaats = 0;
+        for (int k = 0; k < aantalBereiken; ++k) {
+            const uint64_t van = bereiken[k].van * blok;
+            const uint64_t tot = std::min(bereiken[k].tot * blok, lengte);
+            unsigned char* doel = gelezen.data() + plaats * blok;
+            if (!leesOp(invoer, van, doel, tot - van)) return stroomLeesFout;
+            const uint64_t blokken = bereiken[k].tot - bereiken[k].van;
+            std::memset(doel + (tot - van), 0, size_t(blokken * blok - (tot - van)));
+            Versnipperaar::berekenBlokCRCs(doel, size_t(blokken), crcs.data());
+            // A partial last block has the CRC of its real bytes only.
+            if (bereiken[k].tot == n && lengte % blok != 0)
+                crcs[blokken - 1] = berekenCRC32(doel + (blokken - 1) * blok, size_t(lengte % blok));
+            unsigned char* p = crcBytes.data();
+            for (uint64_t i = 0; i < blokken; ++i)
+                for (int l = 0; l < 4; ++l) *p++ = static_cast<unsigned char>(crcs[i] >> (8 * l));
+            motor->versleutelCRCBytes(crcBytes.data(), size_t(4 * blokken), 4 * bereiken[k].van);
+            if (crcOpslag.Seek(wxFileOffset(4 * bereiken[k].van)) == wxInvalidOffset ||
+                crcOpslag.Write(crcBytes.data(), size_t(4 * blokken)) != 4 * blokken)
+                return stroomSchrijfFout;
+            plaats += blokken;
+        }
+        for (int d = 0; d < aantal; ++d) {
+            const Deelreeks& deel = delen[d];
+            const Versnipperaar::BlokReeks& r = *deel.reeks;
+            const uint64_t eersteBron = uint64_t(r.bron + r.bronStap * int64_t(deel.van));
+            const uint64_t eersteFragment = uint64_t(r.fragment + r.fragmentStap * int64_t(deel.van));
+            motor->versnipperBlokReeks(gelezen.data() + (deel.bufferBlok + (eersteBron - deel.laag)) * blok,
+                                       r.bronStap * int64_t(blok), fragment.data() + (eersteFragment - a) * blok,
+                                       r.fragmentStap * int64_t(blok), size_t(deel.tot - deel.van));
+        }
+        if (!uit.schrijf(fragment.data(), size_t((b - a) * blok))) return stroomSchrijfFout;
+    }
+    return stroomGelukt;
+}
+
+namespace {
+
+// Copies the finished CRC data of n blocks from the temporary file.
+int kopieerCRCData(wxFile& crcOpslag, uint64_t n, VersnipperaarUitvoer& uit) {
+    RuweBytes buffer(4 * leesStuk);
+    if (crcOpslag.Seek(0) == wxInvalidOffset) return stroomLeesFout;
+    for (uint64_t rest = 4 * n; rest > 0;) {
+        const size_t stuk = size_t(std::min<uint64_t>(rest, 4 * leesStuk));
+        if (!leesVolledig(crcOpslag, buffer.data(), stuk)) return stroomLeesFout;
+        if (!uit.schrijf(buffer.data(), stuk)) return stroomSchrijfFout;
+        rest -= stuk;
+    }
+    return stroomGelukt;
+}
+
+}  // namespace
+
 int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer,
                                            const wxFileName& crcBestand, int modus) {
     if (!motor) {
         meldFout(_("The parameters of the file splitter could not be derived from the master password."));
         return 2;
     }
-    if (modus < modusPlat || modus > modusZip) {
-        meldFout(_("Saving the fragmented data wasn't possible."));
-        return 2;
-    }
-
-    RuweBytes inhoud;
-    switch (leesBestand(invoer, inhoud)) {
-    case Lezen::gelukt:
-        break;
-    case Lezen::nietGeopend:
-        return 2;
-    default:
-        meldFout(_("Loading the presented file wasn't possible."));
-        return 2;
-    }
-    TekstBuffer invoerBuffer = inhoud.empty() ? TekstBuffer(0, 1) : zicht(inhoud, 0, inhoud.size());
-    const uint64_t n = motor->geefAantalBlokken(invoerBuffer);
-
-    // The CRC data is always made: it is what lets the restore find the
-    // exact length and refuse anything that is not the original.
-    TekstBuffer crc(n, 4);
-    if (n > 0 && motor->berekenCRC(invoerBuffer, crc) != 0) {
-        meldFout(_("An error occurred when calculating the CRC block values."));
-        return 2;
-    }
-
-    TekstBuffer versnipperd(motor->geefVersnipperdeGrootte(invoerBuffer), 1);
-    const int rc = motor->versnipperBlokken(invoerBuffer, versnipperd);
-    if (rc != 0) {
-        meldFout(_("Fragmentation of the loaded file wasn't possible."));
-        return rc;
-    }
-    // The input is no longer needed.
-    inhoud.clear();
-
-    const Deel fragment{reinterpret_cast<const unsigned char*>(versnipperd.geefData()), versnipperd.geefCapaciteit()};
-    const Deel crcDeel{reinterpret_cast<const unsigned char*>(crc.geefData()), crc.geefCapaciteit()};
-    const bool crcApart = crcBestand.IsOk() && modus != modusZip;
     const wxString opslagFout = _("Saving the fragmented data wasn't possible.");
+    if (modus < modusPlat || modus > modusZip) {
+        meldFout(opslagFout);
+        return 2;
+    }
+    const wxString laadFout = _("Loading the presented file wasn't possible.");
+
+    wxFile bron;
+    if (!bron.Open(invoer.GetFullPath())) return 2;  // the toolkit said why
+    const wxFileOffset bronLengte = bron.Length();
+    if (bronLengte == wxInvalidOffset) {
+        meldFout(laadFout);
+        return 2;
+    }
+    const uint64_t lengte = uint64_t(bronLengte);
+    if (lengte == 0) {
+        meldFout(_("Fragmentation of the loaded file wasn't possible."));
+        return 5;
+    }
+    const uint64_t n = (lengte + blok - 1) / blok;
+
+    const bool crcApart = crcBestand.IsOk() && modus != modusZip;
     // A compressed output that the restore would refuse as a decompression
     // bomb is not written.
     const wxString teGoedIngepakt =
         opslagFout + "\n" +
         _("The data compresses so well that it could not be restored safely; protect it without compression.");
+    const wxString crcOpslagFout = _("Saving the CRC data wasn't possible.");
 
-    // A separate CRC file is prepared first and takes its name together
-    // with the output, so neither appears without the other.
+    // A separate CRC file takes its name together with the output, so
+    // neither appears without the other.
     PrivaatBestandSchrijver crcSchrijver(padVan(crcBestand));
-    if (crcApart) {
-        if (!crcSchrijver.open()) {
-            meldFout(wxString(_("Creating the file for writing the CRC data wasn't possible.")) + "\n" +
-                     _("Is the path existant and writable by the current user?"));
-            return 2;
-        }
-        bool goed;
-        if (modus == modusPlat) {
-            goed = crcSchrijver.schrijf(crcDeel.data, crcDeel.lengte);
-        } else {
-            uint64_t ingepakt = 0;
-            goed = schrijfIngepakt(crcSchrijver, {crcDeel}, ingepakt);
-            if (goed && crcDeel.lengte > geefUitpakGrens(ingepakt)) {
-                meldFout(teGoedIngepakt);
-                return 2;
-            }
-        }
-        if (!goed) {
-            meldFout(_("Saving the CRC data wasn't possible."));
-            return 2;
-        }
+    if (crcApart && !crcSchrijver.open()) {
+        meldFout(wxString(_("Creating the file for writing the CRC data wasn't possible.")) + "\n" +
+                 _("Is the path existant and writable by the current user?"));
+        return 2;
     }
-
     wxFileName doel = uitvoer;
     if (modus == modusZip) doel.SetExt("zip");
     PrivaatBestandSchrijver schrijver(padVan(doel));
@@ -393,51 +567,107 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         return 2;
     }
 
-    bool goed = false;
+    // The containers of the fragmented data and of the CRC data.
+    std::unique_ptr<ZlibUitvoer> zlibData, zlibCRC;
+    std::unique_ptr<SchrijverStroom> zipStroom;
+    std::unique_ptr<wxZipOutputStream> zip;
+    std::unique_ptr<VersnipperaarUitvoer> plat, platCRC, zipItem;
+    VersnipperaarUitvoer* dataUit = nullptr;
+    VersnipperaarUitvoer* crcUit = nullptr;
     if (modus == modusPlat) {
-        goed = schrijver.schrijf(fragment.data, fragment.lengte) &&
-               (crcApart || schrijver.schrijf(crcDeel.data, crcDeel.lengte));
+        plat.reset(new PlatteUitvoer(schrijver));
+        dataUit = plat.get();
     } else if (modus == modusZlib) {
-        std::vector<Deel> delen{fragment};
-        if (!crcApart) delen.push_back(crcDeel);
-        uint64_t ingepakt = 0;
-        goed = schrijfIngepakt(schrijver, delen, ingepakt);
-        uint64_t uitgepakt = 0;
-        for (const Deel& d : delen) uitgepakt += d.lengte;
-        if (goed && uitgepakt > geefUitpakGrens(ingepakt)) {
-            meldFout(teGoedIngepakt);
-            return 2;
-        }
+        zlibData.reset(new ZlibUitvoer(schrijver));
+        dataUit = zlibData.get();
     } else {
-        wxMemoryOutputStream geheugen;
-        {
-            wxZipOutputStream zip(geheugen, -1, wxConvUTF8);
-            goed = zip.PutNextEntry(uitvoer.GetFullName());
-            if (goed) {
-                zip.Write(fragment.data, size_t(fragment.lengte));
-                goed = zip.IsOk() && zip.LastWrite() == fragment.lengte;
-            }
-            if (goed) goed = zip.PutNextEntry(uitvoer.GetName() + "_CRC." + uitvoer.GetExt());
-            if (goed && crcDeel.lengte > 0) {
-                zip.Write(crcDeel.data, size_t(crcDeel.lengte));
-                goed = zip.IsOk() && zip.LastWrite() == crcDeel.lengte;
-            }
-            goed = zip.Close() && goed;
+        zipStroom.reset(new SchrijverStroom(schrijver));
+        zip.reset(new wxZipOutputStream(*zipStroom, -1, wxConvUTF8));
+        zipItem.reset(new ZipUitvoer(*zip));
+        dataUit = crcUit = zipItem.get();
+        if (!zip->PutNextEntry(uitvoer.GetFullName())) {
+            meldFout(opslagFout);
+            return 2;
         }
-        if (goed && fragment.lengte > geefUitpakGrens(uint64_t(geheugen.GetSize()))) {
+    }
+    if (crcApart) {
+        if (modus == modusPlat) {
+            platCRC.reset(new PlatteUitvoer(crcSchrijver));
+            crcUit = platCRC.get();
+        } else {
+            zlibCRC.reset(new ZlibUitvoer(crcSchrijver));
+            crcUit = zlibCRC.get();
+        }
+    } else if (modus != modusZip) {
+        crcUit = dataUit;
+    }
+
+    // The scrambled blocks and the gap with the length record; the CRC data
+    // of the same bytes waits in a temporary file.
+    TijdelijkeOpslag crcOpslag;
+    if (!crcOpslag.maak()) {
+        meldFout(crcApart ? crcOpslagFout : opslagFout);
+        return 2;
+    }
+    int rc = schrijfFragmenten(bron, lengte, *dataUit, crcOpslag.bestand);
+    if (rc == stroomGelukt) {
+        // Nothing may follow: the file did not grow while it was read.
+        unsigned char extra;
+        if (bron.Seek(bronLengte) == wxInvalidOffset || bron.Read(&extra, 1) != 0) rc = stroomLeesFout;
+    }
+    if (rc == stroomLeesFout) {
+        meldFout(laadFout);
+        return 2;
+    }
+    unsigned char gat[Versnipperaar::gatGrootte];
+    Versnipperaar::schrijfLengteRecord(gat, lengte);
+    if (rc == stroomGelukt && !dataUit->schrijf(gat, sizeof gat)) rc = stroomSchrijfFout;
+    if (rc == stroomGelukt && modus == modusZip &&
+        !zip->PutNextEntry(uitvoer.GetName() + "_CRC." + uitvoer.GetExt()))
+        rc = stroomSchrijfFout;
+    if (rc != stroomGelukt) {
+        meldFout(opslagFout);
+        return 2;
+    }
+    rc = kopieerCRCData(crcOpslag.bestand, n, *crcUit);
+    if (rc != stroomGelukt) {
+        meldFout(crcApart ? crcOpslagFout : opslagFout);
+        return 2;
+    }
+
+    // Close the containers; refuse what could not be restored under the bound.
+    const uint64_t fragmentGrootte = (n + Versnipperaar::extraBlokken) * blok;
+    bool goed = true;
+    if (zlibCRC) {
+        if (!zlibCRC->sluit()) {
+            meldFout(crcOpslagFout);
+            return 2;
+        }
+        if (zlibCRC->geefUitgepakt() > geefUitpakGrens(zlibCRC->geefIngepakt())) {
             meldFout(teGoedIngepakt);
             return 2;
         }
-        const wxStreamBuffer* buffer = geheugen.GetOutputStreamBuffer();
-        goed = goed && geheugen.IsOk() &&
-               schrijver.schrijf(buffer->GetBufferStart(), size_t(geheugen.GetSize()));
+    }
+    if (zlibData) {
+        goed = zlibData->sluit();
+        if (goed && zlibData->geefUitgepakt() > geefUitpakGrens(zlibData->geefIngepakt())) {
+            meldFout(teGoedIngepakt);
+            return 2;
+        }
+    }
+    if (zip) {
+        goed = zip->Close() && zipStroom->IsOk();
+        if (goed && fragmentGrootte > geefUitpakGrens(zipStroom->geefGeschreven())) {
+            meldFout(teGoedIngepakt);
+            return 2;
+        }
     }
     if (!goed) {
         meldFout(opslagFout);
         return 2;
     }
     if (crcApart && !crcSchrijver.voltooi()) {
-        meldFout(_("Saving the CRC data wasn't possible."));
+        meldFout(crcOpslagFout);
         return 2;
     }
     if (!schrijver.voltooi()) {
@@ -445,6 +675,118 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         return 2;
     }
     meldNotitie(_("The file was fragmented and saved successfully."));
+    return 0;
+}
+
+int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n,
+                                      const wxFileName& uitvoer) {
+    const wxString laadFout = _("Loading the presented file wasn't possible.");
+    const wxString herstelFout = _("Restoration of the loaded file wasn't possible.");
+
+    // The gap after the blocks: zeros, or the length record.
+    unsigned char gat[Versnipperaar::gatGrootte];
+    if (!leesOp(data, n * blok, gat, sizeof gat)) {
+        meldFout(laadFout);
+        return 2;
+    }
+    uint64_t lengteUitRecord = 0;
+    const int record = Versnipperaar::leesLengteRecord(gat, n, lengteUitRecord);
+    if (record == 2) {
+        meldFout(herstelFout);
+        return 2;
+    }
+
+    PrivaatBestandSchrijver schrijver(padVan(uitvoer));
+    if (!schrijver.open()) {
+        meldFout(_("Opening the file for the restored data wasn't possible."));
+        return 2;
+    }
+
+    Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
+    const int aantalReeksen =
+        Versnipperaar::geefBlokReeksen(motor->geefInstellingen().blokVolgorde, n, reeksen);
+    if (aantalReeksen == 0) {
+        meldFout(herstelFout);
+        return 5;
+    }
+    RuweBytes gelezen(size_t((2 * stukBlokken + 4) * blok));
+    RuweBytes hersteld(size_t(stukBlokken * blok));
+    RuweBytes crcBytes(size_t(stukBlokken * 4));
+    std::vector<uint32_t> crcs(stukBlokken);
+    bool crcKlopt = true;
+    uint64_t opslagLengte = n * blok;
+    for (uint64_t a = 0; a < n; a += stukBlokken) {
+        const uint64_t b = std::min(n, a + stukBlokken);
+        const uint64_t m = b - a;
+        Deelreeks delen[Versnipperaar::maxBlokReeksen];
+        Bereik bereiken[Versnipperaar::maxBlokReeksen];
+        int aantalBereiken = 0;
+        const int aantal = deelreeksenVan(reeksen, aantalReeksen, false, a, b, delen, bereiken, aantalBereiken);
+        uint64_t plaats = 0;
+        for (int k = 0; k < aantalBereiken; ++k) {
+            const uint64_t blokken = bereiken[k].tot - bereiken[k].van;
+            if (!leesOp(data, bereiken[k].van * blok, gelezen.data() + plaats * blok, blokken * blok)) {
+                meldFout(laadFout);
+                return 2;
+            }
+            plaats += blokken;
+        }
+        for (int d = 0; d < aantal; ++d) {
+            const Deelreeks& deel = delen[d];
+            const Versnipperaar::BlokReeks& r = *deel.reeks;
+            const uint64_t eersteBron = uint64_t(r.bron + r.bronStap * int64_t(deel.van));
+            const uint64_t eersteFragment = uint64_t(r.fragment + r.fragmentStap * int64_t(deel.van));
+            motor->herstelBlokReeks(gelezen.data() + (deel.bufferBlok + (eersteFragment - deel.laag)) * blok,
+                                    r.fragmentStap * int64_t(blok), hersteld.data() + (eersteBron - a) * blok,
+                                    r.bronStap * int64_t(blok), size_t(deel.tot - deel.van));
+        }
+
+        if (crcKlopt) {
+            if (!leesOp(crcBron, crcBegin + 4 * a, crcBytes.data(), 4 * m)) {
+                meldFout(_("Reading the CRC data wasn't possible. The assembly is aborted."));
+                return 2;
+            }
+            motor->ontsleutelCRCBytes(crcBytes.data(), size_t(4 * m), 4 * a);
+            Versnipperaar::berekenBlokCRCs(hersteld.data(), size_t(m), crcs.data());
+            const bool laatsteStuk = b == n;
+            const uint64_t heel = laatsteStuk ? m - 1 : m;  // the last block is checked on its own
+            auto verwacht = [&](uint64_t i) {
+                const unsigned char* p = crcBytes.data() + 4 * i;
+                return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+            };
+            for (uint64_t i = 0; i < heel && crcKlopt; ++i) crcKlopt = crcs[i] == verwacht(i);
+            if (crcKlopt && laatsteStuk) {
+                const unsigned char* laatste = hersteld.data() + (m - 1) * blok;
+                if (record == 0) {
+                    const size_t rest = size_t(lengteUitRecord - (n - 1) * blok);
+                    crcKlopt = berekenCRC32(laatste, rest) == verwacht(m - 1);
+                    opslagLengte = lengteUitRecord;
+                } else {
+                    // No record: the largest prefix of the last block that matches.
+                    crcKlopt = motor->controleerBlokCRC(laatste, verwacht(m - 1), true) == 0;
+                    opslagLengte = (n - 1) * blok + motor->geefRestLengte();
+                }
+            }
+            if (!crcKlopt) {
+                if (!vraagOpslaanOndanksCRCFout()) return 1;
+                opslagLengte = n * blok;
+            }
+        }
+        const uint64_t teSchrijven = std::min(b * blok, opslagLengte) - a * blok;
+        if (!schrijver.schrijf(hersteld.data(), size_t(teSchrijven))) {
+            meldFout(_("Saving the restored data wasn't possible."));
+            return 2;
+        }
+    }
+    if (!schrijver.voltooi()) {
+        meldFout(_("Saving the restored data wasn't possible."));
+        return 2;
+    }
+    if (!crcKlopt) {
+        meldFout(_("The restored data does not match its CRC data: it was saved anyway and is probably corrupted."));
+        return 3;
+    }
+    meldNotitie(_("The fragmented data file was restored with matching CRC value and saved successfully."));
     return 0;
 }
 
@@ -456,21 +798,28 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
     }
     const wxString laadFout = _("Loading the presented file wasn't possible.");
     const wxString herstelFout = _("Restoration of the loaded file wasn't possible.");
+    const wxString crcLeesFout = _("Reading the CRC data wasn't possible. The assembly is aborted.");
     const bool crcApart = crcBestand.IsOk() && modus != modusZip;
 
-    // Load the fragmented data and, where it travels with it, the CRC data.
-    RuweBytes inhoud;
-    RuweBytes crcInhoud;
+    // The fragmented data and, where it travels apart, the CRC data, each in
+    // a file that allows random access.
+    wxFile platBestand, platCRC;
+    TijdelijkeOpslag uitgepakt, uitgepaktCRC;
+    wxFile* data = nullptr;
+    wxFile* crcBron = nullptr;
     Lezen gelezen = Lezen::mislukt;
     switch (modus) {
     case modusPlat:
-        gelezen = leesBestand(invoer, inhoud);
+        gelezen = platBestand.Open(invoer.GetFullPath()) ? Lezen::gelukt : Lezen::nietGeopend;
+        data = &platBestand;
         break;
     case modusZlib:
-        gelezen = pakBestandUit(invoer, inhoud);
+        gelezen = pakBestandUit(invoer, uitgepakt);
+        data = &uitgepakt.bestand;
         if (gelezen == Lezen::gelukt && crcApart) {
-            gelezen = pakBestandUit(crcBestand, crcInhoud);
+            gelezen = pakBestandUit(crcBestand, uitgepaktCRC);
             if (gelezen == Lezen::nietGeopend) gelezen = Lezen::mislukt;
+            crcBron = &uitgepaktCRC.bestand;
         }
         break;
     case modusZip: {
@@ -481,8 +830,11 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
         wxArrayString crcNamen;
         crcNamen.Add(invoer.GetName() + "_CRC." + invoer.GetExt());
         if (crcBestand.IsOk()) crcNamen.Add(crcBestand.GetFullName());
-        gelezen = leesZipArchief(archief, invoer.GetFullName(), crcNamen, inhoud, crcInhoud) ? Lezen::gelukt
-                                                                                             : Lezen::mislukt;
+        gelezen = leesZipArchief(archief, invoer.GetFullName(), crcNamen, uitgepakt, uitgepaktCRC)
+                      ? Lezen::gelukt
+                      : Lezen::mislukt;
+        data = &uitgepakt.bestand;
+        crcBron = &uitgepaktCRC.bestand;
         break;
     }
     default:
@@ -497,11 +849,16 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
         meldFout(laadFout);
         return 2;
     }
+    const wxFileOffset gelezenLengte = data->Length();
+    if (gelezenLengte == wxInvalidOffset) {
+        meldFout(laadFout);
+        return 2;
+    }
 
     // Where the CRC data follows the fragmented data in one file, the file
     // holds 16 (n + 3) + 4 n bytes for n blocks.
     const bool crcIngebed = !crcApart && modus != modusZip;
-    const uint64_t totaal = inhoud.size();
+    const uint64_t totaal = uint64_t(gelezenLengte);
     uint64_t n = 0;
     if (crcIngebed) {
         if (totaal < extraBytes + blok + 4) {
@@ -524,69 +881,25 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
         }
         n = totaal / blok - Versnipperaar::extraBlokken;
     }
-    const uint64_t fragmentGrootte = (n + Versnipperaar::extraBlokken) * blok;
-    // The blocks after the scrambled ones are zero in every protected file.
-    if (!isNul(inhoud.data() + n * blok, extraBytes)) {
-        meldFout(herstelFout);
-        return 2;
-    }
-
-    TekstBuffer versnipperd = zicht(inhoud, 0, fragmentGrootte);
-    TekstBuffer hersteld(motor->geefHersteldeGrootte(versnipperd), 1);
-    const int rc = motor->voegSamen(versnipperd, hersteld);
-    if (rc != 0) {
-        meldFout(herstelFout);
-        return rc;
-    }
 
     // The CRC data of every block.
-    TekstBuffer crc(n, 4);
-    unsigned char* crcBytes = reinterpret_cast<unsigned char*>(crc.geefData());
-    const wxString crcLeesFout = _("Reading the CRC data wasn't possible. The assembly is aborted.");
+    uint64_t crcBegin = 0;
     if (crcIngebed) {
-        std::memcpy(crcBytes, inhoud.data() + fragmentGrootte, size_t(4 * n));
-    } else if (modus == modusPlat) {
-        wxFile bestand;
-        if (!bestand.Open(crcBestand.GetFullPath())) {
-            meldFout(_("Opening the file for reading the CRC data wasn't possible. The assembly is aborted."));
-            return 2;
+        crcBron = data;
+        crcBegin = (n + Versnipperaar::extraBlokken) * blok;
+    } else {
+        if (modus == modusPlat) {
+            if (!platCRC.Open(crcBestand.GetFullPath())) {
+                meldFout(_("Opening the file for reading the CRC data wasn't possible. The assembly is aborted."));
+                return 2;
+            }
+            crcBron = &platCRC;
         }
-        if (!leesVolledig(bestand, crcBytes, 4 * n)) {
+        const wxFileOffset crcLengte = crcBron->Length();
+        if (crcLengte == wxInvalidOffset || uint64_t(crcLengte) < 4 * n) {
             meldFout(crcLeesFout);
             return 2;
         }
-    } else {
-        if (crcInhoud.size() < 4 * n) {
-            meldFout(crcLeesFout);
-            return 2;
-        }
-        std::memcpy(crcBytes, crcInhoud.data(), size_t(4 * n));
     }
-
-    uint64_t opslagLengte = 0;
-    bool crcKlopt = motor->controleerCRC(hersteld, crc) == 0;
-    if (crcKlopt) {
-        opslagLengte = motor->geefWareGrootte(versnipperd);
-    } else {
-        if (!vraagOpslaanOndanksCRCFout()) return 1;
-        opslagLengte = hersteld.geefCapaciteit();
-    }
-    // The loaded data is no longer needed.
-    crcInhoud.clear();
-
-    PrivaatBestandSchrijver schrijver(padVan(uitvoer));
-    if (!schrijver.open()) {
-        meldFout(_("Opening the file for the restored data wasn't possible."));
-        return 2;
-    }
-    if (!schrijver.schrijf(hersteld.geefData(), size_t(opslagLengte)) || !schrijver.voltooi()) {
-        meldFout(_("Saving the restored data wasn't possible."));
-        return 2;
-    }
-    if (!crcKlopt) {
-        meldFout(_("The restored data does not match its CRC data: it was saved anyway and is probably corrupted."));
-        return 3;
-    }
-    meldNotitie(_("The fragmented data file was restored with matching CRC value and saved successfully."));
-    return 0;
+    return herstelNaar(*data, *crcBron, crcBegin, n, uitvoer);
 }

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopMeldingen.h"
 #include "desktop/platform/ansiCodePagina.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
@@ -18,7 +19,8 @@ Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
 Sorvek::Sorvek()
     : SQLite3App("Sorvek", "dbso", false, wxEmptyString),
       botan(geefConfiguratie(), 1),
-      hoofdVenster(nullptr) {
+      hoofdVenster(nullptr),
+      alleenVersie(false) {
     // The code page in which secrets become bytes: the one of the machine
     // that wrote the blocks (Windows-1252 unless the configuration says
     // otherwise).
@@ -49,15 +51,26 @@ bool Sorvek::OnInit() {
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxLogMessage("%s", _("Sorvek, copyright (C) 2025 Velmora. All rights reserved."));
         wxLogMessage("%s", _("Release date and version :") + " " + geefVersieTekst(true));
-        return false;
+        // The version was asked for and shown: the program ends with success
+        // (OnRun runs no main loop).
+        alleenVersie = true;
+        return true;
     }
     if (besluit.stoppen) return false;
 
-    if (onInitRoutines(800, 600, true) != 0) return false;
+    // Nothing logged from here on is shown before the main window stands.
+    neemSchermLogOver();
+    DesktopLogGui::houdVast(true);
+    if (onInitRoutines(800, 600, true) != 0) {
+        zetHoofdVensterOpScherm();  // no window: the messages come alone
+        return false;
+    }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 
     const bool getoond = maakHoofdVenster();
+    // Every question from here on comes modal over the window, one at a time.
+    zetHoofdVensterOpScherm();
 
     // The configured database is opened only now that the window stands (its
     // notices and questions need the display), and only when it is the one
@@ -78,12 +91,18 @@ bool Sorvek::OnInit() {
             break;
         case StartBesluit::geconfigureerd:
             openGeconfigureerdeDB(wxEmptyString);
-            if (!isTaalGekozen()) kiesTaal();
+            if (!isTaalGekozen()) {
+                // The database's notices first, then the language question.
+                wxLog::FlushActive();
+                kiesTaal();
+            }
             break;
     }
     if (getoond && startHoofdVenster() != 0) sluitDB();
     return getoond;
 }
+
+int Sorvek::OnRun() { return alleenVersie ? 0 : SQLite3App::OnRun(); }
 
 bool Sorvek::maakHoofdVenster() { return false; }
 

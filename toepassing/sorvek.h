@@ -18,6 +18,7 @@
 #include "toepassing/collectionRecord.h"
 
 class SorvekVenster;
+class wxFileName;
 
 class Sorvek : public SQLite3App {
 public:
@@ -26,6 +27,9 @@ public:
 
     // Toolkit hooks.
     bool OnInit() override;
+    // No main loop when only the version was asked for: the program ends
+    // with 0 (OnInit returning false would end it with a failure code).
+    int OnRun() override;
     int OnExit() override;
 
     // Builds or checks the schema of the database just opened; 0 ready (single
@@ -105,6 +109,27 @@ public:
     // configuration at once and in the open database, and unlocks with it.
     int zetEersteMasterPassword(const wxString& wachtwoord);
 
+    // --- Exports and the dump import (sorvekCSVExport.cpp, sorvekDump.cpp) ---
+    // Each export asks the master password, lets the user choose, and writes
+    // the file all or nothing (mode 0600): 0 written and logged, 1 cancelled
+    // or nothing chosen, 2 failed (reported; no file left, an existing one
+    // untouched), else the prompt's result.
+    int exporteerCSV(const wxFileName& bestand);
+    int exporteerDump(const wxFileName& bestand);
+    // 0 every entry stored and logged; 1 cancelled or an entry could not be
+    // encrypted (the whole import undone), or an incomplete entry skipped;
+    // 2 the file cannot be read; 5 the file held no entry; otherwise the
+    // insert's failure result of the first entry that was not stored.
+    int importeerDump(const wxFileName& bestand);
+    // An import as one unit of its own: in the single-transaction mode the
+    // pending change is committed and a transaction begins; in safe mode a
+    // savepoint of this name is set inside the safe-mode savepoint, so that
+    // undoing the import undoes nothing else. 0, or 2 after a reported error.
+    int beginImport(const wxString& naam);
+    // Ends the unit: kept (the single transaction stays pending; the savepoint
+    // is released into safe mode's) or undone. 0, or 2 after a reported error.
+    int eindigImport(const wxString& naam, bool behouden);
+
 private:
     // Reports a database error as "SQLite3 error:" with the quoted message.
     static void meldDatabaseFout(const wxString& bericht);
@@ -158,6 +183,7 @@ protected:
     SorvekVenster* hoofdVenster;
 
 private:
+    bool alleenVersie;
     wxSQLite3ResultSet queryResultaat;
 };
 

@@ -1,5 +1,6 @@
 #include "toepassing/sorvekDialogen.h"
 
+#include <wx/choicdlg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
@@ -48,4 +49,23 @@ SorvekDialogen* SorvekDialogen::installeer(SorvekDialogen* dialogen) {
     SorvekDialogen* vorige = &huidige();
     geinstalleerd = dialogen;
     return vorige;
+}
+
+int SorvekDialogen::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                const wxArrayString& keuzes, int& gekozen) {
+    wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, nullptr, wxCHOICEDLG_STYLE);
+    if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    gekozen = dialoog.GetSelection();
+    return wxID_OK;
+}
+
+int SorvekDialogen::meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                     const wxArrayString& keuzes, wxArrayInt& gekozen) {
+    wxMultiChoiceDialog dialoog(ouder, bericht, titel, keuzes, wxCHOICEDLG_STYLE);
+    wxArrayInt alle;
+    for (size_t i = 0; i < keuzes.size(); ++i) alle.Add(static_cast<int>(i));
+    dialoog.SetSelections(alle);
+    if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    gekozen = dialoog.GetSelections();
+    return wxID_OK;
 }

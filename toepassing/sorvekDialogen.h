@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -32,6 +34,16 @@ public:
     virtual std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
                                                  const wxString& bericht, int maximum,
                                                  int stijl) = 0;
+
+    // Choice dialogs of the exports (the toolkit's, style wxCHOICEDLG_STYLE,
+    // unless overridden). wxID_OK with the chosen index in `gekozen`,
+    // otherwise wxID_CANCEL.
+    virtual int enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                            const wxArrayString& keuzes, int& gekozen);
+    // Every choice ticked at first; wxID_OK with the ticked indices in
+    // ascending order in `gekozen`, otherwise wxID_CANCEL.
+    virtual int meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                 const wxArrayString& keuzes, wxArrayInt& gekozen);
 
     // The object in use; the toolkit's dialogs unless another was installed.
     static SorvekDialogen& huidige();

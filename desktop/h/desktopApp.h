@@ -12,6 +12,7 @@
 #include <wx/arrstr.h>
 
 class wxAboutDialogInfo;
+class wxLog;
 class wxHtmlEasyPrinting;
 class wxIcon;
 class wxTopLevelWindow;
@@ -32,6 +33,16 @@ public:
     void bewaarVensterGeometrie();
     void herstelVensterGeometrie();
     bool isTaalGekozen() const { return taalGekozen; }
+
+    // Start-up questions wait for the main window: the screen log holds its
+    // messages until then. Call right after showing the main window: waits
+    // until it is on the screen, applies the stored geometry again (a
+    // window manager may place a new window where it likes), then shows
+    // what was logged meanwhile, modal over the window.
+    void zetHoofdVensterOpScherm();
+    // Makes the screen log of DesktopMeldingen the active log target; what
+    // the toolkit's own target still holds is shown once the window stands.
+    void neemSchermLogOver();
 
     // About box.
     void toonOver(const wxString& webAdres, const wxIcon& icoon, const wxArrayString& extraRegels);
@@ -62,4 +73,6 @@ protected:
     wxHtmlEasyPrinting* htmlPrinten;
     bool secretStoreGevraagd;
     bool secretStoreToegestaan;
+    // The log target before the screen log, kept until its messages are shown.
+    wxLog* vorigeLog = nullptr;
 };

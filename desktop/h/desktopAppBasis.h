@@ -80,6 +80,12 @@ public:
     // Interface language (locale and message catalogues).
     int initLokaliteit(int taalId);
     int zetLokaliteit(int taalId, bool bewaar);
+    // Whether the application's catalogue exists for the language (English
+    // needs none).
+    bool heeftVertaling(int taalId) const;
+    // Whether the last installed language had no system locale (it is then
+    // used through its translations alone).
+    bool isSysteemLokaliteitAfwezig() const { return systeemLokaliteitOntbreekt; }
 
     // Read-only views for the application class and tests.
     int geefTaalId() const { return taalId; }
@@ -114,6 +120,7 @@ protected:
     IntelProcessor processor;
     VersieNummer versie;
     wxLocale* lokaliteit;
+    bool systeemLokaliteitOntbreekt = false;
     wxString laatsteDataPad;
     wxArrayString dataExtensies;
     wxArrayString applicatieNamen;

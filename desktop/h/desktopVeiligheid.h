@@ -97,6 +97,48 @@ public:
     // order; false for an order outside 0-3.
     static bool blokPositie(int volgorde, uint64_t n, uint64_t i, uint64_t& bron, uint64_t& doel);
 
+    // Streaming work on whole files, chunk by chunk.
+
+    // A block order as runs: for t from 0 to aantal - 1, fragmented block
+    // fragment + fragmentStap * t holds source block bron + bronStap * t.
+    struct BlokReeks {
+        int64_t fragment;
+        int64_t fragmentStap;
+        int64_t bron;
+        int64_t bronStap;
+        uint64_t aantal;
+    };
+    static constexpr int maxBlokReeksen = 3;
+    // The runs of the order for n blocks (together every block exactly
+    // once); their number, 0 for an order outside 0-3.
+    static int geefBlokReeksen(int volgorde, uint64_t n, BlokReeks reeksen[maxBlokReeksen]);
+
+    // versnipperBlok and herstelBlok over `aantal` whole blocks: block k is
+    // read at bron + k * bronStap and written at doel + k * doelStap (steps
+    // in bytes, negative ones walk backwards; source and destination may be
+    // the same when the steps are).
+    void versnipperBlokReeks(const unsigned char* bron, ptrdiff_t bronStap, unsigned char* doel, ptrdiff_t doelStap,
+                             size_t aantal) const;
+    void herstelBlokReeks(const unsigned char* bron, ptrdiff_t bronStap, unsigned char* doel, ptrdiff_t doelStap,
+                          size_t aantal) const;
+    // The CRC-32 of each of `aantal` whole 16-byte blocks.
+    static void berekenBlokCRCs(const unsigned char* data, size_t aantal, uint32_t* crcs);
+    // The CRC array's scrambling for the bytes from byte `begin` of the array on.
+    void versleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const;
+    void ontsleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const;
+
+    // The length record: the three blocks after the scrambled ones hold the
+    // exact length of the original (8 bytes, little-endian), the CRC-32 of
+    // those 8 bytes (4 bytes, little-endian) and zeros. Files written before
+    // the record existed hold zeros only; their length comes from the last
+    // block's CRC value (controleerBlokCRC).
+    static constexpr unsigned int gatGrootte = extraBlokken * blokGrootte;
+    // Writes the record into the gatGrootte bytes of the gap.
+    static void schrijfLengteRecord(unsigned char* gat, uint64_t lengte);
+    // 0 a sound record whose length fits n blocks (lengte set); 1 no record
+    // (every byte zero; lengte 0); 2 damaged, or a length that does not fit.
+    static int leesLengteRecord(const unsigned char* gat, uint64_t n, uint64_t& lengte);
+
 private:
     uint32_t generatorWoord;
     unsigned char ketenStart;
@@ -112,4 +154,10 @@ private:
     unsigned char dataSleutel[blokGrootte];
     bool tekenOptellen[blokGrootte];
     unsigned char crcSleutel[6];
+    // The same patterns as whole-block masks for the block series: 0xFF
+    // where scrambling subtracts, and where the product of the restoring
+    // signs up to that byte is negative.
+    alignas(16) unsigned char aftrekMasker[blokGrootte];
+    alignas(16) unsigned char herstelMasker[blokGrootte];
+    alignas(16) unsigned char dataSleutelBlok[blokGrootte];
 };

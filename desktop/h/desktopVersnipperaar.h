@@ -19,6 +19,8 @@
 
 #include "desktop/h/desktopVeiligheid.h"
 
+class VersnipperaarUitvoer;
+class wxFile;
 class wxWindow;
 
 class DesktopVersnipperaar {
@@ -31,6 +33,8 @@ public:
     // a derived class (ToolkitVersnipperaar shows it over that window); it
     // may be null.
     DesktopVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord);
+    // With parameters made beforehand (the derivation is the slow part).
+    DesktopVersnipperaar(wxWindow* eigenaar, const VersnipperaarInstellingen& instellingen);
     virtual ~DesktopVersnipperaar();
 
     // Protects the input file. crcBestand may be an empty file name: the CRC
@@ -62,6 +66,13 @@ private:
                          int modus);
     int plakSamenIntern(const wxFileName& invoer, const wxFileName& crcBestand, const wxFileName& uitvoer,
                         int modus);
+
+    // The streaming steps: the scrambled blocks in their new order, with the
+    // scrambled CRC data of the same bytes put in place in crcOpslag; and
+    // the restore of n blocks from a file that holds the fragmented data
+    // from its start and the CRC data at crcBegin of crcBron.
+    int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, wxFile& crcOpslag);
+    int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
 
     std::unique_ptr<Versnipperaar> motor;  // null when the derivation failed
     wxWindow* eigenaar;

@@ -24,19 +24,33 @@ TEST_F(Klembord, EachCommandCopiesItsExactText) {
     EXPECT_EQ(venster->status(), " \"web\" login field copied to clipboard");
     opdracht(ID_KOPIEERWACHTWOORD);
     EXPECT_EQ(venster->status(), " \"web\" password copied to clipboard");
-    opdracht(ID_KOPIEERSLEUTELVELD2);
-    EXPECT_EQ(venster->status(), " \"web\" second encoded field copied to clipboard");
     opdracht(ID_KOPIEERGEHELEACCOUNT);
     EXPECT_EQ(venster->status(), " \"web\" copied to clipboard");
     EXPECT_EQ(diensten.klembord,
-              (std::vector<std::string>{"ann", "geheim ", "No data entered",
+              (std::vector<std::string>{"ann", "geheim ",
                                         " === Begin of account dump === \nThe default collection\nweb\nann\n"
                                         "Password:geheim \nSecond encoded field:No data entered\n"
                                         "example.org/login\nregel 1\nregel 2\n === End of account dump === "}));
     EXPECT_TRUE(log.fouten().empty()) << log.alles();
 }
 
+TEST_F(Klembord, AnEmptySecondFieldIsNotCopied) {
+    // The field holds only its placeholder: that text is no secret.
+    diensten.klembord.clear();
+    opdracht(ID_KOPIEERSLEUTELVELD2);
+    EXPECT_TRUE(diensten.klembord.empty());
+    EXPECT_EQ(venster->status(), " \"web\" second encoded field is empty: nothing was copied");
+    EXPECT_TRUE(log.waarschuwingen().empty()) << log.alles();
+
+    // Filled, it is copied as stored.
+    ASSERT_EQ(app->ExecuteUpdate("update Accounts set sleutelveld2=pwd"), 1);
+    opdracht(ID_KOPIEERSLEUTELVELD2);
+    EXPECT_EQ(diensten.klembord, std::vector<std::string>{"geheim "});
+    EXPECT_EQ(venster->status(), " \"web\" second encoded field copied to clipboard");
+}
+
 TEST_F(Klembord, ASecretThatCannotBeDecryptedOrARefusingClipboardCopiesNothing) {
+    ASSERT_EQ(app->ExecuteUpdate("update Accounts set sleutelveld2=pwd"), 1);
     ASSERT_EQ(app->ExecuteUpdate("update Accounts set pwd='not a block'"), 1);
     opdracht(ID_KOPIEERWACHTWOORD);
     opdracht(ID_KOPIEERGEHELEACCOUNT);
@@ -44,7 +58,7 @@ TEST_F(Klembord, ASecretThatCannotBeDecryptedOrARefusingClipboardCopiesNothing) 
     EXPECT_TRUE(log.bevat("Could not paste the requested password to the clipboard.")) << log.alles();
     EXPECT_TRUE(log.bevat("Could not paste this account to the clipboard.")) << log.alles();
     opdracht(ID_KOPIEERSLEUTELVELD2);  // the other field still decrypts on its own
-    EXPECT_EQ(diensten.klembord, std::vector<std::string>{"No data entered"});
+    EXPECT_EQ(diensten.klembord, std::vector<std::string>{"geheim "});
 
     diensten.klembordResultaat = 1;
     venster->zetStatusTekst("before");

@@ -11,11 +11,12 @@
 #include <wx/intl.h>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace {
 
-// A language for which no system has a locale.
-const int onbruikbareTaal = wxLANGUAGE_LATIN;
+// A language id the toolkit does not know.
+const int onbruikbareTaal = wxLANGUAGE_USER_DEFINED + 1000;
 
 void vereisLokaliteit(const char* naam) {
     if (!lokaliteiten::zorgVoor(naam)) GTEST_SKIP() << "cannot compile the " << naam << " locale";
@@ -79,6 +80,40 @@ TEST(Lokaliteit, AnUnusableLanguageIsReportedAndChangesNothing) {
     EXPECT_EQ(basis.geefLokaliteit(), nullptr);
     EXPECT_EQ(basis.geefTaalId(), voor);
     EXPECT_EQ(basis.geefConfiguratie()->ReadLong("/Gebruikersinstellingen/Encoding", 0), voor);
+}
+
+TEST(Lokaliteit, ALanguageWithoutSystemLocaleIsUsedThroughItsTranslations) {
+    // German is never compiled for the tests, and the private locale folder
+    // is empty: only C is left, as on a bare system.
+    sorvektest::TempDir leeg{"sorvek-geen-lokaliteiten"};
+    const char* oud = std::getenv("LOCPATH");
+    const std::string bewaard = oud ? oud : "";
+    setenv("LOCPATH", leeg.path().c_str(), 1);
+    {
+        ProefBasis basis;
+        sorvektest::LogCapture log;
+        EXPECT_EQ(basis.zetLokaliteit(wxLANGUAGE_GERMAN, true), 0);
+        EXPECT_TRUE(log.regels().empty()) << log.alles();
+        EXPECT_EQ(basis.geefLokaliteit(), nullptr);
+        EXPECT_TRUE(basis.isSysteemLokaliteitAfwezig());
+        EXPECT_TRUE(basis.isTaalGekozenVeld());
+        EXPECT_EQ(bewaardeConfiguratie()->ReadLong("/Gebruikersinstellingen/Encoding", 0), wxLANGUAGE_GERMAN);
+        EXPECT_TRUE(bewaardeConfiguratie()->ReadBool("/Operationeel/EersteKeer/TaalGekozen", false));
+
+        // The catalogues are found by the language's name alone.
+        const int resultaat = basis.initLokaliteit(wxLANGUAGE_GERMAN);
+        EXPECT_TRUE(basis.heeftVertaling(wxLANGUAGE_GERMAN));
+        EXPECT_TRUE(basis.heeftVertaling(wxLANGUAGE_ENGLISH));
+        EXPECT_FALSE(basis.heeftVertaling(wxLANGUAGE_LATIN)) << "no catalogue is built for it";
+        if (wxFileName::FileExists("/usr/share/locale/de/LC_MESSAGES/wxstd-3.2.mo")) {
+            EXPECT_EQ(resultaat, 0) << log.alles();
+            EXPECT_EQ(wxGetTranslation("Cancel"), "Abbrechen");
+        }
+    }
+    if (oud)
+        setenv("LOCPATH", bewaard.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
 }
 
 TEST(Lokaliteit, StartFallsBackToTheSystemLanguage) {

@@ -100,7 +100,9 @@ TEST(DesktopApp, RestoresAStoredGeometryOnlyWhenItFitsTheDisplay) {
     };
     const Geval gevallen[] = {
         {"stored fits", {30, 40, 500, 400}, {10, 10, 200, 150}, {30, 40, 500, 400}},
-        {"x equal to the display width", {b, 0, 200, 150}, {10, 10, 200, 150}, {b, 0, 200, 150}},
+        // Valid, but out of sight: moved back onto the screen.
+        {"x equal to the display width", {b, 0, 200, 150}, {10, 10, 200, 150}, {b - 200, 0, 200, 150}},
+        {"reaching past the bottom", {30, h - 100, 500, 400}, {10, 10, 200, 150}, {30, h - 400, 500, 400}},
         {"stored off-screen, current fits", {b + 1720, 40, 500, 400}, {10, 20, 200, 150}, {10, 20, 200, 150}},
         {"stored too high", {0, 0, 500, h + 1}, {10, 20, 200, 150}, {10, 20, 200, 150}},
         {"neither fits", {-5, 40, 500, 400}, {10, 20, b + 10, 150}, {b / 4, h / 4, b / 2, h / 2}},

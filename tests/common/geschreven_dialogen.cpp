@@ -9,17 +9,19 @@ namespace {
 
 class GeschrevenVoortgang : public Voortgang {
 public:
-    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index)
-        : balken(balken), index(index) {}
+    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index, int afbreken)
+        : balken(balken), index(index), afbreken(afbreken) {}
     ~GeschrevenVoortgang() override { balken[index].gesloten = true; }
     bool werkBij(int waarde, const wxString&) override {
+        EXPECT_LE(waarde, balken[index].maximum) << "beyond the maximum of " << balken[index].titel;
         balken[index].waarden.push_back(waarde);
-        return true;
+        return static_cast<int>(balken[index].waarden.size()) != afbreken;
     }
 
 private:
     std::vector<GetoondeVoortgang>& balken;
     size_t index;
+    int afbreken;
 };
 
 }  // namespace
@@ -56,7 +58,54 @@ std::unique_ptr<Voortgang> GeschrevenDialogen::voortgang(wxWindow*, const wxStri
                                                          const wxString& bericht, int maximum,
                                                          int stijl) {
     balken.push_back({titel.utf8_string(), bericht.utf8_string(), maximum, stijl, {}, false});
-    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1);
+    const int n = afbreken;
+    afbreken = 0;
+    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1, n);
+}
+
+GeschrevenDialogen& GeschrevenDialogen::kies(std::vector<int> indices) {
+    keuzes.emplace_back(true, std::move(indices));
+    return *this;
+}
+
+GeschrevenDialogen& GeschrevenDialogen::annuleerKeuze() {
+    keuzes.emplace_back(false, std::vector<int>());
+    return *this;
+}
+
+GeschrevenDialogen& GeschrevenDialogen::breekAfBijUpdate(int n) {
+    afbreken = n;
+    return *this;
+}
+
+bool GeschrevenDialogen::volgendeKeuze(const wxArrayString& lijst, std::vector<int>& gekozen) {
+    lijsten.emplace_back();
+    for (const wxString& k : lijst) lijsten.back().push_back(k.utf8_string());
+    if (keuzes.empty()) {
+        ADD_FAILURE() << "unexpected choice dialog";
+        return false;
+    }
+    auto [ok, indices] = keuzes.front();
+    keuzes.pop_front();
+    gekozen = indices;
+    return ok;
+}
+
+int GeschrevenDialogen::enkeleKeuze(wxWindow*, const wxString&, const wxString&,
+                                    const wxArrayString& lijst, int& gekozen) {
+    std::vector<int> indices;
+    if (!volgendeKeuze(lijst, indices) || indices.empty()) return wxID_CANCEL;
+    gekozen = indices.front();
+    return wxID_OK;
+}
+
+int GeschrevenDialogen::meervoudigeKeuze(wxWindow*, const wxString&, const wxString&,
+                                         const wxArrayString& lijst, wxArrayInt& gekozen) {
+    std::vector<int> indices;
+    if (!volgendeKeuze(lijst, indices)) return wxID_CANCEL;
+    gekozen.clear();
+    for (int i : indices) gekozen.Add(i);
+    return wxID_OK;
 }
 
 }  // namespace sorvektest

@@ -33,18 +33,35 @@ public:
     GeschrevenDialogen& wachtwoord(const std::string& tekst);
     // ... or Cancel.
     GeschrevenDialogen& annuleer();
+    // Next choice dialog (single or multiple): OK with these indices ...
+    GeschrevenDialogen& kies(std::vector<int> indices);
+    // ... or Cancel.
+    GeschrevenDialogen& annuleerKeuze();
+    // The next progress dialog opened answers Cancel at its n-th update
+    // (from 1).
+    GeschrevenDialogen& breekAfBijUpdate(int n);
 
     const std::vector<GevraagdWachtwoord>& gevraagd() const { return vragen; }
     const std::vector<GetoondeVoortgang>& voortgangen() const { return balken; }
-    size_t overgebleven() const { return antwoorden.size(); }
+    const std::vector<std::vector<std::string>>& keuzeLijsten() const { return lijsten; }
+    size_t overgebleven() const { return antwoorden.size() + keuzes.size(); }
 
     int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
                          wxString& antwoord) override;
     std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
                                          const wxString& bericht, int maximum,
                                          int stijl) override;
+    int enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                    const wxArrayString& keuzes, int& gekozen) override;
+    int meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                         const wxArrayString& keuzes, wxArrayInt& gekozen) override;
 
 private:
+    bool volgendeKeuze(const wxArrayString& lijst, std::vector<int>& gekozen);
+
+    std::deque<std::pair<bool, std::vector<int>>> keuzes;
+    std::vector<std::vector<std::string>> lijsten;
+    int afbreken = 0;
     std::deque<std::pair<bool, std::string>> antwoorden;
     std::vector<GevraagdWachtwoord> vragen;
     std::vector<GetoondeVoortgang> balken;

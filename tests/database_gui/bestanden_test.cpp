@@ -241,3 +241,28 @@ TEST_F(Bestanden, TheConfiguredDatabaseOpensOnlyWhenAsked) {
     EXPECT_TRUE(db().isDBOpen());
     EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(eerste));
 }
+
+TEST_F(Bestanden, ANewNameTypedWithoutExtensionGetsTheDatabaseExtension) {
+    sorvektest::GeschrevenVragen vragen;
+    vragen.antwoord(wxID_YES).kiesBestand(tijdelijk.file("mijnwachtwoorden"));
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    EXPECT_EQ(db().geefDBPad().GetFullPath(), wxString::FromUTF8(tijdelijk.file("mijnwachtwoorden.dbso")));
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(tijdelijk.file("mijnwachtwoorden.dbso"))));
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(tijdelijk.file("mijnwachtwoorden"))));
+    EXPECT_EQ(vragen.gesteld().size(), 2u) << "no question for a name that is free";
+
+    // The dialog confirmed only the typed name: replacing the file of the
+    // longer name is asked, and No keeps it.
+    const std::string bestaand = maak("kluis.dbso", 3);
+    vragen.antwoord(wxID_YES).kiesBestand(tijdelijk.file("kluis")).antwoord(wxID_NO);
+    EXPECT_EQ(db().nieuweDB(wxString()), 1);
+    ASSERT_EQ(vragen.gesteld().size(), 5u);
+    EXPECT_EQ(vragen.gesteld()[4].tekst,
+              "The file \"" + bestaand + "\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(rijen(bestaand), 3) << "the file is untouched";
+
+    // A name with an extension of its own is taken as typed.
+    vragen.kiesBestand(tijdelijk.file("kopie.bak"));
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    EXPECT_EQ(db().geefDBPad().GetFullName(), "kopie.bak");
+}

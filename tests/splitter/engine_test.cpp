@@ -258,3 +258,117 @@ TEST(VersnipperaarParameters, ZeroWordsNeverReachTheScrambler) {
     EXPECT_EQ(bytesVan(f1, 96), bytesVan(f2, 96));
     EXPECT_EQ(bytesVan(c1, 12), bytesVan(c2, 12));
 }
+
+// The block order as runs (what the streaming file layer uses) places every
+// block exactly where the step-by-step order does.
+TEST(VersnipperaarMotor, BlockRunsDescribeEveryOrder) {
+    for (int volgorde = 0; volgorde < 4; ++volgorde) {
+        for (uint64_t n = 1; n <= 40; ++n) {
+            SCOPED_TRACE(testing::Message() << "order " << volgorde << " blocks " << n);
+            std::vector<int64_t> verwacht(n, -1), gevonden(n, -1);
+            for (uint64_t i = 0; i < n; ++i) {
+                uint64_t bron = 0, doel = 0;
+                ASSERT_TRUE(Versnipperaar::blokPositie(volgorde, n, i, bron, doel));
+                verwacht[doel] = int64_t(bron);
+            }
+            Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
+            const int aantal = Versnipperaar::geefBlokReeksen(volgorde, n, reeksen);
+            for (int r = 0; r < aantal; ++r) {
+                for (uint64_t t = 0; t < reeksen[r].aantal; ++t) {
+                    const int64_t f = reeksen[r].fragment + reeksen[r].fragmentStap * int64_t(t);
+                    ASSERT_GE(f, 0);
+                    ASSERT_LT(f, int64_t(n));
+                    EXPECT_EQ(gevonden[size_t(f)], -1) << "fragment " << f << " twice";
+                    gevonden[size_t(f)] = reeksen[r].bron + reeksen[r].bronStap * int64_t(t);
+                }
+            }
+            EXPECT_EQ(gevonden, verwacht);
+        }
+    }
+    Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
+    EXPECT_EQ(Versnipperaar::geefBlokReeksen(4, 10, reeksen), 0);
+}
+
+// The block series (vectorised where the processor allows) give the same
+// bytes as the block-by-block transforms, forwards and backwards.
+TEST(VersnipperaarMotor, BlockSeriesMatchSingleBlocks) {
+    for (uint16_t periode : {0, 1, 2, 5, 16, 28}) {
+        for (uint16_t keten : {0x0000, 0x00C3, 0x12FF}) {
+            SCOPED_TRACE(testing::Message() << "period " << periode << " chaining " << keten);
+            Versnipperaar motor(maakInstellingen(0, periode, 0xA1B2C3D4u + periode, 1, keten));
+            const size_t blokken = 37;
+            const std::vector<unsigned char> invoer = willekeurig(16 * blokken, periode + keten);
+            std::vector<unsigned char> verwacht(invoer.size()), reeks(invoer.size()), achteruit(invoer.size());
+            for (size_t k = 0; k < blokken; ++k) motor.versnipperBlok(invoer.data() + 16 * k, 16, verwacht.data() + 16 * k);
+            motor.versnipperBlokReeks(invoer.data(), 16, reeks.data(), 16, blokken);
+            EXPECT_EQ(reeks, verwacht);
+            // Backwards through the source: the destination holds the blocks reversed.
+            motor.versnipperBlokReeks(invoer.data() + 16 * (blokken - 1), -16, achteruit.data(), 16, blokken);
+            for (size_t k = 0; k < blokken; ++k)
+                EXPECT_EQ(0, std::memcmp(achteruit.data() + 16 * k, verwacht.data() + 16 * (blokken - 1 - k), 16));
+
+            std::vector<unsigned char> terug(invoer.size()), enkel(16);
+            motor.herstelBlokReeks(reeks.data(), 16, terug.data(), 16, blokken);
+            EXPECT_EQ(terug, invoer);
+            motor.herstelBlok(reeks.data() + 16 * 5, 16, enkel.data());
+            EXPECT_EQ(0, std::memcmp(enkel.data(), invoer.data() + 16 * 5, 16));
+            // In place, and from every other block.
+            motor.herstelBlokReeks(reeks.data(), 16, reeks.data(), 16, blokken);
+            EXPECT_EQ(reeks, invoer);
+            std::vector<unsigned char> om(16 * ((blokken + 1) / 2));
+            motor.herstelBlokReeks(verwacht.data(), 32, om.data(), 16, (blokken + 1) / 2);
+            for (size_t k = 0; k < om.size() / 16; ++k)
+                EXPECT_EQ(0, std::memcmp(om.data() + 16 * k, invoer.data() + 32 * k, 16));
+        }
+    }
+}
+
+TEST(VersnipperaarMotor, BlockCrcsAndCrcScramblingInPieces) {
+    const std::vector<unsigned char> data = willekeurig(16 * 100, 77);
+    std::vector<uint32_t> crcs(100);
+    Versnipperaar::berekenBlokCRCs(data.data(), 100, crcs.data());
+    for (size_t k = 0; k < 100; ++k) EXPECT_EQ(crcs[k], berekenCRC32(data.data() + 16 * k, 16)) << k;
+    const unsigned char nullen[16] = {};
+    uint32_t nul = 0;
+    Versnipperaar::berekenBlokCRCs(nullen, 1, &nul);
+    EXPECT_EQ(nul, berekenCRC32(nullen, 16));
+
+    // Scrambling the CRC array in pieces from their offsets equals scrambling it whole.
+    Versnipperaar motor(maakInstellingen(0));
+    std::vector<unsigned char> heel = willekeurig(4 * 25, 78), stukken = heel;
+    motor.versleutelCRCBytes(heel.data(), heel.size());
+    const std::vector<size_t> grenzen = {0, 4, 28, 52, 100};  // not all multiples of the key's cycle of six
+    for (size_t i = 0; i + 1 < grenzen.size(); ++i)
+        motor.versleutelCRCBytes(stukken.data() + grenzen[i], grenzen[i + 1] - grenzen[i], grenzen[i]);
+    EXPECT_EQ(stukken, heel);
+    motor.ontsleutelCRCBytes(stukken.data() + 40, stukken.size() - 40, 40);
+    motor.ontsleutelCRCBytes(stukken.data(), 40, 0);
+    EXPECT_EQ(stukken, willekeurig(4 * 25, 78));
+}
+
+TEST(VersnipperaarMotor, LengthRecordIsReadOnlyWhenSoundAndFitting) {
+    unsigned char gat[Versnipperaar::gatGrootte];
+    uint64_t lengte = 99;
+    std::memset(gat, 0, sizeof gat);
+    EXPECT_EQ(Versnipperaar::leesLengteRecord(gat, 5, lengte), 1);  // an older file
+    EXPECT_EQ(lengte, 0u);
+
+    struct Geval {
+        uint64_t geschreven, blokken;
+        int verwacht;
+    };
+    for (const Geval& g : {Geval{1, 1, 0}, Geval{16, 1, 0}, Geval{17, 2, 0}, Geval{20, 2, 0}, Geval{32, 2, 0},
+                           Geval{(uint64_t(1) << 40) + 4, (uint64_t(1) << 36) + 1, 0}, Geval{16, 2, 2},
+                           Geval{33, 2, 2}, Geval{4, 2, 2}, Geval{20, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << g.geschreven << " in " << g.blokken << " blocks");
+        Versnipperaar::schrijfLengteRecord(gat, g.geschreven);
+        EXPECT_EQ(Versnipperaar::leesLengteRecord(gat, g.blokken, lengte), g.verwacht);
+        EXPECT_EQ(lengte, g.verwacht == 0 ? g.geschreven : 0u);
+    }
+    // Any damaged byte of the record or the zeros after it.
+    for (size_t plaats : {size_t(0), size_t(7), size_t(8), size_t(11), size_t(12), size_t(47)}) {
+        Versnipperaar::schrijfLengteRecord(gat, 20);
+        gat[plaats] ^= 0x04;
+        EXPECT_EQ(Versnipperaar::leesLengteRecord(gat, 2, lengte), 2) << plaats;
+    }
+}

@@ -13,6 +13,8 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/support/berekenCRC32.h"
 #include "log_capture.h"
 #include "test_env.h"
 
@@ -32,6 +35,7 @@ using Bytes = std::vector<unsigned char>;
 class TestVersnipperaar : public DesktopVersnipperaar {
 public:
     explicit TestVersnipperaar(const wxString& wachtwoord) : DesktopVersnipperaar(nullptr, wachtwoord) {}
+    explicit TestVersnipperaar(const VersnipperaarInstellingen& inst) : DesktopVersnipperaar(nullptr, inst) {}
     bool antwoord = false;
     int vragen = 0;
 
@@ -52,6 +56,15 @@ Bytes willekeurig(size_t lengte, unsigned zaad) {
 void schrijf(const std::string& pad, const Bytes& bytes) {
     std::ofstream uit(pad, std::ios::binary | std::ios::trunc);
     uit.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The length record in the gap after the blocks: the length (8 bytes) and its CRC-32 (4 bytes).
+Bytes lengteRecord(uint64_t lengte) {
+    Bytes gat(48, 0);
+    for (int l = 0; l < 8; ++l) gat[size_t(l)] = static_cast<unsigned char>(lengte >> (8 * l));
+    const uint32_t controle = berekenCRC32(gat.data(), 8);
+    for (int l = 0; l < 4; ++l) gat[size_t(8 + l)] = static_cast<unsigned char>(controle >> (8 * l));
+    return gat;
 }
 
 Bytes lees(const std::string& pad) {
@@ -162,7 +175,7 @@ TEST_F(BestandVersnipperaar, ContainerLayouts) {
     ASSERT_EQ(splitter->versnipper(fn(pad("een.dat")), fn(pad("a.bin")), geenCRC, 0), 0);
     const Bytes a = lees(pad("a.bin"));
     ASSERT_EQ(a.size(), 64u + 4u);
-    EXPECT_EQ(Bytes(a.begin() + 16, a.begin() + 64), Bytes(48, 0));
+    EXPECT_EQ(Bytes(a.begin() + 16, a.begin() + 64), lengteRecord(1));
     EXPECT_EQ(rechten(pad("a.bin")), 0600u);
 
     // Plain with a CRC file: the fragmented data alone, the CRC data apart.
@@ -201,7 +214,7 @@ TEST_F(BestandVersnipperaar, ContainerLayouts) {
 TEST_F(BestandVersnipperaar, ProtectedFormatIsStable) {
     // Protected by an earlier release with the password "correct horse
     // battery staple"; it must keep restoring, and protecting the same text
-    // must keep giving these bytes.
+    // must keep giving these bytes, the length record in the gap apart.
     const char* const hex =
         "8a147fcbb707f6098420dd8379689fbc8a9b67ad568300007daa568300007daa6f345de2477287607ebc4ba1f7eb7847"
         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -218,7 +231,99 @@ TEST_F(BestandVersnipperaar, ProtectedFormatIsStable) {
 
     schrijf(pad("in.dat"), origineel);
     ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, 0), 0);
-    EXPECT_EQ(lees(pad("b.bin")), beschermd);
+    Bytes nieuw = beschermd;
+    const Bytes record = lengteRecord(origineel.size());
+    std::copy(record.begin(), record.end(), nieuw.begin() + 48);
+    EXPECT_EQ(lees(pad("b.bin")), nieuw);
+}
+
+// Files written before the length record (an all-zero gap), one per
+// container, made with the password "correct horse battery staple".
+TEST_F(BestandVersnipperaar, FilesWithoutALengthRecordStillRestoreExactly) {
+    const Bytes origineel = lees(sorvektest::testData("splitter/oud.txt"));
+    ASSERT_EQ(origineel.size(), 101u);
+    const std::vector<std::pair<std::string, int>> gevallen = {
+        {"oud-plat.bin", 0}, {"oud-zlib.bin", 1}, {"oud-zip.zip", 2}};
+    for (const auto& [naam, modus] : gevallen) {
+        SCOPED_TRACE(naam);
+        const std::string doel = modus == 2 ? "oud-zip.zip" : "oud.bin";
+        schrijf(pad(doel), lees(sorvektest::testData("splitter/" + naam)));
+        sorvektest::LogCapture log;
+        // The zip archive is named after the output it was made for.
+        const wxFileName invoer = fn(pad(modus == 2 ? "oud-zip.bin" : "oud.bin"));
+        ASSERT_EQ(splitter->plakSamen(invoer, geenCRC, fn(pad("uit.dat")), modus), 0) << log.alles();
+        EXPECT_EQ(lees(pad("uit.dat")), origineel);
+        unlink(pad(doel).c_str());
+    }
+}
+
+// The exact length is recorded: a last block whose CRC register ends at 0
+// (length 4 mod 16 ending in FF FF FF FF) would otherwise match with zeros
+// after it.
+TEST_F(BestandVersnipperaar, EveryLengthRestoresExactly) {
+    std::vector<size_t> lengtes;
+    for (size_t l = 1; l <= 40; ++l) lengtes.push_back(l);
+    for (size_t l : {52, 68, 524288 - 12, 524288 + 4}) lengtes.push_back(l);  // chunks are 524288 bytes
+    for (int modus = 0; modus <= 2; ++modus) {
+        for (size_t lengte : lengtes) {
+            SCOPED_TRACE(testing::Message() << "mode " << modus << " length " << lengte);
+            Bytes origineel = willekeurig(lengte, unsigned(lengte * 3 + 1));
+            if (lengte % 16 == 4) std::fill(origineel.end() - 4, origineel.end(), 0xFF);
+            if (lengte == 20) {
+                const std::string hex = "0123456789abcdef";
+                std::copy(hex.begin(), hex.end(), origineel.begin());
+            }
+            sorvektest::LogCapture log;
+            Bytes hersteld;
+            ASSERT_EQ(rondreis(origineel, modus, false, hersteld), 0) << log.alles();
+            ASSERT_EQ(hersteld.size(), origineel.size());
+            EXPECT_TRUE(hersteld == origineel);
+        }
+    }
+    EXPECT_EQ(splitter->vragen, 0);
+    // An empty file has nothing to protect.
+    schrijf(pad("leeg.dat"), Bytes{});
+    sorvektest::LogCapture log;
+    EXPECT_EQ(splitter->versnipper(fn(pad("leeg.dat")), fn(pad("b.bin")), geenCRC, 0), 5);
+    unlink(pad("leeg.dat").c_str());
+}
+
+// Files are streamed in chunks: every block order round trips across chunk
+// boundaries, for even and odd block counts.
+TEST_F(BestandVersnipperaar, EveryBlockOrderStreamsAcrossChunks) {
+    for (int volgorde = 0; volgorde < 4; ++volgorde) {
+        VersnipperaarInstellingen inst;
+        inst.blokVolgorde = volgorde;
+        inst.woordA = 0x5A17C3E9u + unsigned(volgorde);
+        inst.woordB = 0x0BADF00Du;
+        inst.ketenWaarde = 0x0091;
+        inst.periode = uint16_t(3 + volgorde);
+        TestVersnipperaar eigen(inst);
+        for (size_t lengte : {size_t(524288 + 20), size_t(524288 + 33)}) {  // chunks are 524288 bytes
+            for (int modus : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "order " << volgorde << " length " << lengte << " mode " << modus);
+                const Bytes origineel = willekeurig(lengte, unsigned(lengte + volgorde));
+                schrijf(pad("in.dat"), origineel);
+                sorvektest::LogCapture log;
+                ASSERT_EQ(eigen.versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, modus), 0) << log.alles();
+                ASSERT_EQ(eigen.plakSamen(fn(pad("b.bin")), geenCRC, fn(pad("uit.dat")), modus), 0) << log.alles();
+                EXPECT_TRUE(lees(pad("uit.dat")) == origineel);
+                // The same blocks in the same places as the engine puts them.
+                if (modus == 0 && lengte == 524288 + 33) {
+                    Versnipperaar motor(inst);
+                    const Bytes beschermd = lees(pad("b.bin"));
+                    const uint64_t n = (lengte + 15) / 16;
+                    for (uint64_t i : {uint64_t(0), n / 2, n - 1}) {
+                        uint64_t bron = 0, doel = 0;
+                        Versnipperaar::blokPositie(volgorde, n, i, bron, doel);
+                        unsigned char blok[16];
+                        motor.versnipperBlok(origineel.data() + 16 * bron, std::min<size_t>(16, lengte - 16 * bron), blok);
+                        EXPECT_EQ(0, std::memcmp(blok, beschermd.data() + 16 * doel, 16)) << "step " << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(BestandVersnipperaar, EmptyInputIsRefusedAndWritesNothing) {
@@ -309,11 +414,11 @@ TEST_F(BestandVersnipperaar, FlippedBitsAreReported) {
         const std::string beschermd = modus == 2 ? pad("b.zip") : pad("b.bin");
         ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("b.bin")), geenCRC, modus), 0);
         const Bytes heel = lees(beschermd);
-        // Plain: a data block, the zero blocks, the CRC data. Compressed:
-        // spread over the stream.
+        // Plain: a data block, the length record and its check, the zeros
+        // after it, the CRC data. Compressed: spread over the stream.
         const size_t fragment = (250 + 3) * 16;
         const std::vector<size_t> plaatsen =
-            modus == 0 ? std::vector<size_t>{0, 1234, fragment - 1, fragment + 5}
+            modus == 0 ? std::vector<size_t>{0, 1234, fragment - 48, fragment - 40, fragment - 1, fragment + 5}
             : modus == 1 ? std::vector<size_t>{heel.size() / 3, heel.size() / 2, heel.size() - 3}
                          : std::vector<size_t>{heel.size() / 3, heel.size() / 2};
         for (size_t plaats : plaatsen) {

@@ -132,7 +132,7 @@ protected:
 
 TEST_F(ProgrammaTest, VersionAndHelpSwitches) {
     Uitkomst v = draai({"-v"});
-    EXPECT_NE(v.code, 0);  // the program ends without a window
+    EXPECT_EQ(v.code, 0);  // the version was shown: success, and no window
     EXPECT_NE(v.fouten.find("Release date and version : 11.01.2025_5.0.1.e"), std::string::npos)
         << v.fouten;
     EXPECT_NE(v.fouten.find("copyright"), std::string::npos);

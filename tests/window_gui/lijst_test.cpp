@@ -1,6 +1,9 @@
 // The accounts list: masked, cut and revealed cells, the list's colour by
 // state, the reveal that belongs to one account, and the collection box.
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
 #include <wx/menu.h>
 #include <wx/regex.h>
 
@@ -140,18 +143,43 @@ TEST_F(Lijst, CollectionBoxSelectsTheCurrentCollectionIgnoringCase) {
     EXPECT_EQ(venster->huidigeVerzameling, "");
 }
 
-TEST_F(Lijst, ResultsFitTheColumnsToTheirTitlesAndNoResultsLeaveThem) {
+TEST_F(Lijst, ColumnsFitTitlesAndCellsShareTheSpareWidthAndKeepTheUsersWidths) {
     SorvekListCtrl& lijst = *venster->accountsLijst;
+    venster->SetSize(1200, 700);
+    venster->Layout();
     lijst.SetColumnWidth(0, 500);
     lijst.SetColumnWidth(6, 3);
     venster->verversLijst();
-    const int label = lijst.GetColumnWidth(0);
-    EXPECT_LT(label, 200);
-    EXPECT_GE(label, lijst.GetTextExtent("Label").x);
-    EXPECT_GE(lijst.GetColumnWidth(6), lijst.GetTextExtent("URL").x);
+    int som = 0;
+    for (int k = 0; k < 8; ++k) {
+        wxListItem kop;
+        kop.SetMask(wxLIST_MASK_TEXT);
+        lijst.GetColumn(k, kop);
+        int nodig = lijst.GetTextExtent(kop.GetText()).x;
+        for (long rij = 0; rij < lijst.geefAantalAccounts(); ++rij)
+            nodig = std::max(nodig, lijst.GetTextExtent(cel(rij, k)).x);
+        EXPECT_GT(lijst.GetColumnWidth(k), nodig) << "column " << k << " cuts its title or a cell";
+        som += lijst.GetColumnWidth(k);
+    }
+    // The spare width is shared out, without a horizontal scroll bar.
+    EXPECT_LE(som, lijst.GetClientSize().x);
+    EXPECT_GE(som, lijst.GetClientSize().x - 8);
 
+    // A width the user drags stays through refills and is what is stored;
+    // the others stay automatic.
     lijst.SetColumnWidth(0, 321);
+    wxListEvent sleep(wxEVT_LIST_COL_END_DRAG, lijst.GetId());
+    sleep.SetColumn(0);
+    sleep.SetEventObject(&lijst);
+    lijst.GetEventHandler()->ProcessEvent(sleep);
+    venster->verversLijst();
+    EXPECT_EQ(lijst.GetColumnWidth(0), 321);
+    EXPECT_EQ(lijst.geefEigenBreedte(0), 321);
+    EXPECT_EQ(lijst.geefEigenBreedte(1), -1);
+
+    const int login = lijst.GetColumnWidth(1);
     venster->zoekTekst = "niets van dit alles";
     EXPECT_EQ(venster->verversLijst(), 0);
     EXPECT_EQ(lijst.GetColumnWidth(0), 321);
+    EXPECT_EQ(lijst.GetColumnWidth(1), login) << "no results leave the widths";
 }

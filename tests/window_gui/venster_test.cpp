@@ -65,6 +65,9 @@ TEST_F(Venster, StoredSettingsAreReadClampedAndWrittenBack) {
     EXPECT_EQ(leesConfiguratie("/Operationeel/Zoekterm"), "bank");
     EXPECT_EQ(leesConfiguratie("/Operationeel/ZoekVeldInstelling"), "4");
     EXPECT_EQ(leesConfiguratie("/Operationeel/BestandEnkryptieMetKompressie"), "0");
+    // Only a width the user set is stored; the others stay automatic.
+    EXPECT_EQ(leesConfiguratie("/Operationeel/Kolom3_Breedte"), "77");
+    EXPECT_EQ(leesConfiguratie("/Operationeel/Kolom0_Breedte"), "-1");
 
     schrijfConfiguratie("/Configuratie/Gui/Kolom", "-3");
     bouwApp();

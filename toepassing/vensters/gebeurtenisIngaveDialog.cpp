@@ -13,6 +13,7 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/confbase.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -26,6 +27,7 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -126,7 +128,7 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccount
     initialiseer();
     wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog");
     CreateControls();
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    pasAanScherm();
     Centre(wxBOTH);
     klembordKlok.SetOwner(this, ID_KLEMBORDKLOK);
     klembordKlok.Start(1000);
@@ -200,14 +202,15 @@ void GebeurtenisIngaveDialog::CreateControls() {
 
     auto* dialoogSizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(dialoogSizer);
-    paneel = new wxPanel(this, ID_PANEEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    paneel = new wxScrolledWindow(this, ID_PANEEL, wxDefaultPosition, wxDefaultSize,
+                                  wxTAB_TRAVERSAL | wxVSCROLL | wxHSCROLL);
+    paneel->SetScrollRate(10, 10);
     paneel->SetBackgroundColour(achtergrondKleur);
     dialoogSizer->Add(paneel, 1, wxEXPAND | wxALL, 0);
 
     auto du = [this](int x, int y) { return wxDLG_UNIT(paneel, wxSize(x, y)); };
     auto vinkje = [this, &du](wxWindowID id) {
-        return new wxStaticBitmap(paneel, id, ingaveafbeeldingen::geefBitmap(ingaveafbeeldingen::vinkje),
-                                  wxDefaultPosition, du(16, 17), 0);
+        return new wxStaticBitmap(paneel, id, ingaveafbeeldingen::geefBitmap(ingaveafbeeldingen::vinkje));
     };
     auto plakKnop = [this](wxWindowID id) {
         auto* knop = new wxBitmapButton(paneel, id, ingaveafbeeldingen::geefBitmap(ingaveafbeeldingen::plakken),
@@ -296,7 +299,7 @@ void GebeurtenisIngaveDialog::CreateControls() {
     rooster->AddSpacer(0);
 
     rooster->Add(label(_("Associated URL:")), 0, links);
-    urlVeld = new wxTextCtrl(paneel, ID_URL, _("https://"), wxDefaultPosition, du(100, 12), wxTE_AUTO_URL);
+    urlVeld = new wxTextCtrl(paneel, ID_URL, _("https://"));
     urlVeld->SetToolTip(_("Please enter a URL associated with this entry."));
     rooster->Add(urlVeld, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     rooster->Add(plakKnop(ID_PLAKURL), 0, links);
@@ -313,7 +316,7 @@ void GebeurtenisIngaveDialog::CreateControls() {
 
     toonRooster->Add(label(_("Main password:")), 0, links);
     toonWachtwoordVeld = new wxTextCtrl(paneel, ID_TOONWACHTWOORDVELD, wxEmptyString, wxDefaultPosition,
-                                        du(100, 9), wxTE_READONLY);
+                                        wxDefaultSize, wxTE_READONLY);
     toonWachtwoordVeld->SetFont(schuin);
     toonRooster->Add(toonWachtwoordVeld, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     toonWachtwoord = new wxCheckBox(paneel, ID_TOONWACHTWOORD, _("Reveal"));
@@ -323,7 +326,7 @@ void GebeurtenisIngaveDialog::CreateControls() {
 
     toonRooster->Add(label(_("Auxiliary password:")), 0, links);
     toonHulpWachtwoordVeld = new wxTextCtrl(paneel, ID_TOONHULPWACHTWOORDVELD, wxEmptyString,
-                                            wxDefaultPosition, du(100, 9), wxTE_READONLY);
+                                            wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     toonHulpWachtwoordVeld->SetFont(schuin);
     toonRooster->Add(toonHulpWachtwoordVeld, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     toonHulpWachtwoord = new wxCheckBox(paneel, ID_TOONHULPWACHTWOORD, _("Reveal"));
@@ -333,7 +336,8 @@ void GebeurtenisIngaveDialog::CreateControls() {
     auto* opmerkingen =
         new wxStaticBoxSizer(new wxStaticBox(paneel, wxID_ANY, _("Remarks and additional notes")), wxVERTICAL);
     accountVelden->Add(opmerkingen, 1, wxEXPAND | wxALL, 3);
-    kommentaarVeld = new wxTextCtrl(paneel, ID_KOMMENTAAR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    // Room for its scroll bars: below that GTK cannot lay them out.
+    kommentaarVeld = new wxTextCtrl(paneel, ID_KOMMENTAAR, wxEmptyString, wxDefaultPosition, du(100, 40),
                                     wxTE_MULTILINE | wxHSCROLL);
     opmerkingen->Add(kommentaarVeld, 1, wxEXPAND | wxALL, 3);
     versleutelKommentaar =
@@ -426,6 +430,27 @@ void GebeurtenisIngaveDialog::CreateControls() {
     knoppen->AddButton(annuleerKnop);
     knoppen->Realize();
     annuleerKnop->SetDefault();
+}
+
+void GebeurtenisIngaveDialog::pasAanScherm() {
+    // The whole form when the screen has room for it; otherwise the visible
+    // part of the screen, and the form scrolls inside it.
+    paneel->FitInside();
+    // The form's own size (a scrolled panel asks its parent for less).
+    const wxSize nodig = ClientToWindowSize(paneel->GetSizer()->GetMinSize());
+    const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
+    // Room for the window manager's frame around the dialog.
+    const wxSize ruimte(scherm.width - FromDIP(16), scherm.height - FromDIP(48));
+    // Scroll bars only when the form does not fit: GTK lays out the hidden
+    // bars of a scrolled window below their minimum size and complains
+    // about it on every layout pass.
+    const bool past = nodig.x <= ruimte.x && nodig.y <= ruimte.y;
+    const wxScrollbarVisibility balken = past ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT;
+    paneel->ShowScrollbars(balken, balken);
+    const wxSize grootte(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
+    SetMinSize(wxSize(std::min(grootte.x, FromDIP(400)), std::min(grootte.y, FromDIP(300))));
+    SetSize(grootte);
 }
 
 // ---- Filling and reading ----------------------------------------------------

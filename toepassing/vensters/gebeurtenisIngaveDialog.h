@@ -13,6 +13,8 @@
 // The destructor writes the options back, whatever the answer was.
 #pragma once
 
+#include <wx/scrolwin.h>
+
 #include "toepassing/accountRecord.h"
 
 #include <wx/colour.h>
@@ -164,6 +166,8 @@ public:
 private:
     void initialiseer();
     void CreateControls();
+    // Sizes the dialog to the form, within the visible part of the screen.
+    void pasAanScherm();
     // The text of the selected collection, empty when none is selected.
     wxString geefGekozenVerzameling() const;
     // True when the selected collection is the "no collection yet" item.
@@ -185,7 +189,8 @@ private:
     void kleurHerhaalVeld(wxTextCtrl* herhaalVeld, const wxColour& kleur);
 
     // Controls (children of the dialog; the toolkit destroys them).
-    wxPanel* paneel;
+    // Scrolls when the screen is smaller than the form.
+    wxScrolledWindow* paneel;
     wxToggleButton* autoEchoStand;
     wxButton* dupliceerKnop;
     wxChoice* verzamelingKeuze;

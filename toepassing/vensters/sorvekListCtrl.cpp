@@ -1,6 +1,10 @@
 // The accounts list: rows from the store, cell texts on demand.
 #include "toepassing/vensters/sorvekListCtrl.h"
 
+#include <algorithm>
+
+#include <wx/settings.h>
+
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/wisGeheim.h"
 
@@ -19,7 +23,10 @@ SorvekListCtrl::SorvekListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
       onthuldeKopie(wxEmptyString, wxEmptyString, wxEmptyString),
       app(nullptr),
       onthulVlag(0),
-      onthuldeRij(-1) {}
+      onthuldeRij(-1) {
+    Bind(wxEVT_SIZE, &SorvekListCtrl::OnGrootte, this);
+    Bind(wxEVT_LIST_COL_END_DRAG, &SorvekListCtrl::OnKolomVersleept, this);
+}
 
 SorvekListCtrl::~SorvekListCtrl() {
     verbergOnthuldeKopie();
@@ -98,17 +105,87 @@ void SorvekListCtrl::wisAccounts() {
     DeleteAllItems();
 }
 
-void SorvekListCtrl::pasKolommenAanTitels() {
-    // Each column as wide as its title. The generic list of GTK would
-    // measure every row for wxLIST_AUTOSIZE_USEHEADER (a third of a second
-    // per refill at 10,000 accounts); the title alone is what counts here.
+void SorvekListCtrl::zetEigenBreedte(int kolom, int breedte) {
+    if (kolom < 0) return;
+    if (static_cast<size_t>(kolom) >= eigenBreedtes.size()) eigenBreedtes.resize(kolom + 1, -1);
+    eigenBreedtes[kolom] = breedte > 0 ? breedte : -1;
+    if (breedte > 0 && kolom < GetColumnCount()) SetColumnWidth(kolom, breedte);
+}
+
+int SorvekListCtrl::geefEigenBreedte(int kolom) const {
+    return kolom >= 0 && static_cast<size_t>(kolom) < eigenBreedtes.size() ? eigenBreedtes[kolom] : -1;
+}
+
+void SorvekListCtrl::pasKolommenAan() {
+    // Each automatic column as wide as its title and the cells of the rows
+    // in sight (at most a screenful from the top row): measuring every row
+    // would cost a third of a second per refill at 10,000 accounts.
+    const int kolommen = GetColumnCount();
     const int marge = FromDIP(16);
-    for (int k = 0; k < GetColumnCount(); ++k) {
+    natuurlijkeBreedtes.assign(kolommen, 0);
+    const long eerste = std::max(0L, GetTopItem());
+    const long laatste = std::min(geefAantalAccounts(), eerste + std::clamp(GetCountPerPage() + 1, 1, 64));
+    for (int k = 0; k < kolommen; ++k) {
         wxListItem kop;
         kop.SetMask(wxLIST_MASK_TEXT);
         GetColumn(k, kop);
-        SetColumnWidth(k, GetTextExtent(kop.GetText()).x + marge);
+        int breedte = GetTextExtent(kop.GetText()).x;
+        for (long rij = eerste; rij < laatste; ++rij) {
+            wxString cel = OnGetItemText(rij, k);
+            breedte = std::max(breedte, GetTextExtent(cel).x);
+            sorvekvenster::wisGeheim(cel);
+        }
+        natuurlijkeBreedtes[k] = breedte + marge;
     }
+    verdeelBreedte();
+}
+
+void SorvekListCtrl::verbreedKolom(int kolom, int breedte) {
+    if (kolom < 0 || kolom >= GetColumnCount()) return;
+    if (natuurlijkeBreedtes.size() != static_cast<size_t>(GetColumnCount())) pasKolommenAan();
+    natuurlijkeBreedtes[kolom] = std::max(natuurlijkeBreedtes[kolom], breedte);
+    verdeelBreedte();
+}
+
+void SorvekListCtrl::verdeelBreedte() {
+    const int kolommen = GetColumnCount();
+    if (natuurlijkeBreedtes.size() != static_cast<size_t>(kolommen)) return;
+    // What the list shows beside its vertical scroll bar.
+    int beschikbaar = GetClientSize().x;
+    if (GetItemCount() > GetCountPerPage()) beschikbaar -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    int vast = 0, automatisch = 0;
+    for (int k = 0; k < kolommen; ++k) {
+        if (geefEigenBreedte(k) > 0)
+            vast += geefEigenBreedte(k);
+        else
+            automatisch += natuurlijkeBreedtes[k];
+    }
+    int over = std::max(0, beschikbaar - vast - automatisch);
+    for (int k = 0; k < kolommen; ++k) {
+        int breedte = geefEigenBreedte(k);
+        if (breedte <= 0) {
+            // The spare width in proportion to the columns' own widths.
+            const int deel = automatisch > 0 ? static_cast<int>(static_cast<long long>(over) *
+                                                                natuurlijkeBreedtes[k] / automatisch)
+                                             : 0;
+            over -= deel;
+            automatisch -= natuurlijkeBreedtes[k];
+            breedte = natuurlijkeBreedtes[k] + deel;
+        }
+        if (GetColumnWidth(k) != breedte) SetColumnWidth(k, breedte);
+    }
+}
+
+void SorvekListCtrl::OnGrootte(wxSizeEvent& event) {
+    event.Skip();
+    // After the list has taken its new size.
+    CallAfter([this] { verdeelBreedte(); });
+}
+
+void SorvekListCtrl::OnKolomVersleept(wxListEvent& event) {
+    event.Skip();  // the window keeps its own copy of the widths
+    const int kolom = event.GetColumn();
+    if (kolom >= 0 && kolom < GetColumnCount()) zetEigenBreedte(kolom, GetColumnWidth(kolom));
 }
 
 int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, const wxString& zoekTekst, bool exact,
@@ -139,7 +216,7 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
     SetItemCount(n);
     if (n > 0) {
         RefreshItems(0, n - 1);
-        pasKolommenAanTitels();
+        pasKolommenAan();
     }
     return resultaat;
 }

@@ -5,6 +5,8 @@
 
 #include <wx/listctrl.h>
 
+#include <vector>
+
 #include "toepassing/accountRecord.h"
 
 class Sorvek;
@@ -37,13 +39,27 @@ public:
     static wxString kort(const wxString& tekst);
     static const wxString masker;
 
+    // Column widths. Every column the user has not sized is as wide as its
+    // title and the cells of the visible rows, and the columns share what
+    // the list has to spare; a width the user set stays as set.
+    void pasKolommenAan();
+    // -1: automatic. The user's width of a column, also for saving.
+    void zetEigenBreedte(int kolom, int breedte);
+    int geefEigenBreedte(int kolom) const;
+    // An automatic column at least this wide (the revealed secrets).
+    void verbreedKolom(int kolom, int breedte);
+
 private:
     void verbergOnthuldeKopie();
-    void pasKolommenAanTitels();
+    void verdeelBreedte();
+    void OnGrootte(wxSizeEvent& event);
+    void OnKolomVersleept(wxListEvent& event);
 
     AccountRecordArray rijen;
     AccountRecord onthuldeKopie;
     Sorvek* app;
     int onthulVlag;
     long onthuldeRij;
+    std::vector<int> eigenBreedtes;
+    std::vector<int> natuurlijkeBreedtes;
 };

@@ -11,6 +11,7 @@
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 
+#include "desktop/h/desktopVBS.h"
 #include "desktop/h/toolkitVersnipperaar.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -82,7 +83,8 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
       kolomBreedtes(aantalKolommen, -1),
       bestandsGeschiedenis(9, wxID_FILE1),
       veiligeModeVlag(0u),
-      versnipperaar(nullptr) {
+      versnipperaar(nullptr),
+      vbs(nullptr) {
     Create(parent, id, caption, pos, size, style);
 
     // "/Configuratie/Gui"
@@ -121,10 +123,10 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
         configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
         kolomBreedtes[i] = static_cast<int>(waarde);
     }
-    for (int i = 0; i < aantalKolommen; ++i) {
-        accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
-        accountsLijst->SetColumnWidth(i, kolomBreedtes[i]);
-    }
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
+    // A stored width is one the user set; the others follow the contents.
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[i]);
+    accountsLijst->pasKolommenAan();
     accountsLijst->SetBackgroundColour(donkerBlauw);
     accountsLijst->zetApp(app);
 
@@ -140,6 +142,7 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
+    maakVBS();
 
     menuBalk->Check(ID_GEBRUIKSECRETSTORE, app && app->isSecretStoreToegestaan());
 
@@ -173,11 +176,13 @@ SorvekVenster::~SorvekVenster() {
     configuratie->Write("GebruikteVerzameling", huidigeVerzameling);
     for (int i = 0; i < aantalKolommen; ++i)
         configuratie->Write(wxString::Format("Kolom%d_Breedte", i),
-                            static_cast<long>(accountsLijst->GetColumnWidth(i)));
+                            static_cast<long>(accountsLijst->geefEigenBreedte(i)));
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
     bestandsGeschiedenis.RemoveMenu(bestandMenu);
+    delete vbs;  // writes "/Configuratie/VBS"
+    vbs = nullptr;
 
     delete popupMenu;
     popupMenu = nullptr;

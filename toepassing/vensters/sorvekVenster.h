@@ -6,6 +6,7 @@
 // object.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/colour.h>
@@ -18,6 +19,9 @@
 #include "toepassing/vensters/wachtwoordVragen.h"
 
 class AccountRecord;
+class DesktopVBS;
+class ImporteerCSVBestand;
+class wxFileName;
 class Sorvek;
 class SorvekListCtrl;
 class wxListEvent;
@@ -130,6 +134,16 @@ public:
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
 
+    // Version control of the database file (sorvekVensterVBS.cpp).
+    void OnVBSStatusIDClick(wxCommandEvent& event);
+    void OnVBSUpdateIDClick(wxCommandEvent& event);
+    void OnVBSCommitIDClick(wxCommandEvent& event);
+    void OnVBSRevertIDClick(wxCommandEvent& event);
+    void OnVBSCustomIDClick(wxCommandEvent& event);
+    void OnKiesVBSIDClick(wxCommandEvent& event);
+    void OnAutoVBSIDClick(wxCommandEvent& event);
+    DesktopVBS* geefVBS() const { return vbs; }
+
     // Collection commands and the collection list box
     // (sorvekVensterVerzamelingen.cpp); the log book (sorvekVensterLogboek.cpp).
     void OnVoegToeVerzamelingIDClick(wxCommandEvent& event);
@@ -138,6 +152,21 @@ public:
     void OnVerzamelingenLijstIDSelected(wxCommandEvent& event);
     void OnVerzamelingenLijstIDDoubleClicked(wxCommandEvent& event);
     void OnToonLogboekIDClick(wxCommandEvent& event);
+
+    // Dump and CSV export and import (sorvekVensterImportExport.cpp).
+    void OnExportDumpBestandIDClick(wxCommandEvent& event);
+    void OnImportDumpBestandIDClick(wxCommandEvent& event);
+    void OnExporteerCSVBestandIDClick(wxCommandEvent& event);
+    void OnImporteerCSVBestandIDClick(wxCommandEvent& event);
+    // The file dialog of these commands: false when the user cancelled. A
+    // file to write gets the extension when it has none, and its folder
+    // becomes the last data folder.
+    bool kiesUitwisselBestand(const wxString& titel, const wxString& extensie,
+                              const wxString& omschrijving, bool opslaan, wxFileName& bestand);
+    // Shows the CSV import dialog modally; tests put a function in its place
+    // that drives the dialog and gives its answer.
+    int toonImportDialoog(ImporteerCSVBestand& dialoog);
+    std::function<int(ImporteerCSVBestand&)> importDialoogVervanger;
 
     // Enabling rules (sorvekVensterRegels.cpp).
     void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
@@ -224,6 +253,16 @@ protected:
     void sluitNaTeVeelPogingen(wxCommandEvent& event);
     void openDatabase(bool alleenLezen);
 
+    // Version control around opening and closing (sorvekVensterVBS.cpp):
+    // creating the object with its menu marks, noting at a start whether
+    // the file was unchanged in its repository, and closing the database
+    // with the quiet revert of a file that only carries the write marker.
+    void maakVBS();
+    void onthoudVBSStatusBijOpenen();
+    void sluitDBMetVBS();
+    bool moetStilTerugdraaien();
+    void voerVBSBewerkingUit(bool isUpdate);
+
     // Modal questions, through the application's replaceable prompts
     // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
     // text before the dialog goes.
@@ -267,4 +306,8 @@ protected:
     wxFileHistory bestandsGeschiedenis;
     DrieStandVlag veiligeModeVlag;
     DesktopVersnipperaar* versnipperaar;
+    // Version control: the object, and the file that was unchanged in its
+    // repository when it was started (empty: none, or not known).
+    DesktopVBS* vbs;
+    wxString vbsOngewijzigdGeopend;
 };

@@ -104,7 +104,7 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
                        _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES)
             app->opslaanDB(true);
     }
-    app->sluitDB();
+    sluitDBMetVBS();
 
     bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     if (event.GetString() != vraagNietOmBehoudWachtwoord && ontgrendeld && event.GetId() == wxID_CLOSE) {

@@ -34,6 +34,12 @@ namespace {
 void kopieerSleutelveld(SorvekVenster& venster, Sorvek& app, int veld, const wxString& veldNaam) {
     AccountRecord opgeslagen;
     if (!venster.leesGeselecteerdeAccount(opgeslagen)) return;
+    // An empty field holds only its placeholder text, which is no secret:
+    // the clipboard keeps what it had.
+    if (!opgeslagen.isSleutelveldIngevuld(veld)) {
+        venster.zetStatusTekst(geciteerd(opgeslagen.label) + veldNaam + " " + _("is empty: nothing was copied"));
+        return;
+    }
     GeheimAccount enkel(AccountRecord(opgeslagen.verzameling, opgeslagen.label, opgeslagen.login));
     enkel.account.zetSleutelveld(veld, opgeslagen.geefSleutelveld(veld));
     if (app.ontsleutel(enkel.account) == 2 ||

@@ -209,7 +209,8 @@ void SorvekVenster::CreateControls() {
 
     // Status bar: field 0 is never seen, 1 carries messages, 2 the database.
     statusBalk = new wxStatusBar(this, ID_STATUSBALK, wxSTB_SIZEGRIP | wxBORDER_NONE, "statusBar");
-    const int breedtes[] = {0, -1, -1};
+    // The messages get the larger share: they are the longer texts.
+    const int breedtes[] = {0, -3, -2};
     statusBalk->SetFieldsCount(3, breedtes);
     SetStatusBar(statusBalk);
 }

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/srchctrl.h>
 
+#include "desktop/h/desktopVBS.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -51,7 +52,7 @@ SorvekVenster::Toestand SorvekVenster::geefToestand() const {
     t.rij = geselecteerdeRij != -1 && accountsLijst->isRij(geselecteerdeRij);
     t.een = accountsLijst->GetSelectedItemCount() == 1;
     t.zoektekst = !zoekVeld->GetValue().empty();
-    t.versiebeheer = false;  // no version-control kind can be chosen yet
+    t.versiebeheer = vbs && vbs->geefSoort() != 0;
     if (t.rij) t.urlCel = accountsLijst->OnGetItemText(geselecteerdeRij, 6);
     return t;
 }

@@ -32,7 +32,7 @@ void SorvekVenster::OnToonWachtwoordenIDClick(wxCommandEvent& event) {
         dc.SetFont(accountsLijst->GetFont());
         for (int kolom = 2; kolom <= 3; ++kolom) {
             wxString cel = accountsLijst->OnGetItemText(rij, kolom) + "MWQ";
-            accountsLijst->SetColumnWidth(kolom, dc.GetTextExtent(cel).GetWidth());
+            accountsLijst->verbreedKolom(kolom, dc.GetTextExtent(cel).GetWidth());
             sorvekvenster::wisGeheim(cel);
         }
         accountsLijst->RefreshItem(rij);

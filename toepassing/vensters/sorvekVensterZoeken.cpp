@@ -90,7 +90,7 @@ void SorvekVenster::OnAccountsListIDSelected(wxListEvent& event) {
         geselecteerdeRij = rij;
         toonWachtwoorden.zetUit();
         accountsLijst->zetOnthuldeRij(0, -1);
-        for (int kolom = 2; kolom <= 3; ++kolom) accountsLijst->SetColumnWidth(kolom, kolomBreedtes[kolom]);
+        accountsLijst->pasKolommenAan();
     }
     herstartTimer();
 }

@@ -17,6 +17,19 @@ namespace {
 
 wxString Q(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
 
+// A name typed without an extension gets the database extension (Open and
+// the command line take no other). The file dialog confirmed only the name
+// as typed, so replacing a file of the longer name is asked here.
+bool metDBExtensie(wxFileName& pad, const wxString& extensie, wxWindow* ouder) {
+    if (pad.HasExt()) return true;
+    pad.SetExt(extensie);
+    if (!pad.FileExists()) return true;
+    return DesktopVragen::huidige().berichtVenster(
+               ouder, _("The file") + Q(pad.GetFullPath()) + _("already exists.") + "\n" +
+                          _("Do you want to replace it?"),
+               _("Confirm"), wxYES_NO | wxICON_QUESTION) == wxID_YES;
+}
+
 }  // namespace
 
 SQLite3App::SQLite3App(const wxString& applicatieNaam, const wxString& standaardExtensie, bool alleenLezen,
@@ -66,7 +79,8 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
             laatsteDataMap(), wxString(), bestandsFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, gekozen) != wxID_OK) {
         return 1;
     }
-    const wxFileName pad(gekozen);
+    wxFileName pad(gekozen);
+    if (!metDBExtensie(pad, geefDBExtensie(), geefHoofdVenster())) return 1;
     zetLaatsteDataPad(pad);
     const wxString volledig = pad.GetFullPath();
     const bool bestond = wxFileExists(volledig);

@@ -1,0 +1,58 @@
+// Log messages on the screen: held back until the main window stands, then
+// shown modally over it with the reason first.
+#include "desktop/h/desktopMeldingen.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+namespace {
+bool vastgehouden = false;
+}
+
+DesktopMeldingen::Indeling DesktopMeldingen::deelIn(const wxArrayString& meldingen,
+                                                    const wxArrayInt& niveaus) {
+    Indeling indeling;
+    if (meldingen.empty()) return indeling;
+    size_t kop = 0;
+    for (size_t i = 1; i < meldingen.size() && i < niveaus.size(); ++i)
+        if (niveaus[i] < niveaus[kop]) kop = i;
+    indeling.kop = meldingen[kop];
+    for (size_t i = 0; i < meldingen.size(); ++i) {
+        if (i == kop) continue;
+        if (!indeling.rest.empty()) indeling.rest << "\n\n";
+        indeling.rest << meldingen[i];
+    }
+    return indeling;
+}
+
+void DesktopLogGui::houdVast(bool vast) { vastgehouden = vast; }
+
+bool DesktopLogGui::isVastgehouden() { return vastgehouden; }
+
+void DesktopLogGui::Flush() {
+    if (vastgehouden) return;
+    wxLogGui::Flush();
+}
+
+void DesktopLogGui::DoShowSingleLogMessage(const wxString& melding, const wxString& titel, int stijl) {
+    DesktopMeldingen::Indeling indeling;
+    indeling.kop = melding;
+    toon(indeling, titel, stijl);
+}
+
+void DesktopLogGui::DoShowMultipleLogMessages(const wxArrayString& meldingen, const wxArrayInt& niveaus,
+                                              const wxArrayLong& tijden, const wxString& titel,
+                                              int stijl) {
+    toon(DesktopMeldingen::deelIn(meldingen, niveaus), titel, stijl);
+}
+
+void DesktopLogGui::toon(const DesktopMeldingen::Indeling& indeling, const wxString& titel, int stijl) {
+    // The main window once it is on the screen; before that (a start that
+    // ends early) the box stands alone.
+    wxWindow* ouder = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (ouder && !ouder->IsShown()) ouder = nullptr;
+    wxMessageDialog dialoog(ouder, indeling.kop, titel, wxOK | wxCENTRE | stijl);
+    if (!indeling.rest.empty()) dialoog.SetExtendedMessage(indeling.rest);
+    dialoog.ShowModal();
+}

@@ -1,0 +1,586 @@
+// DesktopVBS: the settings, the runner of the client, and the operations on
+// the database file.
+#include "desktop/h/desktopVBS.h"
+
+#include <wx/busyinfo.h>
+#include <wx/config.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
+#include "desktop/platform/programmaUitvoeren.h"
+
+namespace {
+
+const char* const groep = "/Configuratie/VBS";
+
+wxString N(const wxFileName& bestand) { return DesktopFunkties::tussenAanhalingstekens(bestand.GetFullName(), true); }
+
+// The command as a reader sees it: words with a blank, a quote or a
+// backslash between double quotes.
+wxString alsOpdrachtregel(const wxString& programma, const wxArrayString& argumenten) {
+    auto woord = [](const wxString& tekst) {
+        if (!tekst.empty() && tekst.find_first_of(" \t\"\\'") == wxString::npos) return tekst;
+        wxString uit = "\"";
+        for (const wxUniChar c : tekst) {
+            if (c == '"' || c == '\\') uit += '\\';
+            uit += c;
+        }
+        return uit + "\"";
+    };
+    wxString regel = woord(programma);
+    for (const wxString& argument : argumenten) regel += " " + woord(argument);
+    return regel;
+}
+
+// The toolkit's text-entry dialog with OK and Cancel only.
+bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString& titel, wxString& waarde) {
+    wxTextEntryDialog dialoog(ouder, bericht, titel, waarde, wxOK | wxCANCEL);
+    if (dialoog.ShowModal() != wxID_OK) return false;
+    waarde = dialoog.GetValue();
+    return true;
+}
+
+}  // namespace
+
+DesktopVBS::DesktopVBS(wxWindow* eigenaar, wxConfigBase* configuratie, wxStatusBar* statusBalk, int bestandVeld,
+                       int meldingVeld)
+    : stilleUpdateCommit(0u),
+      sessieVlag(0u),
+      autoUpdate(0u),
+      autoCommit(0u),
+      eigenaar(eigenaar),
+      configuratie(configuratie),
+      statusBalk(statusBalk),
+      bestandVeld(bestandVeld),
+      meldingVeld(meldingVeld),
+      tekstVraag(toolkitTekstVraag) {
+    if (!configuratie) return;
+    configuratie->SetPath(groep);
+    long waarde = 0;
+    configuratie->Read("VBSSoort", &waarde, 0L);
+    soort = static_cast<int32_t>(waarde);
+    configuratie->Read("VBS_SVNPad", &svnPad, wxString());
+    configuratie->Read("VBS_SVNVersionPad", &svnVersionPad, wxString());
+    configuratie->Read("VBS_GitPad", &gitPad, wxString());
+    configuratie->Read("VBS_customcommando", &customKommando, wxString());
+    bool vlag = false;
+    configuratie->Read("VBS_StilleUpdateCommit", &vlag, false);
+    stilleUpdateCommit.zetStand(vlag ? 1 : 0);
+    configuratie->Read("VBS_AutoUpdate", &vlag, false);
+    autoUpdate.zetStand(vlag ? 1 : 0);
+    configuratie->Read("VBS_AutoCommit", &vlag, false);
+    autoCommit.zetStand(vlag ? 1 : 0);
+}
+
+DesktopVBS::~DesktopVBS() {
+    if (!configuratie) return;
+    configuratie->SetPath(groep);
+    configuratie->Write("VBSSoort", static_cast<long>(soort));
+    configuratie->Write("VBS_SVNPad", svnPad);
+    configuratie->Write("VBS_SVNVersionPad", svnVersionPad);
+    configuratie->Write("VBS_GitPad", gitPad);
+    configuratie->Write("VBS_customcommando", customKommando);
+    configuratie->Write("VBS_StilleUpdateCommit", stilleUpdateCommit.isAan());
+    configuratie->Write("VBS_AutoUpdate", autoUpdate.isAan());
+    configuratie->Write("VBS_AutoCommit", autoCommit.isAan());
+    configuratie->Flush();
+}
+
+// ---- the runner --------------------------------------------------------------------
+
+int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap, bool opTeLezen) {
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    opdracht.programma = soort == svn ? svnPad : gitPad;
+    opdracht.argumenten = argumenten;
+    if (soort == svn && !argumenten.empty() && argumenten[0] != "--")
+        opdracht.argumenten.Insert("--non-interactive", 1);
+    opdracht.werkMap = werkMap;
+    opdracht.tijdslimietMs = tijdslimietMs;
+    // git reads a path given as pathspec literally (no "*", "[" or ":"
+    // magic) and never prompts on a terminal.
+    opdracht.omgeving = {{"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_TERMINAL_PROMPT", "0"}};
+    if (opTeLezen) opdracht.omgeving.emplace_back("LC_ALL", "C");
+
+    uitvoerRegels.clear();
+    foutRegels.clear();
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    const int einde = SorvekPlatform::voerProgrammaUit(opdracht, uitkomst);
+    uitvoerRegels = uitkomst.uitvoer;
+    foutRegels = uitkomst.fouten;
+    const wxString regel = alsOpdrachtregel(opdracht.programma, opdracht.argumenten);
+    if (einde == SorvekPlatform::ProgrammaUitkomst::nietGestart) {
+        DesktopFunkties::wxErrorVeilig(_("Version Control Error: could not execute this command:") +
+                                       DesktopFunkties::tussenAanhalingstekens(regel, false) + "\n" + uitkomst.reden);
+        return 3;
+    }
+    if (einde == SorvekPlatform::ProgrammaUitkomst::tijdOp) {
+        DesktopFunkties::wxErrorVeilig(
+            wxString::Format(_("Version Control Error: this command did not finish within %d seconds and was ended:"),
+                             (tijdslimietMs + 999) / 1000) +
+            DesktopFunkties::tussenAanhalingstekens(regel, false));
+        return 2;
+    }
+    if (uitkomst.afsluitCode != 0) return 2;
+    return soort == svn && !foutRegels.empty() ? 2 : 0;
+}
+
+wxString DesktopVBS::padArgument(const wxFileName& bestand) const {
+    const wxString pad = bestand.GetFullPath();
+    return soort == svn ? pad + "@" : pad;
+}
+
+// ---- reporting ------------------------------------------------------------------------
+
+void DesktopVBS::meldRegels(const wxArrayString& regels, const wxString& lead, bool fout, bool leadEerst) const {
+    auto meld = [fout](const wxString& tekst) {
+        if (fout)
+            wxLogError("%s", tekst);
+        else
+            wxLogMessage("%s", tekst);
+    };
+    if (leadEerst) meld(lead);
+    for (const wxString& regel : regels) meld(regel);
+    if (!leadEerst) meld(lead);
+}
+
+const wxArrayString& DesktopVBS::foutOfUitvoer() const { return foutRegels.empty() ? uitvoerRegels : foutRegels; }
+
+void DesktopVBS::zetStatusTekst(const wxString& tekst, int veld) const {
+    if (statusBalk && veld >= 0 && veld < statusBalk->GetFieldsCount()) statusBalk->SetStatusText(tekst, veld);
+}
+
+// ---- status and the checks ----------------------------------------------------------------
+
+int DesktopVBS::voerStatusUit(const wxFileName& bestand, bool opTeLezen) {
+    wxArrayString argumenten;
+    argumenten.Add("status");
+    if (soort == svn) {
+        // The checks read the working copy only; the user's request also
+        // asks the repository for newer versions.
+        if (!opTeLezen) argumenten.Add("--show-updates");
+        argumenten.Add("--verbose");
+    } else {
+        argumenten.Add("-s");
+    }
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    return voerUitKommando(argumenten, bestand.GetPath(), opTeLezen);
+}
+
+int DesktopVBS::verzoekStatus(const wxFileName& bestand, uint8_t stil) {
+    if (soort == geen) return 3;
+    std::unique_ptr<wxBusyInfo> bezig;
+    if (!stil) {
+        bezig = std::make_unique<wxBusyInfo>(_("The version control status request is being executed, please wait."));
+        zetStatusTekst(_("Requesting the status of") + N(bestand) + _("from version control"), meldingVeld);
+    }
+    int resultaat = 5;
+    if (soort == svn || soort == git) {
+        resultaat = voerStatusUit(bestand, stil != 0);
+        if (!stil) {
+            const bool isSvn = soort == svn;
+            if (resultaat != 0)
+                meldRegels(foutOfUitvoer(),
+                           isSvn ? _("The SVN status request encountered the following errors:")
+                                 : _("The Git status request encountered the following errors:"),
+                           true, !isSvn);
+            if (resultaat == 0 || !foutRegels.empty())
+                meldRegels(uitvoerRegels,
+                           isSvn ? _("The SVN status request was executed with the following results:")
+                                 : _("The Git status request was executed with the following results:"),
+                           false, !isSvn);
+        }
+    }
+    if (!stil) {
+        zetStatusTekst(_("The Version control status of") + N(bestand) + _("was requested"), meldingVeld);
+        zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
+    }
+    return resultaat;
+}
+
+int DesktopVBS::heeftWijzigingen(const wxFileName& bestand) {
+    const int resultaat = verzoekStatus(bestand, 1);
+    if (resultaat != 0) return resultaat;
+    for (const wxString& regel : uitvoerRegels) {
+        if (regel.StartsWith("M")) return 0;
+        // git: the second column is the working file against the index; a
+        // change not yet staged is a change all the same.
+        if (soort == git && regel.length() > 1 && regel[1] == 'M') return 0;
+    }
+    return 1;
+}
+
+int DesktopVBS::controleerSVNMap(const wxFileName& bestand) { return verzoekStatus(bestand, 1); }
+
+int DesktopVBS::controleerGitMap(const wxFileName& bestand) {
+    const int resultaat = verzoekStatus(bestand, 1);
+    if (foutRegels.empty()) return resultaat;
+    const wxString& eerste = foutRegels[0];
+    if (eerste.Contains("not a git repository") || eerste.Contains("fatal")) return 2;
+    return 0;
+}
+
+// ---- commit, update, revert ------------------------------------------------------------------
+
+int DesktopVBS::commit(const wxFileName& bestand, uint8_t stil) {
+    return voerBewerkingUit(Bewerking::commit, bestand, stil);
+}
+
+int DesktopVBS::update(const wxFileName& bestand, uint8_t stil) {
+    return voerBewerkingUit(Bewerking::update, bestand, stil);
+}
+
+int DesktopVBS::revert(const wxFileName& bestand, uint8_t stil) {
+    return voerBewerkingUit(Bewerking::revert, bestand, stil);
+}
+
+int DesktopVBS::voerGitCommitUit(const wxFileName& bestand, const wxString& bericht) {
+    const wxString map = bestand.GetPath();
+    wxArrayString voegToe;
+    voegToe.Add("add");
+    voegToe.Add("--");
+    voegToe.Add(padArgument(bestand));
+    if (const int resultaat = voerUitKommando(voegToe, map); resultaat != 0) return resultaat;
+    // Status 0: the index holds no change of the file against HEAD.
+    wxArrayString verschil;
+    verschil.Add("diff");
+    verschil.Add("--cached");
+    verschil.Add("--quiet");
+    verschil.Add("--");
+    verschil.Add(padArgument(bestand));
+    const int resultaat = voerUitKommando(verschil, map, true);
+    if (resultaat == 3) return resultaat;
+    if (resultaat == 0) {
+        wxLogError("%s", _("There was nothing to commit: the file holds no change against the repository."));
+        return 2;
+    }
+    wxArrayString argumenten;
+    argumenten.Add("commit");
+    argumenten.Add("-m");
+    argumenten.Add(bericht);
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    return voerUitKommando(argumenten, map);
+}
+
+int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
+    const wxString map = bestand.GetPath();
+    // "pull <file>" would take the path for a remote: the working copy is
+    // brought up to date from the upstream of its branch, by fast-forward
+    // only, so no merge is ever made in a password database.
+    wxArrayString stroomop;
+    stroomop.Add("rev-parse");
+    stroomop.Add("--abbrev-ref");
+    stroomop.Add("--symbolic-full-name");
+    stroomop.Add("@{upstream}");
+    const int gevonden = voerUitKommando(stroomop, map, true);
+    if (gevonden == 3) return gevonden;
+    if (gevonden != 0) {
+        wxLogError("%s", _("The Git working copy has no upstream branch to update from."));
+        return 2;
+    }
+    wxArrayString argumenten;
+    argumenten.Add("pull");
+    argumenten.Add("--ff-only");
+    const int resultaat = voerUitKommando(argumenten, map);
+    if (resultaat == 2)
+        wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward from its upstream "
+                           "(local commits or changes are in the way, or the upstream cannot be reached)."));
+    return resultaat;
+}
+
+int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stilArgument) {
+    if (soort == geen) return 1;
+    // A revert throws the file's changes away: the user's own revert is
+    // always confirmed; only the close's revert of an unchanged file is not.
+    const bool stil = bewerking == Bewerking::revert
+                          ? stilArgument == 1
+                          : stilleUpdateCommit.isStand(1) || sessieVlag.isStand(0) || stilArgument == 1;
+
+    wxString vraag, vraagNa, bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout, svnResultaat,
+        gitFout, gitResultaat, slot;
+    switch (bewerking) {
+        case Bewerking::commit:
+            vraag = _("Do you want to commit");
+            vraagNa = _("to a version control repository?");
+            bezigTekst = _("The application is doing a version control commit, please wait.....");
+            voortgang = _("Committing of") + N(bestand) + _("to version control");
+            svnWaarschuwing = _("The directory you want to commit is not an SVN controlled directory.");
+            gitWaarschuwing = _("The directory you want to commit is not a Git controlled directory.");
+            svnFout = _("The SVN commit request encountered the following errors:");
+            svnResultaat = _("The SVN commit request was executed with the following results:");
+            gitFout = _("The Git commit request encountered the following errors:");
+            gitResultaat = _("The Git commit request was executed with the following results:");
+            slot = N(bestand) + _("was committed to version control");
+            break;
+        case Bewerking::update:
+            vraag = _("Do you want to update");
+            vraagNa = _("from a version control repository?");
+            bezigTekst = _("The application is doing a version control update, please wait.....");
+            voortgang = _("Updating of") + N(bestand) + _("from version control");
+            svnWaarschuwing = _("The directory you want to update is not an SVN controlled directory.");
+            gitWaarschuwing = _("The directory you want to update is not a Git controlled directory.");
+            svnFout = _("The SVN update request encountered the following errors:");
+            svnResultaat = _("The SVN update request was executed with the following results:");
+            gitFout = _("The Git pull request encountered the following errors:");
+            gitResultaat = _("The Git pull request was executed with the following results:");
+            slot = N(bestand) + _("was updated from version control");
+            break;
+        case Bewerking::revert:
+            vraag = _("Do you want to revert");
+            vraagNa = _("from a version control repository?");
+            bezigTekst = _("The application is doing a version control reversion, please wait.....");
+            voortgang = _("Reverting") + N(bestand) + _("to the latest repository version");
+            svnWaarschuwing = _("The directory you want to revert is not an SVN controlled directory.");
+            gitWaarschuwing = _("The directory you want to revert is not a Git controlled directory.");
+            svnFout = _("The SVN revert request encountered the following errors:");
+            svnResultaat = _("The SVN revert request was executed with the following results:");
+            gitFout = _("The Git revert HEAD request encountered the following errors:");
+            gitResultaat = _("The Git revert HEAD request was executed with the following results:");
+            slot = N(bestand) + _("was reverted to the latest repository version");
+            break;
+    }
+
+    if (!stil) {
+        const wxString tekst = vraag + N(bestand) + vraagNa + "\n" +
+                               _("The application might stall or behave unexpectedly if no version control is "
+                                 "exercised over the file.");
+        if (DesktopVragen::huidige().berichtVenster(eigenaar, tekst, _("Confirm"), wxYES_NO | wxICON_QUESTION) !=
+            wxID_YES)
+            return 5;
+    }
+    std::unique_ptr<wxBusyInfo> bezig;
+    if (bewerking != Bewerking::revert || !stil) bezig = std::make_unique<wxBusyInfo>(bezigTekst);
+    // The program's own quiet revert (of a file that only carries the write
+    // marker) is not the user's first operation of the session.
+    if (bewerking != Bewerking::revert || stilArgument != 1) sessieVlag.zetAan();
+    const wxString datum = wxDateTime::Now().Format("%Y-%m-%d");
+    zetStatusTekst(voortgang, meldingVeld);
+
+    const wxString map = bestand.GetPath();
+    int resultaat = 2;
+    bool gedraaid = false;
+    if (soort == svn) {
+        if (controleerSVNMap(bestand) != 0) {
+            wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
+            resultaat = 1;
+        } else {
+            wxArrayString argumenten;
+            switch (bewerking) {
+                case Bewerking::commit:
+                    argumenten.Add("commit");
+                    argumenten.Add("-m");
+                    argumenten.Add(datum);
+                    break;
+                case Bewerking::update:
+                    argumenten.Add("update");
+                    break;
+                case Bewerking::revert:
+                    argumenten.Add("revert");
+                    break;
+            }
+            argumenten.Add("--");
+            argumenten.Add(padArgument(bestand));
+            resultaat = voerUitKommando(argumenten, map);
+            // svn commits an unchanged file without a word: nothing happened.
+            if (resultaat == 0 && bewerking == Bewerking::commit && uitvoerRegels.empty()) {
+                wxLogError("%s",
+                           _("There was nothing to commit: the file holds no change against the repository."));
+                resultaat = 2;
+            }
+            gedraaid = true;
+        }
+    } else if (soort == git) {
+        if (controleerGitMap(bestand) != 0) {
+            wxLogWarning("%s", _("Git warning :") + gitWaarschuwing);
+            resultaat = 1;
+        } else {
+            switch (bewerking) {
+                case Bewerking::commit:
+                    resultaat = voerGitCommitUit(bestand, datum);
+                    break;
+                case Bewerking::update:
+                    resultaat = voerGitUpdateUit(bestand);
+                    break;
+                case Bewerking::revert: {
+                    // The file as HEAD holds it, nothing else touched.
+                    wxArrayString argumenten;
+                    argumenten.Add("checkout");
+                    argumenten.Add("HEAD");
+                    argumenten.Add("--");
+                    argumenten.Add(padArgument(bestand));
+                    resultaat = voerUitKommando(argumenten, map);
+                    break;
+                }
+            }
+            gedraaid = true;
+        }
+    }
+
+    if (gedraaid && !stil) {
+        const bool isSvn = soort == svn;
+        if (resultaat != 0) {
+            meldRegels(foutOfUitvoer(), isSvn ? svnFout : gitFout, true);
+        } else {
+            wxArrayString regels = foutRegels;
+            for (const wxString& regel : uitvoerRegels) regels.Add(regel);
+            meldRegels(regels, isSvn ? svnResultaat : gitResultaat, false);
+        }
+    }
+    zetStatusTekst(slot, meldingVeld);
+    zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
+    return resultaat;
+}
+
+// ---- custom subcommand ----------------------------------------------------------------------
+
+int DesktopVBS::custom(const wxFileName& bestand) {
+    if (soort == geen) return 1;
+    zetStatusTekst(_("Execute a custom version control command"), meldingVeld);
+    wxString titel, eersteRegel;
+    if (soort == svn) {
+        // The file's path is always added after "--", so the default names
+        // only the subcommand.
+        if (customKommando.empty()) customKommando = "info";
+        titel = _("SVN custom command");
+        eersteRegel = _("Please enter the svn subcommand field, e.g \"revert\" or \"cleanup\".");
+    } else if (soort == git) {
+        titel = _("Git custom command");
+        eersteRegel = _("Please enter the git subcommand field, e.g \"grep\" or \"tag\".");
+    } else {
+        return 2;
+    }
+    wxString waarde = customKommando;
+    if (!tekstVraag(eigenaar, eersteRegel + "\n" + _("File path is :") + bestand.GetFullPath(), titel, waarde))
+        return 5;
+
+    wxBusyCursor zandloper;
+    customKommando = waarde;
+    const wxString Q = DesktopFunkties::tussenAanhalingstekens(customKommando, true);
+    const wxString wie = soort == svn ? _("The SVN command") : _("The Git command");
+    // The user's words as a shell would split them, but never a shell: the
+    // file goes after "--" as one argument.
+    wxArrayString argumenten;
+    if (!SorvekPlatform::splitsWoorden(customKommando, argumenten)) {
+        uitvoerRegels.clear();
+        foutRegels.clear();
+        wxLogError("%s", _("The command has a quote that is not closed."));
+        wxLogError("%s", wie + Q + _("encountered the following errors:"));
+        return 2;
+    }
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    const int resultaat = voerUitKommando(argumenten, bestand.GetPath());
+    if (resultaat != 0)
+        meldRegels(foutOfUitvoer(), wie + Q + _("encountered the following errors:"), true);
+    else {
+        wxArrayString regels = foutRegels;
+        for (const wxString& regel : uitvoerRegels) regels.Add(regel);
+        meldRegels(regels, wie + Q + _("was executed with the following results:"), false);
+    }
+    return resultaat;
+}
+
+// ---- choice of the client --------------------------------------------------------------------
+
+bool DesktopVBS::isClient(const wxString& pad, const wxString& naam) const {
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    opdracht.programma = pad;
+    opdracht.argumenten.Add("--version");
+    opdracht.omgeving = {{"LC_ALL", "C"}};
+    opdracht.tijdslimietMs = std::min(tijdslimietMs, 10000);
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) != 0 || uitkomst.afsluitCode != 0) return false;
+    if (uitkomst.uitvoer.empty()) return false;
+    const wxString& eerste = uitkomst.uitvoer[0];
+    return naam == "git" ? eerste.StartsWith("git version ") : eerste.StartsWith(naam + ", version ");
+}
+
+int DesktopVBS::kiesBestand(const wxString& prompt, const wxString& start, const wxString& naam, wxString& gekozen) {
+    return DesktopVragen::huidige().bestandsDialoog(eigenaar, prompt, wxFileName(start).GetPath(), naam,
+                                                     wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, gekozen);
+}
+
+int DesktopVBS::selekteer(int gevraagdeSoort) {
+    // Where a dialog starts when nothing valid is stored: the client found
+    // in $PATH, else the usual folder.
+    auto startBestand = [](const wxString& opgeslagen, const wxString& naam) {
+        if (!opgeslagen.empty() && wxFileName::FileExists(opgeslagen)) return opgeslagen;
+        const wxString gevonden = SorvekPlatform::zoekInPad(naam);
+        return gevonden.empty() ? wxString("/usr/bin/" + naam) : gevonden;
+    };
+    auto isGeldig = [this](const wxString& pad, const wxString& naam) {
+        const wxFileName bestand(pad);
+        return bestand.GetFullName() == naam && bestand.FileExists() && isClient(pad, naam);
+    };
+
+    switch (gevraagdeSoort) {
+        case geen:
+            soort = geen;
+            wxLogMessage("%s", _("Version control mechanism disabled."));
+            return 0;
+        case svn: {
+            static const wxString svnPrompt =
+                _("Please find the path to the SVN executable file \"svn\".") + "\n" +
+                _(" (Debian: install the package \"subversion\".)");
+            static const wxString svnVersionPrompt = _("Please find the path to the SVN executable file \"svnversion\".");
+            const wxString geenGeldige =
+                _("No valid SVN version binary found or selected. Please make sure you select the right file next time.");
+            wxString gekozen;
+            if (kiesBestand(svnPrompt, startBestand(svnPad, "svn"), "svn", gekozen) != wxID_OK) {
+                wxLogError("%s", _("Version Control setup was cancelled."));
+                soort = geen;
+                return 1;
+            }
+            if (!isGeldig(gekozen, "svn")) {
+                wxLogError("%s", geenGeldige);
+                return 2;
+            }
+            soort = svn;
+            svnPad = gekozen;
+            wxString versie;
+            if (kiesBestand(svnVersionPrompt, svnPad, "svnversion", versie) != wxID_OK) return 5;
+            if (!isGeldig(versie, "svnversion")) {
+                wxLogError("%s", geenGeldige);
+                return 2;
+            }
+            svnVersionPad = versie;
+            wxLogMessage("%s", _("SVN version control located."));
+            return 0;
+        }
+        case git: {
+            static const wxString gitPrompt =
+                _("Please find the path to the Git Version Control executable file.") + "\n" +
+                _(" (Debian: install the package \"git\".)");
+            const wxString start = startBestand(gitPad, "git");
+            wxString gekozen;
+            if (kiesBestand(gitPrompt, start, wxFileName(start).GetFullName(), gekozen) != wxID_OK) {
+                wxLogError("%s", _("Version Control setup was cancelled."));
+                soort = geen;
+                return 1;
+            }
+            if (!isGeldig(gekozen, "git")) {
+                wxLogError("%s", _("No valid Git version binary found or selected. Please make sure you select the "
+                                   "right file next time."));
+                return 2;
+            }
+            soort = git;
+            gitPad = gekozen;
+            wxLogMessage("%s", _("Git version control located."));
+            return 0;
+        }
+        default:
+            return 3;
+    }
+}

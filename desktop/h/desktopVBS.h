@@ -1,0 +1,133 @@
+// Version control of the one database file with a command-line client:
+// svn or git. The object holds the choice of the client and its settings
+// under "/Configuratie/VBS", runs the client on the file (status, commit,
+// update, revert, a custom subcommand) and reports what it printed.
+//
+// The client is always started from an argument vector, never a command
+// text or a shell: the file's path goes in as one argument after "--", so
+// no file name can add options or commands. The client runs in the file's
+// folder with standard input from /dev/null (it can never wait for a
+// password), with a time limit, and without an event loop: nothing in the
+// program can act while it runs.
+//
+// Results: 0 done; 1 nothing done (no kind chosen, not under version
+// control, choice cancelled); 2 failure; 3 the client could not be started
+// (and the cases named at each operation); 5 declined by the user.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <functional>
+
+#include "desktop/support/drieStandVlag.h"
+
+class wxConfigBase;
+class wxStatusBar;
+class wxWindow;
+
+class DesktopVBS {
+public:
+    enum Soort { geen = 0, svn = 1, git = 2 };
+
+    DesktopVBS(wxWindow* eigenaar, wxConfigBase* configuratie, wxStatusBar* statusBalk, int bestandVeld,
+               int meldingVeld);
+    // Writes the settings back to "/Configuratie/VBS".
+    ~DesktopVBS();
+
+    DesktopVBS(const DesktopVBS&) = delete;
+    DesktopVBS& operator=(const DesktopVBS&) = delete;
+
+    // Runs the chosen client (svn for kind 1, git for any other kind) with
+    // these arguments. With opTeLezen the client speaks the C locale (for
+    // output the program reads); otherwise the user's language. 0 the
+    // client ran and ended with status 0; 2 it ended with another status,
+    // or was ended at the time limit (reported); 3 it could not be started
+    // (reported). The client runs in werkMap (the database's folder; empty: the
+    // program's own). svn also gets "--non-interactive" after its
+    // subcommand. For svn any error line counts as failure as well; git
+    // writes progress and notes there, so for git only the status counts.
+    int voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap, bool opTeLezen = false);
+
+    int geefSoort() const { return soort; }
+    int isStil() const { return stilleUpdateCommit.geefStand(); }
+    void zetStil(int stand) { stilleUpdateCommit.zetStand(stand); }
+
+    // ---- operations on the database file ----------------------------------
+    // 3 no kind; 5 a kind other than 1, 2; otherwise the run's result.
+    int verzoekStatus(const wxFileName& bestand, uint8_t stil);
+    // 1 no kind or not under version control; 5 declined; 2 a kind other
+    // than 1, 2; otherwise the run's result.
+    int commit(const wxFileName& bestand, uint8_t stil);
+    int update(const wxFileName& bestand, uint8_t stil);
+    int revert(const wxFileName& bestand, uint8_t stil);
+    // 0 the client reports the file modified; 1 not modified; otherwise the
+    // status request's non-zero result.
+    int heeftWijzigingen(const wxFileName& bestand);
+    // 0 a working copy / repository; 2 not; 3 the client could not start.
+    int controleerSVNMap(const wxFileName& bestand);
+    int controleerGitMap(const wxFileName& bestand);
+
+    // ---- custom subcommand and choice of the client --------------------------
+    // 1 no kind; 2 a kind other than 1, 2; 5 cancelled; otherwise the run's
+    // result (2 also for a subcommand with an unclosed quote).
+    int custom(const wxFileName& bestand);
+    // 0 done; 1 first dialog cancelled (kind 0); 2 an invalid file chosen;
+    // 5 the svnversion dialog cancelled; 3 a kind other than 0, 1, 2.
+    int selekteer(int gevraagdeSoort);
+
+    // ---- for the window and the tests -----------------------------------------
+    const wxArrayString& geefUitvoerRegels() const { return uitvoerRegels; }
+    const wxArrayString& geefFoutRegels() const { return foutRegels; }
+    int geefSessieStand() const { return sessieVlag.geefStand(); }
+    const wxString& geefCustomKommando() const { return customKommando; }
+    const wxString& geefSVNPad() const { return svnPad; }
+    const wxString& geefSVNVersionPad() const { return svnVersionPad; }
+    const wxString& geefGitPad() const { return gitPad; }
+    // How long one run of the client may take (120 s unless set).
+    void zetTijdslimiet(int milliseconden) { tijdslimietMs = milliseconden; }
+    // The text-entry question of the custom subcommand: returns true for OK
+    // with the entered text in `waarde` (which holds the initial value). The
+    // toolkit's text-entry dialog unless replaced.
+    using TekstVraag = std::function<bool(wxWindow* ouder, const wxString& bericht, const wxString& titel,
+                                          wxString& waarde)>;
+    void zetTekstVraag(TekstVraag vraag) { tekstVraag = std::move(vraag); }
+
+private:
+    enum class Bewerking { commit, update, revert };
+    int voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stil);
+    int voerGitUpdateUit(const wxFileName& bestand);
+    int voerGitCommitUit(const wxFileName& bestand, const wxString& bericht);
+    // The status run itself: the user's or the C locale.
+    int voerStatusUit(const wxFileName& bestand, bool opTeLezen);
+    // The file as the client's last argument: svn reads "name@rev" as a
+    // revision, so svn gets a trailing "@".
+    wxString padArgument(const wxFileName& bestand) const;
+    void meldRegels(const wxArrayString& regels, const wxString& lead, bool fout, bool leadEerst = false) const;
+    // The error lines, or the output when the client wrote no error line.
+    const wxArrayString& foutOfUitvoer() const;
+    void zetStatusTekst(const wxString& tekst, int veld) const;
+    // Runs `exe --version` and checks that its first line names the client.
+    bool isClient(const wxString& pad, const wxString& naam) const;
+    int kiesBestand(const wxString& prompt, const wxString& start, const wxString& naam, wxString& gekozen);
+
+    wxString customKommando;
+    DrieStandVlag stilleUpdateCommit;
+    DrieStandVlag sessieVlag;
+    DrieStandVlag autoUpdate;
+    DrieStandVlag autoCommit;
+    wxWindow* eigenaar;
+    wxConfigBase* configuratie;
+    wxStatusBar* statusBalk;
+    int bestandVeld;
+    int meldingVeld;
+    wxArrayString uitvoerRegels;
+    wxArrayString foutRegels;
+    int32_t soort = 0;
+    wxString svnPad;
+    wxString svnVersionPad;
+    wxString gitPad;
+    int tijdslimietMs = 120000;
+    TekstVraag tekstVraag;
+};

@@ -1,0 +1,252 @@
+#include "desktop/platform/programmaUitvoeren.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace SorvekPlatform {
+
+namespace {
+
+using Klok = std::chrono::steady_clock;
+
+// Bytes of a child's output as text: UTF-8 when valid, else Latin-1 so
+// that no line is lost.
+wxString alsTekst(const std::string& bytes) {
+    wxString tekst = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (tekst.empty() && !bytes.empty()) tekst = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return tekst;
+}
+
+void splitsRegels(const std::string& bytes, wxArrayString& regels) {
+    size_t begin = 0;
+    while (begin < bytes.size()) {
+        size_t einde = bytes.find('\n', begin);
+        if (einde == std::string::npos) einde = bytes.size();
+        std::string regel = bytes.substr(begin, einde - begin);
+        if (!regel.empty() && regel.back() == '\r') regel.pop_back();
+        regels.Add(alsTekst(regel));
+        begin = einde + 1;
+    }
+}
+
+std::string bytesVan(const wxString& tekst) {
+    const wxCharBuffer buffer = tekst.fn_str();
+    return buffer.data() ? std::string(buffer.data()) : std::string();
+}
+
+// The child's environment: ours, with the given variables set or replaced.
+std::vector<std::string> maakOmgeving(const std::vector<std::pair<wxString, wxString>>& extra) {
+    std::vector<std::string> omgeving;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string regel(*e);
+        const std::string naam = regel.substr(0, regel.find('='));
+        bool vervangen = false;
+        for (const auto& [sleutel, waarde] : extra)
+            if (bytesVan(sleutel) == naam) vervangen = true;
+        if (!vervangen) omgeving.push_back(regel);
+    }
+    for (const auto& [sleutel, waarde] : extra) omgeving.push_back(bytesVan(sleutel) + "=" + bytesVan(waarde));
+    return omgeving;
+}
+
+void sluit(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst) {
+    uitkomst = ProgrammaUitkomst();
+    if (opdracht.programma.empty()) {
+        uitkomst.reden = std::strerror(ENOENT);
+        return uitkomst.einde;
+    }
+
+    std::vector<std::string> teksten;
+    teksten.push_back(bytesVan(opdracht.programma));
+    for (const wxString& argument : opdracht.argumenten) teksten.push_back(bytesVan(argument));
+    std::vector<char*> argv;
+    for (std::string& tekst : teksten) argv.push_back(tekst.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> omgeving = maakOmgeving(opdracht.omgeving);
+    std::vector<char*> envp;
+    for (std::string& tekst : omgeving) envp.push_back(tekst.data());
+    envp.push_back(nullptr);
+
+    int uit[2] = {-1, -1};
+    int fout[2] = {-1, -1};
+    if (::pipe2(uit, O_CLOEXEC) != 0 || ::pipe2(fout, O_CLOEXEC) != 0) {
+        uitkomst.reden = std::strerror(errno);
+        sluit(uit[0]), sluit(uit[1]), sluit(fout[0]), sluit(fout[1]);
+        return uitkomst.einde;
+    }
+
+    posix_spawn_file_actions_t acties;
+    posix_spawn_file_actions_init(&acties);
+    posix_spawn_file_actions_addopen(&acties, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&acties, uit[1], 1);
+    posix_spawn_file_actions_adddup2(&acties, fout[1], 2);
+    const std::string werkMap = bytesVan(opdracht.werkMap);
+    if (!werkMap.empty()) posix_spawn_file_actions_addchdir_np(&acties, werkMap.c_str());
+
+    // A session of its own: no controlling terminal to ask on, and one
+    // process group to end at the time limit. Signals as a fresh program
+    // expects them.
+    posix_spawnattr_t attributen;
+    posix_spawnattr_init(&attributen);
+    sigset_t leeg, standaard;
+    sigemptyset(&leeg);
+    sigemptyset(&standaard);
+    sigaddset(&standaard, SIGPIPE);
+    sigaddset(&standaard, SIGINT);
+    sigaddset(&standaard, SIGTERM);
+    posix_spawnattr_setsigmask(&attributen, &leeg);
+    posix_spawnattr_setsigdefault(&attributen, &standaard);
+    posix_spawnattr_setflags(&attributen, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t kind = -1;
+    // glibc reports a failed exec (and a failed chdir) as the result here.
+    const int rc = ::posix_spawn(&kind, teksten[0].c_str(), &acties, &attributen, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acties);
+    posix_spawnattr_destroy(&attributen);
+    sluit(uit[1]);
+    sluit(fout[1]);
+    if (rc != 0) {
+        uitkomst.reden = wxString(std::strerror(rc), wxConvLibc);
+        sluit(uit[0]);
+        sluit(fout[0]);
+        return uitkomst.einde;
+    }
+
+    const auto grens = Klok::now() + std::chrono::milliseconds(opdracht.tijdslimietMs);
+    auto resterend = [&grens]() {
+        const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(grens - Klok::now()).count();
+        return over > 0 ? static_cast<int>(over) : 0;
+    };
+    std::string uitBytes, foutBytes;
+    bool tijdOp = false;
+    while (uit[0] >= 0 || fout[0] >= 0) {
+        pollfd fds[2] = {{uit[0], POLLIN, 0}, {fout[0], POLLIN, 0}};
+        const int wacht = resterend();
+        if (wacht == 0) {
+            tijdOp = true;
+            break;
+        }
+        const int n = ::poll(fds, 2, wacht);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t gelezen = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (gelezen > 0)
+                (i == 0 ? uitBytes : foutBytes).append(buffer, static_cast<size_t>(gelezen));
+            else if (gelezen == 0 || errno != EINTR)
+                sluit(i == 0 ? uit[0] : fout[0]);
+        }
+    }
+    sluit(uit[0]);
+    sluit(fout[0]);
+
+    int status = 0;
+    pid_t klaar = 0;
+    while (!tijdOp) {
+        klaar = ::waitpid(kind, &status, WNOHANG);
+        if (klaar == kind || (klaar < 0 && errno != EINTR)) break;
+        if (resterend() == 0)
+            tijdOp = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (tijdOp) {
+        ::kill(-kind, SIGKILL);
+        ::kill(kind, SIGKILL);
+        while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    splitsRegels(uitBytes, uitkomst.uitvoer);
+    splitsRegels(foutBytes, uitkomst.fouten);
+    if (tijdOp) {
+        uitkomst.einde = ProgrammaUitkomst::tijdOp;
+        return uitkomst.einde;
+    }
+    uitkomst.einde = ProgrammaUitkomst::beeindigd;
+    uitkomst.afsluitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return uitkomst.einde;
+}
+
+bool splitsWoorden(const wxString& tekst, wxArrayString& woorden) {
+    woorden.clear();
+    wxString woord;
+    bool inWoord = false;
+    enum { geen, enkel, dubbel } aanhaling = geen;
+    for (size_t i = 0; i < tekst.length(); ++i) {
+        const wxUniChar c = tekst[i];
+        if (aanhaling == enkel) {
+            if (c == '\'')
+                aanhaling = geen;
+            else
+                woord += c;
+        } else if (aanhaling == dubbel) {
+            if (c == '"')
+                aanhaling = geen;
+            else if (c == '\\' && i + 1 < tekst.length() &&
+                     wxString("\"\\$`").Find(tekst[i + 1]) != wxNOT_FOUND)
+                woord += tekst[++i];
+            else
+                woord += c;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWoord) woorden.Add(woord);
+            woord.clear();
+            inWoord = false;
+        } else {
+            inWoord = true;
+            if (c == '\'')
+                aanhaling = enkel;
+            else if (c == '"')
+                aanhaling = dubbel;
+            else if (c == '\\') {
+                if (i + 1 < tekst.length()) woord += tekst[++i];
+            } else
+                woord += c;
+        }
+    }
+    if (aanhaling != geen) {
+        woorden.clear();
+        return false;
+    }
+    if (inWoord) woorden.Add(woord);
+    return true;
+}
+
+wxString zoekInPad(const wxString& naam) {
+    wxString pad;
+    if (!wxGetEnv("PATH", &pad)) return wxString();
+    for (const wxString& map : wxSplit(pad, ':', '\0')) {
+        if (map.empty()) continue;
+        const wxFileName kandidaat(map, naam);
+        const wxString volledig = kandidaat.GetFullPath();
+        if (::access(volledig.fn_str(), X_OK) == 0 && wxFileName::FileExists(volledig)) return volledig;
+    }
+    return wxString();
+}
+
+}  // namespace SorvekPlatform

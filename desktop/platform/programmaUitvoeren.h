@@ -1,0 +1,53 @@
+// Running a command-line program to its end and capturing what it prints:
+// the program is started from an argument vector (never a command string,
+// never a shell), with standard input from /dev/null, its own session (no
+// controlling terminal, so it cannot ask for anything), a chosen working
+// folder, extra environment variables, and a time limit after which it is
+// ended. The caller waits: no event loop runs meanwhile.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <utility>
+#include <vector>
+
+namespace SorvekPlatform {
+
+struct ProgrammaOpdracht {
+    wxString programma;          // full path of the executable
+    wxArrayString argumenten;    // the arguments after argv[0], each passed as it stands
+    wxString werkMap;            // working folder; empty: the program's own
+    // Variables set (or replaced) in the child's copy of the environment.
+    std::vector<std::pair<wxString, wxString>> omgeving;
+    int tijdslimietMs = 120000;  // the child is killed after this long
+};
+
+struct ProgrammaUitkomst {
+    enum Einde { beeindigd = 0, tijdOp = 2, nietGestart = 3 };
+    int einde = nietGestart;
+    int afsluitCode = -1;        // the exit status; -1 when ended by a signal
+    wxArrayString uitvoer;       // standard-output lines, without line ends
+    wxArrayString fouten;        // standard-error lines
+    wxString reden;              // the system's reason when not started
+};
+
+// Runs the program and fills `uitkomst`; returns uitkomst.einde: 0 the
+// program ran to its end, 2 it was ended at the time limit, 3 it could not
+// be started (missing, not executable, not a program, a working folder
+// that cannot be entered: a failed exec is detected, not only a missing
+// file).
+int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst);
+
+// The argument words of a command text split as a POSIX shell splits them,
+// without any expansion: blanks separate words, single quotes keep
+// everything literally, double quotes keep everything but a backslash
+// before " \ $ `, and a backslash outside quotes keeps the next character.
+// False (words left empty) when a quote is not closed.
+bool splitsWoorden(const wxString& tekst, wxArrayString& woorden);
+
+// The full path of the first executable file named `naam` in $PATH; empty
+// when there is none.
+wxString zoekInPad(const wxString& naam);
+
+}  // namespace SorvekPlatform

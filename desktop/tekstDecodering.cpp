@@ -1,0 +1,111 @@
+#include "desktop/h/tekstDecodering.h"
+
+#include <cstdint>
+
+namespace {
+
+void voegToe(std::wstring& doel, uint32_t teken) {
+    // Surrogates and values beyond Unicode cannot stand in a text.
+    if (teken > 0x10FFFF || (teken >= 0xD800 && teken <= 0xDFFF)) teken = 0xFFFD;
+    doel.push_back(static_cast<wchar_t>(teken));
+}
+
+// Length of the valid UTF-8 sequence at p (1 to 4) with its code point, or 0.
+size_t utf8Reeks(const unsigned char* p, size_t rest, uint32_t& teken) {
+    const unsigned char b = p[0];
+    size_t lengte;
+    uint32_t minimum;
+    if (b < 0x80) {
+        teken = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        lengte = 2;
+        teken = b & 0x1F;
+        minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        lengte = 3;
+        teken = b & 0x0F;
+        minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        lengte = 4;
+        teken = b & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (rest < lengte) return 0;
+    for (size_t i = 1; i < lengte; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        teken = (teken << 6) | (p[i] & 0x3F);
+    }
+    if (teken < minimum || teken > 0x10FFFF || (teken >= 0xD800 && teken <= 0xDFFF)) return 0;
+    return lengte;
+}
+
+std::wstring leesUtf16(const unsigned char* p, size_t n, bool grootEinde) {
+    std::wstring tekst;
+    auto eenheid = [&](size_t i) -> uint32_t {
+        return grootEinde ? (uint32_t(p[i]) << 8) | p[i + 1] : (uint32_t(p[i + 1]) << 8) | p[i];
+    };
+    size_t i = 0;
+    while (i + 1 < n) {
+        const uint32_t a = eenheid(i);
+        i += 2;
+        if (a >= 0xD800 && a <= 0xDBFF && i + 1 < n) {
+            const uint32_t b = eenheid(i);
+            if (b >= 0xDC00 && b <= 0xDFFF) {
+                i += 2;
+                voegToe(tekst, 0x10000 + ((a - 0xD800) << 10) + (b - 0xDC00));
+                continue;
+            }
+        }
+        voegToe(tekst, a);
+    }
+    return tekst;
+}
+
+std::wstring leesUtf32(const unsigned char* p, size_t n, bool grootEinde) {
+    std::wstring tekst;
+    for (size_t i = 0; i + 3 < n; i += 4) {
+        const uint32_t t = grootEinde ? (uint32_t(p[i]) << 24) | (uint32_t(p[i + 1]) << 16) |
+                                            (uint32_t(p[i + 2]) << 8) | p[i + 3]
+                                      : (uint32_t(p[i + 3]) << 24) | (uint32_t(p[i + 2]) << 16) |
+                                            (uint32_t(p[i + 1]) << 8) | p[i];
+        voegToe(tekst, t);
+    }
+    return tekst;
+}
+
+}  // namespace
+
+wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    auto begintMet = [&](std::initializer_list<unsigned char> bom) {
+        if (n < bom.size()) return false;
+        size_t i = 0;
+        for (unsigned char b : bom)
+            if (p[i++] != b) return false;
+        return true;
+    };
+    // UTF-32 LE before UTF-16 LE: its mark starts with the other's.
+    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) return wxString(leesUtf32(p + 4, n - 4, false));
+    if (begintMet({0x00, 0x00, 0xFE, 0xFF})) return wxString(leesUtf32(p + 4, n - 4, true));
+    if (begintMet({0xFF, 0xFE})) return wxString(leesUtf16(p + 2, n - 2, false));
+    if (begintMet({0xFE, 0xFF})) return wxString(leesUtf16(p + 2, n - 2, true));
+    size_t i = begintMet({0xEF, 0xBB, 0xBF}) ? 3 : 0;
+
+    std::wstring tekst;
+    tekst.reserve(n);
+    while (i < n) {
+        uint32_t teken = 0;
+        const size_t lengte = utf8Reeks(p + i, n - i, teken);
+        if (lengte == 0) {
+            // Not UTF-8 after all: the rest is ISO 8859-1, byte for character.
+            for (; i < n; ++i) tekst.push_back(static_cast<wchar_t>(p[i]));
+            break;
+        }
+        voegToe(tekst, teken);
+        i += lengte;
+    }
+    return wxString(tekst);
+}

@@ -1,0 +1,101 @@
+// Real svn and git repositories for version-control tests, made in a
+// temporary folder: a git working copy with a bare upstream beside it, and
+// an svn repository with file:// checkouts. The test's git identity comes
+// from the environment; HOME is already private.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vbstest {
+
+// Runs a shell command of the test's own making (fixed paths, no outside
+// input) and returns its standard output; the test fails when it fails.
+inline std::string sh(const std::string& opdracht) {
+    std::string uit;
+    FILE* p = ::popen((opdracht + " 2>/dev/null").c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "popen: " << opdracht;
+        return uit;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) uit.append(buffer, n);
+    const int status = ::pclose(p);
+    EXPECT_EQ(status, 0) << opdracht;
+    return uit;
+}
+
+inline void zetGitIdentiteit() {
+    ::setenv("GIT_AUTHOR_NAME", "Proef", 1);
+    ::setenv("GIT_AUTHOR_EMAIL", "proef@example.org", 1);
+    ::setenv("GIT_COMMITTER_NAME", "Proef", 1);
+    ::setenv("GIT_COMMITTER_EMAIL", "proef@example.org", 1);
+    ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+}
+
+inline void schrijf(const std::string& pad, const std::string& inhoud) {
+    std::ofstream(pad, std::ios::binary | std::ios::trunc) << inhoud;
+}
+
+inline std::string lees(const std::string& pad) {
+    std::ifstream in(pad, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
+
+// A bare upstream "<map>/boven.git" and a clone "<map>/wc" tracking it on
+// branch main; `ander` makes a second clone at "<map>/ander".
+struct GitRepo {
+    explicit GitRepo(const std::string& map) : map(map), wc(map + "/wc") {
+        zetGitIdentiteit();
+        sh("git init -q --bare -b main " + q(map + "/boven.git"));
+        sh("git clone -q " + q(map + "/boven.git") + " " + q(wc));
+        sh("git -C " + q(wc) + " symbolic-ref HEAD refs/heads/main");
+    }
+    // Adds or changes a file in the working copy, commits and pushes it.
+    void commitEnPush(const std::string& naam, const std::string& inhoud) {
+        schrijf(wc + "/" + naam, inhoud);
+        sh("git -C " + q(wc) + " add -- " + q(naam));
+        sh("git -C " + q(wc) + " commit -q -m test");
+        sh("git -C " + q(wc) + " push -q -u origin main");
+    }
+    std::string ander() {
+        const std::string pad = map + "/ander";
+        sh("git clone -q " + q(map + "/boven.git") + " " + q(pad));
+        return pad;
+    }
+    std::string inHead(const std::string& naam) { return sh("git -C " + q(wc) + " show HEAD:" + q(naam)); }
+    std::string status() { return sh("git -C " + q(wc) + " status --porcelain"); }
+
+    std::string map, wc;
+};
+
+// An svn repository "<map>/repo" and a checkout "<map>/wc".
+struct SvnRepo {
+    explicit SvnRepo(const std::string& map) : map(map), url("file://" + map + "/repo"), wc(map + "/wc") {
+        sh("svnadmin create " + q(map + "/repo"));
+        sh("svn checkout -q " + q(url) + " " + q(wc));
+    }
+    void voegToeEnCommit(const std::string& naam, const std::string& inhoud) {
+        schrijf(wc + "/" + naam, inhoud);
+        sh("svn add -q " + q(wc + "/" + naam));
+        sh("svn commit -q -m test " + q(wc));
+    }
+    std::string checkout(const std::string& naam) {
+        const std::string pad = map + "/" + naam;
+        sh("svn checkout -q " + q(url) + " " + q(pad));
+        return pad;
+    }
+    std::string map, url, wc;
+};
+
+}  // namespace vbstest

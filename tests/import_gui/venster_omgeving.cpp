@@ -1,0 +1,2 @@
+// The main window's test surroundings are shared with the window tests.
+#include "../window_gui/venster_omgeving.cpp"

@@ -1,0 +1,240 @@
+// Status, commit, update, revert, the custom subcommand and the repository
+// checks of DesktopVBS on real git and svn repositories.
+#include <wx/defs.h>
+
+#include "vbs_omgeving_test.h"
+
+using vbstest::lees;
+using vbstest::q;
+using vbstest::schrijf;
+using vbstest::sh;
+
+namespace {
+
+class GitTest : public VBSTest {
+protected:
+    void SetUp() override {
+        VBSTest::SetUp();
+        repo = std::make_unique<vbstest::GitRepo>(map.path());
+        repo->commitEnPush("kluis.dbso", "versie 1\n");
+        db = repo->wc + "/kluis.dbso";
+        maak(DesktopVBS::git, "/usr/bin/git");
+    }
+    std::unique_ptr<vbstest::GitRepo> repo;
+    std::string db;
+};
+
+class SvnTest : public VBSTest {
+protected:
+    void SetUp() override {
+        VBSTest::SetUp();
+        repo = std::make_unique<vbstest::SvnRepo>(map.path());
+        repo->voegToeEnCommit("kluis.dbso", "versie 1\n");
+        db = repo->wc + "/kluis.dbso";
+        maak(DesktopVBS::svn, "/usr/bin/svn");
+    }
+    std::unique_ptr<vbstest::SvnRepo> repo;
+    std::string db;
+};
+
+}  // namespace
+
+TEST_F(GitTest, ModifiedCountsStagedAndUnstagedChangesOnly) {
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 1) << "clean";
+    schrijf(db, "versie 2\n");
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 0) << "unstaged ( M)";
+    sh("git -C " + q(repo->wc) + " add kluis.dbso");
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 0) << "staged (M )";
+    schrijf(repo->wc + "/nieuw.dbso", "x");
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(repo->wc + "/nieuw.dbso")), 1) << "untracked";
+    EXPECT_EQ(vbs->controleerGitMap(bestand(db)), 0);
+    EXPECT_TRUE(vragen.gesteld().empty());
+    EXPECT_TRUE(log.regels().empty()) << log.alles();
+}
+
+TEST_F(GitTest, StatusRequestReportsLeadThenLines) {
+    schrijf(db, "versie 2\n");
+    EXPECT_EQ(vbs->verzoekStatus(bestand(db), 0), 0) << log.alles();
+    const auto meldingen = log.meldingen();
+    ASSERT_EQ(meldingen.size(), 2u) << log.alles();
+    EXPECT_EQ(meldingen[0], "The Git status request was executed with the following results:");
+    EXPECT_EQ(meldingen[1], " M kluis.dbso");
+}
+
+TEST_F(GitTest, FirstCommitIsQuietLaterOnesAskAndReport) {
+    schrijf(db, "versie 2\n");
+    ASSERT_EQ(vbs->commit(bestand(db), 0), 0) << log.alles();
+    EXPECT_TRUE(vragen.gesteld().empty());
+    EXPECT_TRUE(log.meldingen().empty()) << log.alles();
+    EXPECT_EQ(repo->inHead("kluis.dbso"), "versie 2\n");
+    EXPECT_EQ(vbs->geefSessieStand(), 1);
+
+    schrijf(db, "versie 3\n");
+    vragen.antwoord(wxID_NO);
+    EXPECT_EQ(vbs->commit(bestand(db), 0), 5);
+    EXPECT_EQ(repo->inHead("kluis.dbso"), "versie 2\n");
+
+    vragen.antwoord(wxID_YES);
+    ASSERT_EQ(vbs->commit(bestand(db), 0), 0) << log.alles();
+    ASSERT_EQ(vragen.gesteld().size(), 2u);
+    EXPECT_NE(vragen.gesteld()[1].tekst.find("Do you want to commit \"kluis.dbso\" to a version control repository?"),
+              std::string::npos);
+    EXPECT_EQ(repo->inHead("kluis.dbso"), "versie 3\n");
+    EXPECT_TRUE(log.bevat("The Git commit request was executed with the following results:"));
+    // Committed as the file alone, with the date as message.
+    EXPECT_EQ(sh("git -C " + q(repo->wc) + " log -1 --format=%s"), wxDateTime::Now().Format("%Y-%m-%d\n").utf8_string());
+    EXPECT_EQ(repo->status(), "");
+}
+
+TEST_F(GitTest, CommitOfAnUnchangedFileIsAFailure) {
+    EXPECT_EQ(vbs->commit(bestand(db), 1), 2);
+    EXPECT_TRUE(log.bevat("There was nothing to commit")) << log.alles();
+}
+
+TEST_F(GitTest, CommitAddsAnUntrackedFileAndLeavesOtherStagedFilesAlone) {
+    const std::string nieuw = repo->wc + "/nieuw.dbso";
+    schrijf(nieuw, "nieuw\n");
+    schrijf(repo->wc + "/ander.txt", "staged\n");
+    sh("git -C " + q(repo->wc) + " add ander.txt");
+    ASSERT_EQ(vbs->commit(bestand(nieuw), 1), 0) << log.alles();
+    EXPECT_EQ(repo->inHead("nieuw.dbso"), "nieuw\n");
+    EXPECT_EQ(repo->status(), "A  ander.txt\n");
+}
+
+TEST_F(GitTest, UpdateFastForwardsFromTheUpstream) {
+    const std::string ander = repo->ander();
+    schrijf(ander + "/kluis.dbso", "van elders\n");
+    sh("git -C " + q(ander) + " commit -q -am elders");
+    sh("git -C " + q(ander) + " push -q");
+    ASSERT_EQ(vbs->update(bestand(db), 0), 0) << log.alles();
+    EXPECT_EQ(lees(db), "van elders\n");
+}
+
+TEST_F(GitTest, UpdateWithoutUpstreamOrFastForwardFailsClearly) {
+    // Diverged: a local commit and another one upstream.
+    const std::string ander = repo->ander();
+    schrijf(ander + "/kluis.dbso", "van elders\n");
+    sh("git -C " + q(ander) + " commit -q -am elders");
+    sh("git -C " + q(ander) + " push -q");
+    schrijf(db, "hier\n");
+    sh("git -C " + q(repo->wc) + " commit -q -am hier");
+    EXPECT_EQ(vbs->update(bestand(db), 1), 2);
+    EXPECT_TRUE(log.bevat("could not be brought up to date by a fast-forward")) << log.alles();
+    EXPECT_EQ(lees(db), "hier\n");
+
+    log.wis();
+    sh("git -C " + q(repo->wc) + " branch -q --unset-upstream");
+    EXPECT_EQ(vbs->update(bestand(db), 1), 2);
+    EXPECT_TRUE(log.bevat("has no upstream branch")) << log.alles();
+}
+
+TEST_F(GitTest, RevertRestoresTheFileFromHeadAndIsAlwaysConfirmed) {
+    schrijf(db, "niet bewaard\n");
+    vragen.antwoord(wxID_NO);
+    EXPECT_EQ(vbs->revert(bestand(db), 0), 5);
+    EXPECT_EQ(lees(db), "niet bewaard\n");
+    EXPECT_EQ(vbs->geefSessieStand(), 0);
+
+    vragen.antwoord(wxID_YES);
+    ASSERT_EQ(vbs->revert(bestand(db), 0), 0) << log.alles();
+    EXPECT_EQ(lees(db), "versie 1\n");
+    EXPECT_EQ(repo->status(), "");
+    EXPECT_TRUE(log.bevat("The Git revert HEAD request was executed with the following results:"));
+
+    // The quiet form asks nothing and reports no lines.
+    schrijf(db, "weer anders\n");
+    log.wis();
+    maak(DesktopVBS::git, "/usr/bin/git");
+    ASSERT_EQ(vbs->revert(bestand(db), 1), 0) << log.alles();
+    EXPECT_EQ(lees(db), "versie 1\n");
+    EXPECT_TRUE(log.regels().empty()) << log.alles();
+    EXPECT_EQ(vbs->geefSessieStand(), 0) << "the next commit or update is still the session's first";
+}
+
+TEST_F(GitTest, OutsideARepositoryNothingRuns) {
+    const std::string los = map.file("los.dbso");
+    schrijf(los, "los\n");
+    EXPECT_EQ(vbs->controleerGitMap(bestand(los)), 2);
+    for (int i = 0; i < 3; ++i) {
+        log.wis();
+        const int r = i == 0 ? vbs->commit(bestand(los), 1) : i == 1 ? vbs->update(bestand(los), 1)
+                                                                     : vbs->revert(bestand(los), 1);
+        EXPECT_EQ(r, 1);
+        ASSERT_EQ(log.waarschuwingen().size(), 1u) << log.alles();
+        EXPECT_EQ(log.waarschuwingen()[0].rfind("Git warning :The directory you want to", 0), 0u);
+    }
+    EXPECT_EQ(lees(los), "los\n");
+}
+
+TEST_F(GitTest, CustomSubcommandRunsOnTheFile) {
+    std::string gevraagd;
+    vbs->zetTekstVraag([&](wxWindow*, const wxString& bericht, const wxString& titel, wxString& waarde) {
+        gevraagd = titel.utf8_string() + "|" + bericht.utf8_string() + "|" + waarde.utf8_string();
+        waarde = "log --format='[%s]'";
+        return true;
+    });
+    ASSERT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
+    EXPECT_NE(gevraagd.find("Git custom command|"), std::string::npos);
+    EXPECT_NE(gevraagd.find("File path is :" + db + "|"), std::string::npos) << gevraagd;
+    EXPECT_EQ(log.meldingen().front(), "[test]");
+    EXPECT_EQ(log.meldingen().back(), "The Git command \"log --format='[%s]'\" was executed with the following results:");
+    EXPECT_EQ(vbs->geefCustomKommando(), "log --format='[%s]'");
+
+    log.wis();
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = "log --format='open";
+        return true;
+    });
+    EXPECT_EQ(vbs->custom(bestand(db)), 2);
+    EXPECT_TRUE(log.bevat("not closed")) << log.alles();
+
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString&) { return false; });
+    EXPECT_EQ(vbs->custom(bestand(db)), 5);
+}
+
+TEST_F(SvnTest, StatusCommitUpdateRevert) {
+    EXPECT_EQ(vbs->controleerSVNMap(bestand(db)), 0);
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 1);
+    schrijf(db, "versie 2\n");
+    EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 0);
+    EXPECT_EQ(vbs->verzoekStatus(bestand(db), 0), 0) << log.alles();
+    EXPECT_EQ(log.meldingen().back(), "The SVN status request was executed with the following results:");
+
+    ASSERT_EQ(vbs->commit(bestand(db), 0), 0) << log.alles();
+    EXPECT_EQ(sh("svn cat " + q(repo->url + "/kluis.dbso")), "versie 2\n");
+    EXPECT_EQ(vbs->commit(bestand(db), 1), 2) << "nothing to commit";
+
+    // A second working copy is brought up to date by a fresh object.
+    const std::string tweede = repo->checkout("tweede");
+    schrijf(db, "versie 3\n");
+    sh("svn commit -q -m drie " + q(repo->wc));
+    maak(DesktopVBS::svn, "/usr/bin/svn");
+    ASSERT_EQ(vbs->update(bestand(tweede + "/kluis.dbso"), 0), 0) << log.alles();
+    EXPECT_EQ(lees(tweede + "/kluis.dbso"), "versie 3\n");
+
+    schrijf(tweede + "/kluis.dbso", "weg\n");
+    vragen.antwoord(wxID_YES);
+    ASSERT_EQ(vbs->revert(bestand(tweede + "/kluis.dbso"), 0), 0) << log.alles();
+    EXPECT_EQ(lees(tweede + "/kluis.dbso"), "versie 3\n");
+    EXPECT_TRUE(log.bevat("The SVN revert request was executed with the following results:"));
+}
+
+TEST_F(SvnTest, OutsideAWorkingCopyAndCustom) {
+    const std::string los = map.file("los.dbso");
+    schrijf(los, "los\n");
+    EXPECT_EQ(vbs->controleerSVNMap(bestand(los)), 2);
+    EXPECT_EQ(vbs->commit(bestand(los), 1), 1);
+    EXPECT_EQ(log.waarschuwingen().back(),
+              "Subversion warning :The directory you want to commit is not an SVN controlled directory.");
+
+    // The default subcommand names no path: the file is always added.
+    wxString aangeboden;
+    vbs->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        aangeboden = waarde;
+        return true;
+    });
+    log.wis();
+    ASSERT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
+    EXPECT_EQ(aangeboden, "info");
+    EXPECT_TRUE(log.bevat("URL: " + repo->url + "/kluis.dbso")) << log.alles();
+}

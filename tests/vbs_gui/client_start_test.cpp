@@ -1,0 +1,162 @@
+// How the client is started: every file name reaches it as one argument
+// after "--", in the file's folder, with stdin from /dev/null; the custom
+// subcommand is split into words without a shell; a client that hangs is
+// ended at the time limit and one that cannot start gives 3.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <vector>
+
+#include "desktop/platform/programmaUitvoeren.h"
+#include "vbs_omgeving_test.h"
+
+using vbstest::lees;
+using vbstest::schrijf;
+
+namespace {
+
+// A stand-in client that writes its folder, $LC_ALL and its arguments,
+// each ended by a NUL, to $NEP_UIT, and then reads its standard input to
+// the end (a client with the program's stdin would hang here).
+class NepClientTest : public VBSTest {
+protected:
+    void SetUp() override {
+        VBSTest::SetUp();
+        client = map.file("nep-client");
+        schrijf(client,
+                "#!/bin/sh\n"
+                "{ printf '%s\\0' \"$PWD\" \"${LC_ALL-}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
+                "> \"$NEP_UIT\"\n"
+                "cat > /dev/null\n");
+        ::chmod(client.c_str(), 0755);
+        ::setenv("NEP_UIT", map.file("argv").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("NEP_UIT");
+        VBSTest::TearDown();
+    }
+    // The last run: folder, LC_ALL, then the arguments.
+    std::vector<std::string> laatsteRun() {
+        std::vector<std::string> delen;
+        const std::string inhoud = lees(map.file("argv"));
+        size_t begin = 0;
+        for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1)
+            delen.push_back(inhoud.substr(begin, nul - begin));
+        return delen;
+    }
+    std::string client;
+};
+
+}  // namespace
+
+TEST_F(NepClientTest, EveryFileNameIsOneArgumentAfterTheDoubleDash) {
+    const std::string folder = map.file("db map");
+    ::mkdir(folder.c_str(), 0700);
+    const char* const namen[] = {"met spatie.dbso", "aanhaling\"s.dbso", "back\\slash.dbso", "-begint.dbso",
+                                 "procent%s%d.dbso", "--upload-pack=x", "ster*[a].dbso"};
+    for (const char* naam : namen) {
+        const std::string pad = folder + "/" + naam;
+        schrijf(pad, "x");
+        SCOPED_TRACE(naam);
+
+        maak(DesktopVBS::git, client);
+        ASSERT_EQ(vbs->revert(bestand(pad), 1), 0) << log.alles();
+        EXPECT_EQ(laatsteRun(), (std::vector<std::string>{folder, "", "checkout", "HEAD", "--", pad}));
+        ASSERT_EQ(vbs->heeftWijzigingen(bestand(pad)), 1);
+        EXPECT_EQ(laatsteRun(), (std::vector<std::string>{folder, "C", "status", "-s", "--", pad}));
+
+        // svn reads "name@x" as a revision: the path ends in "@".
+        maak(DesktopVBS::svn, client);
+        vragen.antwoord(wxID_YES);
+        ASSERT_EQ(vbs->revert(bestand(pad), 0), 0) << log.alles();
+        EXPECT_EQ(laatsteRun(),
+                  (std::vector<std::string>{folder, "", "revert", "--non-interactive", "--", pad + "@"}));
+    }
+}
+
+TEST_F(NepClientTest, CustomSubcommandIsSplitLikeAShellButNeverRunByOne) {
+    const std::string pad = map.file("kluis.dbso");
+    schrijf(pad, "x");
+    maak(DesktopVBS::git, client);
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = "log --format='%h %s' \"a b\"\\ c $(touch gevaar); -n 1";
+        return true;
+    });
+    ASSERT_EQ(vbs->custom(bestand(pad)), 0) << log.alles();
+    EXPECT_EQ(laatsteRun(), (std::vector<std::string>{map.path(), "", "log", "--format=%h %s", "a b c", "$(touch",
+                                                      "gevaar);", "-n", "1", "--", pad}));
+    EXPECT_FALSE(wxFileExists(map.file("gevaar")));
+}
+
+TEST(SplitsWoorden, ShellWordsWithoutExpansion) {
+    struct Geval {
+        const char* tekst;
+        std::vector<std::string> woorden;
+        bool goed;
+    } const gevallen[] = {
+        {"", {}, true},
+        {"  info  ", {"info"}, true},
+        {"log -n 1", {"log", "-n", "1"}, true},
+        {"grep 'a b'", {"grep", "a b"}, true},
+        {"grep \"a \\\"b\\\" \\x\"", {"grep", "a \"b\" \\x"}, true},
+        {"a\\ b c", {"a b", "c"}, true},
+        {"x '' y", {"x", "", "y"}, true},
+        {"'$HOME' *", {"$HOME", "*"}, true},
+        {"grep 'open", {}, false},
+        {"grep \"open", {}, false},
+    };
+    for (const Geval& geval : gevallen) {
+        wxArrayString woorden;
+        EXPECT_EQ(SorvekPlatform::splitsWoorden(wxString::FromUTF8(geval.tekst), woorden), geval.goed) << geval.tekst;
+        std::vector<std::string> gekregen;
+        for (const wxString& woord : woorden) gekregen.push_back(woord.utf8_string());
+        EXPECT_EQ(gekregen, geval.woorden) << geval.tekst;
+    }
+}
+
+TEST_F(VBSTest, AHangingClientIsEndedAtTheTimeLimit) {
+    const std::string client = map.file("hangt");
+    schrijf(client, "#!/bin/sh\nsleep 30\n");
+    ::chmod(client.c_str(), 0755);
+    maak(DesktopVBS::git, client);
+    vbs->zetTijdslimiet(1000);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("kluis.dbso")), 0), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    EXPECT_TRUE(log.bevat("did not finish within 1 seconds")) << log.alles();
+}
+
+TEST_F(VBSTest, AClientThatCannotStartGivesThree) {
+    const std::string geenProgramma = map.file("tekst");
+    schrijf(geenProgramma, "geen programma\n");  // executable, but no format the system can run
+    ::chmod(geenProgramma.c_str(), 0755);
+    const std::string nietUitvoerbaar = map.file("niet-uitvoerbaar");
+    schrijf(nietUitvoerbaar, "#!/bin/sh\n");
+    const std::string gevallen[] = {"", map.file("ontbreekt"), geenProgramma, nietUitvoerbaar, map.path()};
+    for (const std::string& client : gevallen) {
+        SCOPED_TRACE(client);
+        log.wis();
+        maak(DesktopVBS::git, client);
+        EXPECT_EQ(vbs->controleerGitMap(bestand(map.file("kluis.dbso"))), 3);
+        EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("kluis.dbso")), 0), 3);
+        EXPECT_TRUE(log.bevat("Version Control Error: could not execute this command:")) << log.alles();
+        EXPECT_EQ(vbs->commit(bestand(map.file("kluis.dbso")), 1), 1) << "the check failed: not controlled";
+    }
+}
+
+TEST_F(VBSTest, SettingsSurviveARestartButTheSessionDoesNot) {
+    maak(DesktopVBS::git, "/usr/bin/git");
+    vbs->zetStil(1);
+    vbs.reset();
+    vbs = std::make_unique<DesktopVBS>(nullptr, configuratie.get(), nullptr, 0, 1);
+    EXPECT_EQ(vbs->isStil(), 1);
+    EXPECT_EQ(vbs->geefSoort(), DesktopVBS::git);
+    EXPECT_EQ(vbs->geefGitPad(), "/usr/bin/git");
+    EXPECT_EQ(vbs->geefSessieStand(), 0);
+    // A kind that is none of the three stays, and nothing runs.
+    maak(7, "/usr/bin/git");
+    EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("x")), 0), 5);
+    EXPECT_EQ(vbs->commit(bestand(map.file("x")), 1), 2);
+    EXPECT_EQ(vbs->custom(bestand(map.file("x"))), 2);
+    EXPECT_EQ(vbs->geefSoort(), 7);
+}

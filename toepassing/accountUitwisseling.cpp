@@ -1,0 +1,143 @@
+#include "toepassing/accountUitwisseling.h"
+
+#include "desktop/h/desktopBotan.h"
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/tekstDecodering.h"
+
+namespace uitwisseling {
+
+const wxString dumpVeldBegin = wxS("<<##");
+const wxString dumpVeldEinde = wxS("##>>");
+const wxString dumpMarkering = wxS("#*#");
+
+int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account) {
+    bool iets = account.isCommentaarVersleuteld();
+    for (int i = 0; i < aantalSleutelvelden; ++i) iets = iets || account.isSleutelveldIngevuld(i);
+    if (!iets) return 0;
+    if (cijfer.isWachtwoordGezet() != 1) return 2;
+    for (int i = 0; i < aantalSleutelvelden; ++i) {
+        if (!account.isSleutelveldIngevuld(i)) continue;
+        wxString tekst;
+        if (cijfer.ontsleutelExact(account.geefSleutelveld(i), tekst) != 0) return 2;
+        account.zetSleutelveld(i, tekst);
+    }
+    if (account.isCommentaarVersleuteld()) {
+        wxString tekst;
+        if (cijfer.ontsleutelExact(account.commentaar, tekst) != 0) return 2;
+        account.commentaar = tekst;
+    }
+    return 0;
+}
+
+wxString datumTekst(const AccountRecord& account, const wxDateTime& standaard) {
+    return (account.datum.IsValid() ? account.datum : standaard).Format("%Y-%m-%d");
+}
+
+wxString csvAanhalen(const wxString& tekst) {
+    wxString uit = tekst;
+    uit.Replace("\"", "\"\"");
+    return "\"" + uit + "\"";
+}
+
+wxString maakCSVRij(const AccountRecord& a, const wxDateTime& standaardDatum) {
+    return csvAanhalen(a.label) + ";" + csvAanhalen(a.login) + ";" +
+           csvAanhalen(a.geefSleutelveld(0)) + ";" + csvAanhalen(a.geefSleutelveld(1)) + ";" +
+           csvAanhalen(a.url) + ";" + csvAanhalen(a.commentaar) + ";" +
+           datumTekst(a, standaardDatum) + "\n";
+}
+
+namespace {
+
+bool isVeldDumpbaar(const wxString& waarde) {
+    if (waarde.Contains(dumpVeldBegin) || waarde.Contains(dumpVeldEinde) || waarde.Contains("\r"))
+        return false;
+    return !waarde.Contains("\n" + dumpMarkering);
+}
+
+}  // namespace
+
+bool isDumpbaar(const AccountRecord& a) {
+    for (const wxString* w : {&a.verzameling, &a.label, &a.login, &a.url, &a.commentaar})
+        if (!isVeldDumpbaar(*w)) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!isVeldDumpbaar(a.geefSleutelveld(i))) return false;
+    return true;
+}
+
+wxString maakDumpIngave(const AccountRecord& a, const wxString& verzameling, int nummer,
+                        const wxDateTime& standaardDatum) {
+    auto veld = [](const wxString& v) {
+        return DesktopFunkties::tussenTeksten(v, dumpVeldBegin, dumpVeldEinde) + "\n";
+    };
+    return wxString::Format("#*# [Start of Entry %d]\n", nummer) + veld(verzameling) +
+           veld(a.label) + veld(a.login) + veld(a.geefSleutelveld(0)) + veld(a.geefSleutelveld(1)) +
+           veld(a.url) + veld(a.commentaar) + veld(datumTekst(a, standaardDatum)) +
+           wxString::Format("#*# [End of Entry %d]\n", nummer);
+}
+
+namespace {
+
+// The number of a size line: decimal digits only, at most 2^31 - 1;
+// anything else counts as 0.
+int32_t leesGrootte(const wxString& rest) {
+    const wxString woord = rest.Strip(wxString::leading).BeforeFirst(' ').BeforeFirst('\t');
+    if (woord.empty() || woord.length() > 10) return 0;
+    int64_t waarde = 0;
+    for (wxUniChar c : woord) {
+        if (c < '0' || c > '9') return 0;
+        waarde = waarde * 10 + (c.GetValue() - '0');
+    }
+    return waarde > INT32_MAX ? 0 : static_cast<int32_t>(waarde);
+}
+
+}  // namespace
+
+std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
+    static const wxString verzamelingRegel = wxS("#*# Dump of collection");
+    static const wxString grootteRegel = wxS("#*# Size:");
+    static const wxString beginRegel = wxS("#*# [Start of Entry");
+    static const wxString eindRegel = wxS("#*# [End of Entry");
+
+    std::vector<DumpOnderdeel> delen;
+    bool inIngave = false;
+    wxString ingave;
+    const size_t n = tekst.length();
+    size_t begin = 0;
+    while (begin < n) {
+        size_t einde = begin;
+        while (einde < n && tekst[einde] != '\n' && tekst[einde] != '\r') ++einde;
+        const wxString regel = tekst.Mid(begin, einde - begin);
+        begin = einde < n ? einde + 1 : n;
+        if (einde < n && tekst[einde] == '\r' && begin < n && tekst[begin] == '\n') ++begin;
+
+        if (!regel.StartsWith(dumpMarkering)) {
+            if (inIngave) ingave += regel + "\n";
+            continue;
+        }
+        wxString rest;
+        if (regel.StartsWith(verzamelingRegel, &rest)) {
+            DumpOnderdeel deel{DumpOnderdeel::Verzameling, rest.Strip(wxString::both)};
+            delen.push_back(deel);
+        } else if (regel.StartsWith(grootteRegel, &rest)) {
+            DumpOnderdeel deel{DumpOnderdeel::Grootte};
+            deel.grootte = leesGrootte(rest);
+            delen.push_back(deel);
+        } else if (regel.StartsWith(beginRegel)) {
+            inIngave = true;
+            ingave.clear();
+        } else if (regel.StartsWith(eindRegel) && inIngave) {
+            inIngave = false;
+            DumpOnderdeel deel{DumpOnderdeel::Ingave};
+            deel.velden = DesktopFunkties::zoekTekstenTussenMarkeringen(ingave, 8, dumpVeldBegin,
+                                                                        dumpVeldEinde);
+            delen.push_back(deel);
+        }
+    }
+    return delen;
+}
+
+std::vector<DumpOnderdeel> leesDumpBytes(const void* data, size_t aantal) {
+    return leesDump(DesktopFunkties::decodeerTekstBytes(data, aantal));
+}
+
+}  // namespace uitwisseling

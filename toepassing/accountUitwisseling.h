@@ -1,0 +1,71 @@
+// The per-account pieces of the CSV export and of the dump export and import,
+// free of windows and of the database: decrypting one account for output,
+// its CSV row and dump entry, and reading a dump text into its parts. The
+// reader takes bytes, so it can be driven without the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "toepassing/accountRecord.h"
+
+class DesktopBotan;
+
+namespace uitwisseling {
+
+// Decrypts the account's filled secret fields, and its remarks when they are
+// encrypted, with the cipher. 0 done (also when nothing was encrypted); 2 a
+// field cannot be decrypted or the cipher is locked: the record is then only
+// partly decrypted and must not be written anywhere. Touches nothing but the
+// record and the cipher, and logs nothing.
+int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account);
+
+// The date of an account as an export writes it ("%Y-%m-%d", local time),
+// standaard for an account without a valid date.
+wxString datumTekst(const AccountRecord& account, const wxDateTime& standaard);
+
+// ---- CSV ----------------------------------------------------------------
+// A value between double quotes with every double quote inside doubled.
+wxString csvAanhalen(const wxString& tekst);
+// One row of a decrypted account: label, login, main password, auxiliary
+// password, URL, remarks, date; separated by ";", ended by a line feed. Every
+// text column is quoted, so separators, quotes and line breaks in a value
+// read back whole.
+wxString maakCSVRij(const AccountRecord& account, const wxDateTime& standaardDatum);
+
+// ---- dump ---------------------------------------------------------------
+extern const wxString dumpVeldBegin;   // "<<##"
+extern const wxString dumpVeldEinde;   // "##>>"
+extern const wxString dumpMarkering;   // "#*#"
+
+// False when a value of the decrypted account holds a field marker, a line
+// that starts with the marker-line prefix or a carriage return: such an
+// entry would not read back as written.
+bool isDumpbaar(const AccountRecord& account);
+// The entry of a decrypted account, number `nummer` of collection
+// `verzameling`: start line, eight field lines, end line.
+wxString maakDumpIngave(const AccountRecord& account, const wxString& verzameling, int nummer,
+                        const wxDateTime& standaardDatum);
+
+// One part of a dump as the import meets it, in file order.
+struct DumpOnderdeel {
+    enum Soort { Verzameling, Grootte, Ingave } soort;
+    wxString tekst;              // Verzameling: the name as the line gives it
+    int32_t grootte = 0;         // Grootte: the number, 0 when it is not a
+                                 // number from 0 to 2^31 - 1
+    wxArrayString velden;        // Ingave: the texts between the field markers
+    bool isVolledig() const { return velden.size() == 8; }
+};
+
+// The parts of a dump text (any line ends: LF, CR LF, CR).
+std::vector<DumpOnderdeel> leesDump(const wxString& tekst);
+// The same from the file's bytes (byte-order mark or UTF-8, else ISO 8859-1).
+std::vector<DumpOnderdeel> leesDumpBytes(const void* data, size_t aantal);
+
+}  // namespace uitwisseling

@@ -1,0 +1,238 @@
+// Export of chosen collections, decrypted, to a dump file, and the import of
+// such a file into collections named "imported_" + the collection of origin.
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/progdlg.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/accountUitwisseling.h"
+#include "toepassing/exportBestand.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
+#include "toepassing/sorvekSchema.h"
+
+namespace {
+
+const int voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                           wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+
+wxString sleutelVan(const AccountRecord& a) {
+    return DesktopFunkties::tussenAanhalingstekens(a.verzameling, false) + ", " +
+           DesktopFunkties::tussenAanhalingstekens(a.label, false) + ", " +
+           DesktopFunkties::tussenAanhalingstekens(a.login, false);
+}
+
+void wisGeheimen(AccountRecord& a) {
+    for (int v = 0; v < aantalSleutelvelden; ++v)
+        a.zetSleutelveld(v, wxString(a.geefSleutelveld(v).length(), '*'));
+}
+
+}  // namespace
+
+int Sorvek::exporteerDump(const wxFileName& bestand) {
+    using DesktopFunkties::tussenAanhalingstekens;
+
+    const int toegang = vraagMasterPassword();
+    if (toegang != 0) return toegang;
+
+    wxWindow* ouder = geefHoofdVenster();
+    const wxArrayString namen = geefVerzamelingNamen();
+    wxArrayInt keuze;
+    if (SorvekDialogen::huidige().meervoudigeKeuze(
+            ouder,
+            _("All entries in one or more collections will be exported to a Sorvek DBSOD file, "
+              "including the unencrypted passwords.") +
+                "\n" + _("Please select the collections you want to export."),
+            _("Export a collection to a Sorvek DBSOD file"), namen, keuze) != wxID_OK)
+        return 1;
+    if (keuze.empty()) {
+        wxLogWarning("%s", _("Nothing was selected.") + "\n" + _("Aborting the export."));
+        return 1;
+    }
+
+    ExportBestand uitvoer(bestand);
+    if (!uitvoer.open()) return 2;
+    if (!uitvoer.schrijf("#*#\tThis is a dumpfile of the encrypted database stored at : " +
+                         geefDBPad().GetFullPath() + ".\n"))
+        return 2;
+
+    // Accounts whose values would not read back as written: the export
+    // names them all and writes nothing.
+    wxArrayString onschrijfbaar;
+    for (int index : keuze) {
+        if (index < 0 || static_cast<size_t>(index) >= namen.size()) continue;
+        const wxString naam = namen[index];
+        AccountRecordArray accounts;
+        if (geefAccounts(naam, wxEmptyString, wxEmptyString, accounts) == 2) {
+            wxLogError("Error retrieving information for the selected accounts. The operation is "
+                       "aborted.");
+            return 2;
+        }
+        const int aantal = static_cast<int>(accounts.size());
+        std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
+            ouder,
+            _("Collection") + tussenAanhalingstekens(naam, true) + _("is being written, please wait ...."),
+            _("Progress of the dump"), std::max(aantal, 1), voortgangStijl);
+        if (!uitvoer.schrijf("#*# Dump of collection" + tussenAanhalingstekens(naam, true) + ".\n" +
+                             wxString::Format("#*# Size: %d elements.\n", aantal)))
+            return 2;
+        const wxDateTime nu = wxDateTime::Now();
+
+        for (int i = 0; i < aantal; ++i) {
+            AccountRecord account(accounts[i]);
+            if (uitwisseling::ontsleutelVoorUitvoer(botan, account) != 0) {
+                meldAccountFout(_("Decryption failed for this account:"), account);
+                wxLogError(_("The export is aborted; nothing was written."));
+                return 2;
+            }
+            bool geschreven = true;
+            if (!uitwisseling::isDumpbaar(account))
+                onschrijfbaar.Add(sleutelVan(account));
+            else if (onschrijfbaar.empty())
+                geschreven = uitvoer.schrijf(uitwisseling::maakDumpIngave(account, naam, i + 1, nu));
+            wisGeheimen(account);
+            if (!geschreven) return 2;
+            if (!voortgang->werkBij(i, wxEmptyString)) return 1;
+        }
+        if (!uitvoer.schrijf("##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) +
+                             ".\n"))
+            return 2;
+    }
+
+    if (!onschrijfbaar.empty()) {
+        wxString lijst;
+        for (const wxString& sleutel : onschrijfbaar) lijst += "\n" + sleutel;
+        DesktopFunkties::wxErrorVeilig(
+            _("These accounts hold \"<<##\", \"##>>\", a carriage return or a line that begins "
+              "with \"#*#\", which a dump file cannot carry:") +
+            lijst + "\n" + _("The export is aborted; nothing was written."));
+        return 2;
+    }
+    if (!uitvoer.voltooi()) return 2;
+
+    doeLogMelding(_("Database export dump to file") + bestand.GetFullPath() + " " + _("was succesful."),
+                  false);
+    return 0;
+}
+
+int Sorvek::beginImport(const wxString& naam) {
+    if (geefTransaktieModus() == modusSavepoints)
+        return executeUpdate("savepoint " + citeerNaam(naam)) == 0 ? 0 : 2;
+    return startTransaktie() == 0 ? 0 : 2;
+}
+
+int Sorvek::eindigImport(const wxString& naam, bool behouden) {
+    if (geefTransaktieModus() == modusSavepoints) {
+        if (!behouden && executeUpdate("rollback transaction to " + citeerNaam(naam)) != 0) return 2;
+        return executeUpdate("release " + citeerNaam(naam)) == 0 ? 0 : 2;
+    }
+    if (behouden) return 0;
+    return rollbackTransaktie(wxEmptyString) == 0 ? 0 : 2;
+}
+
+int Sorvek::importeerDump(const wxFileName& bestand) {
+    static const wxString importNaam = wxS("SorvekDumpImport");
+    zetLaatsteDataPad(bestand);
+
+    std::ifstream invoer(bestand.GetFullPath().fn_str(), std::ios::binary);
+    if (!invoer) {
+        DesktopFunkties::wxErrorVeilig(_("Could not open file") +
+                                       DesktopFunkties::tussenBlokhaken(bestand.GetName(), true) +
+                                       _("for reading."));
+        return 2;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(invoer)), std::istreambuf_iterator<char>());
+    if (!invoer.eof() && invoer.fail()) {
+        DesktopFunkties::wxErrorVeilig(_("Could not open file") +
+                                       DesktopFunkties::tussenBlokhaken(bestand.GetName(), true) +
+                                       _("for reading."));
+        return 2;
+    }
+    const std::vector<uitwisseling::DumpOnderdeel> delen =
+        uitwisseling::leesDumpBytes(bytes.data(), bytes.size());
+
+    if (beginImport(importNaam) != 0) return 2;
+
+    wxWindow* ouder = geefHoofdVenster();
+    std::unique_ptr<Voortgang> voortgang;
+    int voortgangMaximum = 0;
+    wxString voortgangTekst;
+    int geimporteerd = 0;
+    int resultaat = 5;
+    bool gestopt = false;
+    bool ingaveGezien = false;
+    const wxDateTime nu = wxDateTime::Now();
+
+    for (const uitwisseling::DumpOnderdeel& deel : delen) {
+        if (deel.soort == uitwisseling::DumpOnderdeel::Verzameling) {
+            voortgangTekst = _("Progress of the import") +
+                             DesktopFunkties::tussenSpaties(_("of collection")) + deel.tekst;
+            continue;
+        }
+        if (deel.soort == uitwisseling::DumpOnderdeel::Grootte) {
+            if (deel.grootte == 0) continue;
+            voortgang.reset();
+            voortgangMaximum = deel.grootte;
+            voortgang = SorvekDialogen::huidige().voortgang(
+                ouder, _("Importing items into the database, please wait......"), voortgangTekst,
+                voortgangMaximum, voortgangStijl);
+            geimporteerd = 0;
+            continue;
+        }
+
+        int uitkomst = 0;
+        if (!deel.isVolledig()) {
+            wxLogError("During the import of a dump file, not all required markers were "
+                       "encountered. Skipping these entries.");
+            uitkomst = 1;
+        } else {
+            const wxArrayString& v = deel.velden;
+            const wxString doel = _("imported") + "_" + v[0];
+            wxDateTime datum;
+            wxString::const_iterator einde;
+            if (!datum.ParseFormat(v[7], "%Y-%m-%d", &einde) || einde != v[7].end()) datum = nu;
+
+            if (geefVerzamelingId(doel) < 0)
+                voegToe(CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
+                        false);
+            AccountRecord account(doel, v[1], v[2], v[3], v[4], v[5], v[6], false, datum);
+            if (versleutel(account) != 0) {
+                gestopt = true;
+                break;
+            }
+            const int ingevoegd = voegToe(account, false);
+            if (ingevoegd == 5 || ingevoegd == 2) {
+                wxLogError("Error writing entry to file.");
+                uitkomst = ingevoegd;
+            } else {
+                uitkomst = ingevoegd;
+                ++geimporteerd;
+                if (voortgang &&
+                    !voortgang->werkBij(std::min(geimporteerd, voortgangMaximum), wxEmptyString)) {
+                    gestopt = true;
+                    break;
+                }
+            }
+        }
+        // The first entry that did not go in decides the result.
+        if (!ingaveGezien || resultaat == 0) resultaat = uitkomst;
+        ingaveGezien = true;
+    }
+
+    if (gestopt) {
+        eindigImport(importNaam, false);
+        resultaat = 1;
+    } else {
+        if (resultaat == 0)
+            doeLogMelding(_("Database dump import from file") + bestand.GetFullPath() +
+                              _(" was completed without errors."),
+                          false);
+        eindigImport(importNaam, true);
+    }
+    return resultaat;
+}

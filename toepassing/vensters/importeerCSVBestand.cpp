@@ -1,0 +1,541 @@
+#include "toepassing/vensters/importeerCSVBestand.h"
+
+#include <memory>
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/filepicker.h>
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
+#include "desktop/h/desktopGrid.h"
+#include "desktop/h/desktopVragen.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
+#include "toepassing/vensters/gebeurtenisIngaveDialog.h"
+#include "toepassing/vensters/sorvekAfbeeldingen.h"
+#include "toepassing/vensters/vensterDiensten.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(ImporteerCSVBestand, wxDialog);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
+    EVT_GRID_LABEL_LEFT_DCLICK(ImporteerCSVBestand::OnKolomLabelDubbelKlik)
+    EVT_BUTTON(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionClick)
+    EVT_UPDATE_UI(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionUpdate)
+    EVT_BUTTON(wxID_SELECTALL, ImporteerCSVBestand::OnSelectAllClick)
+    EVT_UPDATE_UI(wxID_SELECTALL, ImporteerCSVBestand::OnSelectAllUpdate)
+    EVT_UPDATE_UI(ID_AANTALGESELECTEERD, ImporteerCSVBestand::OnAantalGeselecteerdUpdate)
+    EVT_COMBOBOX(ID_SCHEIDING, ImporteerCSVBestand::OnParseClick)
+    EVT_UPDATE_UI(ID_SCHEIDING, ImporteerCSVBestand::OnParseUpdate)
+    EVT_BUTTON(wxID_OPEN, ImporteerCSVBestand::OnParseClick)
+    EVT_UPDATE_UI(wxID_OPEN, ImporteerCSVBestand::OnParseUpdate)
+    EVT_BUTTON(wxID_REMOVE, ImporteerCSVBestand::OnRemoveClick)
+    EVT_UPDATE_UI(wxID_REMOVE, ImporteerCSVBestand::OnRijenAanwezigUpdate)
+    EVT_UPDATE_UI(ID_BEWERKELKACCOUNT, ImporteerCSVBestand::OnRijenAanwezigUpdate)
+    EVT_BUTTON(wxID_COPY, ImporteerCSVBestand::OnCopyClick)
+    EVT_UPDATE_UI(wxID_COPY, ImporteerCSVBestand::OnCopyUpdate)
+    EVT_BUTTON(wxID_CUT, ImporteerCSVBestand::OnCutClick)
+    EVT_UPDATE_UI(wxID_CUT, ImporteerCSVBestand::OnCopyUpdate)
+    EVT_BUTTON(wxID_PASTE, ImporteerCSVBestand::OnPasteClick)
+    EVT_UPDATE_UI(wxID_PASTE, ImporteerCSVBestand::OnPasteUpdate)
+    EVT_BUTTON(ID_IMPORTEER, ImporteerCSVBestand::OnImportClick)
+    EVT_UPDATE_UI(ID_IMPORTEER, ImporteerCSVBestand::OnImportUpdate)
+    EVT_BUTTON(wxID_OK, ImporteerCSVBestand::OnOkClick)
+    EVT_UPDATE_UI(wxID_OK, ImporteerCSVBestand::OnOkUpdate)
+    EVT_BUTTON(wxID_CANCEL, ImporteerCSVBestand::OnCancelClick)
+    EVT_UPDATE_UI(wxID_CANCEL, ImporteerCSVBestand::OnCancelUpdate)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+
+const wxColour achtergrond(255, 232, 31);
+const int voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                           wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+
+wxString aanhalen(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
+
+}  // namespace
+
+ImporteerCSVBestand::ImporteerCSVBestand() = default;
+
+ImporteerCSVBestand::ImporteerCSVBestand(wxWindow* ouder, Sorvek* applicatie, const wxString& verzameling,
+                                         wxWindowID id, const wxString& titel, const wxPoint& positie,
+                                         const wxSize& grootte, long stijl)
+    : app(applicatie) {
+    Create(ouder, id, titel, positie, grootte, stijl);
+
+    for (int t = typeLabel; t <= typeKommentaar; ++t) kolomTypes.koppel(t, t, true);
+    const char* const labels[] = {wxTRANSLATE("Label"),           wxTRANSLATE("Login"),
+                                  wxTRANSLATE("Main password"),   wxTRANSLATE("Auxiliary password"),
+                                  wxTRANSLATE("Associated URL"), wxTRANSLATE("Remarks")};
+    for (int t = 0; t < 6; ++t) {
+        kolomLabels.Add(wxGetTranslation(labels[t]));
+        grid->SetColLabelValue(t, kolomLabels[t]);
+    }
+    if (app) verzamelingKeuze->Append(app->geefVerzamelingNamen());
+    if (!verzameling.empty()) verzamelingKeuze->SetStringSelection(verzameling);
+
+    wxAcceleratorEntry sneltoetsen[3];
+    sneltoetsen[0].Set(wxACCEL_CTRL, 'C', wxID_COPY);
+    sneltoetsen[1].Set(wxACCEL_CTRL, 'V', wxID_PASTE);
+    sneltoetsen[2].Set(wxACCEL_CTRL, 'X', wxID_CUT);
+    SetAcceleratorTable(wxAcceleratorTable(3, sneltoetsen));
+}
+
+ImporteerCSVBestand::~ImporteerCSVBestand() = default;
+
+bool ImporteerCSVBestand::Create(wxWindow* ouder, wxWindowID id, const wxString& titel,
+                                 const wxPoint& positie, const wxSize& grootte, long stijl) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog")) return false;
+    CreateControls();
+    const wxIcon ikoon = sorvekafbeeldingen::geefIkoon("../../../../grafisch/ikonen/24x24/icons8-import_csv24.png");
+    if (ikoon.IsOk()) SetIcon(ikoon);
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void ImporteerCSVBestand::CreateControls() {
+    auto* hoofd = new wxBoxSizer(wxVERTICAL);
+    SetSizer(hoofd);
+    paneel = new wxPanel(this, ID_PANEEL, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
+                         "panel");
+    paneel->SetBackgroundColour(achtergrond);
+    hoofd->Add(paneel, 1, wxGROW | wxALL, 3);
+    auto* kolom = new wxBoxSizer(wxVERTICAL);
+    paneel->SetSizer(kolom);
+
+    grid = new wxGrid(paneel, ID_GRID, wxDefaultPosition, FromDIP(wxSize(500, 250)),
+                      wxRAISED_BORDER | wxHSCROLL | wxVSCROLL, "grid");
+    grid->SetToolTip(_("Please select one or more lines in the import grid that must be imported."));
+    grid->SetBackgroundColour(wxColour(245, 48, 12));
+    grid->SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                         ".SF NS Text"));
+    grid->SetDefaultColSize(25);
+    grid->SetDefaultRowSize(13);
+    grid->SetColLabelSize(13);
+    grid->SetRowLabelSize(25);
+    grid->CreateGrid(1, 6, wxGrid::wxGridSelectCells);
+    kolom->Add(grid, 1, wxGROW | wxALL, 3);
+
+    auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
+    kolom->Add(selectieRij, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+    auto* uitleg = new wxStaticText(paneel, wxID_STATIC,
+                                    _("Double click on the column labels for changing the column order."));
+    uitleg->SetFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           ".SF NS Text"));
+    selectieRij->Add(uitleg, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selectieRij->Add(new wxButton(paneel, ID_WISSELECTIE, _("Clear selection")), 0, wxALL, 3);
+    selectieRij->Add(new wxButton(paneel, wxID_SELECTALL, _("Select &All")), 0, wxALL, 3);
+    selectieRij->Add(new wxStaticText(paneel, wxID_STATIC, _("Number of items selected")), 0,
+                     wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    aantalGeselecteerd = new wxTextCtrl(paneel, ID_AANTALGESELECTEERD, "0", wxDefaultPosition,
+                                        wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
+    aantalGeselecteerd->SetMaxLength(4);
+    aantalGeselecteerd->SetToolTip(_("Please select one or more lines in the import grid that must be imported."));
+    selectieRij->Add(aantalGeselecteerd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+
+    auto* groepen = new wxBoxSizer(wxHORIZONTAL);
+    kolom->Add(groepen, 0, wxGROW | wxALL, 3);
+
+    auto* bestandGroep = new wxStaticBoxSizer(wxVERTICAL, paneel, _("File Import settings"));
+    groepen->Add(bestandGroep, 1, wxGROW | wxALL, 3);
+    bestandKiezer = new wxFilePickerCtrl(paneel, ID_BESTANDKIEZER, wxEmptyString, _("Load a CSV file"),
+                                         _("CSV files (*.csv)|*.csv"), wxDefaultPosition, wxDefaultSize,
+                                         wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_CHANGE_DIR |
+                                             wxFLP_USE_TEXTCTRL,
+                                         wxDefaultValidator, "filepicker");
+    bestandKiezer->SetToolTip(_("Import a CSV file with data separated by the selected separation symbol"));
+    bestandGroep->Add(bestandKiezer, 0, wxGROW | wxALL, 3);
+    auto* leesRij = new wxBoxSizer(wxHORIZONTAL);
+    bestandGroep->Add(leesRij, 0, wxGROW | wxALL, 3);
+    const wxString scheidingen[] = {_("semicolon (;)"), _("comma (,)"), _("space ( )"), _("tab (_)")};
+    scheiding = new wxComboBox(paneel, ID_SCHEIDING, scheidingen[0], wxDefaultPosition, wxDefaultSize,
+                               4, scheidingen, wxCB_READONLY, wxDefaultValidator, "comboBox");
+    scheiding->SetSelection(0);
+    leesRij->Add(scheiding, 0, wxALL, 3);
+    leesRij->Add(new wxButton(paneel, wxID_OPEN, _("Parse the CSV file")), 1, wxALL, 3);
+    auto* verwijder = new wxButton(paneel, wxID_REMOVE, _("Remove"));
+    verwijder->SetToolTip(_("Remove all imported lines from the table"));
+    leesRij->Add(verwijder, 0, wxALL, 3);
+
+    auto* importGroep = new wxStaticBoxSizer(wxVERTICAL, paneel, _("Import settings"));
+    groepen->Add(importGroep, 0, wxGROW | wxALL, 3);
+    auto* verzamelingGroep = new wxStaticBoxSizer(wxVERTICAL, paneel, _("Import into collection :"));
+    importGroep->Add(verzamelingGroep, 0, wxGROW | wxALL, 3);
+    verzamelingKeuze = new wxChoice(paneel, ID_WISSELECTIE, wxDefaultPosition, wxDefaultSize, 0,
+                                    nullptr, 0, wxDefaultValidator, "choice");
+    verzamelingGroep->Add(verzamelingKeuze, 0, wxGROW | wxALL, 3);
+    bewerkElkAccount = new wxCheckBox(paneel, ID_BEWERKELKACCOUNT, _("Edit each account before importing"));
+    bewerkElkAccount->SetToolTip(
+        _("When the two mandatory fields are missing, completion is mandatory. When the mandatory "
+          "fields have been assigned a column, completion is not required anymore but editing can "
+          "still be selected."));
+    importGroep->Add(bewerkElkAccount, 0, wxALL, 3);
+
+    auto* uitvoerGroep = new wxStaticBoxSizer(wxVERTICAL, paneel, _("Import selection and execution"));
+    groepen->Add(uitvoerGroep, 0, wxGROW | wxALL, 3);
+    const std::pair<int, const char*> verborgen[] = {
+        {wxID_COPY, wxTRANSLATE("Copy content to the clipboard.")},
+        {wxID_CUT, wxTRANSLATE("Cut content to the clipboard.")},
+        {wxID_PASTE, wxTRANSLATE("Paste content from the clipboard.")}};
+    for (const auto& [id, tip] : verborgen) {
+        auto* knop = new wxButton(paneel, id, _("Button"));
+        knop->SetToolTip(wxGetTranslation(tip));
+        knop->Hide();
+        uitvoerGroep->Add(knop, 0, wxALL, 3);
+    }
+    uitvoerGroep->Add(new wxStaticText(paneel, wxID_STATIC,
+                                       _("Please note that entries must have\na unique combination of "
+                                         "label and login, \notherwise they cannot be imported."),
+                                       wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE),
+                      0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+    importeerKnop = new wxButton(paneel, ID_IMPORTEER, _("Execute the import"));
+    importeerKnop->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                  false, ".SF NS Text"));
+    uitvoerGroep->Add(importeerKnop, 0, wxGROW | wxALL, 3);
+
+    auto* knoppen = new wxStdDialogButtonSizer;
+    okKnop = new wxButton(paneel, wxID_OK, _("OK"));
+    annuleerKnop = new wxButton(paneel, wxID_CANCEL, _("Cancel"));
+    knoppen->AddButton(okKnop);
+    knoppen->AddButton(annuleerKnop);
+    knoppen->Realize();
+    annuleerKnop->SetDefault();
+    kolom->Add(knoppen, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+}
+
+wxArrayInt ImporteerCSVBestand::geefGeselecteerdeRijen() const {
+    wxArrayInt rijen;
+    if (!grid) return rijen;
+    const int kolommen = grid->GetNumberCols();
+    std::vector<bool> gekozen(static_cast<size_t>(grid->GetNumberRows()), false);
+    for (const wxGridBlockCoords& blok : grid->GetSelectedBlocks()) {
+        if (blok.GetLeftCol() > 0 || blok.GetRightCol() < kolommen - 1) continue;
+        for (int r = std::max(blok.GetTopRow(), 0); r <= blok.GetBottomRow() && r < static_cast<int>(gekozen.size()); ++r)
+            gekozen[static_cast<size_t>(r)] = true;
+    }
+    for (size_t r = 0; r < gekozen.size(); ++r)
+        if (gekozen[r]) rijen.Add(static_cast<int>(r));
+    return rijen;
+}
+
+void ImporteerCSVBestand::leesCSVInGrid() {
+    const wxFileName bestand(bestandKiezer->GetPath());
+    const int index = std::max(scheiding->GetSelection(), 0);
+    const int vorigeKolommen = grid->GetNumberCols();
+    if (DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid) != 0) return;
+    for (int k = vorigeKolommen; k < grid->GetNumberCols(); ++k) {
+        kolomLabels.Add(grid->GetColLabelValue(k));
+        kolomTypes.koppel(typeGeen, k, true);
+    }
+    toestand = toestandGelezen;
+}
+
+void ImporteerCSVBestand::herlabelKolommen() {
+    for (int i = 0; i < grid->GetNumberCols() && i < static_cast<int>(kolomLabels.size()); ++i) {
+        const int type = kolomTypes.geefType(i);
+        const size_t entry = static_cast<size_t>(std::min(type, static_cast<int>(typeGeen)));
+        grid->SetColLabelValue(i, entry < kolomLabels.size() ? kolomLabels[entry] : wxString());
+    }
+    grid->AutoSizeColumns(true);
+}
+
+void ImporteerCSVBestand::kiesKolomType(int kolom) {
+    if (kolom < 0 || kolom >= grid->GetNumberCols()) return;
+    if (!kolomTypes.isBindbaar(kolom)) {
+        wxLogWarning(_("Only the first %d columns can be given a type."), kolomTypes.geefGeenKolom());
+        return;
+    }
+    // Only the seven types are offered: the entries of the label list beyond
+    // them are the letters of added columns, not types.
+    wxArrayString keuzes;
+    for (size_t i = 0; i < kolomLabels.size() && i < static_cast<size_t>(KolomTypeMap::aantalTypes); ++i)
+        keuzes.Add(kolomLabels[i]);
+    wxString gekozen;
+    if (VensterDiensten::huidige().enkeleKeuze(
+            this, _("Please select the column type that will be used for this column"),
+            _("Column name:"), keuzes, gekozen) != wxID_OK)
+        return;
+    const int type = keuzes.Index(gekozen, true);
+    if (type == wxNOT_FOUND) return;
+    kolomTypes.kenToe(kolom, type);
+    herlabelKolommen();
+}
+
+void ImporteerCSVBestand::OnKolomLabelDubbelKlik(wxGridEvent& event) {
+    if (event.GetCol() >= 0 && event.GetRow() < 0) kiesKolomType(event.GetCol());
+}
+
+wxString ImporteerCSVBestand::celVanType(int rij, int type) const {
+    const int kolom = kolomTypes.geefKolom(type);
+    if (kolom == kolomTypes.geefGeenKolom() || kolom < 0 || kolom >= grid->GetNumberCols()) return wxString();
+    return grid->GetCellValue(rij, kolom);
+}
+
+AccountRecord ImporteerCSVBestand::maakAccount(int rij, const wxString& verzameling,
+                                               const wxDateTime& tijd) const {
+    return AccountRecord(verzameling, celVanType(rij, typeLabel), celVanType(rij, typeLogin),
+                         celVanType(rij, typeWachtwoord), celVanType(rij, typeSleutelveld2),
+                         celVanType(rij, typeUrl), celVanType(rij, typeKommentaar), false, tijd);
+}
+
+bool ImporteerCSVBestand::bewerkAccount(AccountRecord& account) {
+    GebeurtenisIngaveDialog dialoog(this, app, GebeurtenisIngaveDialog::ID_GEBEURTENISINGAVEDIALOG,
+                                    _("New Login"));
+    dialoog.leesInstellingen(app->geefConfiguratie());
+    dialoog.vulVerzamelingen(app->geefVerzamelingNamen());
+    dialoog.zetAccount(account, false);
+    if (dialoog.ShowModal() != wxID_OK) return false;
+    account = dialoog.geefAccount();
+    return true;
+}
+
+void ImporteerCSVBestand::importGridInVerzameling() {
+    if (!app) return;
+    const wxArrayInt rijen = geefGeselecteerdeRijen();
+    const int n = static_cast<int>(rijen.size());
+    if (n == 0) return;
+    const wxString verzameling = verzamelingKeuze->GetStringSelection();
+    const wxDateTime tijd = wxDateTime::Now();
+    const bool bewerken = bewerkElkAccount->IsChecked();
+
+    // The accepted records, each with the grid row it came from.
+    struct Aanvaard {
+        AccountRecord account;
+        int rij;
+    };
+    std::vector<Aanvaard> nieuw, vervangen;
+
+    {
+        std::unique_ptr<Voortgang> a;
+        if (!bewerken)
+            a = SorvekDialogen::huidige().voortgang(
+                this, _("Importing accounts into") + aanhalen(verzameling),
+                wxString::Format(_("Import account #%d of #%d"), 1, n), n, voortgangStijl);
+        int k = 1;
+        for (int rij : rijen) {
+            AccountRecord account = maakAccount(rij, verzameling, tijd);
+            if (bewerken) bewerkAccount(account);
+            bool overslaan = false;
+            while (!account.isGeldig()) {
+                const int antwoord = DesktopVragen::huidige().berichtVenster(
+                    this,
+                    _("The entry with label") + aanhalen(account.label) + _("and login") +
+                        aanhalen(account.login) +
+                        _("did not meet the minimal standards for usage as an account.") + "\n" +
+                        _("Would you like to modify the entry and try again?") + "\n" +
+                        _("Choose \"no\" if you wish to skip this entry or choose \"cancel\" to abort "
+                          "the entire process."),
+                    _("The entry does not meet the minimal criteria for a login and password."),
+                    wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE);
+                if (antwoord == wxID_YES) {
+                    bewerkAccount(account);
+                } else if (antwoord == wxID_NO) {
+                    overslaan = true;
+                    break;
+                } else {
+                    return;  // the whole import abandoned: nothing stored
+                }
+            }
+            if (overslaan) continue;
+            if (app->bestaatAccount(account)) {
+                const int antwoord = DesktopVragen::huidige().berichtVenster(
+                    this,
+                    _("The account with label") + aanhalen(account.label) + "and login" +
+                        aanhalen(account.login) +
+                        _("already exists in the selected collection. Do you want to update it "
+                          "with the new entry (yes), skip it (no) or cancel the operation "
+                          "(cancel)?"),
+                    _("Account already exists."), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+                if (antwoord == wxID_YES)
+                    vervangen.push_back({account, rij});
+                else if (antwoord == wxID_NO)
+                    continue;
+                else
+                    return;
+            } else {
+                nieuw.push_back({account, rij});
+            }
+            if (a) {
+                a->werkBij(std::min(k, n), wxString::Format(_("Import item #%d of #%d"), k, n));
+                ++k;
+            }
+        }
+    }
+    if (nieuw.empty() && vervangen.empty()) return;
+
+    const int m = static_cast<int>(nieuw.size() + vervangen.size());
+    std::unique_ptr<Voortgang> b = SorvekDialogen::huidige().voortgang(
+        this, _("Encrypting new accounts in") + aanhalen(verzameling),
+        wxString::Format(_("Encrypt and store item #%d of #%d"), 0, m), m, voortgangStijl);
+    // Only rows whose account really went into the database are marked.
+    std::vector<int> opgeslagen;
+    int j = 0;
+    bool afgebroken = false;
+    auto slaOp = [&](std::vector<Aanvaard>& lijst, bool alsVervanging) {
+        for (Aanvaard& a : lijst) {
+            AccountRecord versleuteld(a.account);
+            if (app->versleutel(versleuteld) != 0) return;
+            const int resultaat = alsVervanging ? app->vervang(versleuteld, versleuteld, false, false)
+                                                : app->voegToe(versleuteld, false);
+            if (resultaat == 0) opgeslagen.push_back(a.rij);
+            ++j;
+            if (!b->werkBij(j, wxString::Format(_("Encrypt and store item #%d of #%d"), j, m))) {
+                afgebroken = true;
+                return;
+            }
+        }
+    };
+    slaOp(nieuw, false);
+    if (!afgebroken) slaOp(vervangen, true);
+    b.reset();
+
+    static const wxString geimporteerd = _("imported");
+    for (int rij : opgeslagen)
+        for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom) grid->SetCellValue(rij, kolom, geimporteerd);
+    if (!afgebroken) grid->ClearSelection();
+    if (!opgeslagen.empty()) toestand = toestandGeimporteerd;
+}
+
+void ImporteerCSVBestand::OnClearSelectionClick(wxCommandEvent&) { grid->ClearSelection(); }
+
+void ImporteerCSVBestand::OnClearSelectionUpdate(wxUpdateUIEvent& event) {
+    event.Enable(!geefGeselecteerdeRijen().empty());
+}
+
+void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) { grid->SelectAll(); }
+
+void ImporteerCSVBestand::OnSelectAllUpdate(wxUpdateUIEvent& event) {
+    event.Enable(toestand == toestandGelezen && grid->GetNumberRows() > 0);
+}
+
+void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
+    event.SetText(wxString::Format("%d", static_cast<int>(geefGeselecteerdeRijen().size())));
+}
+
+void ImporteerCSVBestand::OnParseClick(wxCommandEvent&) {
+    leesCSVInGrid();
+    grid->AutoSizeColumns(true);
+}
+
+void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
+    const wxString pad = bestandKiezer->GetPath();
+    event.Enable(!pad.empty() && wxFileName::FileExists(pad));
+}
+
+void ImporteerCSVBestand::OnRemoveClick(wxCommandEvent&) {
+    grid->ClearGrid();
+    if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+    toestand = toestandLeeg;
+}
+
+void ImporteerCSVBestand::OnRijenAanwezigUpdate(wxUpdateUIEvent& event) {
+    event.Enable(grid->GetNumberRows() > 0);
+}
+
+bool ImporteerCSVBestand::heeftCelFocus() const {
+    const wxWindow* focus = wxWindow::FindFocus();
+    const bool focusInGrid = focus && (focus == grid || grid->IsDescendant(const_cast<wxWindow*>(focus)));
+    return focusInGrid && grid->GetGridCursorRow() >= 0 && grid->GetGridCursorCol() >= 0;
+}
+
+void ImporteerCSVBestand::OnCopyClick(wxCommandEvent&) {
+    const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
+    if (r < 0 || k < 0) return;
+    if (DesktopFunkties::kopieerTekstNaarKlipbord(grid->GetCellValue(r, k)) != 0)
+        wxLogError(_("Error copying the cell content to the clipboard."));
+}
+
+void ImporteerCSVBestand::OnCopyUpdate(wxUpdateUIEvent& event) {
+    event.Enable(heeftCelFocus() &&
+                 !grid->GetCellValue(grid->GetGridCursorRow(), grid->GetGridCursorCol()).empty());
+}
+
+void ImporteerCSVBestand::OnCutClick(wxCommandEvent& event) {
+    const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
+    if (r < 0 || k < 0) return;
+    OnCopyClick(event);
+    grid->SetCellValue(r, k, wxEmptyString);
+}
+
+void ImporteerCSVBestand::OnPasteClick(wxCommandEvent&) {
+    const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
+    if (r < 0 || k < 0) return;
+    wxString tekst;
+    if (DesktopFunkties::kopieerTekstVanKlipbord(tekst, false) == 0)
+        grid->SetCellValue(r, k, tekst);
+    else
+        wxLogError(_("Sorvek was unable to paste text data from the clipboard."));
+}
+
+void ImporteerCSVBestand::OnPasteUpdate(wxUpdateUIEvent& event) {
+    // The clipboard is asked only when the user pastes: asking it on every
+    // update pass would wait on its owner (a hung owner froze the program).
+    event.Enable(heeftCelFocus());
+}
+
+void ImporteerCSVBestand::OnImportClick(wxCommandEvent&) { importGridInVerzameling(); }
+
+void ImporteerCSVBestand::OnImportUpdate(wxUpdateUIEvent& event) {
+    event.Enable(!geefGeselecteerdeRijen().empty() && !verzamelingKeuze->GetStringSelection().empty());
+}
+
+void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
+    if (!geefGeselecteerdeRijen().empty() &&
+        DesktopVragen::huidige().berichtVenster(
+            this,
+            _("You selected rows for import that have not been imported yet.") + "\n" +
+                _("Continuing now will result in losing this selection.") + "\n" +
+                _("Do you want to proceed?"),
+            _("Losing the selection"), wxYES_NO | wxNO_DEFAULT) == wxID_NO)
+        return;
+    sluit(wxID_OK);
+}
+
+void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
+    event.Enable(toestand == toestandGeimporteerd);
+    if (toestand == toestandGeimporteerd) {
+        if (GetDefaultItem() != okKnop) okKnop->SetDefault();
+    } else if (GetDefaultItem() != annuleerKnop) {
+        annuleerKnop->SetDefault();
+    }
+}
+
+void ImporteerCSVBestand::OnCancelClick(wxCommandEvent&) {
+    if (toestand == toestandGeimporteerd &&
+        DesktopVragen::huidige().berichtVenster(
+            this,
+            _("You have imported items into a buffer that will be lost when you cancel now.") + "\n" +
+                _("Do you really want to cancel the import action now?"),
+            _("Leaving the import dialogue"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_NO)
+        return;
+    sluit(wxID_CANCEL);
+}
+
+void ImporteerCSVBestand::sluit(int code) {
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+void ImporteerCSVBestand::OnCancelUpdate(wxUpdateUIEvent& event) {
+    event.Enable(!grid->IsCellEditControlShown());
+}

@@ -1,0 +1,128 @@
+// The modal dialog through which the user imports accounts from any
+// delimited text file: pick a file and a separator, read it into the grid,
+// give columns their types by double-clicking their labels, select rows and
+// import them into a collection. The caller runs it inside one import unit
+// of the store (Sorvek::beginImport) and undoes that unit after Cancel.
+#pragma once
+
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/dialog.h>
+
+#include "toepassing/accountRecord.h"
+#include "toepassing/vensters/kolomTypeMap.h"
+
+class Sorvek;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxFilePickerCtrl;
+class wxGrid;
+class wxGridEvent;
+class wxPanel;
+class wxTextCtrl;
+class wxUpdateUIEvent;
+
+class ImporteerCSVBestand : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(ImporteerCSVBestand);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    enum {
+        ID_IMPORTEERCSVBESTAND = 10000,
+        ID_PANEEL = 10001,
+        ID_GRID = 10002,
+        ID_BESTANDKIEZER = 10003,
+        ID_SCHEIDING = 10004,
+        ID_WISSELECTIE = 10006,  // the "Clear selection" button and the collection choice
+        ID_IMPORTEER = 10008,
+        ID_AANTALGESELECTEERD = 10013,
+        ID_BEWERKELKACCOUNT = 10019,
+    };
+    // Column types; the type's number is its index in the label list.
+    enum { typeLabel, typeLogin, typeWachtwoord, typeSleutelveld2, typeUrl, typeKommentaar, typeGeen };
+    // Dialog states.
+    enum { toestandLeeg = 0, toestandGelezen = 1, toestandGeimporteerd = 3 };
+
+    ImporteerCSVBestand();
+    ImporteerCSVBestand(wxWindow* ouder, Sorvek* applicatie, const wxString& verzameling,
+                        wxWindowID id = ID_IMPORTEERCSVBESTAND,
+                        const wxString& titel = wxGetTranslation("Import a login/password CSV file"),
+                        const wxPoint& positie = wxDefaultPosition, const wxSize& grootte = wxSize(200, 150),
+                        long stijl = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX |
+                                     wxTAB_TRAVERSAL);
+    ~ImporteerCSVBestand() override;
+
+    // Reads the picked file into the grid with the chosen separator.
+    void leesCSVInGrid();
+    // Imports the selected rows into the chosen collection.
+    void importGridInVerzameling();
+    // Asks the type of a column (the double click on its label).
+    void kiesKolomType(int kolom);
+
+    // The rows selected over the grid's full width, ascending.
+    wxArrayInt geefGeselecteerdeRijen() const;
+    int geefToestand() const { return toestand; }
+    const KolomTypeMap& geefKolomTypeMap() const { return kolomTypes; }
+    const wxArrayString& geefKolomLabels() const { return kolomLabels; }
+    wxGrid* geefGrid() const { return grid; }
+    wxFilePickerCtrl* geefBestandKiezer() const { return bestandKiezer; }
+    wxComboBox* geefScheiding() const { return scheiding; }
+    wxChoice* geefVerzamelingKeuze() const { return verzamelingKeuze; }
+    wxCheckBox* geefBewerkElkAccount() const { return bewerkElkAccount; }
+
+    // Event handlers (static event table).
+    void OnKolomLabelDubbelKlik(wxGridEvent& event);
+    void OnClearSelectionClick(wxCommandEvent& event);
+    void OnClearSelectionUpdate(wxUpdateUIEvent& event);
+    void OnSelectAllClick(wxCommandEvent& event);
+    void OnSelectAllUpdate(wxUpdateUIEvent& event);
+    void OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event);
+    void OnParseClick(wxCommandEvent& event);
+    void OnParseUpdate(wxUpdateUIEvent& event);
+    void OnRemoveClick(wxCommandEvent& event);
+    void OnRijenAanwezigUpdate(wxUpdateUIEvent& event);
+    void OnCopyClick(wxCommandEvent& event);
+    void OnCopyUpdate(wxUpdateUIEvent& event);
+    void OnCutClick(wxCommandEvent& event);
+    void OnPasteClick(wxCommandEvent& event);
+    void OnPasteUpdate(wxUpdateUIEvent& event);
+    void OnImportClick(wxCommandEvent& event);
+    void OnImportUpdate(wxUpdateUIEvent& event);
+    void OnOkClick(wxCommandEvent& event);
+    void OnOkUpdate(wxUpdateUIEvent& event);
+    void OnCancelClick(wxCommandEvent& event);
+    void OnCancelUpdate(wxUpdateUIEvent& event);
+
+private:
+    bool Create(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
+                const wxSize& grootte, long stijl);
+    void CreateControls();
+    void herlabelKolommen();
+    // The account of a grid row from the typed columns.
+    AccountRecord maakAccount(int rij, const wxString& verzameling, const wxDateTime& tijd) const;
+    wxString celVanType(int rij, int type) const;
+    // The entry dialog for one record; true after OK.
+    bool bewerkAccount(AccountRecord& account);
+    bool heeftCelFocus() const;
+    // Ends the dialog with the code (also when it is not shown modally).
+    void sluit(int code);
+
+    wxPanel* paneel = nullptr;
+    wxGrid* grid = nullptr;
+    wxTextCtrl* aantalGeselecteerd = nullptr;
+    wxFilePickerCtrl* bestandKiezer = nullptr;
+    wxComboBox* scheiding = nullptr;
+    wxChoice* verzamelingKeuze = nullptr;
+    wxCheckBox* bewerkElkAccount = nullptr;
+    wxButton* importeerKnop = nullptr;
+    wxButton* okKnop = nullptr;
+    wxButton* annuleerKnop = nullptr;
+
+    int toestand = toestandLeeg;
+    wxArrayString kolomLabels;
+    KolomTypeMap kolomTypes{typeGeen, 0, 127, 0};
+    Sorvek* app = nullptr;
+};

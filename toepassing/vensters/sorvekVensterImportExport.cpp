@@ -1,0 +1,110 @@
+// The window's dump and CSV commands: export to and import from a dump file,
+// export to a CSV file and the CSV import dialog. The window picks the file
+// and reports success; the store asks the master password, lets the user
+// choose, reads and writes the files and reports every failure.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/importeerCSVBestand.h"
+
+namespace {
+
+const wxString dumpExtensie = wxS("dbsod");
+const wxString csvExtensie = wxS("csv");
+const wxString csvImportNaam = wxS("SorvekCSVImport");
+
+// The clock stands still while the command's dialogs are open.
+class KlokPauze {
+public:
+    explicit KlokPauze(SorvekVenster& v) : venster(v) { venster.pauzeerAutoLogout(); }
+    ~KlokPauze() { venster.hervatAutoLogout(); }
+    KlokPauze(const KlokPauze&) = delete;
+    KlokPauze& operator=(const KlokPauze&) = delete;
+
+private:
+    SorvekVenster& venster;
+};
+
+}  // namespace
+
+bool SorvekVenster::kiesUitwisselBestand(const wxString& titel, const wxString& extensie,
+                                         const wxString& omschrijving, bool opslaan, wxFileName& bestand) {
+    wxString gekozen;
+    const long stijl = opslaan ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR : wxFD_OPEN | wxFD_CHANGE_DIR;
+    if (DesktopVragen::huidige().bestandsDialoog(
+            this, titel, app->geefDataBestandsNaam(wxString()).GetPath(), app->geefDBNaam(false, false),
+            DesktopFunkties::maakJokerFilter(extensie, omschrijving), stijl, gekozen) != wxID_OK)
+        return false;
+    bestand = wxFileName(gekozen);
+    if (opslaan) {
+        app->zetLaatsteDataPad(bestand);
+        if (!bestand.HasExt()) bestand.SetExt(extensie);
+    }
+    return true;
+}
+
+void SorvekVenster::OnExportDumpBestandIDClick(wxCommandEvent&) {
+    KlokPauze pauze(*this);
+    wxFileName bestand;
+    if (!kiesUitwisselBestand(_("Export of collections to an unencrypted file."), dumpExtensie,
+                              _("Sorvek DBSOD file"), true, bestand))
+        return;
+    if (app->exporteerDump(bestand) == 0) {
+        const wxString melding = _("Exporting to the dump file was succesful.");
+        wxLogMessage("%s", melding);
+        zetStatusTekst(melding);
+    }
+}
+
+void SorvekVenster::OnExporteerCSVBestandIDClick(wxCommandEvent&) {
+    KlokPauze pauze(*this);
+    wxFileName bestand;
+    if (!kiesUitwisselBestand(_("Export of collections to an unencrypted CSV file."), csvExtensie,
+                              _("Spreadsheet CSV file"), true, bestand))
+        return;
+    if (app->exporteerCSV(bestand) == 0) {
+        const wxString melding = _("Exporting to the CSV file was succesful.");
+        wxLogMessage("%s", melding);
+        zetStatusTekst(melding);
+    }
+}
+
+void SorvekVenster::OnImportDumpBestandIDClick(wxCommandEvent&) {
+    KlokPauze pauze(*this);
+    wxFileName bestand;
+    if (!kiesUitwisselBestand(_("Import of collections items."), dumpExtensie, _("Sorvek DBSOD file"),
+                              false, bestand))
+        return;
+    if (app->importeerDump(bestand) == 0) {
+        vulVerzamelingen();
+        verversLijst();
+        const wxString melding = _("Importing the dump file was succesful.");
+        wxLogMessage("%s", melding);
+        zetStatusTekst(melding);
+    }
+}
+
+void SorvekVenster::OnImporteerCSVBestandIDClick(wxCommandEvent&) {
+    // The clock stands still while the dialog is open: a lock under it
+    // would leave the import writing with a cipher that has no key.
+    KlokPauze pauze(*this);
+    if (app->beginImport(csvImportNaam) != 0) return;
+    int antwoord = wxID_CANCEL;
+    {
+        ImporteerCSVBestand dialoog(this, app, huidigeVerzameling);
+        antwoord = toonImportDialoog(dialoog);
+    }
+    app->eindigImport(csvImportNaam, antwoord != wxID_CANCEL);
+    verversLijst();
+}
+
+int SorvekVenster::toonImportDialoog(ImporteerCSVBestand& dialoog) {
+    if (importDialoogVervanger) return importDialoogVervanger(dialoog);
+    return dialoog.ShowModal();
+}
