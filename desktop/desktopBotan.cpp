@@ -36,8 +36,15 @@ const char* const hashSleutel = "/Configuratie/Botan/HashedPWD";
 
 const size_t zoutLengte = 16;
 const size_t macSleutelLengte = 16;
+#ifdef SORVEK_FUZZ_SNELLE_AFLEIDING
+// Only the fuzzing build (never the program) derives keys with one
+// iteration, so that the fuzzer reaches the block reader behind it.
+const size_t iteratiesEV1 = 1;
+const size_t iteratiesEV2 = 1;
+#else
 const size_t iteratiesEV1 = 8192;
 const size_t iteratiesEV2 = 16384;
+#endif
 const size_t base64Regel = 72;
 
 // The busy cursor of the application, if it installed one.
@@ -101,6 +108,8 @@ void meldGeenSleutelVoorOntsleutelen() {
     wxLogWarning("%s",
                  _("Decryption is not possible - the encryption key has not been provided."));
 }
+
+void meldNul() { wxLogError("%s", _("The text holds a NUL character, which cannot be encrypted.")); }
 
 void meldOnleesbareTekst() {
     wxLogError("%s", _("The code page") + codePaginaNaam() +
@@ -193,6 +202,28 @@ int meldAfleiding(Afleiding a) {
     else if (a == Afleiding::codePagina)
         meldWachtwoordBuitenCodePagina();
     return a == Afleiding::gelukt ? 0 : 2;
+}
+
+// The whole rest of a stream as text (encoding detected as the toolkit's
+// text streams do); false after a read error.
+bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
+    GeheimeBytes bytes;
+    char buffer[4096];
+    while (!invoer.Eof()) {
+        invoer.Read(buffer, sizeof buffer);
+        const size_t n = invoer.LastRead();
+        bytes.bytes().append(buffer, n);
+        if (n == 0) break;
+    }
+    Botan::secure_scrub_memory(buffer, sizeof buffer);
+    if (invoer.GetLastError() != wxSTREAM_NO_ERROR && invoer.GetLastError() != wxSTREAM_EOF) return false;
+    if (bytes.bytes().empty()) {
+        tekst.clear();
+        return true;
+    }
+    wxConvAuto omzetter;
+    tekst = wxString(bytes.bytes().data(), omzetter, bytes.bytes().size());
+    return true;
 }
 
 std::string alsString(const Botan::secure_vector<uint8_t>& v) {
@@ -321,6 +352,13 @@ Botan::secure_vector<uint8_t> DesktopBotan::SVDecodeBase64(const wxString& tekst
 }
 
 wxString DesktopBotan::Encrypt(const wxString& tekst) {
+    // The stream below would end the text at a NUL; it is refused here.
+    if (tekst.find(wxUniChar(0u)) != wxString::npos) {
+        meldNul();
+        const wxString fout = _("Encryption FAILED");
+        wxLogError("%s", fout);
+        return fout;
+    }
     wxMemoryOutputStream invoer;
     schrijfTekst(tekst, invoer);
     GeheimeBytes bytes;
@@ -371,21 +409,44 @@ int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
                              new Botan::Base64_Encoder(true, base64Regel))));
         pipe.start_msg();
         // The text's lines joined by single line feeds: every carriage return,
-        // line feed or pair of the two ends a line.
-        wxTextInputStream lezer(invoer, " \t", wxConvAuto());
+        // line feed or pair of the two ends a line, the last one too (a
+        // text ending in a lone carriage return ends with a line feed).
+        wxString tekst;
+        if (!leesInvoer(invoer, tekst)) return 2;
+        if (tekst.find(wxUniChar(0u)) != wxString::npos) {
+            wisTekst(tekst);
+            meldNul();
+            return 2;
+        }
+        wxString regel;
         bool eerste = true;
-        while (!invoer.Eof()) {
-            wxString regel = lezer.ReadLine();
+        auto schrijfRegel = [&]() {
             GeheimeBytes ansi;
             const bool gelukt = AnsiCodePagina::huidige().naarBytes(regel, ansi.bytes());
             wisTekst(regel);
-            if (!gelukt) {
-                meldTekstBuitenCodePagina();
-                return 2;
-            }
+            regel.clear();
+            if (!gelukt) return false;
             if (!eerste) pipe.write(uint8_t('\n'));
             pipe.write(ansi.bytes());
             eerste = false;
+            return true;
+        };
+        bool gelukt = true;
+        for (size_t i = 0; i < tekst.length() && gelukt; ++i) {
+            const wxUniChar c = tekst[i];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < tekst.length() && tekst[i + 1] == '\n') ++i;
+                gelukt = schrijfRegel();
+            } else {
+                regel += c;
+            }
+        }
+        if (gelukt) gelukt = schrijfRegel();
+        wisTekst(tekst);
+        wisTekst(regel);
+        if (!gelukt) {
+            meldTekstBuitenCodePagina();
+            return 2;
         }
         pipe.end_msg();
 
@@ -554,6 +615,13 @@ wxString DesktopBotan::maakWachtwoordHash(const wxString& wachtwoordTekst, bool 
     return nieuw;
 }
 
+int DesktopBotan::geefBcryptKosten(const std::string& hash) {
+    // "$2a$12$" followed by salt and hash; the cost is two decimal digits.
+    if (hash.size() < 7 || hash[0] != '$' || hash[1] != '2' || hash[3] != '$' || hash[6] != '$') return -1;
+    if (hash[4] < '0' || hash[4] > '9' || hash[5] < '0' || hash[5] > '9') return -1;
+    return (hash[4] - '0') * 10 + (hash[5] - '0');
+}
+
 int DesktopBotan::controleerBcrypt(const wxString& wachtwoordTekst, const wxString& hashTekst) {
     if (hash.empty()) return 1;
     GeheimeBytes ansi;
@@ -563,6 +631,17 @@ int DesktopBotan::controleerBcrypt(const wxString& wachtwoordTekst, const wxStri
     }
     std::string hashAnsi;
     if (!AnsiCodePagina::huidige().naarBytes(hashTekst, hashAnsi)) return 2;
+    // The cost doubles the work with every step: a hash of a database from
+    // elsewhere with a cost far above the 12 this program writes would
+    // freeze every unlock. Such a hash counts as damaged.
+    const int kosten = geefBcryptKosten(hashAnsi);
+    if (kosten > hoogsteBcryptKosten) {
+        wxLogError("%s", _("The stored password hash is malformed: its cost") +
+                             DesktopFunkties::tussenSpaties(wxString::Format("%d", kosten)) +
+                             _("is higher than this program accepts.") + " " +
+                             wxString::Format(_("The highest cost accepted is %d."), hoogsteBcryptKosten));
+        return 2;
+    }
     try {
         return Botan::check_bcrypt(ansi.bytes(), hashAnsi) ? 0 : 2;
     } catch (const std::exception& e) {

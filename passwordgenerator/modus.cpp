@@ -19,8 +19,9 @@ int leesModus(const char* modus, std::int32_t paar[2]) {
             case 's': case 'S': klasse = klasseSpeciaal; break;
             default: return -1;
         }
-        klassen += klasse;
-        if (*p >= 'A' && *p <= 'Z') verplicht += klasse;
+        // A set of class bits: a letter given twice names its class once.
+        klassen |= klasse;
+        if (*p >= 'A' && *p <= 'Z') verplicht |= klasse;
     }
     paar[0] = klassen;
     paar[1] = verplicht;

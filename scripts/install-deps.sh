@@ -8,7 +8,8 @@ libsecret-1-dev uuid-dev wx3.2-i18n"
 if [ "${1:-}" = "--test" ]; then
     PAKKETTEN="$PAKKETTEN libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 dbus dbus-x11 gnome-keyring git subversion python3 openssl locales
-appstream desktop-file-utils shared-mime-info openbox x11-utils xdotool"
+appstream desktop-file-utils shared-mime-info openbox x11-utils xdotool
+clang libclang-rt-14-dev"
 fi
 ONTBREEKT=""
 for p in $PAKKETTEN; do

@@ -11,6 +11,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopMeldingen.h"
 #include "desktop/platform/ansiCodePagina.h"
+#include "desktop/platform/bestandsGrootteSignaal.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
 
@@ -40,9 +41,18 @@ int Sorvek::afsluitRoutine() {
 
 int Sorvek::OnExit() { return afsluitRoutine(); }
 
-int Sorvek::stopDatabase() { return afsluitRoutine(); }
+int Sorvek::stopDatabase() {
+    afsluitRoutine();
+    // A change that could not be committed (another process holds the file,
+    // the file became read-only) is still pending: the caller must not go on
+    // as if the database had stopped cleanly.
+    return heeftOnbevestigdeWijziging() ? 2 : 0;
+}
 
 bool Sorvek::OnInit() {
+    // Above the file-size limit a write then fails with a reported error
+    // instead of ending the program on the spot.
+    BestandsGrootteSignaal::negeer();
     wxCmdLineParser parser(argc, argv);
     beschrijfOpdrachtRegel(parser);
     const StartBesluit besluit = besluitStart(parser);

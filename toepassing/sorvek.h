@@ -71,6 +71,13 @@ public:
     // --- Field encryption ---
     int versleutel(AccountRecord& account);   // 0, 2
     int ontsleutel(AccountRecord& account);   // 0, 2, 5 (nothing to decrypt)
+    // The stored form of one account decrypted with `oud` and encrypted again
+    // with `nieuw` (the same cipher for a re-save in the current format). It
+    // reads and writes no database, so the work of one account depends only
+    // on the account and the two ciphers. 0 done (also for an account
+    // without secrets), 2 a step failed (reported; the record is then
+    // undefined).
+    int herversleutel(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord& account);
     wxArrayShort vergelijkSleutelvelden(const AccountRecord& eerste, const AccountRecord& tweede);
 
     // --- Lookups ---
@@ -104,7 +111,17 @@ public:
     // --- Master password ---
     int vraagMasterPassword();
     int controleerSleutelHash();
+    // Re-encrypts every account under the new password as one committed
+    // unit; only after the commit succeeded do the cipher and the
+    // configuration take the new password. 0 done, 1 aborted by the user
+    // (nothing changed), 2 failure (nothing changed; reported).
     int veranderMasterPassword(const wxString& nieuwWachtwoord);
+    // Recovery when the configuration and the open database disagree (a
+    // change that was rolled back, or broken off between its commit and the
+    // configuration): a password that fits the database's hash becomes the
+    // cipher's and the configuration's master password. 0 taken over, 2 it
+    // does not fit (or no database hash).
+    int neemDatabaseWachtwoordOver(const wxString& wachtwoord);
     // First use: makes the hash of the first master password, stores it in the
     // configuration at once and in the open database, and unlocks with it.
     int zetEersteMasterPassword(const wxString& wachtwoord);
@@ -152,8 +169,24 @@ private:
     int leesId(const wxString& sql, const SQLite3Waarden& waarden);
     int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                        const wxDateTime& datum);
+
+    // Guarding every write against lost changes and cut values: a single
+    // user action first commits the previous change and stops (2, reported)
+    // when that commit failed; the change now made is named for the message
+    // should its own commit fail later; a NUL character in any field is
+    // refused, since SQLite's text binding would cut the value there.
+    int beginWijziging(bool beginTransaktie, const wxString& kop);
+    void noteerWijziging(const wxString& wat, bool beginTransaktie);
+    void zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie);
+    static bool weigerNul(const wxString& kop, std::initializer_list<wxString> velden);
+    static bool weigerNul(const wxString& kop, const AccountRecord& account);
     // Encrypts the record's items with the given cipher; 0 or 2.
     int versleutelMet(DesktopBotan& cijfer, AccountRecord& account);
+    // Decrypts the record's items with the given cipher; 0, 2, 5.
+    int ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account);
+    // The hash in the database's information row; empty when none. False
+    // after a reported error.
+    bool leesDatabaseHash(wxString& hash);
     // Writes the hash into an information row that holds none yet; 0 or 2.
     int bewaarHashInDatabase(const wxString& hash);
     void bewaarHashInConfiguratie(const wxString& hash);

@@ -138,7 +138,9 @@ wxArrayString Sorvek::zoekLogboekRegels(const wxString& zoekTekst) {
 int Sorvek::wisLogboek() {
     const int gevraagd = vraagMasterPassword();
     if (gevraagd != 0) return gevraagd;
-    startTransaktie();
+    // The previous change is committed first; when that fails (reported),
+    // the log book stays.
+    if (startTransaktie() != 0) return 2;
     const int resultaat = executeUpdate("delete from " + tabelLogboek, -1);
     zetVeranderd();
     toonTransaktieStatus();

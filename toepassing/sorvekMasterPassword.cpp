@@ -65,15 +65,8 @@ int Sorvek::vraagMasterPassword() {
 }
 
 int Sorvek::controleerSleutelHash() {
-    static const wxString sql = "select sleutelhash from " + tabelInformatie + " where id=1";
     wxString databaseHash;
-    try {
-        wxSQLite3ResultSet rijen = ExecuteQuery(sql);
-        if (rijen.NextRow()) databaseHash = rijen.GetString(0);
-    } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
-        return 2;
-    }
+    if (!leesDatabaseHash(databaseHash)) return 2;
     if (!databaseHash.empty()) return botan.controleerSleutel(databaseHash);
 
     // A database made before any master password existed holds no hash yet:
@@ -132,33 +125,32 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     AccountRecordArray opgeslagen;
     const int gelezen = geefAccounts(wxEmptyString, wxEmptyString, wxEmptyString, opgeslagen);
     if (gelezen != 0) {
-        wxLogError(_("Error retrieving all accounts."));
+        DesktopFunkties::wxErrorVeilig(_("Error retrieving all accounts."));
         return gelezen;
     }
     const int n = static_cast<int>(opgeslagen.GetCount());
+    // One step per account, one for the written rows and one for the commit.
     std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
         geefHoofdVenster(), _("Conversion of all saved passwords"), _("Progress of the conversion"),
-        2 * n + 1,
-        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
-            wxPD_REMAINING_TIME);
+        n + 2,
+        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
+            wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
 
     // Everything that can fail happens before the cipher and the stored
     // hashes change: the new pass phrase lives in a cipher of its own until
-    // the rows, the information row and the log book entry are written.
+    // the rows, the information row and the log book entry are committed.
+    DesktopBotan nieuw(nullptr, 1);  // no configuration: it reads and writes no hash
+    nieuw.zetWachtwoord(nieuwWachtwoord);
     AccountRecordArray omgezet;
     for (int i = 0; i < n; ++i) {
         AccountRecord kopie(opgeslagen[i]);
-        const int resultaat = ontsleutel(kopie);
+        const int resultaat = herversleutel(botan, nieuw, kopie);
         if (resultaat != 0) return resultaat;
         omgezet.Add(kopie);
-        voortgang->werkBij(i, wxEmptyString);
-    }
-    DesktopBotan nieuw(nullptr, 1);  // no configuration: it reads and writes no hash
-    nieuw.zetWachtwoord(nieuwWachtwoord);
-    for (int i = 0; i < n; ++i) {
-        const int resultaat = versleutelMet(nieuw, omgezet[i]);
-        if (resultaat != 0) return resultaat;
-        voortgang->werkBij(n + i, wxEmptyString);
+        if (!voortgang->werkBij(i + 1, wxEmptyString)) {
+            wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
+            return 1;
+        }
     }
     const wxString hash = maakHash(nieuw, nieuwWachtwoord, false);
     if (hash.empty()) return 2;  // the password cannot be represented (reported)
@@ -186,16 +178,55 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         }
         return doeLogMelding(_("Master password changed."), false);
     });
-    if (resultaat == 0) {
-        // The cipher makes its own hash of the new password (it cannot take one
-        // over); both verify the same password.
-        botan.wisWachtwoord();
-        botan.zetWachtwoord(nieuwWachtwoord);
-        const wxString eigenHash = maakHash(botan, nieuwWachtwoord, true);
-        bewaarHashInConfiguratie(eigenHash.empty() ? hash : eigenHash);
-        zetVeranderd();
-        toonTransaktieStatus();
+    if (resultaat != 0) return resultaat;
+    voortgang->werkBij(n + 1, wxEmptyString);
+
+    // The change is one unit for the user: the rows are committed before the
+    // configuration learns the new hash, so an undo, a failed commit or a
+    // crash in between never leaves a configuration that opens nothing. In
+    // safe mode the change stays in the safe-mode savepoint; an unlock after
+    // its rollback takes the database's password back
+    // (neemDatabaseWachtwoordOver).
+    if (geefTransaktieModus() != 2 && commitTransaktie() != 0) {
+        rollbackTransaktie(wxEmptyString);
+        wxLogError("%s", _("The re-encrypted accounts could not be committed. Nothing was changed."));
+        return 2;
     }
-    voortgang->werkBij(2 * n + 1, wxEmptyString);
-    return resultaat;
+    zetVeranderd();
+    toonTransaktieStatus();
+    voortgang->werkBij(n + 2, wxEmptyString);
+
+    // The cipher makes its own hash of the new password (it cannot take one
+    // over); both verify the same password.
+    botan.wisWachtwoord();
+    botan.zetWachtwoord(nieuwWachtwoord);
+    const wxString eigenHash = maakHash(botan, nieuwWachtwoord, true);
+    bewaarHashInConfiguratie(eigenHash.empty() ? hash : eigenHash);
+    return 0;
+}
+
+bool Sorvek::leesDatabaseHash(wxString& hash) {
+    static const wxString sql = "select sleutelhash from " + tabelInformatie + " where id=1";
+    hash.clear();
+    try {
+        wxSQLite3ResultSet rijen = ExecuteQuery(sql);
+        if (rijen.NextRow()) hash = rijen.GetString(0);
+    } catch (const wxSQLite3Exception& e) {
+        meldDatabaseFout(e.GetMessage());
+        return false;
+    }
+    return true;
+}
+
+int Sorvek::neemDatabaseWachtwoordOver(const wxString& wachtwoord) {
+    if (!isDBOpen() || botan.heeftWachtwoordHash() == 0) return 2;
+    wxString databaseHash;
+    if (!leesDatabaseHash(databaseHash) || databaseHash.empty()) return 2;
+    if (botan.controleerBcrypt(wachtwoord, databaseHash) != 0) return 2;
+    const wxString eigenHash = maakHash(botan, wachtwoord, true);
+    if (eigenHash.empty()) return 2;
+    bewaarHashInConfiguratie(eigenHash);
+    wxLogWarning("%s", _("The master password stored in the configuration did not fit the open database. The "
+                         "database's master password was taken over."));
+    return 0;
 }

@@ -37,7 +37,7 @@ int Sorvek::startDatabase() {
         " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)";
 
     if (!isDBOpen()) {
-        wxLogMessage(_("No database was opened."));
+        wxLogMessage("%s", _("No database was opened."));
         return 1;
     }
     if (controleerSchrijfSlot() == 2) return 2;
@@ -45,13 +45,13 @@ int Sorvek::startDatabase() {
 
     if (!bestaatTabel(tabelLogboek)) {
         if (alleenLezen)
-            wxLogError(wxGetTranslation(alleenLezenFout()));
+            DesktopFunkties::wxErrorVeilig(wxGetTranslation(alleenLezenFout()));
         else if (executeUpdate(maakLogboek, -1) == 0)
             doeLogMelding(_("The database logbook was created."), true);
     }
     if (!bestaatTabel(tabelVerzamelingen)) {
         if (alleenLezen) {
-            wxLogError(wxGetTranslation(alleenLezenFout()));
+            DesktopFunkties::wxErrorVeilig(wxGetTranslation(alleenLezenFout()));
         } else if (executeUpdate(maakVerzamelingen, -1) == 0) {
             doeLogMelding(_("The main collection table was created."), false);
             zetVeranderd();

@@ -41,6 +41,46 @@ wxString onbekendeVerzameling(const wxString& naam) {
 
 }  // namespace
 
+int Sorvek::beginWijziging(bool beginTransaktie, const wxString& kop) {
+    if (!beginTransaktie || startTransaktie() == 0) return 0;
+    // The layer has reported the previous change as pending or lost.
+    DesktopFunkties::wxErrorVeilig(kop + _("The previous change could not be saved, so this change was not made."));
+    return 2;
+}
+
+void Sorvek::noteerWijziging(const wxString& wat, bool beginTransaktie) {
+    zetWijzigingOmschrijvingVoor(wat.Strip(wxString::trailing), beginTransaktie);
+}
+
+void Sorvek::zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie) {
+    // Inside a batch the first change names the whole transaction.
+    const wxString& nu = geefWijzigingOmschrijving();
+    if (beginTransaktie || nu.empty())
+        zetWijzigingOmschrijving(wat);
+    else if (!nu.EndsWith(" ..."))
+        zetWijzigingOmschrijving(nu + " ...");
+}
+
+bool Sorvek::weigerNul(const wxString& kop, std::initializer_list<wxString> velden) {
+    for (const wxString& veld : velden) {
+        if (veld.find(wxUniChar(0u)) != wxString::npos) {
+            // The key in the lead text may hold the NUL itself.
+            wxString zichtbaar = kop;
+            zichtbaar.Replace(wxString(wxUniChar(0u)), "\\0");
+            DesktopFunkties::wxErrorVeilig(zichtbaar + _("A field holds a NUL character, which cannot be stored."));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Sorvek::weigerNul(const wxString& kop, const AccountRecord& a) {
+    if (weigerNul(kop, {a.verzameling, a.label, a.login, a.url, a.commentaar})) return true;
+    for (size_t i = 0; i < a.sleutelvelden.GetCount(); ++i)
+        if (weigerNul(kop, {a.sleutelvelden[i]})) return true;
+    return false;
+}
+
 int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
     try {
         ExecuteUpdate("savepoint " + naam);
@@ -116,7 +156,7 @@ AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& l
                                   const wxString& login) {
     AccountRecordArray gevonden;
     if (geefAccounts(verzameling, label, login, gevonden) != 0) {
-        wxLogError(_("Error retrieving information for the selected account."));
+        DesktopFunkties::wxErrorVeilig(_("Error retrieving information for the selected account."));
         return AccountRecord();
     }
     return gevonden.GetCount() == 1 ? gevonden[0] : AccountRecord();
@@ -126,15 +166,16 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
     static const wxString sql = "insert into " + tabelAccounts +
                                 " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum)"
                                 " values (?,?,?,?,?,?,?,?)";
-    if (beginTransaktie) startTransaktie();
     const AccountRecord a(account);
     const wxString kop = _("Error whilst adding account:") + sleutelTekst(a) + ":";
+    if (weigerNul(kop, a)) return 5;
+    if (beginWijziging(beginTransaktie, kop) != 0) return 5;
     const int id = geefVerzamelingId(a.verzameling);
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(a.verzameling));
         return 5;
     }
-    return schrijfAlsEenheid([&] {
+    const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht = PrepareStatement(sql);
             bindAccount(opdracht, id, a, a.datum);
@@ -149,6 +190,8 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
                                      " " + a.verzameling + "," + a.label + "," + a.login, false),
                              a, false);
     });
+    if (resultaat == 0) noteerWijziging(_("adding the account") + tussenAanhalingstekens(a.label + ":" + a.login, true), beginTransaktie);
+    return resultaat;
 }
 
 int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
@@ -157,6 +200,7 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                                 " set verzameling=?,label=?,login=?,pwd=?,sleutelveld2=?,url=?,"
                                 "commentaar=?,datum=? where verzameling==? and label==? and login==?";
     const wxString kop = _("Error whilst modifying account:") + sleutelTekst(oud) + ":";
+    if (weigerNul(kop, nieuw)) return 2;
     const int oudId = geefVerzamelingId(oud.verzameling);
     const int nieuwId = oudId >= 0 ? geefVerzamelingId(nieuw.verzameling) : -1;
     if (oudId < 0 || nieuwId < 0) {
@@ -185,7 +229,8 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
 
 int Sorvek::vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool logWijzigingen,
                     bool beginTransaktie) {
-    if (beginTransaktie) startTransaktie();
+    if (beginWijziging(beginTransaktie, _("Error whilst modifying account:") + sleutelTekst(oud) + ":") != 0)
+        return 2;
     const int resultaat = alsEenheid("sorvekSchrijven", [&] {
         const int geschreven = schrijfAccount(oud, nieuw, wxDateTime::Today());
         if (geschreven != 0 || !logWijzigingen) return geschreven;
@@ -211,6 +256,7 @@ int Sorvek::vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool l
         if (melding.EndsWith(", ")) melding.erase(melding.length() - 2, 1);
         return doeLogMelding(melding, nieuw, false);
     });
+    if (resultaat == 0) noteerWijziging(_("modifying the account") + tussenAanhalingstekens(oud.label + ":" + oud.login, true), beginTransaktie);
     if (resultaat == 0 && logWijzigingen) {
         zetVeranderd();
         toonTransaktieStatus();
@@ -220,10 +266,10 @@ int Sorvek::vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool l
 
 int Sorvek::vervangAlle(const AccountRecordArray& oud, const AccountRecordArray& nieuw,
                         bool beginTransaktie) {
-    if (beginTransaktie) startTransaktie();
+    if (beginWijziging(beginTransaktie, wxString()) != 0) return 2;
     if (oud.IsEmpty()) return 5;
     if (oud.GetCount() != nieuw.GetCount()) {
-        wxLogError(_("The lists of old and new accounts differ in length."));
+        DesktopFunkties::wxErrorVeilig(_("The lists of old and new accounts differ in length."));
         return 2;
     }
     // All pairs or none: re-encryption changes no content, so every account
@@ -241,9 +287,9 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
     static const wxString sql = "delete from " + tabelAccounts +
                                 " where verzameling==(select id from " + tabelVerzamelingen +
                                 " where naam==?) and label==? and login==?";
-    if (beginTransaktie) startTransaktie();
-    return schrijfAlsEenheid([&] {
-        const wxString kop = _("Error whilst deleting account:") + sleutelTekst(account) + ":";
+    const wxString kop = _("Error whilst deleting account:") + sleutelTekst(account) + ":";
+    if (beginWijziging(beginTransaktie, kop) != 0) return 2;
+    const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht =
                 bereidVoor(sql, {account.verzameling, account.label, account.login});
@@ -263,6 +309,8 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
                                  tussenAanhalingstekens(account.label + " " + account.login, true),
                              false);
     });
+    if (resultaat == 0) noteerWijziging(_("deleting the account") + tussenAanhalingstekens(account.label + ":" + account.login, true), beginTransaktie);
+    return resultaat;
 }
 
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
@@ -272,8 +320,10 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
                                          "read-only. Please close and re-open it in read-write mode."));
         return 1;
     }
-    if (beginTransaktie) startTransaktie();
-    return schrijfAlsEenheid([&] {
+    const wxString kop = _("Error whilst adding collection:") + tussenAanhalingstekens(verzameling.naam, true) + ":";
+    if (weigerNul(kop, {verzameling.naam, verzameling.beschrijving})) return 2;
+    if (beginWijziging(beginTransaktie, kop) != 0) return 2;
+    const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht =
                 bereidVoor(sql, {verzameling.naam, verzameling.beschrijving});
@@ -286,19 +336,23 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
         return doeLogMelding(
             _("A collection was created:") + tussenAanhalingstekens(verzameling.naam, true), false);
     });
+    if (resultaat == 0)
+        noteerWijziging(_("adding the collection") + tussenAanhalingstekens(verzameling.naam, true), beginTransaktie);
+    return resultaat;
 }
 
 int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzameling,
                     bool beginTransaktie) {
     static const wxString sql = "update " + tabelVerzamelingen + " set naam=?,beschrijving=? where id==?";
-    if (beginTransaktie) startTransaktie();
     const wxString kop = _("Error whilst modifiying collection:");
+    if (weigerNul(kop, {verzameling.naam, verzameling.beschrijving})) return 2;
+    if (beginWijziging(beginTransaktie, kop) != 0) return 2;
     const int id = geefVerzamelingId(oudeNaam);
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(oudeNaam));
         return 2;
     }
-    return schrijfAlsEenheid([&] {
+    const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht = PrepareStatement(sql);
             opdracht.Bind(1, verzameling.naam);
@@ -313,16 +367,19 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
         return doeLogMelding(_("Collection changed:") + tussenAanhalingstekens(oudeNaam, false),
                              false);
     });
+    if (resultaat == 0)
+        noteerWijziging(_("changing the collection") + tussenAanhalingstekens(oudeNaam, true), beginTransaktie);
+    return resultaat;
 }
 
 int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
+    if (beginWijziging(beginTransaktie, wxString()) != 0) return 2;
     const int id = geefVerzamelingId(verzamelingNaam);
-    if (beginTransaktie) startTransaktie();
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(onbekendeVerzameling(verzamelingNaam));
         return 2;
     }
-    return schrijfAlsEenheid([&] {
+    const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement accounts =
                 PrepareStatement("delete from " + tabelAccounts + " where verzameling==?");
@@ -341,4 +398,8 @@ int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
         return doeLogMelding(
             _("A collection was deleted:") + tussenAanhalingstekens(verzamelingNaam, true), false);
     });
+    if (resultaat == 0)
+        noteerWijziging(_("deleting the collection") + tussenAanhalingstekens(verzamelingNaam, true),
+                        beginTransaktie);
+    return resultaat;
 }

@@ -29,13 +29,22 @@ int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     return resultaat;
 }
 
-int Sorvek::ontsleutel(AccountRecord& account) {
+int Sorvek::ontsleutel(AccountRecord& account) { return ontsleutelMet(botan, account); }
+
+int Sorvek::herversleutel(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord& account) {
+    const int ontsleuteld = ontsleutelMet(oud, account);
+    if (ontsleuteld == 5) return 0;  // nothing secret in it
+    if (ontsleuteld != 0) return ontsleuteld;
+    return versleutelMet(nieuw, account);
+}
+
+int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     bool iets = account.isCommentaarVersleuteld();
     for (int i = 0; i < aantalSleutelvelden; ++i) iets = iets || account.isSleutelveldIngevuld(i);
     if (!iets) return 5;
     // Locked: the cipher would hand back empty texts; that is a failure, and
     // the record keeps its stored form.
-    if (botan.isWachtwoordGezet() != 1) {
+    if (cijfer.isWachtwoordGezet() != 1) {
         meldAccountFout(_("Decryption failed for this account:"), account);
         return 2;
     }
@@ -45,7 +54,7 @@ int Sorvek::ontsleutel(AccountRecord& account) {
     // trailing blanks and remarks do not grow a line feed per round trip.
     auto ontsleutelItem = [&](const wxString& blok) {
         wxString tekst;
-        if (botan.ontsleutelExact(blok, tekst) != 0) {
+        if (cijfer.ontsleutelExact(blok, tekst) != 0) {
             resultaat = 2;
             return wxString(_("Decryption FAILED"));
         }

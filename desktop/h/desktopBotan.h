@@ -20,6 +20,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 #include "desktop/support/drieStandVlag.h"
 
@@ -97,6 +98,12 @@ public:
     // Common core: 1 when no hash is held (whatever the argument), otherwise
     // 0 match or 2 mismatch; a malformed hash is a mismatch (error logged).
     int controleerBcrypt(const wxString& wachtwoord, const wxString& hash);
+    // The highest bcrypt cost accepted (this program writes 12); a hash of a
+    // higher cost is refused as malformed (error logged), since checking it
+    // would take seconds to minutes.
+    static const int hoogsteBcryptKosten = 14;
+    // The cost of a bcrypt text "$2?$NN$...", or -1 when it has no such form.
+    static int geefBcryptKosten(const std::string& hash);
     wxString geefWachtwoordHash() const { return hash; }
     // 1 when a hash is held, 0 when not (first use).
     int heeftWachtwoordHash() const { return hash.empty() ? 0 : 1; }

@@ -110,7 +110,8 @@ const LijnEinde lijnEinden[] = {
     {"trailingLineFeed", "abc\n", "abc\n\n", "abc\n"},
     {"crLfPairIsTwoLineFeeds", "a\r\nb", "a\n\nb\n", "a\n\nb"},
     {"loneCarriageReturn", "a\rb", "a\nb\n", "a\nb"},
-    {"trailingCarriageReturnDropped", "abc\r", "abc\n", "abc"},
+    {"trailingCarriageReturnEndsALine", "abc\r", "abc\n\n", "abc\n"},
+    {"onlyACarriageReturn", "\r", "\n\n", "\n"},
     {"trailingBlanksKept", "pw  ", "pw  \n", "pw  "},
 };
 
@@ -137,6 +138,18 @@ TEST(Blok, NonAsciiTextTravelsThroughTheCodePage) {
     wxString exact;
     ASSERT_EQ(botan.ontsleutelExact(botan.Encrypt(tekst), exact), 0);
     EXPECT_EQ(exact, tekst);
+}
+
+// A NUL would come back as a line end: such a text is refused, not altered.
+TEST(Blok, TextWithANulIsRefused) {
+    sorvektest::LogCapture log;
+    DesktopBotan botan(nullptr, 2);
+    botan.zetWachtwoord("geheim");
+    for (const wxString& tekst : {wxString("a\0b", 3), wxString("\0", 1), wxString("pw\0", 3)}) {
+        log.wis();
+        EXPECT_EQ(botan.Encrypt(tekst), "Encryption FAILED");
+        EXPECT_TRUE(log.bevat("The text holds a NUL character, which cannot be encrypted.")) << log.alles();
+    }
 }
 
 TEST(Blok, CharacterOutsideTheCodePageIsRefusedNotDropped) {

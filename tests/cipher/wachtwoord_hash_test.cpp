@@ -141,6 +141,40 @@ TEST(WachtwoordHash, MalformedHashesNeverMatchAndNeverThrow) {
     EXPECT_TRUE(log.bevat("Password verification error:")) << log.alles();
 }
 
+// A hash of a high cost would freeze every unlock (cost 18 takes about 18 s):
+// above 14 it is refused at once as malformed, with the cost named.
+TEST(WachtwoordHash, CostAboveFourteenIsRefusedAtOnce) {
+    const std::string goed(goedkopeHash("geheim").ToAscii());
+    const std::string rest = goed.substr(7);
+    struct Geval {
+        std::string hash;
+        int kosten;
+    };
+    const Geval gevallen[] = {
+        {goed, 4}, {"$2a$12$" + rest, 12}, {"$2a$14$" + rest, 14}, {"$2a$15$" + rest, 15},
+        {"$2b$18$" + rest, 18}, {"$2a$31$" + rest, 31}, {"$2a$xx$" + rest, -1}, {"2a$18$", -1}, {"", -1},
+    };
+    for (const Geval& g : gevallen) EXPECT_EQ(DesktopBotan::geefBcryptKosten(g.hash), g.kosten) << g.hash;
+
+    Configuratie cfg;
+    cfg.zetHash(goedkopeHash("config"));
+    DesktopBotan botan(cfg.get(), 1);
+    botan.zetWachtwoord("geheim");
+    for (const char* kosten : {"15", "18", "31"}) {
+        sorvektest::LogCapture log;
+        EXPECT_EQ(botan.controleerSleutel(wxString("$2a$") + kosten + "$" + rest), 2);
+        EXPECT_TRUE(log.bevat(std::string("The stored password hash is malformed: its cost ") + kosten +
+                              " is higher than this program accepts. The highest cost accepted is 14."))
+            << log.alles();
+    }
+    // The configuration's own copy is held to the same limit.
+    sorvektest::LogCapture log;
+    cfg.zetHash("$2a$18$" + rest);
+    DesktopBotan duur(cfg.get(), 1);
+    EXPECT_EQ(duur.controleerWachtwoord("geheim"), 2);
+    EXPECT_TRUE(log.bevat("is higher than this program accepts")) << log.alles();
+}
+
 TEST(WachtwoordHash, PasswordOutsideTheCodePageIsRefused) {
     sorvektest::LogCapture log;
     Configuratie cfg;

@@ -9,12 +9,14 @@ namespace {
 
 class GeschrevenVoortgang : public Voortgang {
 public:
-    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index, int afbreken)
-        : balken(balken), index(index), afbreken(afbreken) {}
+    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index, int afbreken,
+                        const std::function<bool(int)>& bijWerkBij)
+        : balken(balken), index(index), afbreken(afbreken), bijWerkBij(bijWerkBij) {}
     ~GeschrevenVoortgang() override { balken[index].gesloten = true; }
     bool werkBij(int waarde, const wxString&) override {
         EXPECT_LE(waarde, balken[index].maximum) << "beyond the maximum of " << balken[index].titel;
         balken[index].waarden.push_back(waarde);
+        if (bijWerkBij && !bijWerkBij(waarde)) return false;
         return static_cast<int>(balken[index].waarden.size()) != afbreken;
     }
 
@@ -22,6 +24,7 @@ private:
     std::vector<GetoondeVoortgang>& balken;
     size_t index;
     int afbreken;
+    std::function<bool(int)> bijWerkBij;
 };
 
 }  // namespace
@@ -60,7 +63,7 @@ std::unique_ptr<Voortgang> GeschrevenDialogen::voortgang(wxWindow*, const wxStri
     balken.push_back({titel.utf8_string(), bericht.utf8_string(), maximum, stijl, {}, false});
     const int n = afbreken;
     afbreken = 0;
-    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1, n);
+    return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1, n, bijWerkBij);
 }
 
 GeschrevenDialogen& GeschrevenDialogen::kies(std::vector<int> indices) {

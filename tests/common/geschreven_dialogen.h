@@ -5,6 +5,7 @@
 #include "toepassing/sorvekDialogen.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     // The next progress dialog opened answers Cancel at its n-th update
     // (from 1).
     GeschrevenDialogen& breekAfBijUpdate(int n);
+
+    // Called with every value a progress bar is moved to; false is the
+    // user's Abort. Unset: every update goes on.
+    std::function<bool(int)> bijWerkBij;
 
     const std::vector<GevraagdWachtwoord>& gevraagd() const { return vragen; }
     const std::vector<GetoondeVoortgang>& voortgangen() const { return balken; }

@@ -4,7 +4,13 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "db_app.h"
 #include "db_omgeving.h"
@@ -265,4 +271,112 @@ TEST_F(Bestanden, ANewNameTypedWithoutExtensionGetsTheDatabaseExtension) {
     vragen.kiesBestand(tijdelijk.file("kopie.bak"));
     ASSERT_EQ(db().nieuweDB(wxString()), 0);
     EXPECT_EQ(db().geefDBPad().GetFullName(), "kopie.bak");
+}
+
+namespace {
+
+int modus(const std::string& pad) {
+    struct stat info;
+    return stat(pad.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// A lax umask for the test's length: what the layer creates must not depend
+// on it.
+class LaxeUmask {
+public:
+    LaxeUmask() : vorige(umask(022)) {}
+    ~LaxeUmask() { umask(vorige); }
+
+private:
+    mode_t vorige;
+};
+
+}  // namespace
+
+// The database holds the hash, logins, URLs, remarks and the log book: every
+// file the commands create, and the journal beside it, is the user's alone
+// from the start, also where a world-readable file stood before.
+TEST_F(Bestanden, EveryDatabaseFileIsCreatedPrivate) {
+    LaxeUmask umaskVoorDeTest;
+    sorvektest::GeschrevenVragen vragen;
+    const std::string bestaand = maak("bestaand.dbso");
+    ASSERT_EQ(chmod(bestaand.c_str(), 0644), 0);
+
+    struct Geval {
+        const char* naam;
+        std::function<int()> maak;
+        std::string bestand;
+    };
+    const std::string nieuw = tijdelijk.file("nieuw.dbso"), kopie = tijdelijk.file("kopie.dbso"),
+                      opDisk = tijdelijk.file("op-disk.dbso"), geheugen = tijdelijk.file("geheugen.dbso");
+    const Geval gevallen[] = {
+        {"backup", [&] { return db().backupDB(wxFileName(wxString::FromUTF8(kopie))); }, kopie},
+        {"backupOverAReadableFile", [&] { return db().backupDB(wxFileName(wxString::FromUTF8(bestaand))); },
+         bestaand},
+        {"new", [&] {
+             vragen.antwoord(wxID_YES).kiesBestand(nieuw);
+             return db().nieuweDB(wxString());
+         }, nieuw},
+        {"createOnDisk", [&] {
+             db().sluitDB();
+             db().zetDBPad(wxFileName(wxString::FromUTF8(opDisk)));
+             vragen.antwoord(wxID_YES);
+             return db().open(false, wxString());
+         }, opDisk},
+        {"saveMemoryDatabase", [&] {
+             db().sluitDB();
+             if (db().openWerkgeheugenDB(wxString()) != 0) return -1;
+             db().executeUpdate("create table t(x)");
+             vragen.kiesBestand(geheugen);
+             return db().opslaanDB(true);
+         }, geheugen},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        ASSERT_EQ(geval.maak(), 0);
+        EXPECT_EQ(modus(geval.bestand), 0600);
+    }
+    EXPECT_EQ(rijen(bestaand), 1) << "the copy replaced the old contents";
+
+    // The journal follows the database's mode.
+    db().sluitDB();
+    ASSERT_EQ(db().open(false, wxString()), 0);
+    ASSERT_EQ(db().startDatabase(), 0);
+    wijzig();
+    EXPECT_EQ(modus(geheugen + "-journal"), 0600);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+// Replacing a file is all or nothing: the old file and its journals move
+// aside together and go only once the new database is open. When the new
+// one cannot be made (here: a child process out of file descriptors) the old
+// file and its journal used to be gone already; now they are back.
+TEST_F(Bestanden, NewDatabaseReplacesAllOrNothing) {
+    const std::string vast = maak("vast.dbso", 2);
+    std::ofstream(vast + "-shm") << "shm";
+    db().sluitDB();
+    sorvektest::GeschrevenVragen vragen;
+    vragen.kiesBestand(vast);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int vrij = dup(0);  // the lowest free descriptor
+        close(vrij);
+        const rlimit grens{rlim_t(vrij), rlim_t(vrij)};
+        setrlimit(RLIMIT_NOFILE, &grens);
+        _exit(db().nieuweDB(wxString()));
+    }
+    int stand = -1;
+    ASSERT_EQ(waitpid(kind, &stand, 0), kind);
+    ASSERT_TRUE(WIFEXITED(stand));
+    EXPECT_EQ(WEXITSTATUS(stand), 2);
+    EXPECT_EQ(rijen(vast), 2);
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(vast + "-shm")));
+    EXPECT_EQ(wxFindFirstFile(wxString::FromUTF8(tijdelijk.file("*.sorvek-vervangen*"))), wxString());
+
+    // Replaced for real, nothing is left aside.
+    vragen.kiesBestand(vast);
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    EXPECT_FALSE(db().bestaatTabel("t"));
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(vast + "-shm")));
+    EXPECT_EQ(wxFindFirstFile(wxString::FromUTF8(tijdelijk.file("*.sorvek-vervangen*"))), wxString());
 }

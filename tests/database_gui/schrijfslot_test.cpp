@@ -2,6 +2,8 @@
 // another process's marker put there by a second connection and the
 // question answered from a script, and the clearing at close.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/frame.h>
 
@@ -48,6 +50,7 @@ protected:
 };
 
 const long long linuxMarkering = (64LL << 20) | 300;
+const long long windowsMarkering = (8LL << 20) | 4242;
 
 }  // namespace
 
@@ -85,7 +88,7 @@ TEST_F(SchrijfSlot, AReadOnlyDatabaseIsNeitherCheckedNorMarked) {
 }
 
 TEST_F(SchrijfSlot, TheQuestionNamesTheOtherProcess) {
-    zetAnder(linuxMarkering);
+    zetAnder(windowsMarkering);
     sorvektest::GeschrevenVragen vragen;
     vragen.antwoord(wxID_CANCEL);
     EXPECT_EQ(db().controleerSchrijfSlot(), 2);
@@ -95,9 +98,101 @@ TEST_F(SchrijfSlot, TheQuestionNamesTheOtherProcess) {
     EXPECT_EQ(vraag.titel, "The database file is already opened in read-write mode.");
     EXPECT_EQ(vraag.stijl, wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxCENTRE);
     EXPECT_EQ(vraag.tekst, "Database \"" + bestand +
-                               "\" is already opened in read-write mode on another computer running Linux with "
-                               "process ID 300 .\nThis could lead to temporary lock-ups for you or the other "
-                               "process.\n\nWhat would you like to do?");
+                               "\" is already opened in read-write mode on another computer running Microsoft "
+                               "Windows NT with process ID 4242 .\nThis could lead to temporary lock-ups for you or "
+                               "the other process.\n\nWhat would you like to do?");
+}
+
+namespace {
+
+// A child of this test program that waits until it is killed: a process of
+// this very program under a known id.
+class WachtendKind {
+public:
+    WachtendKind() : pid(fork()) {
+        if (pid == 0) {
+            for (;;) pause();
+        }
+    }
+    ~WachtendKind() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    const pid_t pid;
+};
+
+// The id of a process that has ended.
+pid_t beeindigdProces() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}  // namespace
+
+// After a crash the marker names a process that no longer runs here (or runs
+// another program): the question then says so, and keeps its choices.
+TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
+    const std::string verlaten =
+        "No copy of this program runs with that process ID on this computer: the database was probably not "
+        "closed properly last time (for instance after a crash).\nIf no other computer uses it, you may safely "
+        "continue in read-write mode.\n";
+    WachtendKind levend;
+    struct Geval {
+        const char* naam;
+        long long markering;
+        bool verlatenGenoemd;
+    };
+    const long long linux = 64LL << 20;
+    const Geval gevallen[] = {
+        {"ended", linux | beeindigdProces(), true},
+        {"anotherProgram", linux | getppid(), true},
+        {"thisProgramRunning", linux | levend.pid, false},
+        {"anotherSystem", windowsMarkering, false},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        zetAnder(geval.markering);
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(wxID_CANCEL);
+        EXPECT_EQ(db().controleerSchrijfSlot(), 2);
+        ASSERT_EQ(vragen.gesteld().size(), 1u);
+        const std::string& tekst = vragen.gesteld()[0].tekst;
+        EXPECT_EQ(tekst.find("process.\n" + verlaten + "\nWhat would you like to do?") != std::string::npos,
+                  geval.verlatenGenoemd)
+            << tekst;
+        EXPECT_NE(tekst.find("with process ID " + std::to_string(geval.markering & 0xFFFFF) + " ."),
+                  std::string::npos);
+        EXPECT_EQ(vragen.gesteld()[0].titel, "The database file is already opened in read-write mode.");
+    }
+}
+
+// The cleared marker belongs to the last commit: when that commit fails (a
+// deferred constraint here) the database stays open and in use, and a later
+// successful commit must not store 0 under a process that still writes.
+TEST_F(SchrijfSlot, AFailedCloseKeepsTheMarker) {
+    ASSERT_EQ(db().startDatabase(), 0);
+    ASSERT_EQ(db().executeUpdate("create table ouder(id integer primary key);"
+                                 "create table kind(o references ouder(id) deferrable initially deferred)"),
+              0);
+    ASSERT_EQ(db().commitTransaktie(), 0);
+    ASSERT_EQ(db().executeUpdate("pragma foreign_keys=on"), 0);
+    ASSERT_EQ(db().startTransaktie(), 0);
+    ASSERT_EQ(db().executeUpdate("insert into kind values(5)"), 0);
+    {
+        sorvektest::LogCapture log;
+        db().sluitDB();
+        EXPECT_TRUE(db().isDBOpen());
+        EXPECT_TRUE(log.bevat("stays open, because its last change could not be committed")) << log.alles();
+    }
+    EXPECT_EQ(db().geefUserVersion(), eigen) << "seen inside the pending change";
+    ASSERT_EQ(db().executeUpdate("insert into ouder values(5)"), 0);
+    ASSERT_EQ(db().commitTransaktie(), 0);
+    EXPECT_EQ(opgeslagen(), eigen);
+    db().sluitDB();
+    EXPECT_FALSE(db().isDBOpen());
+    EXPECT_EQ(opgeslagen(), 0);
 }
 
 TEST_F(SchrijfSlot, TheThreeAnswers) {

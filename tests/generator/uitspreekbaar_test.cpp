@@ -130,6 +130,9 @@ TEST(LeesModus, ParsesClassesAndRequiredMask) {
         {"", 0, 0, 0},       {"l", 0, 8, 0},       {"L", 0, 8, 8},       {"Cs", 0, 6, 4},
         {"snc", 0, 7, 0},    {"snl", 0, 11, 0},    {"SNCL", 0, 15, 15},  {"nC", 0, 5, 4},
         {"x", -1, 0, 0},     {"cx", -1, 0, 0},     {"snclc", -1, 0, 0},  {"c ", -1, 0, 0},
+        // Found by fuzzing: a repeated letter added its class twice and so
+        // named another class ("cc" became lower case).
+        {"Cc", 0, 4, 4},     {"cc", 0, 4, 0},      {"CNnL", 0, 13, 13},  {"ssss", 0, 2, 0},
     };
     for (const Geval& g : gevallen) {
         std::int32_t paar[2] = {-7, -7};

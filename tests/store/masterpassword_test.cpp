@@ -3,6 +3,14 @@
 // the change that re-encrypts every account all or nothing.
 #include "winkel_omgeving.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/progdlg.h>
+
+#include "db_omgeving.h"
+
 using namespace winkeltest;
 
 namespace {
@@ -155,8 +163,9 @@ TEST_F(VeranderTest, ReEncryptsEveryAccountAndStoresTheNewHashAtOnce) {
     ASSERT_EQ(dialogen.voortgangen().size(), 1u);
     const auto& balk = dialogen.voortgangen()[0];
     EXPECT_EQ(balk.titel, "Conversion of all saved passwords");
-    EXPECT_EQ(balk.maximum, 7);
-    EXPECT_EQ(balk.waarden, (std::vector<int>{0, 1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(balk.maximum, 5);  // one step per account, the written rows, the commit
+    EXPECT_EQ(balk.waarden, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(balk.stijl & wxPD_CAN_ABORT);
     EXPECT_TRUE(balk.gesloten);
 
     EXPECT_EQ(app->geefBotan().controleerWachtwoord("Nieuw wachtwoord"), 0);
@@ -170,7 +179,7 @@ TEST_F(VeranderTest, ReEncryptsEveryAccountAndStoresTheNewHashAtOnce) {
     ASSERT_EQ(app->ontsleutel(c), 0);
     EXPECT_EQ(c.geefSleutelveld(0), "pw-C");
     EXPECT_EQ(c.commentaar, "remark C");
-    EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging()) << "committed before the configuration changed";
     EXPECT_EQ(tekst("select melding from LogBoekMeldingen order by id desc limit 1"),
               "Master password changed.");
 }
@@ -178,7 +187,7 @@ TEST_F(VeranderTest, ReEncryptsEveryAccountAndStoresTheNewHashAtOnce) {
 TEST_F(VeranderTest, WorksWithoutAccounts) {
     voerUit("delete from Accounts");
     ASSERT_EQ(app->veranderMasterPassword("Leeg maar nieuw"), 0);
-    EXPECT_EQ(dialogen.voortgangen()[0].maximum, 1);
+    EXPECT_EQ(dialogen.voortgangen()[0].maximum, 2);
     EXPECT_EQ(app->geefBotan().controleerWachtwoord("Leeg maar nieuw"), 0);
     EXPECT_EQ(app->controleerSleutelHash(), 0);
 }
@@ -223,5 +232,123 @@ TEST_F(VeranderTest, AFailureAtAnyStepChangesNothing) {
             continue;
         }
         alsVoorheen();
+    }
+}
+
+TEST_F(VeranderTest, AbortInTheProgressDialogChangesNothing) {
+    dialogen.bijWerkBij = [](int waarde) { return waarde < 2; };
+    EXPECT_EQ(app->veranderMasterPassword("Nieuw"), 1);
+    EXPECT_TRUE(log.bevat("aborted")) << log.alles();
+    alsVoorheen();
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
+}
+
+// ---- the change as one unit: no lock-out ------------------------------------
+
+namespace {
+
+const char* const nieuwWachtwoord = "Nieuw wachtwoord";
+
+// Whether an unlock with the password reaches the accounts: the password the
+// configuration knows, or one the database takes over.
+bool opentMet(Sorvek& app, const wxString& wachtwoord) {
+    DesktopBotan& botan = app.geefBotan();
+    botan.wisWachtwoord();
+    if (botan.controleerWachtwoord(wachtwoord) != 0 && app.neemDatabaseWachtwoordOver(wachtwoord) != 0)
+        return false;
+    botan.zetWachtwoord(wachtwoord);
+    if (app.controleerSleutelHash() != 0) return false;
+    AccountRecord a = app.geefAccount("Work", "A", "x");
+    return app.ontsleutel(a) == 0 && a.geefSleutelveld(0) == "pw-A";
+}
+
+class EenheidTest : public VeranderTest {
+protected:
+    // The same accounts in a file database, so that a second connection or
+    // a second process can reach it.
+    void naarBestand() {
+        ASSERT_EQ(app->backupDB(wxFileName(pad("kluis.dbso"))), 0);
+        sluitApp();
+        schrijfConfiguratie("/Configuratie/Database/DBPad", wxString::FromUTF8(pad("kluis.dbso")));
+        bouwApp();
+        ASSERT_EQ(app->startDatabase(), 0) << log.alles();
+        app->geefBotan().zetWachtwoord(meesterWachtwoord);
+        ASSERT_TRUE(opentMet(*app, meesterWachtwoord));
+    }
+};
+
+}  // namespace
+
+TEST_F(EenheidTest, ARolledBackChangeOpensWithTheOldPasswordAgain) {
+    ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
+    ASSERT_EQ(app->veranderMasterPassword(nieuwWachtwoord), 0) << log.alles();
+    EXPECT_TRUE(opentMet(*app, nieuwWachtwoord));
+    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
+    EXPECT_EQ(rijen(), voor);
+
+    // The configuration still names the new password; the database wins.
+    EXPECT_FALSE(opentMet(*app, nieuwWachtwoord));
+    EXPECT_TRUE(opentMet(*app, meesterWachtwoord)) << log.alles();
+    EXPECT_TRUE(log.bevat("taken over")) << log.alles();
+    EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
+    EXPECT_NE(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash()) << "a fresh hash";
+    EXPECT_EQ(app->geefBotan().controleerBcrypt(meesterWachtwoord, leesConfiguratie("/Configuratie/Botan/HashedPWD")),
+              0);
+}
+
+TEST_F(EenheidTest, AFailedCommitChangesNothing) {
+    naarBestand();
+    app->zetWachttijd(50);
+    auto lezer = std::make_unique<dbtest::RuweVerbinding>(pad("kluis.dbso"));
+    ASSERT_EQ(lezer->voerUit("begin; select count(*) from Accounts;"), SQLITE_OK);
+
+    EXPECT_EQ(app->veranderMasterPassword(nieuwWachtwoord), 2);
+    EXPECT_TRUE(log.bevat("could not be committed")) << log.alles();
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging()) << "the change was rolled back, not left for a later commit";
+    lezer->voerUit("commit");
+    lezer.reset();
+    alsVoorheen();
+    EXPECT_TRUE(opentMet(*app, meesterWachtwoord));
+    EXPECT_FALSE(opentMet(*app, nieuwWachtwoord));
+}
+
+// A process killed between the steps: before the commit the old password
+// opens the data, after it the new one (taken over from the database).
+TEST_F(EenheidTest, AProcessKilledBetweenTheStepsLeavesOnePasswordThatOpens) {
+    naarBestand();
+    const int n = tel("select count(*) from Accounts");
+    struct Geval {
+        int stap;  // the progress value at which the process dies
+        const char* opent;
+        const char* opentNiet;
+    };
+    for (const Geval geval : {Geval{n + 1, meesterWachtwoord, nieuwWachtwoord},
+                              Geval{n + 2, nieuwWachtwoord, meesterWachtwoord}}) {
+        SCOPED_TRACE(geval.stap);
+        const wxString hashVoor = leesConfiguratie("/Configuratie/Botan/HashedPWD");
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            const int stap = geval.stap;
+            dialogen.bijWerkBij = [stap](int waarde) {
+                if (waarde == stap) _exit(0);
+                return true;
+            };
+            app->veranderMasterPassword(nieuwWachtwoord);
+            _exit(3);  // never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), hashVoor) << "killed before the configuration";
+
+        // A fresh start on what the dead process left.
+        app.sluit();
+        bouwApp();
+        ASSERT_EQ(app->startDatabase(), 0) << log.alles();
+        EXPECT_FALSE(opentMet(*app, geval.opentNiet));
+        EXPECT_TRUE(opentMet(*app, geval.opent)) << log.alles();
+        EXPECT_EQ(app->geefBotan().controleerWachtwoord(geval.opent), 0);
     }
 }

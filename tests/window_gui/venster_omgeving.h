@@ -53,6 +53,9 @@ public:
     using SorvekVenster::verzamelingenLijst;
     using SorvekVenster::zoekTekst;
     using SorvekVenster::zoekVeld;
+    using SorvekVenster::GetEventTable;
+    using SorvekVenster::hoofdPaneel;
+    using SorvekVenster::veiligeModeKnop;
 
     wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }
     bool isOntgrendeld() { return wxGetApp().geefBotan().isWachtwoordGezet() == 1; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -19,6 +20,7 @@
 #include "toepassing/vensters/wachtwoordVragen.h"
 
 class AccountRecord;
+class ProductInfo;
 class DesktopVBS;
 class ImporteerCSVBestand;
 class wxFileName;
@@ -93,6 +95,30 @@ public:
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     int stop();
+    void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
+    // Closes the open database for Close, Exit and the close box: 0 closed;
+    // 1 the user kept it open (safe mode goes on); 2 it stays open because
+    // its last change could not be committed or a memory database could not
+    // be saved (reported; the window shows it again).
+    int sluitDatabase(wxCommandEvent& event);
+
+    // Read-only switch, undo, commit and safe mode (sorvekVensterTransakties.cpp).
+    void OnSchakelSlechtsLezenIDClick(wxCommandEvent& event);
+    void OnUndoClick(wxCommandEvent& event);
+    void OnCommitDatabaseIDClick(wxCommandEvent& event);
+    void OnCommitIDClick(wxCommandEvent& event);
+    void OnVeiligModeIDClick(wxCommandEvent& event);
+    void OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event);
+    // Ends safe mode before anything that closes or replaces the database
+    // (close, the read-only switch, a version-control update): asks whether
+    // to keep the safe-mode changes, then releases the savepoint (Yes) or
+    // rolls back to it and releases it (No), so the database layer leaves
+    // savepoint mode. 0 safe mode is off (it was, or it ended); 1 the user
+    // cancelled, safe mode goes on; 2 the layer failed (reported), safe mode
+    // goes on.
+    int verlaatVeiligeMode();
+    // The name of the safe-mode savepoint.
+    static const wxString& veiligeModeSavepoint();
 
     // Account commands (sorvekVensterAccounts.cpp).
     void OnAddClick(wxCommandEvent& event);
@@ -134,6 +160,32 @@ public:
     // The whole text of a column of an account (secrets as the record holds them).
     static wxString kolomTekst(const AccountRecord& account, int kolom);
 
+    // Maintenance: master-password change, backup and clean-up
+    // (sorvekVensterOnderhoud.cpp); file protection
+    // (sorvekVensterBestandBeveiliging.cpp); the time-out and credential-store
+    // options, about box, update information, web site and language
+    // (sorvekVensterOpties.cpp).
+    void OnVeranderHoofdWachtwoordIDClick(wxCommandEvent& event);
+    void OnSaveasClick(wxCommandEvent& event);
+    void OnMaakSchoonDatabaseIDClick(wxCommandEvent& event);
+    void OnVersleutelBestandIDClick(wxCommandEvent& event);
+    void OnOntsleutelBestandIDClick(wxCommandEvent& event);
+    void OnZetAutoLogoutIDClick(wxCommandEvent& event);
+    void OnGebruikSecretStoreIDClick(wxCommandEvent& event);
+    void OnAboutClick(wxCommandEvent& event);
+    void OnControleerUpdatesIDClick(wxCommandEvent& event);
+    void OnWebsiteIDClick(wxCommandEvent& event);
+    void OnWijzigTaalIDClick(wxCommandEvent& event);
+    // Proposed output names of the file protection commands (N the input's
+    // full name, its extension apart); the restore also gives the extension
+    // of its wildcard.
+    static wxString stelVersleuteldeNaamVoor(const wxString& naam, const wxString& extensie, bool comprimeren);
+    static wxString stelOntsleuteldeNaamVoor(const wxString& naam, const wxString& extensie, bool comprimeren,
+                                             wxString& uitvoerExtensie);
+    static wxString maakUpdateBericht(const ProductInfo& product, const wxString& platform);
+    static wxArrayString geefOverRegels();
+    static wxString geefWebAdres();
+    static wxString geefDownloadAdres();
     // Version control of the database file (sorvekVensterVBS.cpp).
     void OnVBSStatusIDClick(wxCommandEvent& event);
     void OnVBSUpdateIDClick(wxCommandEvent& event);
@@ -266,9 +318,24 @@ protected:
     // Modal questions, through the application's replaceable prompts
     // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
     // text before the dialog goes.
+    // Steps of the maintenance commands (sorvekVensterOnderhoud.cpp).
+    void veranderHoofdWachtwoord();
+    int maakBeschermdeBackup();
+    int maakDatabaseSchoon();
+
     bool vraagWachtwoord(const wxString& vraag, const wxString& titel, WachtwoordVragen::Soort soort,
                          wxString& wachtwoord);
     int vraagJaNee(const wxString& vraag, const wxString& titel, long stijl);  // wxID_YES, wxID_NO, ...
+
+    // Safe mode shown on the panel, the toggle button and the check item
+    // (sorvekVensterTransakties.cpp).
+    void toonVeiligeMode(bool aan);
+    // After a close that did not happen: the lists of the database that
+    // stays open come back and the status says why (sorvekVensterDatabase.cpp).
+    void toonBlijftOpen(const wxString& reden);
+    // Exit's way out of a database that cannot be closed: the pending change,
+    // or everything inside the savepoints, is rolled back.
+    void gooiWijzigingenWeg();
 
     // Controls, in declaration order.
     wxPanel* hoofdPaneel;
@@ -306,6 +373,9 @@ protected:
     wxFileHistory bestandsGeschiedenis;
     DrieStandVlag veiligeModeVlag;
     DesktopVersnipperaar* versnipperaar;
+    // The user just switched the use of the credential store on (until the
+    // next unlock).
+    bool secretStoreNetAangezet = false;
     // Version control: the object, and the file that was unchanged in its
     // repository when it was started (empty: none, or not known).
     DesktopVBS* vbs;

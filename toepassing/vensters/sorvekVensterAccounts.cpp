@@ -77,6 +77,9 @@ void SorvekVenster::OnAddClick(wxCommandEvent& event) {
         verversLijst();
         zetStatusTekst(_("The addition of") + geciteerd(account.label) + _("was succesful."));
     } else {
+        // A failed commit may have taken earlier changes along: the list
+        // shows what is really stored.
+        verversLijst();
         meldFout(_("The addition of") + geciteerd(account.label) + _("was unsuccesful."));
     }
 }
@@ -109,6 +112,8 @@ void SorvekVenster::OnBewerkAccountIDClick(wxCommandEvent& event) {
         if (app->versleutel(nieuw.account) == 0 && app->voegToe(nieuw.account, true) == 0) {
             verversLijst();
             zetStatusTekst(_("The duplication of") + oudLabel + _("was succesful."));
+        } else {
+            verversLijst();
         }
     } else if (antwoord == wxID_OK) {
         if (app->versleutel(nieuw.account) != 0) return;
@@ -117,6 +122,7 @@ void SorvekVenster::OnBewerkAccountIDClick(wxCommandEvent& event) {
             verversLijst();
             zetStatusTekst(_("The modification of") + oudLabel + _("was succesful."));
         } else {
+            verversLijst();
             meldFout(_("The modification of") + oudLabel + _("was unsuccesful."));
         }
     }
@@ -142,6 +148,7 @@ void SorvekVenster::OnDuplicateClick(wxCommandEvent& event) {
         verversLijst();
         zetStatusTekst(_("The addition of") + geciteerd(label) + _("was succesful."));
     } else {
+        verversLijst();
         meldFout(_("The addition of") + geciteerd(label) + _("was unsuccesful."));
     }
 }
@@ -152,8 +159,13 @@ void SorvekVenster::OnDeleteClick(wxCommandEvent& event) {
         if (accountsLijst->isRij(rij)) sleutels.push_back(rijSleutel(rij));
     if (sleutels.empty()) return;
 
-    // One transaction for all rows: one Undo brings them all back.
-    app->startTransaktie();
+    // One transaction for all rows: one Undo brings them all back. When the
+    // previous change cannot be committed (reported), nothing is removed.
+    if (app->startTransaktie() != 0) {
+        verversLijst();
+        meldFout(_("The removal of one or more accounts was unsuccessful."));
+        return;
+    }
     bool mislukt = false;
     for (const AccountRecord& sleutel : sleutels) {
         if (app->verwijder(sleutel, false) == 0) {
@@ -193,8 +205,13 @@ void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDClick(wxCommandEvent& 
     for (long rij : geefGeselecteerdeItems())
         if (accountsLijst->isRij(rij)) sleutels.push_back(rijSleutel(rij));
 
-    // One transaction for all rows: one Undo moves them all back.
-    app->startTransaktie();
+    // One transaction for all rows: one Undo moves them all back. When the
+    // previous change cannot be committed (reported), nothing is moved.
+    if (app->startTransaktie() != 0) {
+        verversLijst();
+        meldFout(_("Moving one or more accounts was unsuccessful."));
+        return;
+    }
     bool mislukt = false;
     for (const AccountRecord& sleutel : sleutels) {
         const wxString kop = _("The modification of") + geciteerd(sleutel.label + ":" + sleutel.login);

@@ -1,5 +1,6 @@
 // Opening and closing the database from the main window: the open
-// commands, the close command, the close box, and stopping the database.
+// commands, the close command, the close box, Exit, stopping the database
+// and showing its file in the file manager.
 #include "toepassing/vensters/sorvekVenster.h"
 
 #include <wx/listbox.h>
@@ -97,14 +98,34 @@ void SorvekVenster::openGeschiedenisBestand(wxCommandEvent& event) {
     vulVerzamelingen();
 }
 
-void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
-    stop();
+void SorvekVenster::OnCloseClick(wxCommandEvent& event) { sluitDatabase(event); }
+
+int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
+    // Safe mode ends first, by the user's choice: a close would otherwise
+    // release the savepoint and keep its changes without asking.
+    if (const int veilig = verlaatVeiligeMode(); veilig != 0) {
+        SetStatusText(_("The database stays open in safe mode."), 1);
+        return veilig;
+    }
+    if (stop() != 0) {
+        toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
+        return 2;
+    }
     if (app->isWerkgeheugenDB()) {
         if (vraagJaNee(_("Your current database is a memory database.\nDo you want to save it in a file?"),
-                       _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES)
-            app->opslaanDB(true);
+                       _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES &&
+            app->opslaanDB(true) != 0) {
+            // The user wants the data kept: without a copy the memory
+            // database must not go.
+            toonBlijftOpen(_("The memory database was not saved to a file, so it stays open."));
+            return 2;
+        }
     }
     sluitDBMetVBS();
+    if (app->isDBOpen()) {
+        toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
+        return 2;
+    }
 
     bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     if (event.GetString() != vraagNietOmBehoudWachtwoord && ontgrendeld && event.GetId() == wxID_CLOSE) {
@@ -124,25 +145,75 @@ void SorvekVenster::OnCloseClick(wxCommandEvent& event) {
                               : _("The database was closed, Sorvek is locked."),
                   1);
     SetStatusText(_("No database in use"), 2);
+    return 0;
+}
+
+void SorvekVenster::toonBlijftOpen(const wxString& reden) {
+    DesktopFunkties::wxErrorVeilig(reden);
+    verversLijst();
+    vulVerzamelingen();
+    SetStatusText(reden, 1);
+    SetStatusText(app->geefDBPadOmschrijving(), 2);
 }
 
 void SorvekVenster::OnExitClick(wxCommandEvent& event) {
     if (app->isDBOpen()) {
         app->geefBotan().wisWachtwoord();
         wisVersnipperaar();
-        OnCloseClick(event);
+        int resultaat = sluitDatabase(event);
+        while (resultaat == 2) {
+            const int antwoord = vraagJaNee(
+                _("The database could not be closed: its last change would be lost.") + "\n" +
+                    _("Yes tries to close it again, No quits Sorvek and throws the change away, Cancel keeps "
+                      "Sorvek and the database open."),
+                _("The database cannot be closed"), wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE);
+            if (antwoord == wxID_YES) {
+                resultaat = sluitDatabase(event);
+            } else if (antwoord == wxID_NO) {
+                // Knowingly: the pending change (or what safe mode holds) is
+                // rolled back; whatever the layer still cannot close, its
+                // destructor closes.
+                gooiWijzigingenWeg();
+                app->sluitDB();
+                resultaat = 0;
+            } else {
+                resultaat = 1;
+            }
+        }
+        if (resultaat != 0) {
+            // Sorvek goes on with the database open, locked.
+            toonToegangStatus();
+            return;
+        }
     }
     Destroy();
+}
+
+void SorvekVenster::gooiWijzigingenWeg() {
+    if (app->geefTransaktieModus() == SQLite3Basis::modusSavepoints && !app->geefSavepoints().empty()) {
+        const wxString buitenste = app->geefSavepoints()[0];
+        if (app->rollbackTransaktie(buitenste) == 0) app->zetTransaktie(0, buitenste);
+        veiligeModeVlag.zetUit();
+        toonVeiligeMode(false);
+    } else {
+        app->rollbackTransaktie(wxEmptyString);
+    }
 }
 
 void SorvekVenster::OnCloseWindow(wxCloseEvent& event) {
     if (app->isDBOpen()) {
         wxCommandEvent sluit(wxEVT_MENU, wxID_CLOSE);
         sluit.SetString(vraagNietOmBehoudWachtwoord);
-        OnCloseClick(sluit);
+        sluitDatabase(sluit);
         // The first close request only closes the database; a request that
         // cannot be refused (the session ends) closes the window as well.
         if (event.CanVeto()) return;
     }
     Destroy();
+}
+
+void SorvekVenster::OnToonDatabaseBestandIDClick(wxCommandEvent& event) {
+    // A memory database has no file; the file manager is not waited for.
+    if (app->isWerkgeheugenDB()) return;
+    DesktopFunkties::toonInVerkenner(app->geefDBPad());
 }

@@ -21,9 +21,11 @@ bool geenDatabase(const SorvekVenster::Toestand& t) { return !t.open; }
 bool ontgrendeld(const SorvekVenster::Toestand& t) { return t.ontgrendeld; }
 bool undo(const SorvekVenster::Toestand& t) { return t.onbevestigd; }
 bool exit(const SorvekVenster::Toestand& t) { return !t.veiligeMode; }
-bool add(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.alleenLezen; }
-bool bewerkAccount(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld && !t.alleenLezen; }
-bool wijzigRijen(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld && !t.alleenLezen; }
+bool add(const SorvekVenster::Toestand& t) { return t.open && t.ontgrendeld && !t.alleenLezen; }
+bool bewerkAccount(const SorvekVenster::Toestand& t) {
+    return t.open && t.rij && t.een && t.ontgrendeld && !t.alleenLezen;
+}
+bool wijzigRijen(const SorvekVenster::Toestand& t) { return t.open && t.rij && t.ontgrendeld && !t.alleenLezen; }
 bool kopieer(const SorvekVenster::Toestand& t) { return t.rij && t.ontgrendeld; }
 bool eenRij(const SorvekVenster::Toestand& t) { return t.rij && t.een && t.ontgrendeld; }
 bool openUrl(const SorvekVenster::Toestand& t) { return eenRij(t) && SorvekVenster::isWebAdres(t.urlCel); }
@@ -31,7 +33,11 @@ bool clear(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.zoektek
 bool ontgrendeldOpen(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open; }
 bool ontgrendeldSchrijfbaar(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.schrijfbaar; }
 bool ontgrendeldOpenSchrijven(const SorvekVenster::Toestand& t) { return t.ontgrendeld && t.open && !t.alleenLezen; }
-bool veiligMode(const SorvekVenster::Toestand& t) { return t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen; }
+bool veiligMode(const SorvekVenster::Toestand& t) {
+    return t.open && t.ontgrendeld && !t.werkgeheugen && !t.alleenLezen;
+}
+// A memory database has one mode: reopening it would throw it away.
+bool schakelSlechtsLezen(const SorvekVenster::Toestand& t) { return t.open && !t.werkgeheugen; }
 bool versiebeheer(const SorvekVenster::Toestand& t) { return t.versiebeheer; }
 }  // namespace
 
@@ -60,8 +66,9 @@ SorvekVenster::Toestand SorvekVenster::geefToestand() const {
 bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
     if (id >= wxID_FILE1 && id <= wxID_FILE9) return geenDatabase(t);
     switch (id) {
-        case ID_VERKRIJGTOEGANG:
         case ID_SCHAKELSLECHTSLEZEN:
+            return schakelSlechtsLezen(t);
+        case ID_VERKRIJGTOEGANG:
         case wxID_SAVEAS:
         case wxID_CLOSE:
         case ID_TOONDATABASEBESTAND:
@@ -179,7 +186,15 @@ void SorvekVenster::OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event) {
     event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
 }
 void SorvekVenster::OnVeiligModeIDUpdate(wxUpdateUIEvent& event) { event.Enable(veiligMode(geefToestand())); }
+void SorvekVenster::OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event) {
+    event.Enable(schakelSlechtsLezen(geefToestand()));
+}
 void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
-void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) { event.Enable(true); }
+void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) {
+    // The mark follows the application's flag: an empty key ring can switch
+    // the use off behind the menu's back.
+    event.Enable(true);
+    event.Check(app->isSecretStoreToegestaan());
+}
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }

@@ -116,9 +116,17 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
     bool nietUitOpslag = true;
     {
         Geheim opgeslagen;
+        const bool toegestaan = app->isSecretStoreToegestaan();
         opgeslagen.tekst = app->haalUitOSSleutelBibliotheek();
+        // An empty key ring switches the use off; right after the user
+        // switched it on again that would undo the choice before the
+        // password typed below could be saved.
+        if (opgeslagen.tekst.empty() && secretStoreNetAangezet && toegestaan && !app->isSecretStoreToegestaan())
+            app->zetSecretStoreToegestaan(true);
+        secretStoreNetAangezet = false;
         if (!opgeslagen.tekst.empty()) {
-            if (botan.controleerWachtwoord(opgeslagen.tekst) == 0) {
+            if (botan.controleerWachtwoord(opgeslagen.tekst) == 0 ||
+                app->neemDatabaseWachtwoordOver(opgeslagen.tekst) == 0) {
                 ontgrendelMet(opgeslagen.tekst);
                 controleerDatabaseNaOntgrendelen();
                 return;
@@ -139,7 +147,11 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         Geheim wachtwoord;
         if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst)) return;
 
-        if (botan.controleerWachtwoord(wachtwoord.tekst) == 0) {
+        // A password that fits only the open database is taken as well: the
+        // configuration then still holds the hash of a change that never
+        // reached the database, or lost the one that did.
+        if (botan.controleerWachtwoord(wachtwoord.tekst) == 0 ||
+            app->neemDatabaseWachtwoordOver(wachtwoord.tekst) == 0) {
             ontgrendelMet(wachtwoord.tekst);
             if (app->magSecretStoreGebruiken() && nietUitOpslag &&
                 app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst) == 0)

@@ -84,7 +84,12 @@ void SorvekVenster::OnVeranderVerzamelingIDClick(wxCommandEvent& event) {
         return;
     }
     // One transaction for all renamings (in safe mode they join its savepoint).
-    app->startTransaktie();
+    // When the previous change cannot be committed (reported), nothing is done.
+    if (app->startTransaktie() != 0) {
+        vulVerzamelingen();
+        verversLijst();
+        return;
+    }
     for (int i : gekozen) {
         const wxString& oudeNaam = namen[i];
         // Stored descriptions are not read back: the field starts empty.
@@ -115,7 +120,12 @@ void SorvekVenster::OnVerwijderVerzamelingIDClick(wxCommandEvent& event) {
     if (app->vraagMasterPassword() != 0) return;  // the store has reported it
 
     // One transaction for all removals; each takes its accounts with it.
-    app->startTransaktie();
+    // When the previous change cannot be committed (reported), nothing is removed.
+    if (app->startTransaktie() != 0) {
+        vulVerzamelingen();
+        verversLijst();
+        return;
+    }
     for (int i : gekozen) {
         if (app->verwijder(namen[i], false) != 0)
             meldFout(_("Removal of collection") + geciteerd(namen[i]) + _("was unsuccesful."));

@@ -2,6 +2,7 @@
 #include "toepassing/vensters/vensterDiensten.h"
 
 #include <wx/choicdlg.h>
+#include <wx/numdlg.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
@@ -50,3 +51,11 @@ wxDragResult ToolkitVensterDiensten::sleepTekst(wxWindow* bron, const wxString& 
 }
 
 bool ToolkitVensterDiensten::openInBrowser(const wxString& adres) { return wxLaunchDefaultBrowser(adres); }
+
+int VensterDiensten::getalInvoer(wxWindow* ouder, const wxString& bericht, const wxString& prompt,
+                                 const wxString& titel, long beginWaarde, long minimum, long maximum, long& getal) {
+    wxNumberEntryDialog dialoog(ouder, bericht, prompt, titel, beginWaarde, minimum, maximum);
+    if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
+    getal = dialoog.GetValue();
+    return wxID_OK;
+}

@@ -32,6 +32,10 @@ public:
     virtual wxDragResult sleepTekst(wxWindow* bron, const wxString& tekst) = 0;
     // Opens the address in the default browser; true when the browser started.
     virtual bool openInBrowser(const wxString& adres) = 0;
+    // wxNumberEntryDialog over minimum ... maximum. wxID_OK with the number
+    // in `getal`; otherwise wxID_CANCEL. The default shows the real dialog.
+    virtual int getalInvoer(wxWindow* ouder, const wxString& bericht, const wxString& prompt,
+                            const wxString& titel, long beginWaarde, long minimum, long maximum, long& getal);
 
     // The object in use; the toolkit's own unless another was installed.
     static VensterDiensten& huidige();

@@ -8,8 +8,13 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/procesInfo.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
 
@@ -28,6 +33,20 @@ bool metDBExtensie(wxFileName& pad, const wxString& extensie, wxWindow* ouder) {
                ouder, _("The file") + Q(pad.GetFullPath()) + _("already exists.") + "\n" +
                           _("Do you want to replace it?"),
                _("Confirm"), wxYES_NO | wxICON_QUESTION) == wxID_YES;
+}
+
+const wxString bijbestanden[] = {wxString(), wxS("-journal"), wxS("-wal"), wxS("-shm")};
+
+bool hernoem(const wxString& van, const wxString& naar) { return std::rename(van.fn_str(), naar.fn_str()) == 0; }
+
+// A name beside the file under which it and its journals can wait.
+wxString vrijeOpzijNaam(const wxString& volledig) {
+    for (int i = 0;; ++i) {
+        const wxString naam = volledig + wxS(".sorvek-vervangen") + (i == 0 ? wxString() : wxString::Format("-%d", i));
+        bool vrij = true;
+        for (const wxString& bij : bijbestanden) vrij = vrij && !wxFileExists(naam + bij);
+        if (vrij) return naam;
+    }
 }
 
 }  // namespace
@@ -86,18 +105,30 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
     const bool bestond = wxFileExists(volledig);
 
     // The user chose to overwrite an existing file: it is replaced, not
-    // opened with its old contents. A journal left next to it would be
-    // played back into the new file, so it goes as well.
+    // opened with its old contents. The file and its journals (a journal
+    // left next to it would be played back into the new file) are moved
+    // aside together, so that they still belong to each other, and go only
+    // once the new database is open; otherwise they come back.
+    std::vector<std::pair<wxString, wxString>> opzij;
     bool vrij = true;
-    for (const wxString& bijbestand : {wxString(), wxString(wxS("-journal")), wxString(wxS("-wal")),
-                                       wxString(wxS("-shm"))}) {
-        if (wxFileExists(volledig + bijbestand) && !wxRemoveFile(volledig + bijbestand)) vrij = false;
+    if (bestond) {
+        const wxString opzijNaam = vrijeOpzijNaam(volledig);
+        for (const wxString& bij : bijbestanden) {
+            if (!wxFileExists(volledig + bij)) continue;
+            if (!hernoem(volledig + bij, opzijNaam + bij)) {
+                vrij = false;
+                break;
+            }
+            opzij.emplace_back(volledig + bij, opzijNaam + bij);
+        }
     }
     if (vrij && maakNieuwBestand(pad, sleutel) == 0) {
+        for (const auto& paar : opzij) wxRemoveFile(paar.second);
         zetUserVersion(static_cast<int32_t>(geefSchrijfMarkering()));
         zetStatus(statusOk);
         return 0;
     }
+    for (const auto& paar : opzij) hernoem(paar.second, paar.first);
     wxLogError("%s", (bestond ? _("Could not open the database:") : _("Could not create the database:")) +
                          Q(volledig) + ".");
     return 2;
@@ -255,7 +286,8 @@ int SQLite3App::controleerSchrijfSlot() {
                                DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(ander.procesId))) +
                            "." +
                            "\n" + _("This could lead to temporary lock-ups for you or the other process.") + "\n" +
-                           "\n" + _("What would you like to do?");
+                           verlatenTekst(static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen)) + "\n" +
+                           _("What would you like to do?");
     const int antwoord = SQLite3Vragen::vraagMetLabels(
         geefHoofdVenster(), tekst, _("The database file is already opened in read-write mode."),
         wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxCENTRE,
@@ -273,12 +305,25 @@ int SQLite3App::controleerSchrijfSlot() {
     }
 }
 
+wxString SQLite3App::verlatenTekst(uint32_t ander, uint32_t eigen) {
+    // Only a marker of this very system can name a process of this computer.
+    if (geefOSUitMarkering(ander) != geefOSUitMarkering(eigen)) return wxString();
+    const ProcesInfo::Stand stand = ProcesInfo::geefStand(geefProcesIdUitMarkering(ander));
+    if (stand != ProcesInfo::Stand::draaitNiet && stand != ProcesInfo::Stand::anderProgramma) return wxString();
+    return _("No copy of this program runs with that process ID on this computer: the database was probably not "
+             "closed properly last time (for instance after a crash).") +
+           "\n" + _("If no other computer uses it, you may safely continue in read-write mode.") + "\n";
+}
+
 void SQLite3App::sluitDB() {
+    const int32_t eigen = static_cast<int32_t>(geefSchrijfMarkering());
+    bool gewist = false;
     if (isDBOpen() && !isAlleenLezen()) {
         int32_t opgeslagen = 0;
-        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == static_cast<int32_t>(geefSchrijfMarkering())) {
-            zetUserVersion(0);
-        }
+        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen) gewist = zetUserVersion(0) == 0;
     }
     SQLite3Basis::sluitDB();
+    // The cleared marker is part of the last commit. When that commit fails
+    // the database stays open and in use: it keeps its marker.
+    if (gewist && isDBOpen()) zetUserVersion(eigen);
 }

@@ -64,4 +64,7 @@ private:
     wxString bestandsFilter() const;
     wxString laatsteDataMap() const;
     void toonTransaktieStand(bool onbevestigd) const;
+    // The lines added to the marker question when no copy of this program
+    // runs under the marker's process id here (empty otherwise).
+    static wxString verlatenTekst(uint32_t ander, uint32_t eigen);
 };

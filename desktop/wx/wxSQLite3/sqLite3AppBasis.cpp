@@ -10,6 +10,7 @@
 #include <wx/stdpaths.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/privaatBestand.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
 
 namespace {
@@ -131,7 +132,7 @@ int SQLite3Basis::open(bool alleenLezenGevraagd, const wxString& sleutel) {
     if (wxFileExists(pad)) return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE);
     switch (vraagOntbrekendBestand()) {
         case 0:
-            return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            return openNieuwPrivaat(pad, sleutel);
         case 1:
             sluitPad();
             databasePad.SetName(werkgeheugenNaam());
@@ -193,12 +194,22 @@ int SQLite3Basis::maakNieuwBestand(const wxFileName& pad, const wxString& sleute
     databasePad = pad;
     soort = PadSoort::bestand;
     alleenLezen = false;
-    const int resultaat = openMetVlaggen(pad.GetFullPath(), sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int resultaat = openNieuwPrivaat(pad.GetFullPath(), sleutel);
     if (resultaat != 0) {
         databasePad = vorigPad;
         soort = vorigeSoort;
         alleenLezen = vorigAlleenLezen;
     }
+    return resultaat;
+}
+
+int SQLite3Basis::openNieuwPrivaat(const wxString& pad, const wxString& sleutel) {
+    // The file holds secrets: it is made 0600 before SQLite creates it with
+    // its own default mode, and its journals follow that mode.
+    const bool gemaakt =
+        PrivaatBestand::maakLeeg(std::string(pad.utf8_str())) == PrivaatBestand::Aanmaak::gemaakt;
+    const int resultaat = openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (resultaat != 0 && gemaakt) wxRemoveFile(pad);
     return resultaat;
 }
 

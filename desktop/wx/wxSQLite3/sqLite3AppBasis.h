@@ -105,6 +105,9 @@ public:
     bool heeftOnbevestigdeWijziging() const;
     bool heeftOpenTransaktie() const;
     int geefTransaktieModus() const { return transaktieModus; }
+    // Names the change now pending, for the message when its commit fails.
+    void zetWijzigingOmschrijving(const wxString& omschrijving) { wijzigingOmschrijving = omschrijving; }
+    const wxString& geefWijzigingOmschrijving() const { return wijzigingOmschrijving; }
     const wxArrayString& geefSavepoints() const { return savepoints; }
     // Ends every transaction before a close: 0 done, 2 a change is still
     // uncommitted (the connection is still inside a transaction).
@@ -227,6 +230,12 @@ private:
     // connection closes even when a change could not be committed.
     void sluitVerbinding(bool forceren);
     void volgTransaktieStand();
+    // Commits the open single transaction; a failure is reported as a change
+    // kept pending or, when SQLite undid it, as the loss of that change.
+    int bevestigOpenTransaktie();
+    // Creates the file pad 0600 when it is missing and opens it read-write
+    // (a file created here goes again when the open fails).
+    int openNieuwPrivaat(const wxString& pad, const wxString& sleutel);
     wxString maakLeesQuery(const wxString& tabel, const wxString& kolom, const wxString& conditie,
                            int volgorde, bool uniek) const;
     // Runs the one-column query of leesIntegers/leesStrings and hands every
@@ -254,6 +263,7 @@ private:
     bool bewaarInstellingen = true;
     PadSoort soort = PadSoort::bestand;
     int wachttijd = 3000;
+    wxString wijzigingOmschrijving;
 };
 
 // A connection without configuration, opened from a given path.

@@ -9,8 +9,14 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/privaatBestand.h"
 
 namespace {
 
@@ -22,8 +28,30 @@ void meldSQLiteFout(const char* bericht) {
                                    DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(bericht), true));
 }
 
+// SQLite's message and, when a system call failed, the system's reason.
+void meldSQLiteFout(sqlite3* db, int rc) {
+    meldSQLiteFout(db != nullptr && rc != SQLITE_BUSY && rc != SQLITE_LOCKED ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (db != nullptr) {
+        if (const int systeemFout = sqlite3_system_errno(db))
+            wxLogError("%s", _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout)));
+    }
+}
+
+void meldBestandsFout(const std::string& reden) {
+    meldSQLiteFout(reden.c_str());
+}
+
+// A copy's temporary file and whatever SQLite left beside it.
+void verwijderMetBijbestanden(const std::string& pad) {
+    for (const char* bij : {"", "-journal", "-wal", "-shm"}) ::unlink((pad + bij).c_str());
+}
+
 }  // namespace
 
+// The copy is written into a new private (0600) file beside the target and
+// takes the target's name only when it is complete: a failure (a full disk)
+// leaves an existing target as it was, and the copy of the password
+// database is never readable by others, not even while it is written.
 int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     sqlite3* bron = geefHandle();
     if (bron == nullptr) return 2;
@@ -33,11 +61,23 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         return 2;
     }
 
+    if (!isWerkgeheugenDB() && wxFileName(doelPad).SameAs(databasePad)) {
+        wxLogError("%s", _("You cannot backup the database to the file your current database is based on."));
+        return 2;
+    }
+    const std::string doelBestand(doelPad.utf8_str());
+    std::string reden;
+    const std::string tijdelijk = PrivaatBestand::maakTijdelijkNaast(doelBestand, &reden);
+    if (tijdelijk.empty()) {
+        meldBestandsFout(reden);
+        return 2;
+    }
     sqlite3* doel = nullptr;
-    int rc = sqlite3_open_v2(doelPad.utf8_str(), &doel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(tijdelijk.c_str(), &doel, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         meldSQLiteFout(doel != nullptr ? sqlite3_errmsg(doel) : sqlite3_errstr(rc));
         sqlite3_close(doel);
+        verwijderMetBijbestanden(tijdelijk);
         return 2;
     }
     sqlite3_busy_timeout(doel, wachttijd);
@@ -45,6 +85,7 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     if (kopie == nullptr) {
         meldSQLiteFout(sqlite3_errmsg(doel));
         sqlite3_close(doel);
+        verwijderMetBijbestanden(tijdelijk);
         return 2;
     }
 
@@ -67,10 +108,18 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         rc = sqlite3_exec(doel, "pragma user_version=0", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        meldSQLiteFout(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? sqlite3_errstr(rc) : sqlite3_errmsg(doel));
+        meldSQLiteFout(doel, rc);
         sqlite3_close(doel);
+        verwijderMetBijbestanden(tijdelijk);
         return 2;
     }
-    sqlite3_close(doel);
+    if (sqlite3_close(doel) != SQLITE_OK || std::rename(tijdelijk.c_str(), doelBestand.c_str()) != 0) {
+        meldBestandsFout(std::strerror(errno));
+        verwijderMetBijbestanden(tijdelijk);
+        return 2;
+    }
+    // Journals of the file that was replaced would be played back into
+    // the copy at its first opening.
+    for (const char* bij : {"-journal", "-wal", "-shm"}) ::unlink((doelBestand + bij).c_str());
     return 0;
 }

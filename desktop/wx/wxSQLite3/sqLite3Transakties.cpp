@@ -7,8 +7,13 @@
 #include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
 #include <wx/platinfo.h>
 #include <wx/utils.h>
+
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/besturingssysteem.h"
@@ -16,7 +21,6 @@
 namespace {
 
 const wxString sqlBegin = wxS("begin transaction");
-const wxString sqlCommitEnBegin = wxS("commit transaction;\nbegin transaction");
 const wxString sqlCommit = wxS("commit transaction");
 const wxString sqlRollback = wxS("rollback");
 
@@ -43,8 +47,12 @@ int SQLite3Basis::startTransaktie() {
         case modusSavepoints:
             return 0;
         case modusEnkel: {
+            // The previous change is committed on its own first: when that
+            // fails, no new transaction may begin (a rolled-back change would
+            // otherwise vanish without a word and the next one "succeed").
             volgTransaktieStand();
-            const int resultaat = executeUpdate(transaktieOpen ? sqlCommitEnBegin : sqlBegin);
+            if (transaktieOpen && bevestigOpenTransaktie() != 0) return 2;
+            const int resultaat = executeUpdate(sqlBegin);
             volgTransaktieStand();
             return resultaat;
         }
@@ -62,13 +70,40 @@ int SQLite3Basis::commitTransaktie() {
         case modusEnkel: {
             volgTransaktieStand();
             if (!transaktieOpen) return 0;
-            const int resultaat = executeUpdate(sqlCommit);
-            volgTransaktieStand();
-            return resultaat;
+            return bevestigOpenTransaktie();
         }
         default:
             return 3;
     }
+}
+
+int SQLite3Basis::bevestigOpenTransaktie() {
+    const int resultaat = executeUpdate(sqlCommit);
+    volgTransaktieStand();
+    if (resultaat == 0) {
+        wijzigingOmschrijving.clear();
+        return 0;
+    }
+    // The system's own reason (a full disk, a file-size limit) says more
+    // than SQLite's "disk I/O error".
+    if (sqlite3* handle = geefHandle()) {
+        if (const int systeemFout = sqlite3_system_errno(handle))
+            wxLogError("%s", _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout)));
+    }
+    // SQLite undoes the whole transaction itself after some failures of
+    // COMMIT (a full disk, an I/O error); after others (a busy lock, a
+    // deferred constraint) the transaction stays open and the change pending.
+    if (inTransaktie()) {
+        wxLogError("%s", _("The last change could not be saved yet. It stays pending and is saved with the next "
+                           "change or at closing time."));
+    } else {
+        const wxString welke = wijzigingOmschrijving.empty() ? _("the last change") : wijzigingOmschrijving;
+        DesktopFunkties::wxErrorVeilig(_("The last change could not be saved and is lost:") + " " + welke + "." +
+                                       "\n" +
+                                       _("The database holds what it held before that change."));
+        wijzigingOmschrijving.clear();
+    }
+    return 2;
 }
 
 int SQLite3Basis::rollbackTransaktie(const wxString& naam) {

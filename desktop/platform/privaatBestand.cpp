@@ -1,0 +1,54 @@
+#include "desktop/platform/privaatBestand.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace PrivaatBestand {
+
+namespace {
+
+void noteer(std::string* reden) {
+    if (reden != nullptr) *reden = std::strerror(errno);
+}
+
+}  // namespace
+
+Aanmaak maakLeeg(const std::string& pad, std::string* reden) {
+    const int fd = ::open(pad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (errno == EEXIST) return Aanmaak::bestond;
+        noteer(reden);
+        return Aanmaak::mislukt;
+    }
+    // The mode given to open() passes the umask; 0600 is meant exactly.
+    const bool gelukt = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    if (!gelukt) noteer(reden);
+    ::close(fd);
+    if (!gelukt) {
+        ::unlink(pad.c_str());
+        return Aanmaak::mislukt;
+    }
+    return Aanmaak::gemaakt;
+}
+
+std::string maakTijdelijkNaast(const std::string& pad, std::string* reden) {
+    const std::string::size_type streep = pad.rfind('/');
+    std::string sjabloon = (streep == std::string::npos ? std::string() : pad.substr(0, streep + 1)) +
+                           ".sorvek-XXXXXX";
+    std::vector<char> naam(sjabloon.begin(), sjabloon.end());
+    naam.push_back('\0');
+    const int fd = mkostemp(naam.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) {
+        noteer(reden);
+        return std::string();
+    }
+    ::close(fd);
+    return std::string(naam.data());
+}
+
+}  // namespace PrivaatBestand

@@ -1,0 +1,21 @@
+// Files that hold secrets are readable by their owner only from the moment
+// they exist: an empty file is created with the permissions 0600 before
+// SQLite (which would create it 0644) opens it; SQLite gives its journal
+// and WAL files the mode of the database file.
+#pragma once
+
+#include <string>
+
+namespace PrivaatBestand {
+
+enum class Aanmaak { gemaakt, bestond, mislukt };
+
+// Creates the empty file pad with the permissions 0600 (never replacing an
+// existing one). On failure the system's reason is in `reden`.
+Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr);
+
+// A new empty 0600 file with a unique name in the folder of pad (the name
+// starts with ".sorvek-"); its path, or empty text on failure.
+std::string maakTijdelijkNaast(const std::string& pad, std::string* reden = nullptr);
+
+}  // namespace PrivaatBestand

@@ -1,0 +1,75 @@
+// The configuration reader (BestandsConfiguratie) on any user file: every
+// group and entry read without harm, and the round trip: what was read,
+// written to a new file and read again, is the same.
+#include <wx/ffile.h>
+
+#include <map>
+#include <utility>
+
+#include "desktop/platform/bestandsConfiguratie.h"
+#include "fuzz_hulp.h"
+
+namespace {
+
+using Inhoud = std::map<std::pair<wxString, wxString>, wxString>;
+
+void leesAlles(wxConfigBase& cfg, const wxString& groep, Inhoud& inhoud, int diepte) {
+    if (diepte > 32) return;
+    cfg.SetPath(groep.empty() ? wxString("/") : groep);
+    wxString naam;
+    long index = 0;
+    for (bool meer = cfg.GetFirstEntry(naam, index); meer; meer = cfg.GetNextEntry(naam, index)) {
+        wxString waarde;
+        cfg.Read(naam, &waarde, wxString());
+        inhoud[{cfg.GetPath(), naam}] = waarde;
+    }
+    std::vector<wxString> groepen;
+    index = 0;
+    for (bool meer = cfg.GetFirstGroup(naam, index); meer; meer = cfg.GetNextGroup(naam, index))
+        groepen.push_back(cfg.GetPath() + "/" + naam);
+    for (const wxString& g : groepen) leesAlles(cfg, g, inhoud, diepte + 1);
+}
+
+// The file may hold names that no program can write back: an empty name
+// ("=x") or one with "/" (taken as a path when written).
+bool schrijfbaar(const wxString& naam) { return !naam.empty() && naam.find('/') == wxString::npos; }
+
+bool schrijf(const wxString& pad, const uint8_t* data, size_t lengte) {
+    wxFFile bestand(pad, "wb");
+    return bestand.IsOpened() && bestand.Write(data, lengte) == lengte && bestand.Close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
+    fuzzhulp::start();
+    const wxString bron = wxString::FromUTF8(fuzzhulp::map() + "/bron.conf");
+    const wxString kopie = wxString::FromUTF8(fuzzhulp::map() + "/kopie.conf");
+    if (!schrijf(bron, data, lengte)) return 0;
+    wxRemoveFile(kopie);
+
+    Inhoud gelezen;
+    {
+        BestandsConfiguratie cfg("Fuzz", "Velmora", bron, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        leesAlles(cfg, wxString(), gelezen, 0);
+        cfg.DisableAutoSave();  // the input file stays as it was
+    }
+    {
+        BestandsConfiguratie cfg("Fuzz", "Velmora", kopie, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        for (const auto& [sleutel, waarde] : gelezen) {
+            if (!schrijfbaar(sleutel.second)) continue;
+            cfg.SetPath(sleutel.first);
+            cfg.Write(sleutel.second, waarde);
+        }
+        FUZZ_EIS(cfg.Flush(), "copy not written");
+    }
+    Inhoud terug;
+    {
+        BestandsConfiguratie cfg("Fuzz", "Velmora", kopie, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        leesAlles(cfg, wxString(), terug, 0);
+        cfg.DisableAutoSave();
+    }
+    for (auto i = gelezen.begin(); i != gelezen.end();) i = schrijfbaar(i->first.second) ? std::next(i) : gelezen.erase(i);
+    FUZZ_EIS(terug == gelezen, "configuration read back differs");
+    return 0;
+}

@@ -1,0 +1,491 @@
+// The maintenance commands of the main window: the master-password change
+// (refusals, a change taken back in safe mode, a restart), plain and
+// protected backups, the clean-up of old-form blocks, file protection, the
+// two options and the texts about the program.
+#include <sys/stat.h>
+
+#include <deque>
+#include <fstream>
+#include <random>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/statusbr.h>
+
+#include "db_omgeving.h"
+#include "desktop/h/desktopBotan.h"
+#include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/h/productInfo.h"
+#include "geschreven_dialogen.h"
+#include "toepassing/taalKeuzeDialoog.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+#include "toepassing/vensters/vensterDiensten.h"
+#include "venster_omgeving.h"
+
+using namespace venstertest;
+using namespace sorvekvenster;
+
+namespace {
+
+// Number entries and browser starts from a script; nothing else is used here.
+class GeschrevenDiensten : public VensterDiensten {
+public:
+    GeschrevenDiensten() : vorige(VensterDiensten::installeer(this)) {}
+    ~GeschrevenDiensten() override { VensterDiensten::installeer(vorige); }
+    int tekstInvoer(wxWindow*, const wxString&, const wxString&, const wxString&, wxString&) override {
+        return wxID_CANCEL;
+    }
+    int enkeleKeuze(wxWindow*, const wxString&, const wxString&, const wxArrayString&, wxString&) override {
+        return wxID_CANCEL;
+    }
+    int naarKlembord(const wxString&) override { return 1; }
+    wxDragResult sleepTekst(wxWindow*, const wxString&) override { return wxDragNone; }
+    bool openInBrowser(const wxString& adres) override {
+        geopend.push_back(adres);
+        return true;
+    }
+    int getalInvoer(wxWindow*, const wxString&, const wxString&, const wxString&, long begin, long minimum,
+                    long maximum, long& getal) override {
+        voorgesteld.push_back(begin);
+        EXPECT_EQ(minimum, 1);
+        EXPECT_EQ(maximum, 59);
+        if (getallen.empty()) return wxID_CANCEL;
+        getal = getallen.front();
+        getallen.pop_front();
+        return getal < 0 ? wxID_CANCEL : wxID_OK;
+    }
+    std::deque<long> getallen;  // a negative number is Cancel
+    std::vector<long> voorgesteld;
+    std::vector<wxString> geopend;
+
+private:
+    VensterDiensten* vorige;
+};
+
+const char* const nieuw = "Nieuw meesterwachtwoord";
+
+// A splitter that keeps a restored file after a CRC mismatch (the user's
+// worst answer) and counts the questions.
+class BewarendeVersnipperaar : public DesktopVersnipperaar {
+public:
+    using DesktopVersnipperaar::DesktopVersnipperaar;
+    int gevraagd = 0;
+
+protected:
+    bool vraagOpslaanOndanksCRCFout() override {
+        ++gevraagd;
+        return true;
+    }
+};
+
+class OnderhoudTest : public VensterTest {
+protected:
+    // A file database with two accounts, unlocked in the window.
+    void bouwKluis() {
+        bouwApp();
+        openBestand("kluis.dbso");
+        bouwVenster();
+        ontgrendel();
+        voegAccountToe("Bank", "jan", "geheim-1");
+        voegAccountToe("Mail", "jan", "geheim-2");
+        ASSERT_EQ(app->commitTransaktie(), 0);
+        venster->verversLijst();
+        zetSplitter(meesterWachtwoord);
+    }
+    // The window's splitter, answering its own CRC question.
+    void zetSplitter(const wxString& wachtwoord) {
+        delete venster->versnipperaar;
+        splitter = new BewarendeVersnipperaar(venster, wachtwoord);
+        venster->versnipperaar = splitter;
+    }
+    BewarendeVersnipperaar* splitter = nullptr;
+    void opdracht(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        venster->GetEventHandler()->ProcessEvent(e);
+    }
+    // The secret of an account as the current pass phrase decrypts it.
+    wxString geheim(const wxString& label) {
+        AccountRecord a = app->geefAccount("The default collection", label, "jan");
+        if (app->ontsleutel(a) != 0) return "<niet leesbaar>";
+        return a.geefSleutelveld(0);
+    }
+    void veranderNaar(const std::string& huidig, const std::string& nieuwe, const std::string& herhaling) {
+        vragen.antwoord(wxID_YES);
+        wachtwoorden.geef(huidig).geef(nieuwe).geef(herhaling);
+        opdracht(ID_VERANDERHOOFDWACHTWOORD);
+    }
+    void vergrendelEnOntgrendelMet(const std::string& wachtwoord) {
+        klikSlot();
+        ASSERT_FALSE(venster->isOntgrendeld());
+        wachtwoorden.geef(wachtwoord);
+        klikSlot();
+    }
+    sorvektest::GeschrevenDialogen dialogen;
+    GeschrevenDiensten diensten;
+};
+
+}  // namespace
+
+TEST_F(OnderhoudTest, TheChangeIsRefusedWithoutChangingAnything) {
+    bouwKluis();
+    struct Geval {
+        const char* naam;
+        std::vector<std::string> antwoorden;
+        const char* fout;
+    };
+    const Geval gevallen[] = {
+        {"wrong current password", {"fout"}, "The entered password does not match the master password. Aborting."},
+        {"new equals current", {meesterWachtwoord, meesterWachtwoord}, "The new password matches the old password."},
+        {"repeat differs", {meesterWachtwoord, nieuw, "iets anders"}, "The two passwords do not match."},
+    };
+    DesktopVersnipperaar* splitter = venster->versnipperaar;
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        log.wis();
+        vragen.antwoord(wxID_YES);
+        for (const std::string& a : g.antwoorden) wachtwoorden.geef(a);
+        opdracht(ID_VERANDERHOOFDWACHTWOORD);
+        EXPECT_TRUE(log.bevat(g.fout)) << log.alles();
+        EXPECT_EQ(wachtwoorden.overgebleven(), 0u) << "nothing asked after the refusal";
+        EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
+        EXPECT_EQ(geheim("Bank"), "geheim-1");
+        EXPECT_EQ(venster->versnipperaar, splitter);
+        EXPECT_TRUE(dialogen.voortgangen().empty());
+    }
+    // No to the warning asks nothing at all.
+    const size_t gevraagd = wachtwoorden.gevraagd().size();
+    vragen.antwoord(wxID_NO);
+    opdracht(ID_VERANDERHOOFDWACHTWOORD);
+    EXPECT_EQ(wachtwoorden.gevraagd().size(), gevraagd);
+}
+
+// A change in safe mode, the unlock with the new password, the safe mode
+// rolled back, and the unlock with the old one, before and after a restart.
+TEST_F(OnderhoudTest, ChangeUnlockTakeBackAndRestart) {
+    bouwKluis();
+    ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
+    DesktopVersnipperaar* oudeSplitter = venster->versnipperaar;
+    veranderNaar(meesterWachtwoord, nieuw, nieuw);
+    ASSERT_EQ(venster->status(), "The new master password is initialized and ready for usage.") << log.alles();
+    EXPECT_TRUE(log.bevat("All accounts were re-encrypted with the new master password.")) << log.alles();
+    EXPECT_EQ(venster->statusBalk->GetForegroundColour(), wxColour(0, 50, 225));
+    EXPECT_NE(venster->versnipperaar, oudeSplitter) << "the splitter follows the new password";
+    EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'The new master password%'"), 1);
+
+    vergrendelEnOntgrendelMet(nieuw);
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    EXPECT_EQ(geheim("Mail"), "geheim-2");
+
+    // Taken back: the database holds the old password again, the
+    // configuration still the new one.
+    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
+    log.wis();
+    vergrendelEnOntgrendelMet(meesterWachtwoord);
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    EXPECT_TRUE(app->isDBOpen());
+    EXPECT_EQ(geheim("Bank"), "geheim-1");
+    EXPECT_EQ(wachtwoorden.overgebleven(), 0u);
+
+    sluitVenster();
+    sluitApp();
+    bouwApp(false);
+    bouwVenster();
+    ontgrendel();
+    EXPECT_EQ(geheim("Mail"), "geheim-2");
+}
+
+TEST_F(OnderhoudTest, PlainAndProtectedBackupsRestoreAndOpen) {
+    bouwKluis();
+    vragen.antwoord(wxID_NO).kiesBestand(pad("kopie.dbso"));
+    opdracht(wxID_SAVEAS);
+    EXPECT_EQ(venster->status(), "The current database was saved in a backup copy.") << log.alles();
+    EXPECT_EQ(dbtest::RuweVerbinding(pad("kopie.dbso")).getal("select count(*) from Accounts"), 2);
+
+    const wxString tijdelijk = wxFileName::GetTempDir();
+    auto tijdelijkeMappen = [&] {
+        wxArrayString gevonden;
+        wxDir::GetAllFiles(tijdelijk, &gevonden, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
+        wxDir map(tijdelijk);
+        wxString naam;
+        size_t mappen = 0;
+        for (bool verder = map.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS); verder; verder = map.GetNext(&naam))
+            ++mappen;
+        return gevonden.size() + mappen;
+    };
+    const size_t voor = tijdelijkeMappen();
+    vragen.antwoord(wxID_YES).kiesBestand(pad("kluis_encrypted__dbso.zip"));
+    opdracht(wxID_SAVEAS);
+    EXPECT_EQ(venster->status(), "The current database was saved in an encrypted backup copy.") << log.alles();
+    const auto& vraag = vragen.gesteld().back();
+    EXPECT_EQ(vraag.filter, "zip|*.zip");
+    EXPECT_NE(vraag.tekst.find("|kluis_encrypted__dbso"), std::string::npos) << vraag.tekst;
+    EXPECT_EQ(tijdelijkeMappen(), voor) << "the plain copy went with its private folder";
+    struct stat info {};
+    ASSERT_EQ(::stat(pad("kluis_encrypted__dbso.zip").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Cancel in the save dialog leaves nothing behind either.
+    vragen.antwoord(wxID_YES).annuleerBestand();
+    opdracht(wxID_SAVEAS);
+    EXPECT_EQ(tijdelijkeMappen(), voor);
+
+    // Restored with the window's decrypt command, compression on.
+    venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, true);
+    vragen.kiesBestand(pad("kluis_encrypted__dbso.zip")).kiesBestand(pad("terug.dbso"));
+    opdracht(ID_ONTSLEUTELBESTAND);
+    EXPECT_TRUE(log.bevat("The decryption of your file was executed succesfully.")) << log.alles();
+    dbtest::RuweVerbinding terug(pad("terug.dbso"));
+    EXPECT_EQ(terug.getal("select count(*) from Accounts"), 2);
+    EXPECT_EQ(terug.voerUit("pragma integrity_check"), SQLITE_OK);
+}
+
+TEST_F(OnderhoudTest, CleanUpReSavesOldFormBlocksAsOneUndoableUnit) {
+    bouwKluis();
+    // An old-form block: AES without the version tag line.
+    DesktopBotan oud(nullptr, 0);
+    oud.zetWachtwoord(meesterWachtwoord);
+    wxString blok = oud.Encrypt("geheim-oud");
+    wxArrayString regels = wxSplit(blok, '\n', '\0');
+    regels.RemoveAt(2);
+    blok = wxJoin(regels, '\n', '\0');
+    app->ExecuteUpdate("update Accounts set pwd='" + blok + "', datum='2019-05-04' where label=='Bank'");
+    ASSERT_EQ(geheim("Bank"), "geheim-oud");
+    const int logVoor = tel("select count(*) from LogBoekMeldingen");
+
+    opdracht(ID_MAAKSCHOONDATABASE);
+    EXPECT_TRUE(log.bevat("The current database has been cleaned up.")) << log.alles();
+    EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 0) << "every block in the new format";
+    EXPECT_EQ(tel("select count(*) from Accounts where label=='Bank' and datum=='2019-05-04'"), 1);
+    EXPECT_EQ(geheim("Bank"), "geheim-oud");
+    EXPECT_EQ(geheim("Mail"), "geheim-2");
+    EXPECT_EQ(tel("select count(*) from LogBoekMeldingen"), logVoor + 1);
+    ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
+
+    opdracht(wxID_UNDO);
+    if (app->heeftOnbevestigdeWijziging()) ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
+    EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 1) << "the old block is back";
+    EXPECT_EQ(tel("select count(*) from LogBoekMeldingen"), logVoor);
+
+    // Abort leaves every account as it was.
+    dialogen.bijWerkBij = [](int) { return false; };
+    opdracht(ID_MAAKSCHOONDATABASE);
+    EXPECT_TRUE(log.bevat("The cleanup action was aborted.")) << log.alles();
+    EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 1);
+}
+
+TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) {
+    bouwKluis();
+    std::vector<char> inhoud(1 << 20);
+    std::mt19937 rng(7);
+    for (size_t i = 0; i < inhoud.size(); ++i) inhoud[i] = static_cast<char>(i % 3 ? rng() : 'a');
+    std::ofstream(pad("rapport.pdf"), std::ios::binary).write(inhoud.data(), inhoud.size());
+    auto leesTerug = [&](const std::string& naam) {
+        std::ifstream in(pad(naam), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+
+    for (const bool comprimeren : {true, false}) {
+        SCOPED_TRACE(comprimeren ? "compressed" : "plain");
+        venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, comprimeren);
+        const std::string beschermd = comprimeren ? "rapport_encrypted__pdf.zip" : "rapport_encrypted.pdf";
+        log.wis();
+        vragen.kiesBestand(pad("rapport.pdf")).kiesBestand(pad("uit.bin"));  // the extension is forced
+        opdracht(ID_VERSLEUTELBESTAND);
+        EXPECT_TRUE(log.bevat("The encryption of your file was executed succesfully.")) << log.alles();
+        const auto& voorstel = vragen.gesteld().back();
+        EXPECT_NE(voorstel.tekst.find("|" + beschermd), std::string::npos) << voorstel.tekst;
+        const std::string uitvoer = comprimeren ? "uit.zip" : "uit.pdf";
+        ASSERT_TRUE(wxFileName::FileExists(pad(uitvoer)));
+
+        log.wis();
+        vragen.kiesBestand(pad(uitvoer)).kiesBestand(pad("terug.pdf"));
+        opdracht(ID_ONTSLEUTELBESTAND);
+        EXPECT_TRUE(log.bevat("The decryption of your file was executed succesfully.")) << log.alles();
+        EXPECT_TRUE(leesTerug("terug.pdf") == inhoud);
+        EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'This file was decrypted:%'"),
+                  comprimeren ? 1 : 2);
+
+        // The other compression setting: a failure, never a success.
+        log.wis();
+        venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, !comprimeren);
+        vragen.kiesBestand(pad(uitvoer)).kiesBestand(pad("verkeerd.pdf"));
+        opdracht(ID_ONTSLEUTELBESTAND);
+        EXPECT_TRUE(log.bevat("The decryption of your file failed.")) << log.alles();
+        EXPECT_FALSE(log.bevat("executed succesfully")) << log.alles();
+        venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, comprimeren);
+    }
+
+    // A splitter of another master password: the CRC check fails, also
+    // when the user keeps the result.
+    venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, true);
+    zetSplitter("heel iets anders");
+    log.wis();
+    vragen.kiesBestand(pad("uit.zip")).kiesBestand(pad("verkeerd.pdf"));
+    opdracht(ID_ONTSLEUTELBESTAND);
+    EXPECT_EQ(splitter->gevraagd, 1);
+    EXPECT_TRUE(log.bevat("The decryption of your file failed.")) << log.alles();
+    EXPECT_FALSE(log.bevat("executed succesfully")) << log.alles();
+}
+
+TEST_F(OnderhoudTest, OptionsAreSavedAndDoWhatTheirMarksSay) {
+    bouwKluis();
+    // Time-out clock: ticking asks the minutes, starts the clock and is saved.
+    venster->aftelTeller.zetAantal(50);
+    diensten.getallen = {7};
+    wxCommandEvent aan(wxEVT_MENU, ID_ZETAUTOLOGOUT);
+    aan.SetInt(1);
+    venster->menuBalk->Check(ID_ZETAUTOLOGOUT, true);
+    venster->GetEventHandler()->ProcessEvent(aan);
+    EXPECT_EQ(diensten.voorgesteld, std::vector<long>{5});
+    EXPECT_TRUE(venster->timer.IsRunning());
+    EXPECT_EQ(venster->aftelTeller.geefMaximum(), 69u);
+    EXPECT_EQ(leesConfiguratie("/Operationeel/AutoLoguit"), "70");
+    EXPECT_EQ(leesConfiguratie("/Operationeel/AutoLoguitAktief"), "1");
+
+    // Cancel in the minutes dialog: off, unmarked, the period kept.
+    diensten.getallen = {-1};
+    venster->GetEventHandler()->ProcessEvent(aan);
+    EXPECT_FALSE(venster->timer.IsRunning());
+    EXPECT_FALSE(venster->menuBalk->IsChecked(ID_ZETAUTOLOGOUT));
+    EXPECT_EQ(leesConfiguratie("/Operationeel/AutoLoguitAktief"), "0");
+    EXPECT_EQ(venster->aftelTeller.geefMaximum(), 69u);
+
+    // Credential store: on, then the next unlock saves the password even
+    // after an empty key ring had switched the use off.
+    wxCommandEvent opslag(wxEVT_MENU, ID_GEBRUIKSECRETSTORE);
+    opslag.SetInt(1);
+    venster->GetEventHandler()->ProcessEvent(opslag);
+    EXPECT_TRUE(app->isSecretStoreToegestaan());
+    EXPECT_EQ(leesConfiguratie("/Gebruikersinstellingen/GebruikSecretStoreToegangToegestaan"), "1");
+    vergrendelEnOntgrendelMet(meesterWachtwoord);
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    EXPECT_EQ(app->haalUitOSSleutelBibliotheek(), meesterWachtwoord) << log.alles();
+
+    // Off with Yes: deleted from the key ring and no longer used.
+    opslag.SetInt(0);
+    vragen.antwoord(wxID_YES);
+    venster->GetEventHandler()->ProcessEvent(opslag);
+    EXPECT_TRUE(log.bevat("Your Sorvek authentication password was deleted")) << log.alles();
+    EXPECT_FALSE(app->isSecretStoreToegestaan());
+    EXPECT_EQ(leesConfiguratie("/Gebruikersinstellingen/GebruikSecretStoreToegangToegestaan"), "0");
+    wxUpdateUIEvent merk(ID_GEBRUIKSECRETSTORE);
+    venster->OnGebruikSecretStoreIDUpdate(merk);
+    EXPECT_FALSE(merk.GetChecked());
+    vergrendelEnOntgrendelMet(meesterWachtwoord);
+    EXPECT_TRUE(venster->isOntgrendeld());
+    app->zetSecretStoreToegestaan(true);
+    EXPECT_EQ(app->haalUitOSSleutelBibliotheek(), "") << "nothing was saved while the use was off";
+}
+
+TEST_F(OnderhoudTest, AboutUpdateWebSiteAndLanguage) {
+    bouwKluis();
+    ProductInfo product;
+    product.vul("Sorvek", VersieNummer(5u | (0u << 8) | (1u << 16) | (uint32_t('e') << 24)), "test");
+    const wxString bericht = SorvekVenster::maakUpdateBericht(product, "Linux");
+    EXPECT_NE(bericht.Find("\n\nYou are running the following version:\nSorvek version 5.0.1.e\nLinux\n\n"
+                           "Do you want to visit the website in your default web browser?"),
+              wxNOT_FOUND)
+        << bericht;
+    EXPECT_TRUE(bericht.StartsWith("Sorvek does not contain any networking"));
+
+    vragen.antwoord(wxID_NO);
+    opdracht(ID_CONTROLEERUPDATES);
+    EXPECT_TRUE(diensten.geopend.empty());
+    EXPECT_EQ(vragen.gesteld().back().titel, "Sorvek update information");
+    vragen.antwoord(wxID_YES);
+    opdracht(ID_CONTROLEERUPDATES);
+    ASSERT_EQ(diensten.geopend.size(), 1u);
+    EXPECT_EQ(diensten.geopend[0], SorvekVenster::geefDownloadAdres());
+
+    wxCommandEvent web(wxEVT_BUTTON, ID_WEBSITE);
+    venster->GetEventHandler()->ProcessEvent(web);
+    ASSERT_EQ(diensten.geopend.size(), 2u);
+    EXPECT_EQ(diensten.geopend[1], SorvekVenster::geefWebAdres());
+    EXPECT_NE(SorvekVenster::geefWebAdres(), SorvekVenster::geefDownloadAdres());
+
+    venster->aftelTeller.schakel(true);
+    opdracht(wxID_ABOUT);
+    ASSERT_EQ(vragen.overVensters().size(), 1u);
+    const wxAboutDialogInfo& over = vragen.overVensters()[0].second;
+    EXPECT_EQ(over.GetWebSiteURL(), SorvekVenster::geefWebAdres());
+    const wxArrayString ontwikkelaars = over.GetDevelopers();
+    EXPECT_NE(wxJoin(ontwikkelaars, '|'), wxString());
+    EXPECT_NE(wxJoin(ontwikkelaars, '|').Find("SQlite  - the most widely used database in the world."), wxNOT_FOUND);
+    EXPECT_TRUE(venster->timer.IsRunning()) << "the clock runs again after the box";
+}
+
+namespace {
+
+// Answers the language dialog as soon as it is shown: the named language and
+// OK, or Cancel for an empty name. A dialog that never comes fails the test
+// instead of hanging it.
+class TaalAntwoord {
+public:
+    explicit TaalAntwoord(const wxString& naam) : naam(naam) {
+        klok.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { kijk(); });
+        klok.Start(50);
+    }
+    bool beantwoord = false;
+
+private:
+    void kijk() {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialoog = dynamic_cast<TaalKeuzeDialoog*>(w);
+            if (!dialoog || !dialoog->IsModal()) continue;
+            klok.Stop();
+            beantwoord = true;
+            if (naam.empty()) {
+                dialoog->EndModal(wxID_CANCEL);
+                return;
+            }
+            auto* lijst = wxStaticCast(dialoog->FindWindow(TaalKeuzeDialoog::ID_TAALLIJST), wxListCtrl);
+            for (long i = 0; i < lijst->GetItemCount(); ++i)
+                if (lijst->GetItemText(i) == naam) {
+                    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, TaalKeuzeDialoog::ID_TAALLIJST);
+                    e.m_itemIndex = i;
+                    dialoog->OnTaalLijstSelected(e);
+                }
+            dialoog->EndModal(wxID_OK);
+            return;
+        }
+        if (++tikken > 600) {  // 30 s
+            klok.Stop();
+            ADD_FAILURE() << "the language dialog was not shown";
+        }
+    }
+    wxString naam;
+    wxTimer klok;
+    int tikken = 0;
+};
+
+}  // namespace
+
+TEST_F(OnderhoudTest, SetLanguageForgetsTheRowAndAsksToRestart) {
+    bouwKluis();
+    {
+        SCOPED_TRACE("cancelled");
+        venster->geselecteerdeRij = 1;
+        TaalAntwoord antwoord("");
+        opdracht(ID_WIJZIGTAAL);
+        EXPECT_TRUE(antwoord.beantwoord);
+        EXPECT_EQ(venster->geselecteerdeRij, -1);
+        EXPECT_TRUE(vragen.gesteld().empty() || vragen.gesteld().back().titel != "Restart the application");
+    }
+    {
+        SCOPED_TRACE("German, restart declined");
+        venster->geselecteerdeRij = 0;
+        vragen.antwoord(wxID_NO);
+        TaalAntwoord antwoord("German");
+        opdracht(ID_WIJZIGTAAL);
+        EXPECT_TRUE(antwoord.beantwoord);
+        EXPECT_EQ(venster->geselecteerdeRij, -1);
+        ASSERT_FALSE(vragen.gesteld().empty());
+        EXPECT_EQ(vragen.gesteld().back().titel, "Restart the application");
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        EXPECT_TRUE(app->isDBOpen()) << "declined: nothing closed";
+        EXPECT_FALSE(app->IsScheduledForDestruction(venster));
+    }
+}

@@ -1,0 +1,235 @@
+// Maintenance commands of the main window: the change of the master
+// password, the plain or protected backup and the clean-up that re-saves
+// every account in the current encrypted format.
+#include "toepassing/vensters/sorvekVenster.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/progdlg.h>
+#include <wx/srchctrl.h>
+#include <wx/statusbr.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/h/desktopVragen.h"
+#include "desktop/platform/xdgMappen.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
+#include "toepassing/vensters/sorvekListCtrl.h"
+#include "toepassing/vensters/wisGeheim.h"
+
+using sorvekvenster::wisGeheim;
+
+namespace {
+
+const wxColour statusBlauw(0, 50, 225);
+
+// Holds the texts of one dialog round and overwrites them when they go.
+struct Geheimen {
+    wxString huidig, nieuw, herhaling;
+    ~Geheimen() {
+        wisGeheim(huidig);
+        wisGeheim(nieuw);
+        wisGeheim(herhaling);
+    }
+};
+
+// A private folder (0700) for the plain copy of a protected backup; it and
+// everything in it go when the object goes, on every path.
+class PriveMap {
+public:
+    PriveMap() {
+        wxString basis = wxFileName::GetTempDir();
+        std::string sjabloon = (basis + "/SorvekTijdelijkXXXXXX").utf8_string();
+        if (::mkdtemp(sjabloon.data())) pad = wxString::FromUTF8(sjabloon);
+    }
+    ~PriveMap() {
+        if (!pad.empty()) wxFileName::Rmdir(pad, wxPATH_RMDIR_RECURSIVE);
+    }
+    bool isOk() const { return !pad.empty(); }
+    wxString geefPad() const { return pad; }
+
+private:
+    wxString pad;
+};
+
+}  // namespace
+
+void SorvekVenster::OnVeranderHoofdWachtwoordIDClick(wxCommandEvent&) {
+    pauzeerAutoLogout();
+    veranderHoofdWachtwoord();
+    hervatAutoLogout();
+}
+
+void SorvekVenster::veranderHoofdWachtwoord() {
+    const int antwoord = vraagJaNee(
+        _("All passwords in the database will be decrypted and re-encrypted with a new password.") + "\n" +
+            _("Making a backup copy prior to doing this, or setting safe mode on, is recommended.") + "\n" +
+            _("Do you really want to proceed?"),
+        _("Re-encryption of the entire database."), wxYES_NO | wxCENTRE | wxICON_EXCLAMATION | wxICON_QUESTION);
+    if (antwoord != wxID_YES) return;
+
+    Geheimen g;
+    if (!vraagWachtwoord(_("What is the current master password for accessing your data?"), "Enter Password",
+                         WachtwoordVragen::wachtwoordDialoog, g.huidig))
+        return;
+    if (app->geefBotan().controleerWachtwoord(g.huidig) != 0) {
+        wxLogError("%s", _("The entered password does not match the master password. Aborting."));
+        return;
+    }
+    if (!vraagWachtwoord(_("Please provide a new master password here:"),
+                         _("A master password for protecting your database"), WachtwoordVragen::tekstDialoog, g.nieuw))
+        return;
+    if (g.nieuw == g.huidig) {
+        wxLogError("%s", _("The new password matches the old password. Aborting."));
+        return;
+    }
+    if (!vraagWachtwoord(_("Please provide the new master password again"), "Input Text",
+                         WachtwoordVragen::tekstDialoog, g.herhaling))
+        return;
+    if (g.herhaling != g.nieuw) {
+        wxLogError("%s", _("The two passwords do not match."));
+        return;
+    }
+
+    const int resultaat = app->veranderMasterPassword(g.nieuw);
+    if (resultaat == 1) return;  // aborted: nothing changed, reported by the store
+    if (resultaat != 0) {
+        // The store changed nothing: the old password stays in force for the
+        // cipher, the configuration, the database and the file splitter.
+        wxLogError("%s", _("An error occurred whilst changing the master password.") + "\n" +
+                             _("Nothing was changed; the current master password stays in force."));
+        return;
+    }
+    // The change is committed: now the file splitter follows the new
+    // password as well.
+    maakVersnipperaar(g.nieuw);
+    const wxString klaar = _("The new master password is initialized and ready for usage.");
+    app->doeLogMelding(klaar, true);
+    wxLogMessage("%s", _("All accounts were re-encrypted with the new master password."));
+    zoekVeld->SetValue(wxEmptyString);
+    accountsLijst->wisAccounts();
+    verversLijst();
+    // After the refill, which writes its own status line.
+    SetStatusText(klaar, 1);
+    statusBalk->SetForegroundColour(statusBlauw);
+}
+
+void SorvekVenster::OnSaveasClick(wxCommandEvent&) {
+    pauzeerAutoLogout();
+    bool beschermd = false;
+    if (app->geefBotan().isWachtwoordGezet() == 1 && versnipperaar) {
+        const int antwoord = vraagJaNee(
+            _("It is recommended to encrypt the backup copy and compress it to a zip file.") + "\n" +
+                _("The encrypted backup copy can be later be decrypted using Sorvek's \"Decrypt any file\" "
+                  "operation.") +
+                "\n" +
+                _("Would you like to do that? Otherwise, the copy will be saved as a standard database file."),
+            _("Encrypt the backup file now."), wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        beschermd = antwoord == wxID_YES;
+    }
+    if (beschermd)
+        maakBeschermdeBackup();
+    else if (app->opslaanDB(false) == 0) {
+        SetStatusText(_("The current database was saved in a backup copy."), 1);
+        SetStatusText(app->geefDBPadOmschrijving(), 2);
+    }
+    hervatAutoLogout();
+}
+
+int SorvekVenster::maakBeschermdeBackup() {
+    const wxString voorstel = app->geefDBNaam(false, false) + "_" + _("encrypted") + "__dbso";
+    wxString gekozen;
+    if (DesktopVragen::huidige().bestandsDialoog(
+            this, _("Export of the database to an encrypted and compressed file."),
+            app->geefDataBestandsNaam(wxEmptyString).GetPath(), voorstel, "zip|*.zip",
+            wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR, gekozen) != wxID_OK)
+        return 1;
+
+    // The plain copy of the database lives only in a folder of our own that
+    // nobody else can read, and goes with it on every path.
+    PriveMap map;
+    if (!map.isOk()) {
+        wxLogError("%s", _("No private temporary folder could be made for the backup copy."));
+        return 2;
+    }
+    wxFileName kopie(map.geefPad(), "SorvekTijdelijk");
+    kopie.SetExt(app->geefDBExtensie());
+    if (app->backupDB(kopie) != 0) return 2;
+    const int resultaat = versnipperaar->versnipper(kopie, wxFileName(gekozen), wxFileName(),
+                                                   DesktopVersnipperaar::modusZlib);
+    ::wxRemoveFile(kopie.GetFullPath());
+    if (resultaat == 0) SetStatusText(_("The current database was saved in an encrypted backup copy."), 1);
+    return resultaat;
+}
+
+void SorvekVenster::OnMaakSchoonDatabaseIDClick(wxCommandEvent&) {
+    pauzeerAutoLogout();
+    maakDatabaseSchoon();
+    hervatAutoLogout();
+}
+
+int SorvekVenster::maakDatabaseSchoon() {
+    AccountRecordArray alle = app->geefAlleAccounts();
+    const int n = static_cast<int>(alle.GetCount());
+
+    // SQLite compacts only outside a transaction: the pending change is
+    // committed first. Safe mode holds its savepoint open, so there the file
+    // is not compacted.
+    if (app->geefTransaktieModus() == 2)
+        wxLogWarning("%s", _("The database file is not compacted in safe mode."));
+    else
+        app->schoonDB();
+
+    std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
+        this, _("Cleanung up all account records"), _("Progress of the cleaning action"), n + 1,
+        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+            wxPD_REMAINING_TIME);
+    DesktopBotan& botan = app->geefBotan();
+    AccountRecordArray nieuw;
+    bool mislukt = false;
+    for (int i = 0; i < n; ++i) {
+        AccountRecord kopie(alle[i]);
+        if (app->herversleutel(botan, botan, kopie) == 0)
+            nieuw.Add(kopie);
+        else {
+            mislukt = true;
+            nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
+        }
+        if (!voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +
+                                       wxString::Format(_("%d out of %d entries completed."), i, n))) {
+            wxLogMessage("%s", _("The cleanup action was aborted."));
+            return 1;
+        }
+    }
+    if (mislukt) {
+        wxLogWarning("%s", _("The decryption of some accounts was not possible.") + "\n" +
+                               _("Please correct these accounts manually (enter the passwords again) or remove them "
+                                 "from the collection."));
+        return 2;
+    }
+    if (n == 0) return 0;
+    // One pending modification: the re-saved accounts (each keeps its date)
+    // and the log book entry; Undo takes both back.
+    const int resultaat = app->vervangAlle(alle, nieuw, true);
+    voortgang->werkBij(n, wxEmptyString);
+    if (resultaat != 0) return resultaat;
+    wxLogMessage("%s", _("The current database has been cleaned up.") + "\n" +
+                           _("All passwords have been saved in the new format and the database has been vacuum "
+                             "cleaned.") +
+                           "\n" + _("If you are unsatisfied with the update, you may revert the entire modification "
+                                    "now by pressing") +
+                           DesktopFunkties::tussenAanhalingstekens(_("Undo"), true) + ".");
+    app->doeLogMelding(_("The current database has been cleaned up."), false);
+    wxCommandEvent ververs;
+    OnRefreshClick(ververs);
+    return 0;
+}

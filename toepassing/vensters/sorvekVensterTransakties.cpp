@@ -1,0 +1,156 @@
+// How the open database is written, from the main window: the switch
+// between read-only and read-write, undo and commit of the one pending
+// change, and safe mode, in which every change stays inside one named
+// savepoint until the user keeps the changes or throws them away.
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include "desktop/h/desktopFunkties.h"
+#include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+
+using namespace sorvekvenster;
+
+const wxString& SorvekVenster::veiligeModeSavepoint() {
+    static const wxString naam(wxS("SorvekVeiligeMode"));
+    return naam;
+}
+
+void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
+    // Reopening a memory database would throw it away: it has one mode.
+    if (!app->isDBOpen() || app->isWerkgeheugenDB()) return;
+    wxBusyCursor bezig;
+    if (verlaatVeiligeMode() != 0) return;
+    const bool oud = app->isAlleenLezen();
+    const wxFileName pad = app->geefDBPad();
+    if (stop() != 0) {
+        toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
+        return;
+    }
+    if (app->openDB(pad, !oud, wxEmptyString) == 2) {
+        DesktopFunkties::wxErrorVeilig(_(
+            "Error opening the database again. Please investigate why opening was not possible and try again."));
+        if (!app->isDBOpen()) SetStatusText(_("No database in use"), 2);
+        return;
+    }
+    if (startControleerDatabase() != 0) {
+        wxLogWarning("%s", _("The database could not be opened correctly in the desired mode, therefore the current "
+                             "access mode is continued."));
+        stop();
+        if (app->openDB(pad, oud, wxEmptyString) == 2) {
+            DesktopFunkties::wxErrorVeilig(_("Error opening the database in the old mode. Please investigate why "
+                                             "opening was not possible and try again."));
+            if (!app->isDBOpen()) SetStatusText(_("No database in use"), 2);
+        } else {
+            start();
+        }
+    }
+    zetSlechtsLezenWeergave();
+}
+
+void SorvekVenster::OnUndoClick(wxCommandEvent& event) {
+    if (!app->heeftOnbevestigdeWijziging() || app->rollbackTransaktie(wxEmptyString) != 0) return;
+    vulVerzamelingen();
+    verversLijst();
+    SetStatusText(_("Last database modification undone."), 1);
+    app->toonTransaktieStatus();
+}
+
+void SorvekVenster::OnCommitDatabaseIDClick(wxCommandEvent& event) {
+    if (!app->heeftOnbevestigdeWijziging() || app->commitTransaktie() != 0) return;
+    vulVerzamelingen();
+    verversLijst();
+    SetStatusText(_("Last database modification committed."), 1);
+    app->toonTransaktieStatus();
+}
+
+void SorvekVenster::OnCommitIDClick(wxCommandEvent& event) { OnCommitDatabaseIDClick(event); }
+
+void SorvekVenster::OnVeiligModeIDClick(wxCommandEvent& event) {
+    app->toonTransaktieStatus();
+    if (!veiligeModeVlag.isStand(0)) {
+        verlaatVeiligeMode();
+        return;
+    }
+    // Starting commits a pending change first; the savepoint then holds
+    // every later change.
+    if (app->zetTransaktie(1, veiligeModeSavepoint()) != 0) {
+        DesktopFunkties::wxErrorVeilig(_(
+            "Sorvek could not start safe mode. Please check your database directory and database file state."));
+        toonVeiligeMode(false);
+        return;
+    }
+    veiligeModeVlag.zetAan();
+    wxLogMessage("%s", _("You are operating in safe mode now. All changes are temporary until you make them final "
+                         "by pressing this button again."));
+    toonVeiligeMode(true);
+    verversLijst();
+}
+
+int SorvekVenster::verlaatVeiligeMode() {
+    if (veiligeModeVlag.isStand(0)) return 0;
+    // Without its savepoint the flag records nothing any more (the
+    // database went another way): it is simply cleared.
+    if (!app->isDBOpen() || app->geefTransaktieModus() != SQLite3Basis::modusSavepoints) {
+        veiligeModeVlag.zetUit();
+        toonVeiligeMode(false);
+        return 0;
+    }
+    const int antwoord = vraagJaNee(
+        _("You are returning to normal mode. Would you like to commit all temporary changes permanently?"),
+        _("The End of of safe mode."), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    if (antwoord == wxID_YES) {
+        if (app->zetTransaktie(0, veiligeModeSavepoint()) != 0) {
+            DesktopFunkties::wxErrorVeilig(_(
+                "Sorvek could not stop safe mode. Please check your database directory and database file state."));
+            toonVeiligeMode(true);
+            return 2;
+        }
+        veiligeModeVlag.zetUit();
+        toonVeiligeMode(false);
+        verversLijst();  // the list's colour follows safe mode
+        return 0;
+    }
+    if (antwoord == wxID_NO) {
+        if (app->rollbackTransaktie(veiligeModeSavepoint()) != 0) {
+            DesktopFunkties::wxErrorVeilig(_("Sorvek could not revert your changes. Please check your database "
+                                             "directory and database file state."));
+            toonVeiligeMode(true);
+            return 2;
+        }
+        // SQLite keeps the savepoint after rolling back to it; released now
+        // (it holds nothing), the layer leaves savepoint mode as after Yes
+        // and no later change is kept in a savepoint the window no longer
+        // knows about.
+        const int vrij = app->zetTransaktie(0, veiligeModeSavepoint());
+        vulVerzamelingen();
+        if (vrij != 0) {
+            DesktopFunkties::wxErrorVeilig(_(
+                "Sorvek could not stop safe mode. Please check your database directory and database file state."));
+            toonVeiligeMode(true);
+            verversLijst();
+            return 2;
+        }
+        veiligeModeVlag.zetUit();
+        wxLogMessage("%s", _("You are operating in normal mode. All temporary changes were deleted."));
+        toonVeiligeMode(false);
+        verversLijst();
+        return 0;
+    }
+    // Cancel: safe mode goes on, the toggle and the tick come back.
+    toonVeiligeMode(true);
+    return 1;
+}
+
+void SorvekVenster::toonVeiligeMode(bool aan) {
+    hoofdPaneel->SetBackgroundColour(aan ? groen : geel);
+    veiligeModeKnop->SetLabel(aan ? _("Stop Safe Mode") : _("Start Safe Mode"));
+    veiligeModeKnop->SetValue(aan);
+    if (wxMenuItem* item = menuBalk->FindItem(ID_VEILIGMODE); item != nullptr && item->IsCheckable())
+        item->Check(aan);
+    hoofdPaneel->Refresh();
+}
