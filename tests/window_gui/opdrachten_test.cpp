@@ -23,13 +23,15 @@ using namespace sorvekvenster;
 
 namespace {
 
-// Radio items without a command of their own by design: the double click
-// in the list reads their tick.
-const std::vector<int> gelezenDoorDubbelklik = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK};
+// Radio and check items without a command of their own by design: another
+// command reads their tick (the double click in the list; the file
+// encryption and decryption commands).
+const std::vector<int> gelezenDoorAndereOpdrachten = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK,
+                                                      ID_GEBRUIKKOMPRESSIE};
 
 std::set<int> uitzonderingen() {
     std::set<int> ids;
-    for (const auto* groep : {&gelezenDoorDubbelklik}) ids.insert(groep->begin(), groep->end());
+    for (const auto* groep : {&gelezenDoorAndereOpdrachten}) ids.insert(groep->begin(), groep->end());
     return ids;
 }
 

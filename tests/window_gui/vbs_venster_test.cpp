@@ -213,3 +213,27 @@ TEST_F(VBSVenster, CustomCommandSeesThePendingChangeAndNamesThePathOnFailure) {
     EXPECT_TRUE(log.bevat("VCS error when executing a command for the database with path \"" + pad(db) + "\""))
         << log.alles();
 }
+
+// An update in safe mode asks first whether to keep the safe-mode changes;
+// with No they are gone and safe mode has ended before the client runs, so
+// the layer is never left holding a savepoint the window knows nothing of.
+TEST_F(VBSVenster, UpdateInSafeModeAsksFirstAndEndsSafeModeCleanly) {
+    maakGecommitteerdeDB();
+    sessie();
+    ontgrendel();
+    venster->veiligeModeKnop->SetValue(true);
+    wxCommandEvent aan(wxEVT_TOGGLEBUTTON, ID_VEILIGMODE);
+    aan.SetEventObject(venster->veiligeModeKnop);
+    venster->veiligeModeKnop->GetEventHandler()->ProcessEvent(aan);
+    ASSERT_TRUE(venster->veiligeModeKnop->GetValue()) << log.alles();
+    voegAccountToe("bank", "ik", "geheim");
+    EXPECT_EQ(accounts(), 2);
+
+    vragen.antwoord(wxID_NO);  // keep the safe-mode changes?
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_FALSE(venster->veiligeModeKnop->GetValue());
+    EXPECT_TRUE(SorvekVenster::isIngeschakeld(wxID_EXIT, venster->geefToestand()));
+    EXPECT_EQ(accounts(), 1);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}

@@ -34,16 +34,19 @@ namespace {
 void kopieerSleutelveld(SorvekVenster& venster, Sorvek& app, int veld, const wxString& veldNaam) {
     AccountRecord opgeslagen;
     if (!venster.leesGeselecteerdeAccount(opgeslagen)) return;
-    // An empty field holds only its placeholder text, which is no secret:
-    // the clipboard keeps what it had.
-    if (!opgeslagen.isSleutelveldIngevuld(veld)) {
+    GeheimAccount enkel(AccountRecord(opgeslagen.verzameling, opgeslagen.label, opgeslagen.login));
+    enkel.account.zetSleutelveld(veld, opgeslagen.geefSleutelveld(veld));
+    if (app.ontsleutel(enkel.account) == 2) {
+        wxLogWarning("%s", _("Could not paste the requested password to the clipboard."));
+        return;
+    }
+    // An empty field holds only its placeholder text (stored encrypted like
+    // any other text), which is no secret: the clipboard keeps what it had.
+    if (!enkel.account.isSleutelveldIngevuld(veld)) {
         venster.zetStatusTekst(geciteerd(opgeslagen.label) + veldNaam + " " + _("is empty: nothing was copied"));
         return;
     }
-    GeheimAccount enkel(AccountRecord(opgeslagen.verzameling, opgeslagen.label, opgeslagen.login));
-    enkel.account.zetSleutelveld(veld, opgeslagen.geefSleutelveld(veld));
-    if (app.ontsleutel(enkel.account) == 2 ||
-        VensterDiensten::huidige().naarKlembord(enkel.account.geefSleutelveld(veld)) != 0) {
+    if (VensterDiensten::huidige().naarKlembord(enkel.account.geefSleutelveld(veld)) != 0) {
         wxLogWarning("%s", _("Could not paste the requested password to the clipboard."));
         return;
     }

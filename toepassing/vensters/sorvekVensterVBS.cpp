@@ -104,6 +104,12 @@ void SorvekVenster::OnVBSUpdateIDClick(wxCommandEvent& event) { voerVBSBewerking
 void SorvekVenster::OnVBSRevertIDClick(wxCommandEvent& event) { voerVBSBewerkingUit(false); }
 
 void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
+    // Safe mode ends first, by the user's choice: closing the file for the
+    // client would otherwise release the savepoint without asking.
+    if (verlaatVeiligeMode() != 0) {
+        SetStatusText(_("The database stays open in safe mode."), 1);
+        return;
+    }
     pauzeerAutoLogout();
     const wxFileName bestand = app->geefDBPad();
     const bool wasOpen = app->isDBOpen();
