@@ -3,6 +3,7 @@
 // database, the quiet revert when the database is closed, and the choice
 // of the client.
 #include <wx/menu.h>
+#include <wx/tglbtn.h>
 
 #include "desktop/h/desktopVBS.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
