@@ -25,6 +25,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/ansiCodePagina.h"
+#include "desktop/support/geheim.h"
 
 const char* const DesktopBotan::cipherNaamAES = "AES-256";
 const char* const DesktopBotan::cipherNaamThreefish = "Threefish-512";
@@ -68,27 +69,7 @@ private:
     void (*einde)();
 };
 
-// Bytes of a secret that are wiped when they go out of scope.
-class GeheimeBytes {
-public:
-    GeheimeBytes() = default;
-    ~GeheimeBytes() { wis(); }
-    GeheimeBytes(const GeheimeBytes&) = delete;
-    GeheimeBytes& operator=(const GeheimeBytes&) = delete;
-    std::string& bytes() { return b; }
-    void wis() {
-        if (!b.empty()) Botan::secure_scrub_memory(&b[0], b.size());
-        b.clear();
-    }
-
-private:
-    std::string b;
-};
-
-void wisTekst(wxString& s) {
-    for (wxString::iterator i = s.begin(); i != s.end(); ++i) *i = wxUniChar(0u);
-    s.clear();
-}
+using Geheim::wisTekst;
 
 wxString codePaginaNaam() {
     return DesktopFunkties::tussenAanhalingstekens(AnsiCodePagina::huidige().geefNaam(), true);
@@ -204,6 +185,12 @@ int meldAfleiding(Afleiding a) {
     return a == Afleiding::gelukt ? 0 : 2;
 }
 
+// Overwrites what a memory stream holds: plain text passes through them.
+void wisStroom(wxMemoryOutputStream& stroom) {
+    wxStreamBuffer* buffer = stroom.GetOutputStreamBuffer();
+    if (buffer) Geheim::wisBytes(buffer->GetBufferStart(), buffer->GetBufferSize());
+}
+
 // The whole rest of a stream as text (encoding detected as the toolkit's
 // text streams do); false after a read error.
 bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
@@ -212,10 +199,10 @@ bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
     while (!invoer.Eof()) {
         invoer.Read(buffer, sizeof buffer);
         const size_t n = invoer.LastRead();
-        bytes.bytes().append(buffer, n);
+        bytes.voegToe(buffer, n);
         if (n == 0) break;
     }
-    Botan::secure_scrub_memory(buffer, sizeof buffer);
+    Geheim::wisBytes(buffer, sizeof buffer);
     if (invoer.GetLastError() != wxSTREAM_NO_ERROR && invoer.GetLastError() != wxSTREAM_EOF) return false;
     if (bytes.bytes().empty()) {
         tekst.clear();
@@ -224,10 +211,6 @@ bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
     wxConvAuto omzetter;
     tekst = wxString(bytes.bytes().data(), omzetter, bytes.bytes().size());
     return true;
-}
-
-std::string alsString(const Botan::secure_vector<uint8_t>& v) {
-    return std::string(v.begin(), v.end());
 }
 
 // A block's text as the stream that the decryptor reads: UTF-8, every line
@@ -260,8 +243,15 @@ wxString leesRegels(const wxMemoryOutputStream& stroom) {
     kopieer(stroom, bytes);
     wxMemoryInputStream invoer(bytes.bytes().data(), bytes.bytes().size());
     wxTextInputStream tekst(invoer, " \t", wxConvUTF8);
+    // Room for every line at once, so no earlier copy is left behind.
     wxString uit;
-    while (!invoer.Eof()) uit += tekst.ReadLine() + "\n";
+    uit.reserve(bytes.bytes().size() + 1);
+    GeheimeTekst regel;
+    while (!invoer.Eof()) {
+        regel.tekst() = tekst.ReadLine();
+        uit += regel.tekst();
+        uit += "\n";
+    }
     return uit;
 }
 
@@ -368,8 +358,10 @@ wxString DesktopBotan::Encrypt(const wxString& tekst) {
     if (encryptor(lezer, blok) != 0) {
         const wxString fout = _("Encryption FAILED");
         wxLogError("%s", fout);
+        wisStroom(invoer);
         return fout;
     }
+    wisStroom(invoer);
     return leesRegels(blok);
 }
 
@@ -477,11 +469,14 @@ wxString DesktopBotan::Decrypt(const wxString& blok) {
     wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
     wxMemoryOutputStream uit;
     if (decryptor(lezer, uit) != 0) {
+        wisStroom(uit);
         const wxString fout = _("Decryption FAILED");
         wxLogError("%s", fout);
         return fout;
     }
-    return leesRegels(uit);
+    const wxString tekst = leesRegels(uit);
+    wisStroom(uit);
+    return tekst;
 }
 
 int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
@@ -585,7 +580,8 @@ int DesktopBotan::ontsleutelStroom(wxInputStream& invoer, wxString& tekst) {
             return 2;
         }
         GeheimeBytes klaar;
-        klaar.bytes() = alsString(pipe.read_all(0));
+        const Botan::secure_vector<uint8_t> ontsleuteld = pipe.read_all(0);
+        klaar.bytes().assign(ontsleuteld.begin(), ontsleuteld.end());
         if (!AnsiCodePagina::huidige().naarTekst(klaar.bytes(), tekst)) {
             meldOnleesbareTekst();
             return 2;

@@ -1,7 +1,6 @@
 // Block engine of the file splitter and the derivation of its parameters.
 #include "desktop/h/desktopVeiligheid.h"
 
-#include <botan/mem_ops.h>
 #include <botan/pwdhash.h>
 
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "desktop/support/aftelTeller.h"
 #include "desktop/support/berekenCRC32.h"
 #include "desktop/support/drieStandVlag.h"
+#include "desktop/support/geheim.h"
 #include "desktop/support/heenEnWeerTeller.h"
 #include "desktop/support/tekstBuffer.h"
 
@@ -46,7 +46,8 @@ uint64_t grootteVan(const TekstBuffer& b) { return b.geefCapaciteit(); }
 }  // namespace
 
 VersnipperaarInstellingen::VersnipperaarInstellingen(const wxString& wachtwoord) {
-    const wxScopedCharBuffer tekst = wachtwoord.utf8_str();
+    // The password's UTF-8 copy is wiped with the derived bytes.
+    wxScopedCharBuffer tekst = wachtwoord.utf8_str();
     uint8_t afgeleid[12];
     auto familie = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
     auto kdf = familie->from_iterations(kdfIteraties);
@@ -61,7 +62,8 @@ VersnipperaarInstellingen::VersnipperaarInstellingen(const wxString& wachtwoord)
     if (woordB == 0) woordB = vervangingB;
     ketenWaarde = static_cast<uint16_t>(afgeleid[9] | (afgeleid[10] << 8));
     periode = static_cast<uint16_t>(afgeleid[11] % periodeGrens);
-    Botan::secure_scrub_memory(afgeleid, sizeof afgeleid);
+    Geheim::wisBytes(afgeleid, sizeof afgeleid);
+    Geheim::wisBytes(tekst.data(), tekst.length());
 }
 
 Versnipperaar::Versnipperaar(const VersnipperaarInstellingen& inst)

@@ -7,6 +7,7 @@
 // so a password cannot be predicted from the time it was made.
 #include "passwordgenerator/wachtwoordGenerator.h"
 #include "passwordgenerator/generatorIntern.h"
+#include "desktop/support/geheim.h"
 
 #include <botan/block_cipher.h>
 #include <botan/exceptn.h>
@@ -38,7 +39,7 @@ bool zetCastSleutel(Botan::BlockCipher& cipher, const std::uint8_t* sleutel, std
     std::uint8_t volledig[sleutelLengte] = {};
     std::memcpy(volledig, sleutel, lengte);
     cipher.set_key(volledig, sizeof volledig);
-    std::fill(std::begin(volledig), std::end(volledig), 0);
+    Geheim::wisBytes(volledig, sizeof volledig);
     return true;
 }
 
@@ -81,9 +82,10 @@ bool zaaiUitSysteem(std::uint32_t zaad) {
         rng.randomize(v, sizeof v);
         Bron& b = bron();
         zetCastSleutel(*b.cipher, sleutel, sizeof sleutel);
-        std::fill(std::begin(sleutel), std::end(sleutel), 0);
+        Geheim::wisBytes(sleutel, sizeof sleutel);
         mengZaadIn(v, zaad);
         std::memcpy(b.v, v, sizeof v);
+        Geheim::wisBytes(v, sizeof v);
         b.klaar = true;
         b.vast = false;
         b.teller = 0;
@@ -152,6 +154,10 @@ std::uint32_t geefWillekeurigGetal(std::uint32_t n) {
     b.cipher->encrypt(x, b.v);
     std::uint32_t getal;
     std::memcpy(&getal, r, 4);
+    // The intermediate blocks would let the next numbers be computed.
+    Geheim::wisBytes(i, sizeof i);
+    Geheim::wisBytes(r, sizeof r);
+    Geheim::wisBytes(x, sizeof x);
     return n == 0 ? 0 : getal % n;
 }
 

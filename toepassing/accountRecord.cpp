@@ -1,5 +1,7 @@
 #include "toepassing/accountRecord.h"
 
+#include "desktop/support/geheim.h"
+
 #include <wx/arrimpl.cpp>
 #include <wx/intl.h>
 
@@ -72,4 +74,9 @@ wxString AccountRecord::geefDumpTekst() const {
     tekst << url << regel << commentaar << regel;
     tekst << " === " << _("End of account dump") << " === ";
     return tekst;
+}
+
+void AccountRecord::wisGeheimeVelden() {
+    for (size_t i = 0; i < sleutelvelden.GetCount(); ++i) Geheim::wisTekst(sleutelvelden[i]);
+    if (commentaarVersleuteld) Geheim::wisTekst(commentaar);
 }

@@ -41,6 +41,9 @@ public:
     bool isSleutelveldIngevuld(int index) const;
     bool isGeldig() const;
     bool isCommentaarVersleuteld() const { return commentaarVersleuteld; }
+    // Overwrites the secret fields, and the remarks when they are encrypted
+    // (a decrypted copy that is done with).
+    void wisGeheimeVelden();
     // The account as a block of text for the clipboard, fields as held.
     wxString geefDumpTekst() const;
 
@@ -52,6 +55,19 @@ public:
     wxDateTime datum;
     wxArrayString sleutelvelden;
     bool commentaarVersleuteld;
+};
+
+// Overwrites the secret fields of a decrypted account when it goes, on
+// every way out of the scope that decrypted it.
+class GeheimeVeldenWisser {
+public:
+    explicit GeheimeVeldenWisser(AccountRecord& account) : account(account) {}
+    ~GeheimeVeldenWisser() { account.wisGeheimeVelden(); }
+    GeheimeVeldenWisser(const GeheimeVeldenWisser&) = delete;
+    GeheimeVeldenWisser& operator=(const GeheimeVeldenWisser&) = delete;
+
+private:
+    AccountRecord& account;
 };
 
 // Owning array: every element is a heap copy made and deleted by the array.

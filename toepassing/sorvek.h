@@ -109,6 +109,10 @@ public:
     int wisLogboek();
 
     // --- Master password ---
+    // Wrong entries allowed before the master password is no longer asked.
+    static const int maximumPogingen = 5;
+    // The question for the master password after `fouten` wrong entries.
+    static wxString geefMasterPasswordVraag(int fouten);
     int vraagMasterPassword();
     int controleerSleutelHash();
     // Re-encrypts every account under the new password as one committed
@@ -148,8 +152,6 @@ public:
     int eindigImport(const wxString& naam, bool behouden);
 
 private:
-    // Reports a database error as "SQLite3 error:" with the quoted message.
-    static void meldDatabaseFout(const wxString& bericht);
     // Prepares a statement and binds the values to its parameters (throws
     // the wrapper's exception; callers catch it).
     wxSQLite3Statement bereidVoor(const wxString& sql, const SQLite3Waarden& waarden);

@@ -7,6 +7,7 @@
 #include <wx/progdlg.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/exportBestand.h"
 #include "toepassing/sorvek.h"
@@ -79,15 +80,16 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
 
     for (int i = 0; i < aantal; ++i) {
         AccountRecord account(accounts[i]);
+        const GeheimeVeldenWisser wisser(account);
         if (uitwisseling::ontsleutelVoorUitvoer(botan, account) != 0) {
             meldAccountFout(_("Decryption failed for this account:"), account);
             wxLogError(_("The export is aborted; nothing was written."));
             return 2;
         }
-        const bool geschreven = uitvoer.schrijf(uitwisseling::maakCSVRij(account, nu));
+        const GeheimeTekst rij(uitwisseling::maakCSVRij(account, nu));
+        const bool geschreven = uitvoer.schrijf(rij.tekst());
         // The clear texts leave memory as soon as they are written.
-        for (int v = 0; v < aantalSleutelvelden; ++v)
-            account.zetSleutelveld(v, wxString(account.geefSleutelveld(v).length(), '*'));
+        account.wisGeheimeVelden();
         if (!geschreven) return 2;
         if (!voortgang->werkBij(i, wxEmptyString)) return 1;
     }

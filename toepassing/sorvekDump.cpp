@@ -10,6 +10,7 @@
 #include <wx/progdlg.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/exportBestand.h"
 #include "toepassing/sorvek.h"
@@ -27,10 +28,6 @@ wxString sleutelVan(const AccountRecord& a) {
            DesktopFunkties::tussenAanhalingstekens(a.login, false);
 }
 
-void wisGeheimen(AccountRecord& a) {
-    for (int v = 0; v < aantalSleutelvelden; ++v)
-        a.zetSleutelveld(v, wxString(a.geefSleutelveld(v).length(), '*'));
-}
 
 }  // namespace
 
@@ -85,6 +82,7 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
 
         for (int i = 0; i < aantal; ++i) {
             AccountRecord account(accounts[i]);
+            const GeheimeVeldenWisser wisser(account);
             if (uitwisseling::ontsleutelVoorUitvoer(botan, account) != 0) {
                 meldAccountFout(_("Decryption failed for this account:"), account);
                 wxLogError(_("The export is aborted; nothing was written."));
@@ -93,9 +91,11 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
             bool geschreven = true;
             if (!uitwisseling::isDumpbaar(account))
                 onschrijfbaar.Add(sleutelVan(account));
-            else if (onschrijfbaar.empty())
-                geschreven = uitvoer.schrijf(uitwisseling::maakDumpIngave(account, naam, i + 1, nu));
-            wisGeheimen(account);
+            else if (onschrijfbaar.empty()) {
+                const GeheimeTekst ingave(uitwisseling::maakDumpIngave(account, naam, i + 1, nu));
+                geschreven = uitvoer.schrijf(ingave.tekst());
+            }
+            account.wisGeheimeVelden();
             if (!geschreven) return 2;
             if (!voortgang->werkBij(i, wxEmptyString)) return 1;
         }

@@ -80,7 +80,7 @@ wxArrayString Sorvek::leesLogboekRegels(const wxString& sql, const SQLite3Waarde
             regels.Add(maakLogboekRegel(rijen, sleutelVerzameling, sleutelLabel, sleutelLogin));
     } catch (const wxSQLite3Exception& e) {
         // Reported; the viewer gets no lines for the failed query.
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         regels.Clear();
     }
     return regels;

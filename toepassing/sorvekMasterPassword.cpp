@@ -9,13 +9,13 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/sorvekSchema.h"
 
 namespace {
 
-constexpr int maximumPogingen = 5;
 const char* const botanHashSleutel = "/Configuratie/Botan/HashedPWD";
 
 // A bcrypt hash of the password; empty after a reported failure (a password
@@ -32,20 +32,23 @@ wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan
 
 }  // namespace
 
+wxString Sorvek::geefMasterPasswordVraag(int fouten) {
+    if (fouten == 0) return _("What is the master password for accessing your data?");
+    return wxString::Format(
+        _("What is the master password for accessing your data (%d attempts remaining) ?"),
+        maximumPogingen - fouten);
+}
+
 int Sorvek::vraagMasterPassword() {
     wxWindow* ouder = geefHoofdVenster();
     for (int fout = 0; fout < maximumPogingen;) {
-        const wxString vraag =
-            fout == 0 ? _("What is the master password for accessing your data?")
-                      : wxString::Format(_("What is the master password for accessing your data "
-                                           "(%d attempts remaining) ?"),
-                                         maximumPogingen - fout);
-        wxString wachtwoord;
+        const wxString vraag = geefMasterPasswordVraag(fout);
+        GeheimeTekst wachtwoord;
         const int antwoord = SorvekDialogen::huidige().wachtwoordInvoer(
-            ouder, vraag, wxGetPasswordFromUserPromptStr, wachtwoord);
+            ouder, vraag, wxGetPasswordFromUserPromptStr, wachtwoord.tekst());
         if (antwoord != wxID_OK) return 2;
-        const bool juist = botan.controleerWachtwoord(wachtwoord) == 0;
-        wachtwoord.assign(wachtwoord.length(), '*');
+        const bool juist = botan.controleerWachtwoord(wachtwoord.tekst()) == 0;
+        wachtwoord.wis();
         if (juist) return 0;
 
         const int opnieuw = DesktopVragen::huidige().berichtVenster(
@@ -83,17 +86,15 @@ int Sorvek::bewaarHashInDatabase(const wxString& hash) {
     return alsEenheid("sorvekHash", [&] {
         try {
             const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
-            wxSQLite3Statement bijwerken = PrepareStatement(
+            wxSQLite3Statement bijwerken = bereidVoor(
                 "update " + tabelInformatie +
-                " set sleutelhash=? where sleutelhash is null or sleutelhash==''");
-            bijwerken.Bind(1, hash);
+                    " set sleutelhash=? where sleutelhash is null or sleutelhash==''",
+                {hash});
             if (bijwerken.ExecuteUpdate() == 0 && geefAantalRijen(tabelInformatie) == 0) {
-                wxSQLite3Statement invoegen = PrepareStatement(
+                wxSQLite3Statement invoegen = bereidVoor(
                     "insert into " + tabelInformatie +
-                    " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)");
-                invoegen.Bind(1, hash);
-                invoegen.Bind(2, vandaag);
-                invoegen.Bind(3, vandaag);
+                        " (sleutelhash,aanmaakdatum,laatsteopeningdatum) values (?,?,?)",
+                    {hash, vandaag, vandaag});
                 invoegen.ExecuteUpdate();
             }
         } catch (const wxSQLite3Exception& e) {
@@ -145,7 +146,10 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     for (int i = 0; i < n; ++i) {
         AccountRecord kopie(opgeslagen[i]);
         const int resultaat = herversleutel(botan, nieuw, kopie);
-        if (resultaat != 0) return resultaat;
+        if (resultaat != 0) {
+            kopie.wisGeheimeVelden();  // it may hold decrypted fields
+            return resultaat;
+        }
         omgezet.Add(kopie);
         if (!voortgang->werkBij(i + 1, wxEmptyString)) {
             wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
@@ -164,11 +168,9 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         try {
             const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
             wxSQLite3Statement opdracht =
-                PrepareStatement("update " + tabelInformatie +
-                                 " set sleutelhash=?,aanmaakdatum=?,laatsteopeningdatum=?");
-            opdracht.Bind(1, hash);
-            opdracht.Bind(2, vandaag);
-            opdracht.Bind(3, vandaag);
+                bereidVoor("update " + tabelInformatie +
+                               " set sleutelhash=?,aanmaakdatum=?,laatsteopeningdatum=?",
+                           {hash, vandaag, vandaag});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -212,7 +214,7 @@ bool Sorvek::leesDatabaseHash(wxString& hash) {
         wxSQLite3ResultSet rijen = ExecuteQuery(sql);
         if (rijen.NextRow()) hash = rijen.GetString(0);
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         return false;
     }
     return true;

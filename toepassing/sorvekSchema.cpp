@@ -94,10 +94,8 @@ int Sorvek::startDatabase() {
         executeUpdate(maakInformatie, -1);
         try {
             const wxString vandaag = wxDateTime::Today().Format("%Y-%m-%d");
-            wxSQLite3Statement opdracht = PrepareStatement(vulInformatie);
-            opdracht.Bind(1, botan.geefWachtwoordHash());
-            opdracht.Bind(2, vandaag);
-            opdracht.Bind(3, vandaag);
+            wxSQLite3Statement opdracht =
+                bereidVoor(vulInformatie, {botan.geefWachtwoordHash(), vandaag, vandaag});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {

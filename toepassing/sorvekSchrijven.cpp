@@ -12,25 +12,17 @@ using DesktopFunkties::tussenAanhalingstekens;
 
 namespace {
 
-void bindDatum(wxSQLite3Statement& opdracht, int index, const wxDateTime& datum) {
-    if (datum.IsValid())
-        opdracht.Bind(index, datum.Format("%Y-%m-%d"));
-    else
-        opdracht.BindNull(index);
-}
-
 // An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
-// commentaar,datum) as placeholders 1 to 8.
-void bindAccount(wxSQLite3Statement& opdracht, int verzamelingId, const AccountRecord& a,
-                 const wxDateTime& datum) {
-    opdracht.Bind(1, verzamelingId);
-    opdracht.Bind(2, a.label);
-    opdracht.Bind(3, a.login);
-    opdracht.Bind(4, a.geefSleutelveld(0));
-    opdracht.Bind(5, a.geefSleutelveld(1));
-    opdracht.Bind(6, a.url);
-    opdracht.Bind(7, a.commentaar);
-    bindDatum(opdracht, 8, datum);
+// commentaar,datum) as the values of placeholders 1 to 8.
+SQLite3Waarden accountWaarden(int verzamelingId, const AccountRecord& a, const wxDateTime& datum) {
+    return {verzamelingId,
+            a.label,
+            a.login,
+            a.geefSleutelveld(0),
+            a.geefSleutelveld(1),
+            a.url,
+            a.commentaar,
+            datum.IsValid() ? SQLite3Waarde(datum.Format("%Y-%m-%d")) : SQLite3Waarde::leeg()};
 }
 
 wxString sleutelTekst(const AccountRecord& a) { return tussenAanhalingstekens(a.label + ":" + a.login, false); }
@@ -85,7 +77,7 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
     try {
         ExecuteUpdate("savepoint " + naam);
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         return 2;
     }
     const int resultaat = werk();
@@ -93,7 +85,7 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
         if (resultaat != 0) ExecuteUpdate("rollback to " + naam);
         ExecuteUpdate("release " + naam);
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         return resultaat != 0 ? resultaat : 2;
     }
     return resultaat;
@@ -114,7 +106,7 @@ int Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
         wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
         return rijen.NextRow() ? rijen.GetInt(0) : -1;
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         return -1;
     }
 }
@@ -139,7 +131,7 @@ wxArrayString Sorvek::geefVerzamelingNamen() {
         wxSQLite3ResultSet rijen = ExecuteQuery(sql);
         while (rijen.NextRow()) namen.Add(rijen.GetString(0));
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         namen.Clear();
     }
     return namen;
@@ -177,8 +169,7 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
     }
     const int resultaat = schrijfAlsEenheid([&] {
         try {
-            wxSQLite3Statement opdracht = PrepareStatement(sql);
-            bindAccount(opdracht, id, a, a.datum);
+            wxSQLite3Statement opdracht = bereidVoor(sql, accountWaarden(id, a, a.datum));
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -209,11 +200,9 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
         return 2;
     }
     try {
-        wxSQLite3Statement opdracht = PrepareStatement(sql);
-        bindAccount(opdracht, nieuwId, nieuw, datum);
-        opdracht.Bind(9, oudId);
-        opdracht.Bind(10, oud.label);
-        opdracht.Bind(11, oud.login);
+        SQLite3Waarden waarden = accountWaarden(nieuwId, nieuw, datum);
+        waarden.insert(waarden.end(), {oudId, oud.label, oud.login});
+        wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         const int veranderd = opdracht.ExecuteUpdate();
         opdracht.Finalize();
         if (veranderd != 1) {
@@ -300,7 +289,7 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
                 return 2;
             }
         } catch (const wxSQLite3Exception& e) {
-            meldDatabaseFout(e.GetMessage());
+            meldFout(e);
             return 2;
         }
         return doeLogMelding(_("An account was deleted from collection") +
@@ -330,7 +319,7 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
-            meldDatabaseFout(e.GetMessage());
+            meldFout(e);
             return 2;
         }
         return doeLogMelding(
@@ -354,10 +343,8 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
     }
     const int resultaat = schrijfAlsEenheid([&] {
         try {
-            wxSQLite3Statement opdracht = PrepareStatement(sql);
-            opdracht.Bind(1, verzameling.naam);
-            opdracht.Bind(2, verzameling.beschrijving);
-            opdracht.Bind(3, id);
+            wxSQLite3Statement opdracht =
+                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving, id});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -382,17 +369,15 @@ int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
     const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement accounts =
-                PrepareStatement("delete from " + tabelAccounts + " where verzameling==?");
-            accounts.Bind(1, id);
+                bereidVoor("delete from " + tabelAccounts + " where verzameling==?", {id});
             accounts.ExecuteUpdate();
             accounts.Finalize();
             wxSQLite3Statement opdracht =
-                PrepareStatement("delete from " + tabelVerzamelingen + " where id==?");
-            opdracht.Bind(1, id);
+                bereidVoor("delete from " + tabelVerzamelingen + " where id==?", {id});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
-            meldDatabaseFout(e.GetMessage());
+            meldFout(e);
             return 2;
         }
         return doeLogMelding(

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 
 void Sorvek::meldAccountFout(const wxString& kop, const AccountRecord& account) {
@@ -17,12 +18,15 @@ int Sorvek::versleutel(AccountRecord& account) { return versleutelMet(botan, acc
 int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     int resultaat = 0;
     for (int i = 0; i < aantalSleutelvelden; ++i) {
-        const wxString versleuteld = cijfer.Encrypt(account.geefSleutelveld(i));
+        const wxString versleuteld = cijfer.Encrypt(account.sleutelvelden[i]);
+        Geheim::wisTekst(account.sleutelvelden[i]);
         account.zetSleutelveld(i, versleuteld);
         if (versleuteld == _("Encryption FAILED")) resultaat = 2;
     }
     if (account.isCommentaarVersleuteld()) {
-        account.commentaar = cijfer.Encrypt(wxString(account.commentaar));
+        const wxString versleuteld = cijfer.Encrypt(account.commentaar);
+        Geheim::wisTekst(account.commentaar);
+        account.commentaar = versleuteld;
         if (account.commentaar == _("Encryption FAILED")) resultaat = 2;
     }
     if (resultaat == 2) meldAccountFout(_("Encryption failed for this account:"), account);
@@ -52,19 +56,20 @@ int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     int resultaat = 5;
     // Exactly the encrypted text comes back: a password keeps its own
     // trailing blanks and remarks do not grow a line feed per round trip.
-    auto ontsleutelItem = [&](const wxString& blok) {
-        wxString tekst;
-        if (cijfer.ontsleutelExact(blok, tekst) != 0) {
+    // The decrypted text goes straight into the field; the work copy is wiped.
+    auto ontsleutelItem = [&](wxString& veld) {
+        GeheimeTekst tekst;
+        if (cijfer.ontsleutelExact(veld, tekst.tekst()) != 0) {
             resultaat = 2;
-            return wxString(_("Decryption FAILED"));
+            veld = _("Decryption FAILED");
+            return;
         }
         if (resultaat == 5) resultaat = 0;
-        return tekst;
+        veld = tekst.tekst();
     };
     for (int i = 0; i < aantalSleutelvelden; ++i)
-        if (account.isSleutelveldIngevuld(i))
-            account.zetSleutelveld(i, ontsleutelItem(account.geefSleutelveld(i)));
-    if (account.isCommentaarVersleuteld()) account.commentaar = ontsleutelItem(account.commentaar);
+        if (account.isSleutelveldIngevuld(i)) ontsleutelItem(account.sleutelvelden[i]);
+    if (account.isCommentaarVersleuteld()) ontsleutelItem(account.commentaar);
 
     if (resultaat == 2) meldAccountFout(_("Decryption failed for this account:"), account);
     return resultaat;
@@ -74,6 +79,7 @@ wxArrayShort Sorvek::vergelijkSleutelvelden(const AccountRecord& eerste,
                                             const AccountRecord& tweede) {
     wxArrayShort gelijk;
     AccountRecord a(eerste), b(tweede);
+    const GeheimeVeldenWisser wisA(a), wisB(b);
     if (ontsleutel(a) != 0) return gelijk;
     ontsleutel(b);
     for (int i = 0; i < aantalSleutelvelden; ++i)

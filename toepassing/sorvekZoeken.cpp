@@ -12,11 +12,6 @@
 #include "toepassing/sorvekSchema.h"
 #include "toepassing/versleuteldBlok.h"
 
-void Sorvek::meldDatabaseFout(const wxString& bericht) {
-    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") +
-                                   DesktopFunkties::tussenAanhalingstekens(bericht, true));
-}
-
 wxSQLite3Statement Sorvek::bereidVoor(const wxString& sql, const SQLite3Waarden& waarden) {
     wxSQLite3Statement opdracht = PrepareStatement(sql);
     bindWaarden(opdracht, waarden);
@@ -33,7 +28,7 @@ int Sorvek::leesAccountsUit(const wxString& sql, const SQLite3Waarden& waarden,
         queryResultaat.Finalize();
         return 0;
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         queryResultaat.Finalize();
         resultaat.Clear();
         return 2;
@@ -105,7 +100,7 @@ int Sorvek::zoekAccounts(int criteria, const wxString& verzameling, const wxStri
         voegAccountsToe(rijen, resultaat);
         return 0;
     } catch (const wxSQLite3Exception& e) {
-        meldDatabaseFout(e.GetMessage());
+        meldFout(e);
         resultaat.Clear();
         return 2;
     }

@@ -3,7 +3,8 @@
 #include <wx/strconv.h>
 
 #include <cstring>
-#include <string.h>
+
+#include "desktop/support/geheim.h"
 
 const char* const AnsiCodePagina::standaardNaam = "windows-1252";
 
@@ -30,10 +31,7 @@ int naar1252(wxUint32 c) {
     return -1;
 }
 
-void wisGeheugen(std::string& s) {
-    if (!s.empty()) explicit_bzero(&s[0], s.size());
-    s.clear();
-}
+using Geheim::wisBytes;
 
 bool isGetal(const wxString& s) {
     if (s.empty()) return false;
@@ -71,13 +69,13 @@ AnsiCodePagina::~AnsiCodePagina() = default;
 bool AnsiCodePagina::isGeldig() const { return ingebouwd1252 || conv != nullptr; }
 
 bool AnsiCodePagina::naarBytes(const wxString& tekst, std::string& bytes) const {
-    wisGeheugen(bytes);
+    wisBytes(bytes);
     if (ingebouwd1252) {
         bytes.reserve(tekst.length());
         for (wxUniChar c : tekst) {
             const int b = naar1252(c.GetValue());
             if (b < 0) {
-                wisGeheugen(bytes);
+                wisBytes(bytes);
                 return false;
             }
             bytes.push_back(char(b));
@@ -91,15 +89,16 @@ bool AnsiCodePagina::naarBytes(const wxString& tekst, std::string& bytes) const 
     if (n == wxCONV_FAILED) return false;
     bytes.resize(n);
     if (conv->FromWChar(&bytes[0], n, bron, tekst.length()) == wxCONV_FAILED) {
-        wisGeheugen(bytes);
+        wisBytes(bytes);
         return false;
     }
     // A converter may put a substitute or a look-alike in place of a
     // character it cannot hold: only a text that comes back unchanged counts.
     wxString terug;
     const bool gelijk = naarTekst(bytes, terug) && terug == tekst;
+    Geheim::wisTekst(terug);
     if (!gelijk) {
-        wisGeheugen(bytes);
+        wisBytes(bytes);
         return false;
     }
     return true;
@@ -130,8 +129,8 @@ bool AnsiCodePagina::naarTekst(const char* bytes, size_t lengte, wxString& tekst
         gelijk = conv->FromWChar(&terug[0], m, bron, tekst.length()) != wxCONV_FAILED &&
                  std::memcmp(terug.data(), bytes, lengte) == 0;
     }
-    wisGeheugen(terug);
-    explicit_bzero(doel.data(), n * sizeof(wchar_t));
+    wisBytes(terug);
+    wisBytes(doel.data(), n * sizeof(wchar_t));
     if (!gelijk) tekst.clear();
     return gelijk;
 }

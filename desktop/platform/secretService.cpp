@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "desktop/support/geheim.h"
+
 namespace SorvekPlatform {
 
 namespace {
@@ -72,9 +74,11 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
     // At most one entry per service: drop one stored for another user.
     if (!verwijder(dienstNaam, foutTekst)) return false;
 
-    std::string bytes = geheim.utf8_string();
-    SecretValue* waarde = secret_value_new(bytes.data(), static_cast<gssize>(bytes.size()), "text/plain");
-    std::memset(bytes.data(), 0, bytes.size());
+    GeheimeBytes bytes;
+    bytes.bytes() = geheim.utf8_string();
+    SecretValue* waarde =
+        secret_value_new(bytes.bytes().data(), static_cast<gssize>(bytes.bytes().size()), "text/plain");
+    bytes.wis();
     Kenmerken kenmerken(dienstNaam, &gebruiker);
     GError* fout = nullptr;
     const gboolean ok = secret_service_store_sync(dienst, schema(), kenmerken.geef(),

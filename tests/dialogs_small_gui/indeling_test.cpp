@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "../dialogs_gui/dialoog_hulp.h"
+#include "dialoog_hulp.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 
 using namespace dialoogtest;

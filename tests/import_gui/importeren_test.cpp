@@ -8,7 +8,7 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 
-#include "../accounts_gui/account_hulp.h"
+#include "account_hulp.h"
 #include "geschreven_dialogen.h"
 #include "toepassing/vensters/importeerCSVBestand.h"
 #include "toepassing/vensters/kolomTypeMap.h"

@@ -5,7 +5,7 @@
 #include <wx/listbox.h>
 #include <wx/srchctrl.h>
 
-#include "../verzamelingen_gui/omgeving.h"
+#include "opdracht_omgeving.h"
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
 
 using namespace verzamelingtest;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "omgeving.h"
+#include "opdracht_omgeving.h"
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
 
 using namespace verzamelingtest;

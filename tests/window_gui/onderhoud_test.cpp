@@ -374,7 +374,7 @@ TEST_F(OnderhoudTest, OptionsAreSavedAndDoWhatTheirMarksSay) {
     EXPECT_FALSE(app->isSecretStoreToegestaan());
     EXPECT_EQ(leesConfiguratie("/Gebruikersinstellingen/GebruikSecretStoreToegangToegestaan"), "0");
     wxUpdateUIEvent merk(ID_GEBRUIKSECRETSTORE);
-    venster->OnGebruikSecretStoreIDUpdate(merk);
+    venster->OnOpdrachtUpdate(merk);
     EXPECT_FALSE(merk.GetChecked());
     vergrendelEnOntgrendelMet(meesterWachtwoord);
     EXPECT_TRUE(venster->isOntgrendeld());

@@ -1,11 +1,17 @@
 // The enabling rules: a table of window states, each with the ids that must
-// be enabled in it written out by hand.
+// be enabled in it written out by hand; and the real window, whose menu
+// items and buttons must follow the same rules after an update pass in each
+// of those states.
 #include <gtest/gtest.h>
 
+#include <wx/menu.h>
+
 #include <set>
+#include <vector>
 
 #include "toepassing/vensters/sorvekVenster.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
+#include "venster_omgeving.h"
 
 using namespace sorvekvenster;
 
@@ -53,10 +59,8 @@ struct Geval {
     std::set<int> verwacht;
 };
 
-}  // namespace
-
-TEST(Regels, EnabledCommandsPerWindowState) {
-    const Geval gevallen[] = {
+const std::vector<Geval>& gevallen() {
+    static const std::vector<Geval> alle = {
         {"no database, locked", toestand({}),
          {ALTIJD, wxID_EXIT, wxID_NEW, ID_SORVEKTEMPDB, wxID_OPEN, ID_OPENDBSLECHTSLEZEN, wxID_FILE1, wxID_FILE9}},
         {"no database, still unlocked after a close: no account or safe-mode command", toestand({&T::ontgrendeld}),
@@ -134,7 +138,48 @@ TEST(Regels, EnabledCommandsPerWindowState) {
           ID_VERZAMELINGENLIJST, ID_KOPIEERLOGIN, ID_KOPIEERWACHTWOORD, ID_KOPIEERSLEUTELVELD2,
           ID_KOPIEERGEHELEACCOUNT, ID_TOONKOMMENTAAR, ID_TOONWACHTWOORDEN}},
     };
-    for (const Geval& g : gevallen) EXPECT_EQ(ingeschakeld(g.toestand), g.verwacht) << g.naam;
+    return alle;
+}
+
+}  // namespace
+
+TEST(Regels, EnabledCommandsPerWindowState) {
+    for (const Geval& g : gevallen()) EXPECT_EQ(ingeschakeld(g.toestand), g.verwacht) << g.naam;
+}
+
+// Every menu item and button of the real window, after one update pass in
+// each state, is enabled exactly where the rules say: an id without its
+// update-UI row, or a row on the wrong id, shows here.
+class RegelsVenster : public venstertest::VensterTest {};
+
+TEST_F(RegelsVenster, MenusAndButtonsFollowTheRulesInEveryState) {
+    // One file in the history, so its menu item takes part.
+    sorvektest::schrijfConfiguratie("/Operationeel/GekozenBestanden/file1", pad("eerder.dbso"));
+    bouwVenster();
+    std::set<int> gezien;
+    for (const Geval& g : gevallen()) {
+        venster->vasteToestand = g.toestand;
+        venster->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (int id : alleIds) {
+            const bool verwacht = SorvekVenster::isIngeschakeld(id, g.toestand);
+            if (wxMenuItem* item = venster->menuBalk->FindItem(id)) {
+                gezien.insert(id);
+                EXPECT_EQ(item->IsEnabled(), verwacht) << g.naam << ": menu item " << id;
+            }
+            if (wxWindow* knop = venster->FindWindow(id)) {
+                gezien.insert(id);
+                EXPECT_EQ(knop->IsEnabled(), verwacht) << g.naam << ": control " << id;
+            }
+        }
+    }
+    venster->vasteToestand.reset();
+    // Every id of the table is on the window somewhere (wxID_FILE9 only with
+    // nine files in the history).
+    for (int id : alleIds) {
+        if (id != wxID_FILE9) {
+            EXPECT_TRUE(gezien.count(id)) << "id " << id << " has no menu item or control";
+        }
+    }
 }
 
 TEST(Regels, WebAddressTestOnTheShownUrlCell) {

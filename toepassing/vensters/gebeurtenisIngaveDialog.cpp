@@ -4,6 +4,7 @@
 #include "desktop/h/desktopKlembord.h"
 #include "passwordgenerator/wachtwoordGenerator.h"
 #include "desktop/support/aftelTeller.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/ingaveAfbeeldingen.h"
 
@@ -100,12 +101,7 @@ wxString geenVerzamelingTekst() { return _("choice 1"); }
 class WerkBuffer {
 public:
     explicit WerkBuffer(size_t grootte) : data(new (std::nothrow) char[grootte]()), lengte(grootte) {}
-    ~WerkBuffer() {
-        if (data) {
-            volatile char* p = data.get();
-            for (size_t i = 0; i < lengte; ++i) p[i] = 0;
-        }
-    }
+    ~WerkBuffer() { Geheim::wisBytes(data.get(), lengte); }
     WerkBuffer(const WerkBuffer&) = delete;
     WerkBuffer& operator=(const WerkBuffer&) = delete;
     char* get() { return data.get(); }
@@ -775,9 +771,9 @@ void GebeurtenisIngaveDialog::genereer() {
         if (lengte != -1) break;
         wxLogWarning("%s", _("Password generation error. Trying again, please wait."));
     }
-    const wxString tekst = wxString::FromAscii(wachtwoord.get());
-    gegenereerdWachtwoord->SetValue(tekst);
-    lengteLabel->SetLabel(_("Length") + ":" + DesktopFunkties::geheelGetalNaarTekst(int32_t(tekst.length())));
+    const GeheimeTekst tekst(wxString::FromAscii(wachtwoord.get()));
+    gegenereerdWachtwoord->SetValue(tekst.tekst());
+    lengteLabel->SetLabel(_("Length") + ":" + DesktopFunkties::geheelGetalNaarTekst(int32_t(tekst.tekst().length())));
 }
 
 void GebeurtenisIngaveDialog::OnMinLengteGewijzigd(wxSpinEvent&) {

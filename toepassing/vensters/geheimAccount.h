@@ -3,8 +3,8 @@
 // the holder goes.
 #pragma once
 
+#include "desktop/support/geheim.h"
 #include "toepassing/accountRecord.h"
-#include "toepassing/vensters/wisGeheim.h"
 
 namespace sorvekvenster {
 
@@ -14,10 +14,7 @@ struct GeheimAccount {
     explicit GeheimAccount(const AccountRecord& a) : account(a) {}
     GeheimAccount(const GeheimAccount&) = delete;
     GeheimAccount& operator=(const GeheimAccount&) = delete;
-    ~GeheimAccount() {
-        for (size_t i = 0; i < account.sleutelvelden.GetCount(); ++i) wisGeheim(account.sleutelvelden[i]);
-        if (account.isCommentaarVersleuteld()) wisGeheim(account.commentaar);
-    }
+    ~GeheimAccount() { account.wisGeheimeVelden(); }
 };
 
 }  // namespace sorvekvenster

@@ -6,7 +6,7 @@
 #include <wx/settings.h>
 
 #include "toepassing/sorvek.h"
-#include "toepassing/vensters/wisGeheim.h"
+#include "desktop/support/geheim.h"
 
 const wxString SorvekListCtrl::masker = "**********";
 
@@ -86,11 +86,11 @@ void SorvekListCtrl::zetOnthuldeRij(int vlag, long rij) {
 
 void SorvekListCtrl::verbergOnthuldeKopie() {
     for (int i = 0; i < aantalSleutelvelden; ++i) {
-        sorvekvenster::wisGeheim(onthuldeKopie.sleutelvelden[i]);
+        Geheim::wisTekst(onthuldeKopie.sleutelvelden[i]);
         onthuldeKopie.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
     }
     // Decrypted remarks are secret as well; plain ones are only a copy.
-    if (onthuldeKopie.isCommentaarVersleuteld()) sorvekvenster::wisGeheim(onthuldeKopie.commentaar);
+    if (onthuldeKopie.isCommentaarVersleuteld()) Geheim::wisTekst(onthuldeKopie.commentaar);
 }
 
 void SorvekListCtrl::ontsleutelOnthuldeRij() {
@@ -133,7 +133,7 @@ void SorvekListCtrl::pasKolommenAan() {
         for (long rij = eerste; rij < laatste; ++rij) {
             wxString cel = OnGetItemText(rij, k);
             breedte = std::max(breedte, GetTextExtent(cel).x);
-            sorvekvenster::wisGeheim(cel);
+            Geheim::wisTekst(cel);
         }
         natuurlijkeBreedtes[k] = breedte + marge;
     }

@@ -140,7 +140,6 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     bestandsGeschiedenis.Load(*configuratie);
     bestandsGeschiedenis.UseMenu(bestandMenu);
     Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
-    Bind(wxEVT_UPDATE_UI, &SorvekVenster::OnGeenDatabaseUpdate, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
     maakVBS();
 

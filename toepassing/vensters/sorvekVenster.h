@@ -108,7 +108,6 @@ public:
     void OnCommitDatabaseIDClick(wxCommandEvent& event);
     void OnCommitIDClick(wxCommandEvent& event);
     void OnVeiligModeIDClick(wxCommandEvent& event);
-    void OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event);
     // Ends safe mode before anything that closes or replaces the database
     // (close, the read-only switch, a version-control update): asks whether
     // to keep the safe-mode changes, then releases the savepoint (Yes) or
@@ -220,29 +219,11 @@ public:
     int toonImportDialoog(ImporteerCSVBestand& dialoog);
     std::function<int(ImporteerCSVBestand&)> importDialoogVervanger;
 
-    // Enabling rules (sorvekVensterRegels.cpp).
-    void OnDatabaseOpenUpdate(wxUpdateUIEvent& event);
-    void OnGeenDatabaseUpdate(wxUpdateUIEvent& event);
-    void OnOntgrendeldUpdate(wxUpdateUIEvent& event);
-    void OnUndoUpdate(wxUpdateUIEvent& event);
-    void OnExitUpdate(wxUpdateUIEvent& event);
-    void OnAddUpdate(wxUpdateUIEvent& event);
-    void OnBewerkAccountIDUpdate(wxUpdateUIEvent& event);
-    void OnDeleteUpdate(wxUpdateUIEvent& event);
-    void OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event);
-    void OnKopieerLoginIDUpdate(wxUpdateUIEvent& event);
-    void OnToonKommentaarIDUpdate(wxUpdateUIEvent& event);
-    void OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event);
-    void OnOpenURLIDUpdate(wxUpdateUIEvent& event);
-    void OnClearUpdate(wxUpdateUIEvent& event);
-    void OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event);
-    void OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event);
-    void OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event);
-    void OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event);
-    void OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event);
-    void OnVeiligModeIDUpdate(wxUpdateUIEvent& event);
-    void OnVBSActiefUpdate(wxUpdateUIEvent& event);
-    void OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event);
+    // Enabling rules (sorvekVensterRegels.cpp). The one update-UI handler of
+    // every menu item, tool and button: enabled as isIngeschakeld says for
+    // the window's state (the reveal button's label and the credential-store
+    // mark follow the state as well).
+    void OnOpdrachtUpdate(wxUpdateUIEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
 
     // The window's state as the enabling rules read it.
@@ -260,7 +241,8 @@ public:
         bool versiebeheer = false;
         wxString urlCel;  // the selected row's URL cell as the list shows it
     };
-    Toestand geefToestand() const;
+    // Virtual so that the tests can set a state for an update pass.
+    virtual Toestand geefToestand() const;
     // Whether the command of an id is enabled in a state (the rule of its
     // update-UI handler); ids without a rule are always enabled.
     static bool isIngeschakeld(int id, const Toestand& t);

@@ -74,7 +74,7 @@ void SorvekVenster::OnKopieerGeheleAccountNaarKlembordIDClick(wxCommandEvent& ev
     }
     wxString tekst = geheim.account.geefDumpTekst();
     const int resultaat = VensterDiensten::huidige().naarKlembord(tekst);
-    sorvekvenster::wisGeheim(tekst);
+    Geheim::wisTekst(tekst);
     if (resultaat != 0) {
         wxLogWarning("%s", _("Could not paste this account to the clipboard."));
         return;

@@ -24,22 +24,15 @@
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
-#include "toepassing/vensters/wisGeheim.h"
-
-using sorvekvenster::wisGeheim;
+#include "desktop/support/geheim.h"
 
 namespace {
 
 const wxColour statusBlauw(0, 50, 225);
 
-// Holds the texts of one dialog round and overwrites them when they go.
+// The texts of one dialog round, overwritten when they go.
 struct Geheimen {
-    wxString huidig, nieuw, herhaling;
-    ~Geheimen() {
-        wisGeheim(huidig);
-        wisGeheim(nieuw);
-        wisGeheim(herhaling);
-    }
+    GeheimeTekst huidig, nieuw, herhaling;
 };
 
 // A private folder (0700) for the plain copy of a protected backup; it and
@@ -79,28 +72,28 @@ void SorvekVenster::veranderHoofdWachtwoord() {
 
     Geheimen g;
     if (!vraagWachtwoord(_("What is the current master password for accessing your data?"), "Enter Password",
-                         WachtwoordVragen::wachtwoordDialoog, g.huidig))
+                         WachtwoordVragen::wachtwoordDialoog, g.huidig.tekst()))
         return;
-    if (app->geefBotan().controleerWachtwoord(g.huidig) != 0) {
+    if (app->geefBotan().controleerWachtwoord(g.huidig.tekst()) != 0) {
         wxLogError("%s", _("The entered password does not match the master password. Aborting."));
         return;
     }
     if (!vraagWachtwoord(_("Please provide a new master password here:"),
-                         _("A master password for protecting your database"), WachtwoordVragen::tekstDialoog, g.nieuw))
+                         _("A master password for protecting your database"), WachtwoordVragen::tekstDialoog, g.nieuw.tekst()))
         return;
-    if (g.nieuw == g.huidig) {
+    if (g.nieuw.tekst() == g.huidig.tekst()) {
         wxLogError("%s", _("The new password matches the old password. Aborting."));
         return;
     }
     if (!vraagWachtwoord(_("Please provide the new master password again"), "Input Text",
-                         WachtwoordVragen::tekstDialoog, g.herhaling))
+                         WachtwoordVragen::tekstDialoog, g.herhaling.tekst()))
         return;
-    if (g.herhaling != g.nieuw) {
+    if (g.herhaling.tekst() != g.nieuw.tekst()) {
         wxLogError("%s", _("The two passwords do not match."));
         return;
     }
 
-    const int resultaat = app->veranderMasterPassword(g.nieuw);
+    const int resultaat = app->veranderMasterPassword(g.nieuw.tekst());
     if (resultaat == 1) return;  // aborted: nothing changed, reported by the store
     if (resultaat != 0) {
         // The store changed nothing: the old password stays in force for the
@@ -111,7 +104,7 @@ void SorvekVenster::veranderHoofdWachtwoord() {
     }
     // The change is committed: now the file splitter follows the new
     // password as well.
-    maakVersnipperaar(g.nieuw);
+    maakVersnipperaar(g.nieuw.tekst());
     const wxString klaar = _("The new master password is initialized and ready for usage.");
     app->doeLogMelding(klaar, true);
     wxLogMessage("%s", _("All accounts were re-encrypted with the new master password."));
@@ -202,6 +195,7 @@ int SorvekVenster::maakDatabaseSchoon() {
             nieuw.Add(kopie);
         else {
             mislukt = true;
+            kopie.wisGeheimeVelden();  // it may hold decrypted fields
             nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
         }
         if (!voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +

@@ -144,57 +144,21 @@ bool SorvekVenster::isIngeschakeld(int id, const Toestand& t) {
     }
 }
 
-void SorvekVenster::OnDatabaseOpenUpdate(wxUpdateUIEvent& event) { event.Enable(databaseOpen(geefToestand())); }
-void SorvekVenster::OnGeenDatabaseUpdate(wxUpdateUIEvent& event) { event.Enable(geenDatabase(geefToestand())); }
-void SorvekVenster::OnOntgrendeldUpdate(wxUpdateUIEvent& event) { event.Enable(ontgrendeld(geefToestand())); }
-void SorvekVenster::OnUndoUpdate(wxUpdateUIEvent& event) { event.Enable(undo(geefToestand())); }
-void SorvekVenster::OnExitUpdate(wxUpdateUIEvent& event) { event.Enable(exit(geefToestand())); }
-void SorvekVenster::OnAddUpdate(wxUpdateUIEvent& event) { event.Enable(add(geefToestand())); }
-void SorvekVenster::OnBewerkAccountIDUpdate(wxUpdateUIEvent& event) { event.Enable(bewerkAccount(geefToestand())); }
-void SorvekVenster::OnDeleteUpdate(wxUpdateUIEvent& event) { event.Enable(wijzigRijen(geefToestand())); }
-void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(wijzigRijen(geefToestand()));
-}
-void SorvekVenster::OnKopieerLoginIDUpdate(wxUpdateUIEvent& event) { event.Enable(kopieer(geefToestand())); }
-void SorvekVenster::OnToonKommentaarIDUpdate(wxUpdateUIEvent& event) { event.Enable(eenRij(geefToestand())); }
-
-void SorvekVenster::OnToonWachtwoordenIDUpdate(wxUpdateUIEvent& event) {
+void SorvekVenster::OnOpdrachtUpdate(wxUpdateUIEvent& event) {
     const Toestand t = geefToestand();
-    if (t.ontgrendeld) {
-        const wxString label = toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords");
-        if (toonWachtwoordenKnop->GetLabel() != label) toonWachtwoordenKnop->SetLabel(label);
-    } else
-        toonWachtwoorden.zetUit();
-    event.Enable(eenRij(t));
-}
-
-void SorvekVenster::OnOpenURLIDUpdate(wxUpdateUIEvent& event) { event.Enable(openUrl(geefToestand())); }
-void SorvekVenster::OnClearUpdate(wxUpdateUIEvent& event) { event.Enable(clear(geefToestand())); }
-void SorvekVenster::OnExportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpen(geefToestand()));
-}
-void SorvekVenster::OnVerzamelingenLijstIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpen(geefToestand()));
-}
-void SorvekVenster::OnImportDumpBestandIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldSchrijfbaar(geefToestand()));
-}
-void SorvekVenster::OnMaakSchoonDatabaseIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
-}
-void SorvekVenster::OnVoegToeVerzamelingIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(ontgrendeldOpenSchrijven(geefToestand()));
-}
-void SorvekVenster::OnVeiligModeIDUpdate(wxUpdateUIEvent& event) { event.Enable(veiligMode(geefToestand())); }
-void SorvekVenster::OnSchakelSlechtsLezenIDUpdate(wxUpdateUIEvent& event) {
-    event.Enable(schakelSlechtsLezen(geefToestand()));
-}
-void SorvekVenster::OnVBSActiefUpdate(wxUpdateUIEvent& event) { event.Enable(versiebeheer(geefToestand())); }
-void SorvekVenster::OnGebruikSecretStoreIDUpdate(wxUpdateUIEvent& event) {
-    // The mark follows the application's flag: an empty key ring can switch
-    // the use off behind the menu's back.
-    event.Enable(true);
-    event.Check(app->isSecretStoreToegestaan());
+    const int id = event.GetId();
+    if (id == ID_TOONWACHTWOORDEN) {
+        if (t.ontgrendeld) {
+            const wxString label = toonWachtwoorden.isStand(0) ? _("Show passwords") : _("Hide passwords");
+            if (toonWachtwoordenKnop->GetLabel() != label) toonWachtwoordenKnop->SetLabel(label);
+        } else
+            toonWachtwoorden.zetUit();
+    } else if (id == ID_GEBRUIKSECRETSTORE) {
+        // The mark follows the application's flag: an empty key ring can
+        // switch the use off behind the menu's back.
+        event.Check(app->isSecretStoreToegestaan());
+    }
+    event.Enable(isIngeschakeld(id, t));
 }
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }

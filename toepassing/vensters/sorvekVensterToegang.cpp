@@ -22,19 +22,14 @@
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/toonKommentaarDialoog.h"
-#include "toepassing/vensters/wisGeheim.h"
+#include "desktop/support/geheim.h"
 
 using namespace sorvekvenster;
 
 namespace {
-const int maximumPogingen = 5;
+const int maximumPogingen = Sorvek::maximumPogingen;
 const long vraagStijl = wxYES_NO | wxICON_QUESTION | wxICON_EXCLAMATION | wxCENTRE;
 
-// Holds a copy of the master password and overwrites it when it goes.
-struct Geheim {
-    wxString tekst;
-    ~Geheim() { wisGeheim(tekst); }
-};
 }  // namespace
 
 void SorvekVenster::OnVerkrijgToegangIDClick(wxCommandEvent& event) {
@@ -94,9 +89,8 @@ bool SorvekVenster::databaseWeigert(const wxString& wachtwoord) {
 }
 
 bool SorvekVenster::isBruikbaarWachtwoord(const wxString& wachtwoord) {
-    std::string bytes;
-    const bool bruikbaar = AnsiCodePagina::huidige().naarBytes(wachtwoord, bytes);
-    std::fill(bytes.begin(), bytes.end(), '\0');
+    GeheimeBytes bytes;
+    const bool bruikbaar = AnsiCodePagina::huidige().naarBytes(wachtwoord, bytes.bytes());
     // The cipher reports a password it cannot hold (and makes no hash).
     if (!bruikbaar) app->geefBotan().maakWachtwoordHash(wachtwoord, false);
     return bruikbaar;
@@ -115,19 +109,19 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
     DesktopBotan& botan = app->geefBotan();
     bool nietUitOpslag = true;
     {
-        Geheim opgeslagen;
+        GeheimeTekst opgeslagen;
         const bool toegestaan = app->isSecretStoreToegestaan();
-        opgeslagen.tekst = app->haalUitOSSleutelBibliotheek();
+        opgeslagen.tekst() = app->haalUitOSSleutelBibliotheek();
         // An empty key ring switches the use off; right after the user
         // switched it on again that would undo the choice before the
         // password typed below could be saved.
-        if (opgeslagen.tekst.empty() && secretStoreNetAangezet && toegestaan && !app->isSecretStoreToegestaan())
+        if (opgeslagen.tekst().empty() && secretStoreNetAangezet && toegestaan && !app->isSecretStoreToegestaan())
             app->zetSecretStoreToegestaan(true);
         secretStoreNetAangezet = false;
-        if (!opgeslagen.tekst.empty()) {
-            if (botan.controleerWachtwoord(opgeslagen.tekst) == 0 ||
-                app->neemDatabaseWachtwoordOver(opgeslagen.tekst) == 0) {
-                ontgrendelMet(opgeslagen.tekst);
+        if (!opgeslagen.tekst().empty()) {
+            if (botan.controleerWachtwoord(opgeslagen.tekst()) == 0 ||
+                app->neemDatabaseWachtwoordOver(opgeslagen.tekst()) == 0) {
+                ontgrendelMet(opgeslagen.tekst());
                 controleerDatabaseNaOntgrendelen();
                 return;
             }
@@ -139,22 +133,18 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
 
     int pogingen = 0;  // typed passwords that the user refused to take as the new master password
     for (;;) {
-        const wxString vraag =
-            pogingen == 0 ? _("What is the master password for accessing your data?")
-                          : wxString::Format(_("What is the master password for accessing your data (%d attempts "
-                                               "remaining) ?"),
-                                             maximumPogingen - pogingen);
-        Geheim wachtwoord;
-        if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst)) return;
+        const wxString vraag = Sorvek::geefMasterPasswordVraag(pogingen);
+        GeheimeTekst wachtwoord;
+        if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst())) return;
 
         // A password that fits only the open database is taken as well: the
         // configuration then still holds the hash of a change that never
         // reached the database, or lost the one that did.
-        if (botan.controleerWachtwoord(wachtwoord.tekst) == 0 ||
-            app->neemDatabaseWachtwoordOver(wachtwoord.tekst) == 0) {
-            ontgrendelMet(wachtwoord.tekst);
+        if (botan.controleerWachtwoord(wachtwoord.tekst()) == 0 ||
+            app->neemDatabaseWachtwoordOver(wachtwoord.tekst()) == 0) {
+            ontgrendelMet(wachtwoord.tekst());
             if (app->magSecretStoreGebruiken() && nietUitOpslag &&
-                app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst) == 0)
+                app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst()) == 0)
                 wxLogMessage("%s",
                              _("Your current master password was added to your computer's key management system."));
             controleerDatabaseNaOntgrendelen();
@@ -168,8 +158,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         if (antwoord == wxID_YES) {
             // A new master password must still fit the open database; one it
             // refuses replaces nothing and counts as a refusal.
-            if (!databaseWeigert(wachtwoord.tekst)) {
-                if (!neemNieuwMasterPassword(wachtwoord.tekst)) return;
+            if (!databaseWeigert(wachtwoord.tekst())) {
+                if (!neemNieuwMasterPassword(wachtwoord.tekst())) return;
                 controleerDatabaseNaOntgrendelen();
                 break;
             }
@@ -235,28 +225,28 @@ void SorvekVenster::eersteGebruik() {
                             _("Each time you start this application, the password must be provided before you gain "
                               "access to the accounts information.\n\n") +
                             _("You will NOT be able to retrieve your data without it later.....");
-    Geheim eerste, tweede;
+    GeheimeTekst eerste, tweede;
     if (!vraagWachtwoord(uitleg, _("A master password for protecting your database"), WachtwoordVragen::tekstDialoog,
-                         eerste.tekst))
+                         eerste.tekst()))
         return;
     if (!vraagWachtwoord(_("Please provide the password again"), "Input Text", WachtwoordVragen::tekstDialoog,
-                         tweede.tekst))
+                         tweede.tekst()))
         return;
 
     DesktopBotan& botan = app->geefBotan();
-    if (eerste.tekst != tweede.tekst) {
+    if (eerste.tekst() != tweede.tekst()) {
         wxLogError("%s", _("The two passwords do not match."));
         botan.wisWachtwoord();
         return;
     }
     // The first master password must fit a database that already has one.
-    if (databaseWeigert(eerste.tekst)) {
+    if (databaseWeigert(eerste.tekst())) {
         wxLogError("%s", _("The entered password does not fit the open database. It was not taken as the new master "
                            "password."));
         return;
     }
-    if (!neemNieuwMasterPassword(eerste.tekst)) return;
-    if (app->voegToeAanOSSleutelBibliotheek(eerste.tekst) == 0) {
+    if (!neemNieuwMasterPassword(eerste.tekst())) return;
+    if (app->voegToeAanOSSleutelBibliotheek(eerste.tekst()) == 0) {
         const wxString klaar = _("The master password is initialized and ready for usage.");
         app->doeLogMelding(klaar, true);
         SetStatusText(klaar, 1);

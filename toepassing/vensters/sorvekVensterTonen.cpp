@@ -33,7 +33,7 @@ void SorvekVenster::OnToonWachtwoordenIDClick(wxCommandEvent& event) {
         for (int kolom = 2; kolom <= 3; ++kolom) {
             wxString cel = accountsLijst->OnGetItemText(rij, kolom) + "MWQ";
             accountsLijst->verbreedKolom(kolom, dc.GetTextExtent(cel).GetWidth());
-            sorvekvenster::wisGeheim(cel);
+            Geheim::wisTekst(cel);
         }
         accountsLijst->RefreshItem(rij);
     }

@@ -173,7 +173,7 @@ void SorvekVenster::OnAccountsListIDBeginDrag(wxListEvent& event) {
     }
     wxString tekst = kolomTekst(geheim.account, kolom);
     const wxDragResult resultaat = VensterDiensten::huidige().sleepTekst(this, tekst);
-    wisGeheim(tekst);
+    Geheim::wisTekst(tekst);
     if (resultaat == wxDragCopy)
         zetStatusTekst(_("Data of") + geciteerd(geheim.account.label) + _("were dragged and dropped successfully."));
     else if (resultaat == wxDragError)

@@ -4,7 +4,7 @@
 
 #include <wx/textdlg.h>
 
-#include "toepassing/vensters/wisGeheim.h"
+#include "desktop/support/geheim.h"
 
 namespace {
 WachtwoordVragen*& geinstalleerd() {
@@ -37,6 +37,6 @@ bool ToolkitWachtwoordVragen::vraagWachtwoord(wxWindow* ouder, const wxString& v
     // Leave no copy of the password in the control or the dialog.
     dialoog->SetValue(wxString('*', ingevuld.length()));
     dialoog->SetValue(wxEmptyString);
-    sorvekvenster::wisGeheim(ingevuld);
+    Geheim::wisTekst(ingevuld);
     return ok;
 }

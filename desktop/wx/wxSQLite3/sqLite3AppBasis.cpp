@@ -317,8 +317,10 @@ void SQLite3Basis::zetWachttijd(int milliseconden) {
     }
 }
 
-void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) {
-    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(fout.GetMessage()));
+void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) { meldFout(fout.GetMessage()); }
+
+void SQLite3Basis::meldFout(const wxString& bericht) {
+    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(bericht));
 }
 
 // ---- descriptions -----------------------------------------------------------

@@ -197,6 +197,11 @@ public:
     static const wxString& werkgeheugenNaam();  // ":memory:"
     static const wxString& geslotenNaam();      // the "closed, no file" marker
 
+    // Logs "SQLite3 error:" with the quoted message (of the exception);
+    // every database error of the program is reported through these.
+    static void meldFout(const wxSQLite3Exception& fout);
+    static void meldFout(const wxString& bericht);
+
 protected:
     void leesConfiguratie();
     void bewaarConfiguratie();
@@ -215,8 +220,6 @@ protected:
     // True while the open connection is inside a transaction.
     bool inTransaktie() const;
 
-    // Logs "SQLite3 error:" with the message of the exception.
-    static void meldFout(const wxSQLite3Exception& fout);
     // Binds waarden to the statement's placeholders 1, 2, ... in order
     // (throws the wrapper's exception).
     static void bindWaarden(wxSQLite3Statement& opdracht, const SQLite3Waarden& waarden);

@@ -23,10 +23,7 @@ namespace {
 const int paginasPerStap = 10;
 const int pauzeBijBezet = 250;  // milliseconds
 
-void meldSQLiteFout(const char* bericht) {
-    DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") +
-                                   DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(bericht), true));
-}
+void meldSQLiteFout(const char* bericht) { SQLite3Basis::meldFout(wxString::FromUTF8(bericht)); }
 
 // SQLite's message and, when a system call failed, the system's reason.
 void meldSQLiteFout(sqlite3* db, int rc) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "geschreven_vragen.h"
@@ -58,6 +59,12 @@ public:
     using SorvekVenster::veiligeModeKnop;
 
     wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }
+
+    // A state set by the test for the update-UI handler; the real one when unset.
+    std::optional<Toestand> vasteToestand;
+    Toestand geefToestand() const override {
+        return vasteToestand ? *vasteToestand : SorvekVenster::geefToestand();
+    }
     bool isOntgrendeld() { return wxGetApp().geefBotan().isWachtwoordGezet() == 1; }
 };
 

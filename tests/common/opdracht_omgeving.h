@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs_gui/dialoog_hulp.h"
-#include "../window_gui/venster_omgeving.h"
+#include "dialoog_hulp.h"
+#include "venster_omgeving.h"
 #include "db_omgeving.h"
 #include "geschreven_dialogen.h"
 #include "toepassing/vensters/sorvekVensterIds.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs_gui/dialoog_hulp.h"
-#include "../window_gui/venster_omgeving.h"
+#include "dialoog_hulp.h"
+#include "venster_omgeving.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/vensterDiensten.h"

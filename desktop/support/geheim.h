@@ -1,0 +1,66 @@
+// One way to hold and wipe a secret (a password, a pass phrase, a key, a
+// decrypted field): the bytes are overwritten with a call the compiler must
+// keep, over the whole storage the holder owns (not only its current
+// length), before the storage goes back to the heap.
+//
+// A wxString here owns its characters (no shared buffers), so wiping one
+// never touches another copy. Do not pass a secret wxString where a plain
+// char pointer is wanted: the converted copy that wxString then caches is
+// not reachable for wiping.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+namespace Geheim {
+
+// Overwrites `lengte` bytes at `data` with zeros.
+void wisBytes(void* data, std::size_t lengte);
+
+// Overwrites the whole storage of the string with zeros and empties it; the
+// storage itself stays with the string.
+void wisBytes(std::string& bytes);
+
+// Overwrites the whole storage of the text with zeros and empties it.
+void wisTekst(wxString& tekst);
+
+}  // namespace Geheim
+
+// A secret byte buffer, wiped when it is emptied and when it goes.
+// Grow it with voegToe, or reserve the size before filling: a buffer that
+// grows otherwise leaves its old storage to the heap unwiped.
+class GeheimeBytes {
+public:
+    GeheimeBytes() = default;
+    ~GeheimeBytes() { wis(); }
+    GeheimeBytes(const GeheimeBytes&) = delete;
+    GeheimeBytes& operator=(const GeheimeBytes&) = delete;
+
+    std::string& bytes() { return b; }
+    const std::string& bytes() const { return b; }
+    void wis() { Geheim::wisBytes(b); }
+    // Appends bytes; storage that is outgrown is wiped before it goes.
+    void voegToe(const char* data, std::size_t lengte);
+
+private:
+    std::string b;
+};
+
+// A secret text, wiped when it is emptied and when it goes.
+class GeheimeTekst {
+public:
+    GeheimeTekst() = default;
+    explicit GeheimeTekst(const wxString& waarde) : t(waarde) {}
+    ~GeheimeTekst() { wis(); }
+    GeheimeTekst(const GeheimeTekst&) = delete;
+    GeheimeTekst& operator=(const GeheimeTekst&) = delete;
+
+    wxString& tekst() { return t; }
+    const wxString& tekst() const { return t; }
+    void wis() { Geheim::wisTekst(t); }
+
+private:
+    wxString t;
+};

@@ -1,0 +1,95 @@
+// The secret holders wipe the storage they own. Each test keeps a pointer
+// into the storage before the wipe and reads it afterwards; storage that is
+// read after a holder has gone lies inside the holder itself (a short value
+// kept in the object), so no freed heap memory is ever read.
+#include "desktop/support/geheim.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+bool allesNul(const void* data, size_t lengte) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < lengte; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+// A long value followed by a shorter one: what the first left behind the
+// end of the second must go too.
+TEST(GeheimeBytes, WisOverschrijftDeHeleOpslag) {
+    GeheimeBytes geheim;
+    geheim.bytes().assign(200, 'S');
+    geheim.bytes().assign("kort");
+    const char* opslag = geheim.bytes().data();
+    const size_t capaciteit = geheim.bytes().capacity();
+    ASSERT_GE(capaciteit, 200u);
+
+    geheim.wis();
+
+    EXPECT_TRUE(geheim.bytes().empty());
+    ASSERT_EQ(opslag, geheim.bytes().data()) << "the storage stays with the holder";
+    EXPECT_TRUE(allesNul(opslag, capaciteit));
+}
+
+TEST(GeheimeTekst, WisOverschrijftDeHeleOpslag) {
+    GeheimeTekst geheim(wxString('S', 200));
+    geheim.tekst() = "kort";
+    const wxStringCharType* opslag = geheim.tekst().wx_str();
+    const size_t capaciteit = geheim.tekst().capacity();
+    ASSERT_GE(capaciteit, 200u);
+
+    geheim.wis();
+
+    EXPECT_TRUE(geheim.tekst().empty());
+    ASSERT_EQ(opslag, geheim.tekst().wx_str());
+    EXPECT_TRUE(allesNul(opslag, capaciteit * sizeof(wxStringCharType)));
+}
+
+// The holder's destructor wipes: a short value lives inside the holder's
+// own object, which stays readable after the destructor has run.
+template <class Houder, class Vul, class Opslag>
+void controleerVernietiging(Vul vul, Opslag opslagVan, size_t waardeBytes) {
+    typename std::aligned_storage<sizeof(Houder), alignof(Houder)>::type ruimte;
+    Houder* houder = new (&ruimte) Houder;
+    vul(*houder);
+    const unsigned char* opslag = reinterpret_cast<const unsigned char*>(opslagVan(*houder));
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(&ruimte);
+    ASSERT_TRUE(opslag >= begin && opslag < begin + sizeof ruimte)
+        << "the short value must be kept inside the holder for this test";
+    ASSERT_LE(opslag + waardeBytes, begin + sizeof ruimte);
+    ASSERT_FALSE(allesNul(opslag, waardeBytes));
+
+    houder->~Houder();
+
+    EXPECT_TRUE(allesNul(opslag, waardeBytes));
+}
+
+TEST(GeheimeHouders, VernietigingWistDeWaarde) {
+    controleerVernietiging<GeheimeBytes>([](GeheimeBytes& g) { g.bytes() = "abc"; },
+                                         [](GeheimeBytes& g) { return g.bytes().data(); }, 3);
+    controleerVernietiging<GeheimeTekst>([](GeheimeTekst& g) { g.tekst() = "abc"; },
+                                         [](GeheimeTekst& g) { return g.tekst().wx_str(); },
+                                         3 * sizeof(wxStringCharType));
+}
+
+// Wiping one text never changes another copy of it.
+TEST(GeheimeHouders, WissenLaatAndereKopieenHeel) {
+    const wxString origineel = wxString('x', 40) + wxString::FromUTF8("\xc3\xa9\xe2\x82\xac");
+    wxString kopie = origineel;
+    Geheim::wisTekst(kopie);
+    EXPECT_TRUE(kopie.empty());
+    EXPECT_EQ(wxString('x', 40) + wxString::FromUTF8("\xc3\xa9\xe2\x82\xac"), origineel);
+
+    std::string bytes = "geheime bytes die langer zijn dan de korte opslag";
+    const std::string andere = bytes;
+    Geheim::wisBytes(bytes);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ("geheime bytes die langer zijn dan de korte opslag", andere);
+}
+
+}  // namespace
