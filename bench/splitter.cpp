@@ -43,6 +43,16 @@
 
 namespace {
 
+// Restores are measured on intact files: the CRC mismatch question never
+// comes up and would be answered No.
+class BenchVersnipperaar : public DesktopVersnipperaar {
+public:
+    using DesktopVersnipperaar::DesktopVersnipperaar;
+
+protected:
+    bool vraagOpslaanOndanksCRCFout() override { return false; }
+};
+
 const size_t invoerGrootte = size_t(64) << 20;
 
 double nu() {
@@ -69,7 +79,7 @@ public:
             if (std::system(opdracht.c_str()) != 0) std::fprintf(stderr, "gzip failed\n");
         }
         const VersnipperaarInstellingen instellingen("benchmark master password");
-        versnipperaar.reset(new DesktopVersnipperaar(nullptr, instellingen));
+        versnipperaar.reset(new BenchVersnipperaar(nullptr, instellingen));
     }
     ~Omgeving() {
         versnipperaar.reset();

@@ -1,5 +1,6 @@
 #include "desktop/h/desktopApp.h"
 
+#include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopMeldingen.h"
 #include "desktop/h/desktopTeksten.h"
@@ -17,6 +18,7 @@
 #include <wx/msgdlg.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -40,6 +42,7 @@ DesktopApp::DesktopApp(const wxString& naam, const wxString& standaardExtensie)
     SetVendorName(DesktopTeksten::leverancier);
     SetVendorDisplayName(DesktopTeksten::leverancier);
     leesInstellingen();
+    DesktopBotan::zetBezigAanwijzer([] { wxBeginBusyCursor(); }, [] { wxEndBusyCursor(); });
 }
 
 void DesktopApp::leesInstellingen() {
@@ -54,6 +57,7 @@ void DesktopApp::leesInstellingen() {
 }
 
 DesktopApp::~DesktopApp() {
+    DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
     delete vorigeLog;
     vorigeLog = nullptr;
     delete htmlPrinten;

@@ -11,7 +11,6 @@
 #include <botan/pipe.h>
 #include <botan/pwdhash.h>
 #include <botan/symkey.h>
-#include <wx/app.h>
 #include <wx/thread.h>
 #include <wx/confbase.h>
 #include <wx/convauto.h>
@@ -50,21 +49,25 @@ const size_t iteratiesEV2 = 16384;
 #endif
 const size_t base64Regel = 72;
 
-// The hourglass while a block is worked on, only where a user interface runs.
+// The busy cursor of the application, if it installed one.
+void (*bezigBegin)() = nullptr;
+void (*bezigEinde)() = nullptr;
+
+// The hourglass while a block is worked on, only where the application
+// installed one.
 class BezigCursor {
 public:
-    BezigCursor()
-        : aan(wxIsMainThread() && wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI()) {
-        if (aan) wxBeginBusyCursor();
+    BezigCursor() : einde(bezigBegin && wxIsMainThread() ? bezigEinde : nullptr) {
+        if (einde) bezigBegin();
     }
     ~BezigCursor() {
-        if (aan) wxEndBusyCursor();
+        if (einde) einde();
     }
     BezigCursor(const BezigCursor&) = delete;
     BezigCursor& operator=(const BezigCursor&) = delete;
 
 private:
-    bool aan;
+    void (*einde)();
 };
 
 using Geheim::wisTekst;
@@ -265,6 +268,11 @@ Botan::Keyed_Filter* maakCipherFilter(const std::string& modusNaam,
     filter->set_key(Botan::SymmetricKey(sleutel));
     if (!iv.empty()) filter->set_iv(Botan::InitializationVector(iv));
     return filter.release();
+}
+
+void DesktopBotan::zetBezigAanwijzer(void (*begin)(), void (*einde)()) {
+    bezigBegin = begin && einde ? begin : nullptr;
+    bezigEinde = begin && einde ? einde : nullptr;
 }
 
 DesktopBotan::DesktopBotan(wxConfigBase* configuratie, int versieIndex)

@@ -16,7 +16,6 @@
 #include <wx/file.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -432,13 +431,7 @@ bool DesktopVersnipperaar::leidAf() {
 DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const VersnipperaarInstellingen& instellingen)
     : motor(new Versnipperaar(instellingen)), eigenaar(eigenaarVenster) {}
 
-bool DesktopVersnipperaar::vraagOpslaanOndanksCRCFout() {
-    const wxString tekst = wxString(_("The CRC check is a mismatch with the assembled file.")) + "\n" +
-                           _("This means that your assembed file is probably corrupted.") + "\n" +
-                           _("Would you like to save it anyway?");
-    return wxMessageBox(tekst, _("Assembled file has a CRC mismatch"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_ERROR | wxCENTRE, eigenaar) == wxYES;
-}
+DesktopVersnipperaar::~DesktopVersnipperaar() = default;
 
 int DesktopVersnipperaar::versnipper(const wxFileName& invoer, const wxFileName& uitvoer,
                                      const wxFileName& crcBestand, int modus) {

@@ -26,8 +26,9 @@ constexpr int klasseUitgesloten = 16;   // marks a symbol as excluded
 // Seeds the random source for a new series of passwords. A fresh cipher key
 // and state are taken from the system's cryptographic random generator on
 // every call; the seed (the caller's current time) is mixed into the state.
-// When the system generator cannot be read, the previous state is kept.
-void zetZaad(std::uint32_t zaad);
+// Returns 0, or -1 when the system generator cannot be read (the previous
+// state is kept then).
+int zetZaad(std::uint32_t zaad);
 
 // Seeds the random source reproducibly: key and state derive from the seed
 // alone, the time vector is a counter instead of the processor clock, and

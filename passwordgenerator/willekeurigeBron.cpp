@@ -119,8 +119,8 @@ bool bronIsKlaar() {
 
 }  // namespace intern
 
-void zetZaad(std::uint32_t zaad) {
-    zaaiUitSysteem(zaad);
+int zetZaad(std::uint32_t zaad) {
+    return zaaiUitSysteem(zaad) ? 0 : -1;
 }
 
 void zetVastZaad(std::uint32_t zaad) {

@@ -147,18 +147,17 @@ std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
         }
         wxString rest;
         if (regel.StartsWith(verzamelingRegel, &rest)) {
-            DumpOnderdeel deel{DumpOnderdeel::Verzameling, rest.Strip(wxString::both)};
+            DumpOnderdeel deel{DumpOnderdeel::Verzameling, rest.Strip(wxString::both), 0, wxArrayString()};
             delen.push_back(deel);
         } else if (regel.StartsWith(grootteRegel, &rest)) {
-            DumpOnderdeel deel{DumpOnderdeel::Grootte};
-            deel.grootte = leesGrootte(rest);
+            DumpOnderdeel deel{DumpOnderdeel::Grootte, wxString(), leesGrootte(rest), wxArrayString()};
             delen.push_back(deel);
         } else if (regel.StartsWith(beginRegel)) {
             inIngave = true;
             ingave.clear();
         } else if (regel.StartsWith(eindRegel) && inIngave) {
             inIngave = false;
-            DumpOnderdeel deel{DumpOnderdeel::Ingave};
+            DumpOnderdeel deel{DumpOnderdeel::Ingave, wxString(), 0, wxArrayString()};
             deel.velden = DesktopFunkties::zoekTekstenTussenMarkeringen(ingave, 8, dumpVeldBegin,
                                                                         dumpVeldEinde);
             delen.push_back(deel);

@@ -14,7 +14,6 @@
 #include "desktop/platform/bestandsGrootteSignaal.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
-#include "toepassing/vensters/sorvekVenster.h"
 
 Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
 
@@ -79,11 +78,7 @@ bool Sorvek::OnInit() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 
-    hoofdVenster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition, wxDefaultSize,
-                                     wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE);
-    wxSafeYield(nullptr, false);
-    zetHoofdVenster(hoofdVenster, true);
-    const bool getoond = hoofdVenster->Show();
+    const bool getoond = maakHoofdVenster();
     // Every question from here on comes modal over the window, one at a time.
     zetHoofdVensterOpScherm();
 
@@ -93,7 +88,7 @@ bool Sorvek::OnInit() {
     switch (besluit.database) {
         case StartBesluit::geheugen:
             openWerkgeheugenDB(wxEmptyString);
-            hoofdVenster->start();
+            startHoofdVenster();
             return getoond;
         case StartBesluit::bestandOpenen:
             if (openNieuwPad(wxFileName(besluit.bestand), false, wxEmptyString) != 0)
@@ -113,11 +108,15 @@ bool Sorvek::OnInit() {
             }
             break;
     }
-    if (getoond && hoofdVenster->start() != 0) sluitDB();
+    if (getoond && startHoofdVenster() != 0) sluitDB();
     return getoond;
 }
 
 int Sorvek::OnRun() { return alleenVersie ? 0 : SQLite3App::OnRun(); }
+
+bool Sorvek::maakHoofdVenster() { return false; }
+
+int Sorvek::startHoofdVenster() { return 0; }
 
 void Sorvek::kiesTaal() {
     wxArrayInt talen;
@@ -125,7 +124,7 @@ void Sorvek::kiesTaal() {
                      wxLANGUAGE_HEBREW_ISRAEL, wxLANGUAGE_ITALIAN, wxLANGUAGE_SPANISH,
                      wxLANGUAGE_SWEDISH_SWEDEN, wxLANGUAGE_JAPANESE_JAPAN, wxLANGUAGE_KOREAN_KOREA})
         talen.Add(taal);
-    auto* dialoog = new TaalKeuzeDialoog(hoofdVenster, talen, wxID_ANY,
+    auto* dialoog = new TaalKeuzeDialoog(geefHoofdVenster(), talen, wxID_ANY,
                                          _("Please select the application language"),
                                          wxDefaultPosition, wxSize(200, 150),
                                          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);

@@ -219,7 +219,20 @@ private:
     void meldAccountFout(const wxString& kop, const AccountRecord& account);
 
     DesktopBotan botan;
+
+protected:
+    // The main window belongs to the windows layer, which the store does not
+    // know: the program's application object (SorvekProgramma in
+    // toepassing/vensters/) makes it. maakHoofdVenster makes the window,
+    // registers it as the main window and shows it (true when shown);
+    // startHoofdVenster starts it (0, or the code of SorvekVenster::start).
+    // The store alone makes none: false and 0.
+    virtual bool maakHoofdVenster();
+    virtual int startHoofdVenster();
+
     SorvekVenster* hoofdVenster;
+
+private:
     bool alleenVersie;
     wxSQLite3ResultSet queryResultaat;
 };

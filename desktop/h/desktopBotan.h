@@ -74,6 +74,12 @@ public:
     // Logs that the library has no block cipher of that name.
     void toonCipherFout(const wxString& naam);
 
+    // The hourglass while a block is worked on. The cipher has no user
+    // interface of its own: the GUI application installs the toolkit's busy
+    // cursor here (DesktopApp does) and removes it with two nulls; without
+    // one nothing is shown.
+    static void zetBezigAanwijzer(void (*begin)(), void (*einde)());
+
     // The key state: setting a pass phrase unlocks, wiping it locks.
     void zetWachtwoord(const wxString& wachtwoord);
     void wisWachtwoord();

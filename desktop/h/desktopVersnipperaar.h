@@ -30,8 +30,9 @@ public:
 
     // Keeps the master password; the splitter's parameters are derived from
     // it (slow on purpose) by the first operation that needs them, and then
-    // kept instead of the password. The owner window is the parent of the
-    // CRC mismatch question; it may be null.
+    // kept instead of the password. The owner window is kept for the CRC
+    // mismatch question of a derived class (ToolkitVersnipperaar shows it
+    // over that window); it may be null.
     DesktopVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord);
     // With parameters made beforehand (the derivation is the slow part).
     DesktopVersnipperaar(wxWindow* eigenaar, const VersnipperaarInstellingen& instellingen);
@@ -56,8 +57,10 @@ public:
 
 protected:
     // Asks whether a restored file that does not match its CRC data is to
-    // be saved all the same (default answer No). Tests answer it themselves.
-    virtual bool vraagOpslaanOndanksCRCFout();
+    // be saved all the same. The splitter has no user interface of its own:
+    // ToolkitVersnipperaar asks the user, tests answer it themselves.
+    virtual bool vraagOpslaanOndanksCRCFout() = 0;
+    wxWindow* geefEigenaar() const { return eigenaar; }
 
 private:
     int versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer, const wxFileName& crcBestand,

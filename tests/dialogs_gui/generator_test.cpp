@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
 #include "dialoog_hulp.h"
 #include "log_capture.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"

@@ -52,14 +52,14 @@ TEST(WillekeurigeBron, AFixedSeedGivesTheSameSequenceAndDifferentSeedsDiffer) {
 TEST(WillekeurigeBron, TheSameTimeSeedNeverGivesTheSameSequence) {
     // Seeding with the time only mixes it in: key and state come from the
     // system generator, so equal seeds give unrelated sequences.
-    wg::zetZaad(1700000000u);
+    ASSERT_EQ(wg::zetZaad(1700000000u), 0);
     const auto eerste = reeks(16);
-    wg::zetZaad(1700000000u);
+    ASSERT_EQ(wg::zetZaad(1700000000u), 0);
     EXPECT_NE(reeks(16), eerste);
     // And a system seed leaves the reproducible mode.
     wg::zetVastZaad(1700000000u);
     const auto vast = reeks(16);
-    wg::zetZaad(1700000000u);
+    ASSERT_EQ(wg::zetZaad(1700000000u), 0);
     EXPECT_NE(reeks(16), vast);
 }
 

@@ -7,7 +7,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
 #include "log_capture.h"
 
 using namespace DesktopFunkties;

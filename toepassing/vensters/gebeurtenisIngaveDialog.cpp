@@ -1,13 +1,13 @@
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
 #include "passwordgenerator/wachtwoordGenerator.h"
 #include "desktop/support/aftelTeller.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/ingaveAfbeeldingen.h"
 
-#include <botan/system_rng.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <new>
@@ -110,22 +111,6 @@ private:
     std::unique_ptr<char[]> data;
     size_t lengte;
 };
-
-// Seeds the generator engine from the system's random generator. False when
-// that generator cannot be read.
-bool zaaiGenerator() {
-    try {
-        Botan::System_RNG rng;
-        uint8_t bytes[4];
-        rng.randomize(bytes, sizeof bytes);
-        const uint32_t zaad = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
-                              uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-        WachtwoordGenerator::zetZaad(zaad);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -760,7 +745,9 @@ void GebeurtenisIngaveDialog::genereer() {
         wxLogError("%s", _("Memory Allocation failure. Please exit the program."));
         return;
     }
-    if (!zaaiGenerator()) {
+    // The engine takes key and state from the system's random generator;
+    // the time only adds to them.
+    if (WachtwoordGenerator::zetZaad(uint32_t(std::time(nullptr))) != 0) {
         wxLogError("APG seed error.");
         return;
     }

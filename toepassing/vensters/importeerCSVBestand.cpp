@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopGrid.h"
 #include "desktop/h/desktopVragen.h"
 #include "toepassing/sorvek.h"

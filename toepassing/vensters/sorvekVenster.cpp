@@ -12,7 +12,7 @@
 #include <wx/statusbr.h>
 
 #include "desktop/h/desktopVBS.h"
-#include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/h/toolkitVersnipperaar.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -190,7 +190,7 @@ SorvekVenster::~SorvekVenster() {
 
 void SorvekVenster::maakVersnipperaar(const wxString& wachtwoord) {
     wisVersnipperaar();
-    versnipperaar = new DesktopVersnipperaar(this, wachtwoord);
+    versnipperaar = new ToolkitVersnipperaar(this, wachtwoord);
 }
 
 void SorvekVenster::wisVersnipperaar() {

@@ -6,7 +6,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopKlembord.h"
 
 namespace {
 VensterDiensten* geinstalleerd = nullptr;

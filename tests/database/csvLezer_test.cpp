@@ -70,7 +70,7 @@ TEST(CSVLezer, RulesOfTheFormat) {
 
 TEST(CSVLezer, LineEndsOfEveryKindGiveTheSameRows) {
     const Rijen verwacht = {{"a", "b"}, {""}, {"c", "d e"}};
-    for (const std::string& einde : {"\n", "\r\n", "\r"}) {
+    for (const std::string einde : {"\n", "\r\n", "\r"}) {
         const std::string tekst = "a;b" + einde + einde + "c;d e" + einde;
         EXPECT_EQ(lees(tekst), verwacht) << (einde == "\r" ? "CR" : einde == "\n" ? "LF" : "CRLF");
     }
