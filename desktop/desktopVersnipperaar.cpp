@@ -431,8 +431,6 @@ bool DesktopVersnipperaar::leidAf() {
 DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const VersnipperaarInstellingen& instellingen)
     : motor(new Versnipperaar(instellingen)), eigenaar(eigenaarVenster) {}
 
-DesktopVersnipperaar::~DesktopVersnipperaar() = default;
-
 int DesktopVersnipperaar::versnipper(const wxFileName& invoer, const wxFileName& uitvoer,
                                      const wxFileName& crcBestand, int modus) {
     try {
