@@ -491,3 +491,33 @@ TEST_F(OnderhoudTest, SetLanguageForgetsTheRowAndAsksToRestart) {
         EXPECT_FALSE(app->IsScheduledForDestruction(venster));
     }
 }
+
+// The double-click action and the compression mark are kept at once and
+// confirmed in the status bar.
+TEST_F(OnderhoudTest, DoubleClickAndCompressionChoicesAreSavedAtOnce) {
+    bouwKluis();
+    const struct {
+        int id;
+        int vink;
+        const char* sleutel;
+        const char* waarde;
+        const char* status;
+    } gevallen[] = {
+        {ID_DUBBELKLIKBEWERK, 1, "/Configuratie/Gui/DubbelKlikAktie", "1", "A double click on an account now edits it."},
+        {ID_DUBBELKLIKTOON, 1, "/Configuratie/Gui/DubbelKlikAktie", "0",
+         "A double click on an account now shows its passwords."},
+        {ID_GEBRUIKKOMPRESSIE, 1, "/Operationeel/BestandEnkryptieMetKompressie", "1",
+         "Files are now protected and restored with compression."},
+        {ID_GEBRUIKKOMPRESSIE, 0, "/Operationeel/BestandEnkryptieMetKompressie", "0",
+         "Files are now protected and restored without compression."},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.status);
+        venster->menuBalk->Check(geval.id, geval.vink != 0);
+        wxCommandEvent klik(wxEVT_MENU, geval.id);
+        klik.SetInt(geval.vink);
+        venster->GetEventHandler()->ProcessEvent(klik);
+        EXPECT_EQ(leesConfiguratie(geval.sleutel), geval.waarde);
+        EXPECT_EQ(venster->GetStatusBar()->GetStatusText(1), geval.status);
+    }
+}

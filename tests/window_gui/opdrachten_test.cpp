@@ -23,18 +23,6 @@ using namespace sorvekvenster;
 
 namespace {
 
-// Radio and check items without a command of their own by design: another
-// command reads their tick (the double click in the list; the file
-// encryption and decryption commands).
-const std::vector<int> gelezenDoorAndereOpdrachten = {ID_DUBBELKLIKTOON, ID_DUBBELKLIKBEWERK,
-                                                      ID_GEBRUIKKOMPRESSIE};
-
-std::set<int> uitzonderingen() {
-    std::set<int> ids;
-    for (const auto* groep : {&gelezenDoorAndereOpdrachten}) ids.insert(groep->begin(), groep->end());
-    return ids;
-}
-
 // Whether the static event table (with its base tables) has an entry of
 // this event type for exactly this id or a range holding it.
 bool heeftHandler(const wxEventTable* tabel, wxEventType soort, int id) {
@@ -109,22 +97,20 @@ TEST_F(Opdrachten, EveryEnabledCommandHasAHandler) {
     verzamelKnoppen(&v, bediening);
     ASSERT_GT(bediening.size(), 60u);
 
-    const std::set<int> nogInAanbouw = uitzonderingen();
     const wxEventTable* tabel = v.GetEventTable();
-    std::set<int> gebruikteUitzonderingen;
     for (const auto& [id, wat] : bediening) {
         if (id == wxID_ANY || !SorvekVenster::isIngeschakeld(id, t)) continue;
-        const bool behandeld = heeftHandler(tabel, wat.first, id);
-        if (nogInAanbouw.count(id)) {
-            if (!behandeld) gebruikteUitzonderingen.insert(id);
-            continue;
-        }
-        EXPECT_TRUE(behandeld) << wat.second << " " << id << " is enabled but nothing handles it";
+        EXPECT_TRUE(heeftHandler(tabel, wat.first, id)) << wat.second << " " << id << " is enabled but nothing handles it";
     }
-    // An exception that has its handler now must leave its group.
-    for (int id : nogInAanbouw) {
-        if (bediening.count(id) != 0 && SorvekVenster::isIngeschakeld(id, t)) {
-            EXPECT_TRUE(gebruikteUitzonderingen.count(id) != 0) << id << " is handled now: remove it from its group";
+    // Every id the table enables or checks also has a command entry: a
+    // control that looks usable always does something.
+    for (const wxEventTableEntry* regel = tabel->entries; regel->m_fn != nullptr; ++regel) {
+        if (regel->m_eventType != wxEVT_UPDATE_UI) continue;
+        bool opdracht = false;
+        for (const wxEventTableEntry* ander = tabel->entries; ander->m_fn != nullptr && !opdracht; ++ander) {
+            const int laatste = ander->m_lastId == wxID_ANY ? ander->m_id : ander->m_lastId;
+            opdracht = ander->m_eventType != wxEVT_UPDATE_UI && regel->m_id >= ander->m_id && regel->m_id <= laatste;
         }
+        EXPECT_TRUE(opdracht) << "id " << regel->m_id << " has an enabling rule but no command";
     }
 }

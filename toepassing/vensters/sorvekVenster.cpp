@@ -139,7 +139,6 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Load(*configuratie);
     bestandsGeschiedenis.UseMenu(bestandMenu);
-    Bind(wxEVT_MENU, &SorvekVenster::openGeschiedenisBestand, this, wxID_FILE1, wxID_FILE9);
     bestandsGeschiedenis.AddFilesToMenu();
     maakVBS();
 

@@ -170,6 +170,10 @@ public:
     void OnVersleutelBestandIDClick(wxCommandEvent& event);
     void OnOntsleutelBestandIDClick(wxCommandEvent& event);
     void OnZetAutoLogoutIDClick(wxCommandEvent& event);
+    // The double-click action and the compression of protected files: kept
+    // at once and confirmed in the status bar.
+    void OnDubbelKlikIDClick(wxCommandEvent& event);
+    void OnGebruikKompressieIDClick(wxCommandEvent& event);
     void OnGebruikSecretStoreIDClick(wxCommandEvent& event);
     void OnAboutClick(wxCommandEvent& event);
     void OnControleerUpdatesIDClick(wxCommandEvent& event);

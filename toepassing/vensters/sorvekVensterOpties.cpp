@@ -67,6 +67,23 @@ void SorvekVenster::OnZetAutoLogoutIDClick(wxCommandEvent& event) {
     configuratie->Flush();
 }
 
+void SorvekVenster::OnDubbelKlikIDClick(wxCommandEvent& event) {
+    const bool bewerk = event.GetId() == ID_DUBBELKLIKBEWERK;
+    configuratie->Write("/Configuratie/Gui/DubbelKlikAktie", bewerk);
+    configuratie->Flush();
+    SetStatusText(bewerk ? _("A double click on an account now edits it.")
+                         : _("A double click on an account now shows its passwords."),
+                  1);
+}
+
+void SorvekVenster::OnGebruikKompressieIDClick(wxCommandEvent& event) {
+    configuratie->Write("/Operationeel/BestandEnkryptieMetKompressie", event.IsChecked());
+    configuratie->Flush();
+    SetStatusText(event.IsChecked() ? _("Files are now protected and restored with compression.")
+                                    : _("Files are now protected and restored without compression."),
+                  1);
+}
+
 void SorvekVenster::OnGebruikSecretStoreIDClick(wxCommandEvent& event) {
     const bool aan = event.IsChecked();
     if (!aan && app->isSecretStoreToegestaan()) {
