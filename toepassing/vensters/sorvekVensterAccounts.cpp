@@ -4,6 +4,7 @@
 // delete or a move into one transaction (one Undo reverts it whole),
 // refreshes the list and reports.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -18,19 +19,6 @@
 using sorvekvenster::GeheimAccount;
 
 namespace {
-// The clock stands still while a command's dialog is open, so the
-// auto-logout cannot lock the accounts under it.
-class KlokPauze {
-public:
-    explicit KlokPauze(SorvekVenster& v) : venster(v) { venster.pauzeerAutoLogout(); }
-    ~KlokPauze() { venster.hervatAutoLogout(); }
-    KlokPauze(const KlokPauze&) = delete;
-    KlokPauze& operator=(const KlokPauze&) = delete;
-
-private:
-    SorvekVenster& venster;
-};
-
 wxString geciteerd(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
 
 void meldFout(const wxString& tekst) { DesktopFunkties::wxErrorVeilig(tekst); }

@@ -3,6 +3,7 @@
 // and reports success; the store asks the master password, lets the user
 // choose, reads and writes the files and reports every failure.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -18,18 +19,6 @@ namespace {
 const wxString dumpExtensie = wxS("dbsod");
 const wxString csvExtensie = wxS("csv");
 const wxString csvImportNaam = wxS("SorvekCSVImport");
-
-// The clock stands still while the command's dialogs are open.
-class KlokPauze {
-public:
-    explicit KlokPauze(SorvekVenster& v) : venster(v) { venster.pauzeerAutoLogout(); }
-    ~KlokPauze() { venster.hervatAutoLogout(); }
-    KlokPauze(const KlokPauze&) = delete;
-    KlokPauze& operator=(const KlokPauze&) = delete;
-
-private:
-    SorvekVenster& venster;
-};
 
 }  // namespace
 

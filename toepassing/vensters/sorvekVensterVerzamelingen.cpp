@@ -5,6 +5,7 @@
 // one command into one transaction (one Undo reverts it whole) and refills
 // its lists.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
@@ -17,19 +18,6 @@
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
 
 namespace {
-// The clock stands still while a command's dialogs are open, so the
-// auto-logout cannot lock the accounts under them.
-class KlokPauze {
-public:
-    explicit KlokPauze(SorvekVenster& v) : venster(v) { venster.pauzeerAutoLogout(); }
-    ~KlokPauze() { venster.hervatAutoLogout(); }
-    KlokPauze(const KlokPauze&) = delete;
-    KlokPauze& operator=(const KlokPauze&) = delete;
-
-private:
-    SorvekVenster& venster;
-};
-
 wxString geciteerd(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
 
 void meldFout(const wxString& tekst) { DesktopFunkties::wxErrorVeilig(tekst); }
