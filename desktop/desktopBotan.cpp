@@ -233,7 +233,7 @@ void schrijfTekst(const wxString& s, wxOutputStream& uit) {
 // The bytes written so far to a memory stream, wiped when no longer needed.
 void kopieer(const wxMemoryOutputStream& stroom, GeheimeBytes& doel) {
     doel.wis();
-    doel.bytes().resize(stroom.GetLength());
+    doel.bytes().resize(static_cast<size_t>(stroom.GetLength()));  // never negative for a memory stream
     if (!doel.bytes().empty()) stroom.CopyTo(&doel.bytes()[0], doel.bytes().size());
 }
 
@@ -275,8 +275,8 @@ void DesktopBotan::zetBezigAanwijzer(void (*begin)(), void (*einde)()) {
     bezigEinde = begin && einde ? einde : nullptr;
 }
 
-DesktopBotan::DesktopBotan(wxConfigBase* configuratie, int versieIndex)
-    : configuratie(configuratie), versieIndex(versieIndex), gegeven(0u) {
+DesktopBotan::DesktopBotan(wxConfigBase* configuratie_, int versieIndex_)
+    : configuratie(configuratie_), versieIndex(versieIndex_), gegeven(0u) {
     // No pass phrase until one is set: the cipher starts locked, and every
     // use of the key is refused until then.
     if (configuratie) hash = configuratie->Read(hashSleutel, wxString());

@@ -71,7 +71,6 @@ Versnipperaar::Versnipperaar(const VersnipperaarInstellingen& inst)
       ketenStart(static_cast<unsigned char>(inst.ketenWaarde & 255u)),
       periode(inst.periode),
       blokVolgorde(inst.blokVolgorde),
-      blokGrootteWaarde(16),
       woordB(inst.woordB != 0 ? inst.woordB : vervangingB),
       instellingen(inst) {
     // Every block runs the same counters from their start, so their
@@ -437,7 +436,7 @@ int Versnipperaar::berekenCRC(const TekstBuffer& invoer, TekstBuffer& crc) const
             const uint64_t start = k * blokGrootte;
             const size_t stuk = size_t(std::min<uint64_t>(blokGrootte, lengte - start));
             const uint32_t waarde = berekenCRC32(data + start, stuk);
-            for (int l = 0; l < 4; ++l) uit[4 * k + l] = byteVan(waarde, l);
+            for (int l = 0; l < 4; ++l) uit[4 * k + uint64_t(l)] = byteVan(waarde, l);
         }
         resultaat = 0;
     }

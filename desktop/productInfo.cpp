@@ -26,7 +26,7 @@ void vulVeld(char* veld, size_t grootte, const wxString& tekst) {
 }
 
 wxString leesVeld(const char* veld, size_t grootte) {
-    const size_t lengte = std::find(veld, veld + grootte, '\0') - veld;
+    const size_t lengte = static_cast<size_t>(std::find(veld, veld + grootte, '\0') - veld);
     return wxString::FromAscii(veld, lengte);
 }
 

@@ -14,13 +14,13 @@ struct Symbool {
     std::uint16_t klasse;
 };
 
-constexpr int aantalSymbolen = 94;
+constexpr std::size_t aantalSymbolen = 94;
 
 // a-z, A-Z, the digits 1-9 and 0, then the other printable ASCII
 // characters in code order. The order decides ties in the weighted choice.
 constexpr std::array<Symbool, aantalSymbolen> bouwSymbolen() {
     std::array<Symbool, aantalSymbolen> t{};
-    int i = 0;
+    std::size_t i = 0;
     for (char c = 'a'; c <= 'z'; ++c) t[i++] = {c, klasseKleineLetters};
     for (char c = 'A'; c <= 'Z'; ++c) t[i++] = {c, klasseHoofdletters};
     for (char c = '1'; c <= '9'; ++c) t[i++] = {c, klasseCijfers};
@@ -45,13 +45,13 @@ namespace intern {
 // allowed).
 char kiesGewogenSymbool(int klassen) {
     std::uint32_t gewichten[aantalSymbolen] = {};
-    for (int i = 0; i < aantalSymbolen; ++i) {
+    for (std::size_t i = 0; i < aantalSymbolen; ++i) {
         const int klasse = symbolen[i].klasse;
         if ((klasse & klassen) != 0 && (klasse & klasseUitgesloten) == 0)
             gewichten[i] = geefWillekeurigGetal(20000) + 1;
     }
-    int beste = 0;
-    for (int i = 1; i < aantalSymbolen; ++i)
+    std::size_t beste = 0;
+    for (std::size_t i = 1; i < aantalSymbolen; ++i)
         if (gewichten[i] > gewichten[beste]) beste = i;
     return symbolen[beste].teken;
 }

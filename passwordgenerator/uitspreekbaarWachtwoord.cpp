@@ -104,12 +104,12 @@ int maakUitspreekbaarWoord(char* woord, char* afgebroken, std::uint16_t n, int k
 
     const int limiet = 4 * n + 34;
     int woordLengte = 0;
-    int aantalEenheden = 0;
+    int woordAantalEenheden = 0;
     bool opnieuw;
     do {  // start of a word
         opnieuw = false;
         woordLengte = 0;
-        aantalEenheden = 0;
+        woordAantalEenheden = 0;
         int pogingen = 0;
         std::size_t afgebrokenLengte = 0;
         woord[0] = '\0';
@@ -120,11 +120,11 @@ int maakUitspreekbaarWoord(char* woord, char* afgebroken, std::uint16_t n, int k
             maakLettergreep(greep.data(), static_cast<std::uint16_t>(n - woordLengte),
                             greepEenheden.data(), &laatste);
             const int greepLengte = static_cast<int>(std::strlen(greep.data()));
-            std::memcpy(woordEenheden.data() + aantalEenheden, greepEenheden.data(),
+            std::memcpy(woordEenheden.data() + woordAantalEenheden, greepEenheden.data(),
                         (laatste + 1u) * sizeof(std::uint16_t));
 
             const bool afgewezen =
-                ongeschiktWoord(woordEenheden.data(), aantalEenheden + laatste + 1) ||
+                ongeschiktWoord(woordEenheden.data(), woordAantalEenheden + laatste + 1) ||
                 (woordLengte == 0 && heeftBeginY(greepEenheden.data(), laatste)) ||
                 (woordLengte + greepLengte == n && heeftEindSplitsing(greepEenheden.data(), laatste));
 
@@ -151,7 +151,7 @@ int maakUitspreekbaarWoord(char* woord, char* afgebroken, std::uint16_t n, int k
                 afgebrokenLengte += deelLengte;
 
                 woordLengte += static_cast<int>(greepLengte);
-                aantalEenheden += laatste + 1;
+                woordAantalEenheden += laatste + 1;
             }
             if (++pogingen > limiet) {
                 opnieuw = true;
@@ -161,7 +161,7 @@ int maakUitspreekbaarWoord(char* woord, char* afgebroken, std::uint16_t n, int k
     } while (opnieuw);
 
     if (eenhedenUit != nullptr)
-        eenhedenUit->assign(woordEenheden.begin(), woordEenheden.begin() + aantalEenheden);
+        eenhedenUit->assign(woordEenheden.begin(), woordEenheden.begin() + woordAantalEenheden);
     return woordLengte;
 }
 

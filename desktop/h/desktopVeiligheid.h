@@ -144,7 +144,6 @@ private:
     unsigned char ketenStart;
     uint16_t periode;
     int32_t blokVolgorde;
-    int32_t blokGrootteWaarde;
     uint32_t woordB;
     uint32_t restLengte = 0;  // real bytes of the last block, set by controleerCRC
     VersnipperaarInstellingen instellingen;

@@ -7,7 +7,7 @@ class TekstBuffer;
 
 class CRC32Waarde {
 public:
-    explicit CRC32Waarde(uint32_t waarde = 0) : waarde(waarde) {}
+    explicit CRC32Waarde(uint32_t waarde_ = 0) : waarde(waarde_) {}
     // The CRC-32 of the buffer's whole storage (its capacity in bytes, not
     // just the text).
     explicit CRC32Waarde(const TekstBuffer& buffer) { bereken(buffer); }

@@ -5,7 +5,7 @@
 
 class IntelProcessor : public VelmoraMicrocontroller {
 public:
-    explicit IntelProcessor(VelmoraRTOS* rtos) : VelmoraMicrocontroller(rtos, 1000000000u) {}
+    explicit IntelProcessor(VelmoraRTOS* rtos_) : VelmoraMicrocontroller(rtos_, 1000000000u) {}
 
     void vermenigvuldigOptellen(int16_t a, int16_t b, int16_t* accumulator) override;
     void vermenigvuldigOptellenKomma(float a, float b, float* accumulator) override;

@@ -5,7 +5,7 @@
 
 class SimpelRTOS : public VelmoraRTOS {
 public:
-    SimpelRTOS(uint64_t tikFrequentie, uint64_t geheugen) : VelmoraRTOS(tikFrequentie, geheugen) {}
+    SimpelRTOS(uint64_t tikFrequentie_, uint64_t geheugen_) : VelmoraRTOS(tikFrequentie_, geheugen_) {}
 
     void initialiseer() override {}
     bool startPlanner() override { return true; }

@@ -243,7 +243,7 @@ namespace {
 // Collects the output: writes while there is room, always counts.
 class Uitvoer {
 public:
-    Uitvoer(char* doel, size_t ruimte) : doel(doel), ruimte(ruimte) {}
+    Uitvoer(char* doel_, size_t ruimte_) : doel(doel_), ruimte(ruimte_) {}
     void teken(char c) {
         if (doel && geschreven + 1 < ruimte) doel[geschreven++] = c;
         ++lengte;
@@ -295,7 +295,8 @@ std::string cijfers(uint64_t waarde, unsigned grondtal, char letterBasis) {
     std::string s;
     while (waarde) {
         const unsigned cijfer = static_cast<unsigned>(waarde % grondtal);
-        s.push_back(cijfer < 10 ? static_cast<char>('0' + cijfer) : static_cast<char>(letterBasis + cijfer - 10));
+        s.push_back(cijfer < 10 ? static_cast<char>('0' + cijfer)
+                                : static_cast<char>(letterBasis + static_cast<int>(cijfer) - 10));
         waarde /= grondtal;
     }
     return std::string(s.rbegin(), s.rend());

@@ -7,7 +7,7 @@ class VelmoraRTOS;
 
 class VelmoraMicrocontroller {
 public:
-    VelmoraMicrocontroller(VelmoraRTOS* rtos, uint32_t klokFrequentie) : rtos(rtos), klokFrequentie(klokFrequentie) {}
+    VelmoraMicrocontroller(VelmoraRTOS* rtos_, uint32_t klokFrequentie_) : rtos(rtos_), klokFrequentie(klokFrequentie_) {}
     virtual ~VelmoraMicrocontroller() = default;
 
     // accumulator = a * b + accumulator (16-bit).

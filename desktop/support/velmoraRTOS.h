@@ -7,7 +7,7 @@
 
 class VelmoraRTOS {
 public:
-    VelmoraRTOS(uint64_t tikFrequentie, uint64_t geheugen) : tikFrequentie(tikFrequentie), geheugen(geheugen) {}
+    VelmoraRTOS(uint64_t tikFrequentie_, uint64_t geheugen_) : tikFrequentie(tikFrequentie_), geheugen(geheugen_) {}
 
     virtual void initialiseer() = 0;
     virtual bool startPlanner() = 0;

@@ -15,13 +15,13 @@ int32_t dagenIn(int32_t maand, int32_t jaar) {
 
 // ---- BegrensdeWaarde --------------------------------------------------------
 
-BegrensdeWaarde::BegrensdeWaarde(int32_t minimum, int32_t maximum, int32_t waarde, int32_t eenheid, bool omslaan)
-    : minimum(minimum), maximum(maximum), waarde(waarde), eenheid(eenheid), vlag(false) {
+BegrensdeWaarde::BegrensdeWaarde(int32_t minimum_, int32_t maximum_, int32_t waarde_, int32_t eenheid_, bool omslaan)
+    : minimum(minimum_), maximum(maximum_), waarde(waarde_), eenheid(eenheid_), vlag(false) {
     if (omslaan)
-        sla(waarde);
+        sla(waarde_);
     else {
-        vlag = waarde >= minimum && waarde <= maximum;
-        this->waarde = std::clamp(waarde, minimum, maximum);
+        vlag = waarde_ >= minimum && waarde_ <= maximum;
+        waarde = std::clamp(waarde_, minimum, maximum);
     }
 }
 
@@ -140,8 +140,8 @@ int64_t VelmoraDatum::verschilInDagen(const VelmoraDatum& ander) const { return 
 
 // ---- DatumTekst -------------------------------------------------------------
 
-DatumTekst::DatumTekst(const VelmoraDatum& datum, char scheiding, bool nuFormatteren)
-    : tekens{}, buffer(tekens, sizeof tekens, '\0', true), datum(datum), scheiding(scheiding) {
+DatumTekst::DatumTekst(const VelmoraDatum& datum_, char scheiding_, bool nuFormatteren)
+    : tekens{}, buffer(tekens, sizeof tekens, '\0', true), datum(datum_), scheiding(scheiding_) {
     if (nuFormatteren) formatteer();
 }
 

@@ -6,7 +6,7 @@
 
 class VersieNummer {
 public:
-    explicit VersieNummer(uint32_t woord = 0) : woord(woord) {}
+    explicit VersieNummer(uint32_t woord_ = 0) : woord(woord_) {}
 
     uint32_t geefWoord() const { return woord; }
     // 0 major, 1 minor, 2 patch, 3 build letter; any other index 0.
