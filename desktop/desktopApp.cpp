@@ -110,8 +110,9 @@ void DesktopApp::herstelVensterGeometrie() {
                gy >= 0 && gy <= scherm.GetHeight() && gh >= 0 && gh <= scherm.GetHeight();
     };
     wxRect gekozen;
-    if (geldig(x, y, breedte, hoogte))
-        gekozen = wxRect(x, y, breedte, hoogte);
+    if (geldig(x, y, breedte, hoogte))  // within the screen, so each fits an int
+        gekozen = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(breedte),
+                         static_cast<int>(hoogte));
     else if (geldig(positie.x, positie.y, grootte.GetWidth(), grootte.GetHeight()))
         gekozen = wxRect(positie, grootte);
     else

@@ -159,19 +159,19 @@ wxString DesktopAppBasis::geefOSBeschrijving() const {
 }
 
 wxString DesktopAppBasis::geefPlatformOmschrijving(bool metToolkit) const {
-    const wxPlatformInfo& platformInfo = geefPlatformInfo();
+    const wxPlatformInfo& platform = geefPlatformInfo();
     wxString tekst;
     if (metToolkit) {
         const wxVersionInfo toolkit = wxGetLibraryVersionInfo();
-        tekst << "wxWidgets" << " (" << platformInfo.GetPortIdName() << ") "
+        tekst << "wxWidgets" << " (" << platform.GetPortIdName() << ") "
               << wxString::Format("%d.%d.%d", toolkit.GetMajor(), toolkit.GetMinor(),
                                   toolkit.GetMicro())
               << " ";
     }
-    tekst << platformInfo.GetOperatingSystemIdName() << " "
-          << platformInfo.GetOperatingSystemFamilyName() << " "
-          << "(" << platformInfo.GetCpuArchitectureName() << " - "
-          << platformInfo.GetBitnessName() << ")";
+    tekst << platform.GetOperatingSystemIdName() << " "
+          << platform.GetOperatingSystemFamilyName() << " "
+          << "(" << platform.GetCpuArchitectureName() << " - "
+          << platform.GetBitnessName() << ")";
     return tekst;
 }
 
@@ -398,7 +398,7 @@ int DesktopAppBasis::initLokaliteit(int taal) {
     wxArrayString catalogi;
     catalogi.Add(applicatieNaam);
     const int positie = applicatieNaam.Find("Applikatie");
-    if (positie >= 2) catalogi.Add(applicatieNaam.Left(positie));
+    if (positie >= 2) catalogi.Add(applicatieNaam.Left(static_cast<size_t>(positie)));
     bool toegevoegd = false;
     for (const wxString& catalogus : catalogi) {
         if (vertalingen->AddCatalog(catalogus, wxLANGUAGE_ENGLISH_US)) {

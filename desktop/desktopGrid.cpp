@@ -17,8 +17,8 @@ namespace {
 // The scanner's state for the field being read.
 class CSVLezer {
 public:
-    CSVLezer(const wxString& tekst, wchar_t scheiding)
-        : tekst(tekst), scheiding(scheiding), metAanhaling(scheiding != L'"') {}
+    CSVLezer(const wxString& tekst_, wchar_t scheiding_)
+        : tekst(tekst_), scheiding(scheiding_), metAanhaling(scheiding_ != L'"') {}
 
     DesktopGrid::CSVInhoud lees() {
         const size_t n = tekst.length();

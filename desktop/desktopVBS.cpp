@@ -53,17 +53,17 @@ bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString&
 
 }  // namespace
 
-DesktopVBS::DesktopVBS(wxWindow* eigenaar, wxConfigBase* configuratie, wxStatusBar* statusBalk, int bestandVeld,
-                       int meldingVeld)
+DesktopVBS::DesktopVBS(wxWindow* eigenaar_, wxConfigBase* configuratie_, wxStatusBar* statusBalk_, int bestandVeld_,
+                       int meldingVeld_)
     : stilleUpdateCommit(0u),
       sessieVlag(0u),
       autoUpdate(0u),
       autoCommit(0u),
-      eigenaar(eigenaar),
-      configuratie(configuratie),
-      statusBalk(statusBalk),
-      bestandVeld(bestandVeld),
-      meldingVeld(meldingVeld),
+      eigenaar(eigenaar_),
+      configuratie(configuratie_),
+      statusBalk(statusBalk_),
+      bestandVeld(bestandVeld_),
+      meldingVeld(meldingVeld_),
       tekstVraag(toolkitTekstVraag) {
     if (!configuratie) return;
     configuratie->SetPath(groep);

@@ -7,8 +7,8 @@
 
 class ToolkitVersnipperaar : public DesktopVersnipperaar {
 public:
-    ToolkitVersnipperaar(wxWindow* eigenaar, const wxString& meesterWachtwoord)
-        : DesktopVersnipperaar(eigenaar, meesterWachtwoord) {}
+    ToolkitVersnipperaar(wxWindow* eigenaarVenster, const wxString& meesterWachtwoord)
+        : DesktopVersnipperaar(eigenaarVenster, meesterWachtwoord) {}
 
 protected:
     // Yes/No, No by default.

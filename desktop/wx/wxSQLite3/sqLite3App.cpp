@@ -51,10 +51,10 @@ wxString vrijeOpzijNaam(const wxString& volledig) {
 
 }  // namespace
 
-SQLite3App::SQLite3App(const wxString& applicatieNaam, const wxString& standaardExtensie, bool alleenLezen,
+SQLite3App::SQLite3App(const wxString& naam, const wxString& extensie, bool alleenLezenGevraagd,
                        const wxString& sleutel)
-    : DesktopApp(applicatieNaam, standaardExtensie),
-      SQLite3Basis(geefConfiguratie(), standaardExtensie, alleenLezen, sleutel, false) {}
+    : DesktopApp(naam, extensie),
+      SQLite3Basis(geefConfiguratie(), extensie, alleenLezenGevraagd, sleutel, false) {}
 
 // The SQLite3Basis part goes first: it stores its settings and closes an
 // open database without touching the write marker.
@@ -71,11 +71,11 @@ wxString SQLite3App::laatsteDataMap() const {
     return geefDataBestandsNaam(wxString()).GetPath(wxPATH_GET_VOLUME);
 }
 
-int SQLite3App::vraagEnSluit(SluitVraag soort) {
+int SQLite3App::vraagEnSluit(SluitVraag vraag) {
     if (!isDBOpen()) return 0;
     const wxString titel = _("Database") + Q(geefDBNaam(true, false)) + _("is already opened");
     const wxString tekst =
-        soort == SluitVraag::nieuwOfOpen
+        vraag == SluitVraag::nieuwOfOpen
             ? _("A Database file is already opened and in use.\nDo you want to close it and proceed?")
             : _("Another database file is already opened and used by this application:") + "\n" +
                   _("Do you want to close it and proceed?");
@@ -136,25 +136,25 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
 
 // ---- opening ----------------------------------------------------------------------
 
-int SQLite3App::openDB(const wxFileName& bestand, bool alleenLezen, const wxString& sleutel) {
+int SQLite3App::openDB(const wxFileName& bestand, bool alleenLezenGevraagd, const wxString& sleutel) {
     if (const int gesloten = vraagEnSluit(SluitVraag::nieuwOfOpen); gesloten != 0) return gesloten;
     if (bestand.GetExt() == geefDBExtensie() && wxFileName::IsFileReadable(bestand.GetFullPath())) {
         zetDBPad(bestand);
-        const int resultaat = open(alleenLezen, sleutel);
+        const int resultaat = open(alleenLezenGevraagd, sleutel);
         zetLaatsteDataPad(bestand);
         return resultaat;
     }
     return kiesEnOpen(_("Select the") + DesktopFunkties::tussenSpaties(geefApplicatieNaam()) +
                           _("database to be opened."),
-                      alleenLezen, sleutel);
+                      alleenLezenGevraagd, sleutel);
 }
 
-int SQLite3App::openDBViaDialoog(bool alleenLezen, const wxString& sleutel) {
+int SQLite3App::openDBViaDialoog(bool alleenLezenGevraagd, const wxString& sleutel) {
     if (const int gesloten = vraagEnSluit(SluitVraag::viaDialoog); gesloten != 0) return gesloten;
-    return kiesEnOpen(_("Open a database file for") + " " + geefApplicatieNaam(), alleenLezen, sleutel);
+    return kiesEnOpen(_("Open a database file for") + " " + geefApplicatieNaam(), alleenLezenGevraagd, sleutel);
 }
 
-int SQLite3App::kiesEnOpen(const wxString& titel, bool alleenLezen, const wxString& sleutel) {
+int SQLite3App::kiesEnOpen(const wxString& titel, bool alleenLezenGevraagd, const wxString& sleutel) {
     wxString gekozen;
     if (DesktopVragen::huidige().bestandsDialoog(geefHoofdVenster(), titel, laatsteDataMap(), wxString(),
                                                  bestandsFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
@@ -162,9 +162,9 @@ int SQLite3App::kiesEnOpen(const wxString& titel, bool alleenLezen, const wxStri
         return 1;
     }
     const wxFileName pad(gekozen);
-    if (!controleerPad(pad, alleenLezen)) return 2;
+    if (!controleerPad(pad, alleenLezenGevraagd)) return 2;
     zetDBPad(pad);
-    const int resultaat = open(alleenLezen, sleutel);
+    const int resultaat = open(alleenLezenGevraagd, sleutel);
     zetLaatsteDataPad(pad);
     return resultaat;
 }

@@ -272,6 +272,6 @@ private:
 // A connection without configuration, opened from a given path.
 class SQLite3DB : public SQLite3Basis {
 public:
-    SQLite3DB(const wxFileName& pad, bool alleenLezen, const wxString& sleutel)
-        : SQLite3Basis(pad, alleenLezen, sleutel) {}
+    SQLite3DB(const wxFileName& pad, bool alleenLezenGevraagd, const wxString& sleutel)
+        : SQLite3Basis(pad, alleenLezenGevraagd, sleutel) {}
 };

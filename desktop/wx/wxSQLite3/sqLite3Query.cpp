@@ -16,8 +16,8 @@ namespace {
 // A table name, optionally preceded by a schema and a ".", as it may stand in
 // SQL.
 wxString citeerTabelNaam(const wxString& naam) {
-    const int punt = naam.Find('.');
-    if (punt == wxNOT_FOUND) return SQLite3Basis::citeerNaam(naam);
+    const size_t punt = naam.find('.');
+    if (punt == wxString::npos) return SQLite3Basis::citeerNaam(naam);
     return SQLite3Basis::citeerNaam(naam.Left(punt)) + "." + SQLite3Basis::citeerNaam(naam.Mid(punt + 1));
 }
 
@@ -157,10 +157,10 @@ int SQLite3Basis::geefAantalRijen(const wxString& tabel) {
 wxArrayString SQLite3Basis::geefKolomNamen(const wxString& tabel, bool eersteKolomOok) {
     wxArrayString namen;
     wxSQLite3ResultSet resultaat;
-    const int punt = tabel.Find('.');
+    const size_t punt = tabel.find('.');
     // Both names are bound values of the table-valued pragma.
     const int uitkomst =
-        punt == wxNOT_FOUND
+        punt == wxString::npos
             ? executeQueryExternResultaatMet(wxS("select name from pragma_table_info(?)"), {tabel}, resultaat)
             : executeQueryExternResultaatMet(wxS("select name from pragma_table_info(?,?)"),
                                              {tabel.Mid(punt + 1), tabel.Left(punt)}, resultaat);

@@ -15,8 +15,8 @@ namespace {
 enum Weigering { weigerVerwijderen, weigerTabel, weigerKolommen, weigerZicht };
 
 wxString citeerTabelNaam(const wxString& naam) {
-    const int punt = naam.Find('.');
-    if (punt == wxNOT_FOUND) return SQLite3Basis::citeerNaam(naam);
+    const size_t punt = naam.find('.');
+    if (punt == wxString::npos) return SQLite3Basis::citeerNaam(naam);
     return SQLite3Basis::citeerNaam(naam.Left(punt)) + "." + SQLite3Basis::citeerNaam(naam.Mid(punt + 1));
 }
 
