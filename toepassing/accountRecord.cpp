@@ -51,12 +51,12 @@ AccountRecord::AccountRecord(const wxString& verzameling_, const wxString& label
 }
 
 void AccountRecord::zetSleutelveld(int index, const wxString& tekst) {
-    if (&sleutelvelden[index] == &tekst) return;
-    sleutelvelden[index] = tekst;
+    if (&sleutelvelden[static_cast<size_t>(index)] == &tekst) return;
+    sleutelvelden[static_cast<size_t>(index)] = tekst;
 }
 
 bool AccountRecord::isSleutelveldIngevuld(int index) const {
-    const wxString& veld = sleutelvelden[index];
+    const wxString& veld = sleutelvelden[static_cast<size_t>(index)];
     for (int i = 0; i < aantalSleutelvelden; ++i)
         if (veld == sleutelveldPlaatshouders[i] || veld == sleutelveldPlaatshoudersOnvertaald[i])
             return false;

@@ -40,7 +40,7 @@ public:
                   const wxString& wachtwoord, const wxString& sleutelveld2, const wxString& url,
                   const wxString& commentaar, bool commentaarVersleuteld, const wxDateTime& datum);
 
-    wxString geefSleutelveld(int index) const { return sleutelvelden[index]; }
+    wxString geefSleutelveld(int index) const { return sleutelvelden[static_cast<size_t>(index)]; }
     void zetSleutelveld(int index, const wxString& tekst);
     // False when the field holds a placeholder of either list.
     bool isSleutelveldIngevuld(int index) const;
@@ -66,7 +66,7 @@ public:
 // every way out of the scope that decrypted it.
 class GeheimeVeldenWisser {
 public:
-    explicit GeheimeVeldenWisser(AccountRecord& account) : account(account) {}
+    explicit GeheimeVeldenWisser(AccountRecord& account_) : account(account_) {}
     ~GeheimeVeldenWisser() { account.wisGeheimeVelden(); }
     GeheimeVeldenWisser(const GeheimeVeldenWisser&) = delete;
     GeheimeVeldenWisser& operator=(const GeheimeVeldenWisser&) = delete;

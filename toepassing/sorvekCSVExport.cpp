@@ -41,7 +41,7 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
             _("Export a collection to a CSV file"), namen, keuze) != wxID_OK ||
         keuze < 0 || static_cast<size_t>(keuze) >= namen.size())
         return 1;
-    const wxString naam = namen[keuze];
+    const wxString naam = namen[static_cast<size_t>(keuze)];
 
     ExportBestand uitvoer(bestand);
     if (!uitvoer.open()) return 2;

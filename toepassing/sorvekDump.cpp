@@ -63,7 +63,7 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
     wxArrayString onschrijfbaar;
     for (int index : keuze) {
         if (index < 0 || static_cast<size_t>(index) >= namen.size()) continue;
-        const wxString naam = namen[index];
+        const wxString naam = namen[static_cast<size_t>(index)];
         AccountRecordArray accounts;
         if (geefAccounts(naam, wxEmptyString, wxEmptyString, accounts) == 2) {
             wxLogError("Error retrieving information for the selected accounts. The operation is "
@@ -163,23 +163,23 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
 
     // Every complete entry is encrypted first, on every core; the entries
     // then go into the database one by one in file order.
-    std::vector<AccountRecord> versleuteld;
+    std::vector<AccountRecord> ingaven;
     for (const uitwisseling::DumpOnderdeel& deel : delen) {
         if (deel.soort != uitwisseling::DumpOnderdeel::Ingave || !deel.isVolledig()) continue;
         const wxArrayString& v = deel.velden;
         wxDateTime datum;
         wxString::const_iterator einde;
         if (!datum.ParseFormat(v[7], "%Y-%m-%d", &einde) || einde != v[7].end()) datum = nu;
-        versleuteld.emplace_back(_("imported") + "_" + v[0], v[1], v[2], v[3], v[4], v[5], v[6],
-                                 false, datum);
+        ingaven.emplace_back(_("imported") + "_" + v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                             false, datum);
     }
     std::vector<int> versleuteling;
-    if (!versleuteld.empty()) {
-        const int m = static_cast<int>(versleuteld.size());
+    if (!ingaven.empty()) {
+        const int m = static_cast<int>(ingaven.size());
         std::unique_ptr<Voortgang> bezig = SorvekDialogen::huidige().voortgang(
             ouder, _("Importing items into the database, please wait......"),
             _("Progress of the import"), m, voortgangStijl);
-        if (!bewerkGeheimen(versleuteld, versleuteling, versleutelStil, [&](size_t klaar) {
+        if (!bewerkGeheimen(ingaven, versleuteling, versleutelStil, [&](size_t klaar) {
                 return bezig->werkBij(static_cast<int>(klaar), wxEmptyString);
             })) {
             eindigImport(importNaam, false);
@@ -220,7 +220,7 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
             uitkomst = 1;
         } else {
             const size_t nummer = volgendeVersleuteld++;
-            AccountRecord& account = versleuteld[nummer];
+            AccountRecord& account = ingaven[nummer];
             const wxString doel = account.verzameling;
             if (geefVerzamelingId(doel) < 0)
                 voegToe(CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),

@@ -144,7 +144,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     nieuw.zetWachtwoord(nieuwWachtwoord);
     AccountRecordArray omgezet;
     for (int i = 0; i < n; ++i) {
-        AccountRecord kopie(opgeslagen[i]);
+        AccountRecord kopie(opgeslagen[static_cast<size_t>(i)]);
         const int resultaat = herversleutel(botan, nieuw, kopie);
         if (resultaat != 0) {
             kopie.wisGeheimeVelden();  // it may hold decrypted fields
@@ -161,7 +161,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
 
     startTransaktie();
     const int resultaat = alsEenheid("sorvekMasterPassword", [&] {
-        for (int i = 0; i < n; ++i) {
+        for (size_t i = 0; i < opgeslagen.GetCount(); ++i) {
             const int geschreven = schrijfAccount(opgeslagen[i], omgezet[i], opgeslagen[i].datum);
             if (geschreven != 0) return geschreven;
         }

@@ -41,16 +41,16 @@ int Sorvek::startDatabase() {
         return 1;
     }
     if (controleerSchrijfSlot() == 2) return 2;
-    const bool alleenLezen = isAlleenLezen();
+    const bool alleenLezend = isAlleenLezen();
 
     if (!bestaatTabel(tabelLogboek)) {
-        if (alleenLezen)
+        if (alleenLezend)
             DesktopFunkties::wxErrorVeilig(wxGetTranslation(alleenLezenFout()));
         else if (executeUpdate(maakLogboek, -1) == 0)
             doeLogMelding(_("The database logbook was created."), true);
     }
     if (!bestaatTabel(tabelVerzamelingen)) {
-        if (alleenLezen) {
+        if (alleenLezend) {
             DesktopFunkties::wxErrorVeilig(wxGetTranslation(alleenLezenFout()));
         } else if (executeUpdate(maakVerzamelingen, -1) == 0) {
             doeLogMelding(_("The main collection table was created."), false);

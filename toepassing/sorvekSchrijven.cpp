@@ -203,9 +203,9 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
         SQLite3Waarden waarden = accountWaarden(nieuwId, nieuw, datum);
         waarden.insert(waarden.end(), {oudId, oud.label, oud.login});
         wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
-        const int veranderd = opdracht.ExecuteUpdate();
+        const int rijen = opdracht.ExecuteUpdate();
         opdracht.Finalize();
-        if (veranderd != 1) {
+        if (rijen != 1) {
             DesktopFunkties::wxErrorVeilig(kop + _("No account with this key exists."));
             return 2;
         }
@@ -229,7 +229,7 @@ int Sorvek::vervang(const AccountRecord& oud, const AccountRecord& nieuw, bool l
         // decrypted) they count as changed when their stored texts differ.
         auto sleutelGelijk = [&](int i) {
             return gelijk.IsEmpty() ? nieuw.geefSleutelveld(i) == oud.geefSleutelveld(i)
-                                    : gelijk[i] != 0;
+                                    : gelijk[static_cast<size_t>(i)] != 0;
         };
         wxString melding = _("This account had the following fields changed:");
         auto voegToeVeld = [&](const wxString& naam) {
@@ -282,9 +282,9 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
         try {
             wxSQLite3Statement opdracht =
                 bereidVoor(sql, {account.verzameling, account.label, account.login});
-            const int veranderd = opdracht.ExecuteUpdate();
+            const int rijen = opdracht.ExecuteUpdate();
             opdracht.Finalize();
-            if (veranderd == 0) {
+            if (rijen == 0) {
                 DesktopFunkties::wxErrorVeilig(kop + _("No account with this key exists."));
                 return 2;
             }

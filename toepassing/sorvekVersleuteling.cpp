@@ -29,13 +29,13 @@ int Sorvek::versleutelStil(DesktopBotan& cijfer, AccountRecord& account) {
     // memory-only last field takes its placeholder, as a record read back
     // from the database holds it, so no clear text stays behind in it.
     for (int i = 0; i < aantalOpgeslagenSleutelvelden; ++i) {
-        const wxString versleuteld = cijfer.Encrypt(account.sleutelvelden[i]);
-        Geheim::wisTekst(account.sleutelvelden[i]);
+        const wxString versleuteld = cijfer.Encrypt(account.sleutelvelden[static_cast<size_t>(i)]);
+        Geheim::wisTekst(account.sleutelvelden[static_cast<size_t>(i)]);
         account.zetSleutelveld(i, versleuteld);
         if (versleuteld == mislukt) resultaat = 2;
     }
     for (int i = aantalOpgeslagenSleutelvelden; i < aantalSleutelvelden; ++i) {
-        Geheim::wisTekst(account.sleutelvelden[i]);
+        Geheim::wisTekst(account.sleutelvelden[static_cast<size_t>(i)]);
         account.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
     }
     if (account.isCommentaarVersleuteld()) {
@@ -82,7 +82,7 @@ int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
         veld = tekst.tekst();
     };
     for (int i = 0; i < aantalSleutelvelden; ++i)
-        if (account.isSleutelveldIngevuld(i)) ontsleutelItem(account.sleutelvelden[i]);
+        if (account.isSleutelveldIngevuld(i)) ontsleutelItem(account.sleutelvelden[static_cast<size_t>(i)]);
     if (account.isCommentaarVersleuteld()) ontsleutelItem(account.commentaar);
 
     if (resultaat == 2) meldAccountFout(_("Decryption failed for this account:"), account);

@@ -223,9 +223,9 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
             const unsigned char* geheim =
                 i < aantalOpgeslagenSleutelvelden ? rijen.GetBlob(geheimKolommen[i], lengte) : nullptr;
             if (geheim && lengte > 0)
-                leesTekstIn(rijen, geheimKolommen[i], velden[i], kladblok);
+                leesTekstIn(rijen, geheimKolommen[i], velden[static_cast<size_t>(i)], kladblok);
             else
-                velden[i] = sleutelveldPlaatshouders[i];
+                velden[static_cast<size_t>(i)] = sleutelveldPlaatshouders[i];
         }
         doel.Add(record);
     }

@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "desktop/h/toolkitVlaggen.h"
 #include "toepassing/vlaggen.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TaalKeuzeDialoog, wxDialog);
