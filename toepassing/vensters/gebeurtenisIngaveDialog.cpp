@@ -2,6 +2,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopKlembord.h"
+#include "desktop/h/toolkitVlaggen.h"
 #include "passwordgenerator/wachtwoordGenerator.h"
 #include "desktop/support/aftelTeller.h"
 #include "desktop/support/geheim.h"
@@ -205,7 +206,7 @@ void GebeurtenisIngaveDialog::CreateControls() {
     dialoogSizer->Add(paneel, 1, wxEXPAND | wxALL, 0);
 
     auto du = [this](int x, int y) { return wxDLG_UNIT(paneel, wxSize(x, y)); };
-    auto vinkje = [this, &du](wxWindowID id) {
+    auto vinkje = [this](wxWindowID id) {
         return new wxStaticBitmap(paneel, id, ingaveafbeeldingen::geefBitmap(ingaveafbeeldingen::vinkje));
     };
     auto plakKnop = [this](wxWindowID id) {

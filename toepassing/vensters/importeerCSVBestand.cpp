@@ -21,6 +21,7 @@
 #include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopGrid.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/h/toolkitVlaggen.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
@@ -83,7 +84,7 @@ ImporteerCSVBestand::ImporteerCSVBestand(wxWindow* ouder, Sorvek* applicatie, co
                                   wxTRANSLATE("Associated URL"), wxTRANSLATE("Remarks")};
     for (int t = 0; t < 6; ++t) {
         kolomLabels.Add(wxGetTranslation(labels[t]));
-        grid->SetColLabelValue(t, kolomLabels[t]);
+        grid->SetColLabelValue(t, kolomLabels[static_cast<size_t>(t)]);
     }
     if (app) verzamelingKeuze->Append(app->geefVerzamelingNamen());
     if (!verzameling.empty()) verzamelingKeuze->SetStringSelection(verzameling);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include "desktop/h/desktopVragen.h"
+#include "desktop/h/toolkitVlaggen.h"
 #include "toepassing/sorvek.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(LogboekWeergaveDialoog, wxDialog);
@@ -62,7 +63,7 @@ LogboekWeergaveDialoog::LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app_, wx
     const wxArrayString namen = app->geefVerzamelingNamen();
     if (!namen.IsEmpty()) verzamelingKeuze->Append(namen);
     verzamelingKeuze->Append(alleVerzamelingen());
-    verzamelingKeuze->SetSelection(verzamelingKeuze->GetCount() - 1);
+    verzamelingKeuze->SetSelection(static_cast<int>(verzamelingKeuze->GetCount()) - 1);
 
     vulLabels();
 
@@ -71,7 +72,7 @@ LogboekWeergaveDialoog::LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app_, wx
         app->executeStringQuery("select distinct gebruiker from LogBoekZicht order by gebruiker asc");
     if (!gebruikers.IsEmpty()) gebruikerKeuze->Append(gebruikers);
     gebruikerKeuze->Append(nietsGekozen());
-    gebruikerKeuze->SetSelection(gebruikerKeuze->GetCount() - 1);
+    gebruikerKeuze->SetSelection(static_cast<int>(gebruikerKeuze->GetCount()) - 1);
 
     // The log book queries match the search text with LIKE (a "%" or "_"
     // is then only itself); the style stays set afterwards.
@@ -166,7 +167,7 @@ void LogboekWeergaveDialoog::vulLabels() {
     // A label that several accounts share is listed once per account.
     for (size_t i = 0; i < accounts.GetCount(); ++i) labelKeuze->Append(accounts[i].label);
     labelKeuze->Append(nietsGekozen());
-    labelKeuze->SetSelection(labelKeuze->GetCount() - 1);
+    labelKeuze->SetSelection(static_cast<int>(labelKeuze->GetCount()) - 1);
     zetLoginOpSentinel();
 }
 

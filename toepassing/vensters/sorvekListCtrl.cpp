@@ -45,7 +45,7 @@ wxString SorvekListCtrl::kort(const wxString& tekst) {
 
 wxString SorvekListCtrl::OnGetItemText(long item, long column) const {
     if (!isRij(item)) return wxEmptyString;
-    const AccountRecord& rij = rijen.Item(item);
+    const AccountRecord& rij = rijen.Item(static_cast<size_t>(item));
     const bool onthuld = item == onthuldeRij && onthulVlag == 1;
     switch (column) {
         case 0:
@@ -72,7 +72,7 @@ wxString SorvekListCtrl::OnGetItemText(long item, long column) const {
 
 AccountRecord SorvekListCtrl::geefAccount(long rij) const {
     if (!isRij(rij)) return AccountRecord(wxEmptyString, wxEmptyString, wxEmptyString);
-    return rijen.Item(rij);
+    return rijen.Item(static_cast<size_t>(rij));
 }
 
 void SorvekListCtrl::zetOnthuldeRij(int vlag, long rij) {
@@ -86,7 +86,7 @@ void SorvekListCtrl::zetOnthuldeRij(int vlag, long rij) {
 
 void SorvekListCtrl::verbergOnthuldeKopie() {
     for (int i = 0; i < aantalSleutelvelden; ++i) {
-        Geheim::wisTekst(onthuldeKopie.sleutelvelden[i]);
+        Geheim::wisTekst(onthuldeKopie.sleutelvelden[static_cast<size_t>(i)]);
         onthuldeKopie.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
     }
     // Decrypted remarks are secret as well; plain ones are only a copy.
@@ -96,7 +96,7 @@ void SorvekListCtrl::verbergOnthuldeKopie() {
 void SorvekListCtrl::ontsleutelOnthuldeRij() {
     if (onthulVlag != 1 || !isRij(onthuldeRij) || !app) return;
     verbergOnthuldeKopie();
-    onthuldeKopie = rijen.Item(onthuldeRij);
+    onthuldeKopie = rijen.Item(static_cast<size_t>(onthuldeRij));
     app->ontsleutel(onthuldeKopie);  // a failure leaves the store's failure text in the copy
 }
 
@@ -107,13 +107,15 @@ void SorvekListCtrl::wisAccounts() {
 
 void SorvekListCtrl::zetEigenBreedte(int kolom, int breedte) {
     if (kolom < 0) return;
-    if (static_cast<size_t>(kolom) >= eigenBreedtes.size()) eigenBreedtes.resize(kolom + 1, -1);
-    eigenBreedtes[kolom] = breedte > 0 ? breedte : -1;
+    const auto index = static_cast<size_t>(kolom);
+    if (index >= eigenBreedtes.size()) eigenBreedtes.resize(index + 1, -1);
+    eigenBreedtes[index] = breedte > 0 ? breedte : -1;
     if (breedte > 0 && kolom < GetColumnCount()) SetColumnWidth(kolom, breedte);
 }
 
 int SorvekListCtrl::geefEigenBreedte(int kolom) const {
-    return kolom >= 0 && static_cast<size_t>(kolom) < eigenBreedtes.size() ? eigenBreedtes[kolom] : -1;
+    if (kolom < 0 || static_cast<size_t>(kolom) >= eigenBreedtes.size()) return -1;
+    return eigenBreedtes[static_cast<size_t>(kolom)];
 }
 
 void SorvekListCtrl::pasKolommenAan() {
@@ -122,7 +124,7 @@ void SorvekListCtrl::pasKolommenAan() {
     // would cost a third of a second per refill at 10,000 accounts.
     const int kolommen = GetColumnCount();
     const int marge = FromDIP(16);
-    natuurlijkeBreedtes.assign(kolommen, 0);
+    natuurlijkeBreedtes.assign(static_cast<size_t>(kolommen), 0);
     const long eerste = std::max(0L, GetTopItem());
     const long laatste = std::min(geefAantalAccounts(), eerste + std::clamp(GetCountPerPage() + 1, 1, 64));
     for (int k = 0; k < kolommen; ++k) {
@@ -135,7 +137,7 @@ void SorvekListCtrl::pasKolommenAan() {
             breedte = std::max(breedte, GetTextExtent(cel).x);
             Geheim::wisTekst(cel);
         }
-        natuurlijkeBreedtes[k] = breedte + marge;
+        natuurlijkeBreedtes[static_cast<size_t>(k)] = breedte + marge;
     }
     verdeelBreedte();
 }
@@ -143,7 +145,8 @@ void SorvekListCtrl::pasKolommenAan() {
 void SorvekListCtrl::verbreedKolom(int kolom, int breedte) {
     if (kolom < 0 || kolom >= GetColumnCount()) return;
     if (natuurlijkeBreedtes.size() != static_cast<size_t>(GetColumnCount())) pasKolommenAan();
-    natuurlijkeBreedtes[kolom] = std::max(natuurlijkeBreedtes[kolom], breedte);
+    int& natuurlijk = natuurlijkeBreedtes[static_cast<size_t>(kolom)];
+    natuurlijk = std::max(natuurlijk, breedte);
     verdeelBreedte();
 }
 
@@ -158,19 +161,19 @@ void SorvekListCtrl::verdeelBreedte() {
         if (geefEigenBreedte(k) > 0)
             vast += geefEigenBreedte(k);
         else
-            automatisch += natuurlijkeBreedtes[k];
+            automatisch += natuurlijkeBreedtes[static_cast<size_t>(k)];
     }
     int over = std::max(0, beschikbaar - vast - automatisch);
     for (int k = 0; k < kolommen; ++k) {
         int breedte = geefEigenBreedte(k);
         if (breedte <= 0) {
             // The spare width in proportion to the columns' own widths.
-            const int deel = automatisch > 0 ? static_cast<int>(static_cast<long long>(over) *
-                                                                natuurlijkeBreedtes[k] / automatisch)
-                                             : 0;
+            const int natuurlijk = natuurlijkeBreedtes[static_cast<size_t>(k)];
+            const int deel =
+                automatisch > 0 ? static_cast<int>(static_cast<long long>(over) * natuurlijk / automatisch) : 0;
             over -= deel;
-            automatisch -= natuurlijkeBreedtes[k];
-            breedte = natuurlijkeBreedtes[k] + deel;
+            automatisch -= natuurlijk;
+            breedte = natuurlijk + deel;
         }
         if (GetColumnWidth(k) != breedte) SetColumnWidth(k, breedte);
     }
@@ -193,7 +196,7 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
     // The revealed secrets belong to one account: remember which, so the
     // reveal follows that account to its new row or ends with it.
     bool volgOnthulling = onthulVlag == 1 && isRij(onthuldeRij);
-    AccountRecord onthuld = volgOnthulling ? rijen.Item(onthuldeRij) : AccountRecord();
+    AccountRecord onthuld = volgOnthulling ? rijen.Item(static_cast<size_t>(onthuldeRij)) : AccountRecord();
 
     rijen.Clear();
     DeleteAllItems();

@@ -121,11 +121,12 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     kolomTitels = kolomTitelTeksten();
     for (int i = 0; i < aantalKolommen; ++i) {
         configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
-        kolomBreedtes[i] = static_cast<int>(waarde);
+        kolomBreedtes[static_cast<size_t>(i)] = static_cast<int>(waarde);
     }
-    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->InsertColumn(i, kolomTitels[i], wxLIST_FORMAT_CENTRE);
+    for (int i = 0; i < aantalKolommen; ++i)
+        accountsLijst->InsertColumn(i, kolomTitels[static_cast<size_t>(i)], wxLIST_FORMAT_CENTRE);
     // A stored width is one the user set; the others follow the contents.
-    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[i]);
+    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[static_cast<size_t>(i)]);
     accountsLijst->pasKolommenAan();
     accountsLijst->SetBackgroundColour(donkerBlauw);
     accountsLijst->zetApp(app);

@@ -44,9 +44,7 @@ bool SorvekVenster::leesGeselecteerdeAccount(AccountRecord& account) {
 
 void SorvekVenster::OnAddClick(wxCommandEvent& event) {
     KlokPauze pauze(*this);
-    const int keuze = verzamelingenLijst->GetSelection();
-    const AccountRecord voorbeeld(keuze == wxNOT_FOUND ? wxString() : verzamelingenLijst->GetString(keuze), zoekTekst,
-                                  wxEmptyString);
+    const AccountRecord voorbeeld(verzamelingenLijst->GetStringSelection(), zoekTekst, wxEmptyString);
     GebeurtenisIngaveDialog dialoog(this, app);
     dialoog.vulVerzamelingen(app->geefVerzamelingNamen());
     dialoog.leesInstellingen(configuratie);
@@ -181,7 +179,7 @@ void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDClick(wxCommandEvent& 
     }
     if (!huidigeVerzameling.empty()) {
         const int plaats = namen.Index(huidigeVerzameling);
-        if (plaats != wxNOT_FOUND) namen.RemoveAt(plaats);
+        if (plaats != wxNOT_FOUND) namen.RemoveAt(static_cast<size_t>(plaats));
     }
     wxString doel;
     if (VensterDiensten::huidige().enkeleKeuze(

@@ -56,9 +56,7 @@ long SorvekVenster::vulLijst(int criteria, const wxString& verzameling) {
 }
 
 long SorvekVenster::verversLijst() {
-    const int keuze = verzamelingenLijst->GetSelection();
-    return vulLijst(zoekCriteria->GetSelection(),
-                    keuze == wxNOT_FOUND ? wxString() : verzamelingenLijst->GetString(keuze));
+    return vulLijst(zoekCriteria->GetSelection(), verzamelingenLijst->GetStringSelection());
 }
 
 std::vector<long> SorvekVenster::geefGeselecteerdeItems() const {

@@ -190,13 +190,13 @@ int SorvekVenster::maakDatabaseSchoon() {
     AccountRecordArray nieuw;
     bool mislukt = false;
     for (int i = 0; i < n; ++i) {
-        AccountRecord kopie(alle[i]);
+        AccountRecord kopie(alle[static_cast<size_t>(i)]);
         if (app->herversleutel(botan, botan, kopie) == 0)
             nieuw.Add(kopie);
         else {
             mislukt = true;
             kopie.wisGeheimeVelden();  // it may hold decrypted fields
-            nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
+            nieuw.Add(alle[static_cast<size_t>(i)]);  // keeps the lists the same length; nothing is written
         }
         if (!voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +
                                        wxString::Format(_("%d out of %d entries completed."), i, n))) {

@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
 
+#include "desktop/h/toolkitVlaggen.h"
 #include "toepassing/vensters/sorvekAfbeeldingen.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 #include "toepassing/vensters/sorvekVensterIds.h"

@@ -79,7 +79,7 @@ void SorvekVenster::OnVeranderVerzamelingIDClick(wxCommandEvent& event) {
         return;
     }
     for (int i : gekozen) {
-        const wxString& oudeNaam = namen[i];
+        const wxString& oudeNaam = namen[static_cast<size_t>(i)];
         // Stored descriptions are not read back: the field starts empty.
         CollectionRecord verzameling(oudeNaam, wxEmptyString);
         if (bewerkVerzameling(this, verzameling, true) != wxID_OK) continue;
@@ -115,16 +115,16 @@ void SorvekVenster::OnVerwijderVerzamelingIDClick(wxCommandEvent& event) {
         return;
     }
     for (int i : gekozen) {
-        if (app->verwijder(namen[i], false) != 0)
-            meldFout(_("Removal of collection") + geciteerd(namen[i]) + _("was unsuccesful."));
+        const wxString& naam = namen[static_cast<size_t>(i)];
+        if (app->verwijder(naam, false) != 0)
+            meldFout(_("Removal of collection") + geciteerd(naam) + _("was unsuccesful."));
     }
     vulVerzamelingen();
     verversLijst();
 }
 
 void SorvekVenster::OnVerzamelingenLijstIDSelected(wxCommandEvent& event) {
-    const int keuze = verzamelingenLijst->GetSelection();
-    huidigeVerzameling = keuze == wxNOT_FOUND ? wxString() : verzamelingenLijst->GetString(keuze);
+    huidigeVerzameling = verzamelingenLijst->GetStringSelection();
     geselecteerdeRij = -1;
     sorteerKolom = 0;
     OnRefreshClick(event);

@@ -41,8 +41,7 @@ void SorvekVenster::OnRefreshClick(wxCommandEvent& event) {
         zetStatusTekst(wxString::Format(_("Displaying %d items."), static_cast<int>(n)));
         return;
     }
-    const int keuze = verzamelingenLijst->GetSelection();
-    const wxString verzameling = keuze == wxNOT_FOUND ? wxString() : verzamelingenLijst->GetString(keuze);
+    const wxString verzameling = verzamelingenLijst->GetStringSelection();
     if (app->heeftZoekResultaten(zoekCriteria->GetSelection(), verzameling, zoekTekst, zoekExact->GetValue())) {
         const long n = verversLijst();
         zetStatusTekst(wxString::Format(_("Displaying %d query results for"), static_cast<int>(n)) +
@@ -75,7 +74,7 @@ void SorvekVenster::OnAccountsListIDColLeftClick(wxListEvent& event) {
 void SorvekVenster::OnAccountsListIDColEndDrag(wxListEvent& event) {
     const int kolom = event.GetColumn();
     if (kolom >= 0 && kolom < static_cast<int>(kolomBreedtes.size()))
-        kolomBreedtes[kolom] = accountsLijst->GetColumnWidth(kolom);
+        kolomBreedtes[static_cast<size_t>(kolom)] = accountsLijst->GetColumnWidth(kolom);
 }
 
 void SorvekVenster::OnAccountsListIDSelected(wxListEvent& event) {
@@ -125,7 +124,7 @@ void SorvekVenster::OnAccountsListIDRightClick(wxListEvent& event) {
 int SorvekVenster::kolomOpPositie(const std::vector<int>& breedtes, int x) {
     int totaal = 0;
     for (int kolom = 0; kolom < aantalKolommen - 1 && kolom < static_cast<int>(breedtes.size()); ++kolom) {
-        totaal += breedtes[kolom];
+        totaal += breedtes[static_cast<size_t>(kolom)];
         if (totaal >= x) return kolom;
     }
     return aantalKolommen - 1;

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "desktop/h/toolkitVlaggen.h"
+
 #include <algorithm>
 #include <vector>
 

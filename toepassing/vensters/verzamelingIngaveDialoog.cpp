@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "desktop/h/toolkitVlaggen.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(VerzamelingIngaveDialoog, wxDialog);
 
 // OK and Cancel end the modal loop through the toolkit's own handling.
