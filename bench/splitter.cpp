@@ -103,7 +103,7 @@ private:
         while (geschreven < invoerGrootte) {
             tekst.clear();
             while (tekst.size() < (1u << 20)) {
-                const unsigned keuze = gen() % 40;
+                const auto keuze = static_cast<unsigned>(gen() % 40);
                 if (keuze < 22) {
                     tekst += woorden[keuze];
                 } else if (keuze < 30) {

@@ -14,8 +14,7 @@ namespace ciphertest {
 // The salt 00 01 02 ... 0F, so a block is fully determined by its inputs.
 class VasteZoutBotan : public DesktopBotan {
 public:
-    explicit VasteZoutBotan(int versieIndex, wxConfigBase* configuratie = nullptr)
-        : DesktopBotan(configuratie, versieIndex) {}
+    explicit VasteZoutBotan(int versie, wxConfigBase* config = nullptr) : DesktopBotan(config, versie) {}
 
 protected:
     void vulZout(uint8_t* zout, size_t lengte) override {

@@ -9,9 +9,9 @@ namespace {
 
 class GeschrevenVoortgang : public Voortgang {
 public:
-    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken, size_t index, int afbreken,
-                        const std::function<bool(int)>& bijWerkBij)
-        : balken(balken), index(index), afbreken(afbreken), bijWerkBij(bijWerkBij) {}
+    GeschrevenVoortgang(std::vector<GetoondeVoortgang>& balken_, size_t index_, int afbreken_,
+                        const std::function<bool(int)>& bijWerkBij_)
+        : balken(balken_), index(index_), afbreken(afbreken_), bijWerkBij(bijWerkBij_) {}
     ~GeschrevenVoortgang() override { balken[index].gesloten = true; }
     bool werkBij(int waarde, const wxString&) override {
         EXPECT_LE(waarde, balken[index].maximum) << "beyond the maximum of " << balken[index].titel;

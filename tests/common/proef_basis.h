@@ -10,8 +10,8 @@
 
 class ProefBasis : public DesktopAppBasis {
 public:
-    explicit ProefBasis(const wxString& naam = "Sorvek", bool grafisch = false)
-        : DesktopAppBasis(naam, "dbso"), grafisch(grafisch) {}
+    explicit ProefBasis(const wxString& naam = "Sorvek", bool grafisch_ = false)
+        : DesktopAppBasis(naam, "dbso"), grafisch(grafisch_) {}
     void taalGewijzigd(int taal) override { gewijzigdNaar = taal; }
     bool isGrafischeApplicatie() override { return grafisch; }
 

@@ -55,7 +55,7 @@ inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
 // A bare upstream "<map>/boven.git" and a clone "<map>/wc" tracking it on
 // branch main; `ander` makes a second clone at "<map>/ander".
 struct GitRepo {
-    explicit GitRepo(const std::string& map) : map(map), wc(map + "/wc") {
+    explicit GitRepo(const std::string& map_) : map(map_), wc(map_ + "/wc") {
         zetGitIdentiteit();
         sh("git init -q --bare -b main " + q(map + "/boven.git"));
         sh("git clone -q " + q(map + "/boven.git") + " " + q(wc));
@@ -81,7 +81,7 @@ struct GitRepo {
 
 // An svn repository "<map>/repo" and a checkout "<map>/wc".
 struct SvnRepo {
-    explicit SvnRepo(const std::string& map) : map(map), url("file://" + map + "/repo"), wc(map + "/wc") {
+    explicit SvnRepo(const std::string& map_) : map(map_), url("file://" + map_ + "/repo"), wc(map_ + "/wc") {
         sh("svnadmin create " + q(map + "/repo"));
         sh("svn checkout -q " + q(url) + " " + q(wc));
     }

@@ -21,8 +21,8 @@ const char* const eenheidCodes[wg::aantalEenheden] = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "r",
     "s", "t", "u", "v", "w", "x", "y", "z", "ch", "gh", "ph", "rh", "sh", "th", "wh", "qu", "ck"};
 
-int index(const std::string& code) {
-    for (int i = 0; i < wg::aantalEenheden; ++i)
+std::uint16_t index(const std::string& code) {
+    for (std::uint16_t i = 0; i < wg::aantalEenheden; ++i)
         if (code == eenheidCodes[i]) return i;
     ADD_FAILURE() << "no unit " << code;
     return 0;
@@ -69,7 +69,7 @@ const std::map<std::string, char> cijferNamen = {
 TEST(Eenheden, DigramRowsOfAAndBAreTheStandardsValues) {
     // Row a: illegal pair with a, e, o, gh, rh, wh; with h not begin, break
     // and not end; with qu break and not end; everything else 0.
-    for (int j = 0; j < wg::aantalEenheden; ++j) {
+    for (std::uint16_t j = 0; j < wg::aantalEenheden; ++j) {
         const std::string c = eenheidCodes[j];
         std::int32_t verwacht = 0;
         if (c == "a" || c == "e" || c == "o" || c == "gh" || c == "rh" || c == "wh")
@@ -81,7 +81,7 @@ TEST(Eenheden, DigramRowsOfAAndBAreTheStandardsValues) {
         EXPECT_EQ(wg::digram(index("a"), j), verwacht) << "a-" << c;
     }
     // Row b.
-    for (int j = 0; j < wg::aantalEenheden; ++j) {
+    for (std::uint16_t j = 0; j < wg::aantalEenheden; ++j) {
         const std::string c = eenheidCodes[j];
         std::int32_t verwacht = wg::digramNietBegin | wg::digramBreek | wg::digramNietEinde;
         if (c == "l")
@@ -151,7 +151,7 @@ TEST(UitspreekbaarWachtwoord, LengthsAndImpossibleRequests) {
     wg::zetVastZaad(10);
     char woord[257];
     char afgebroken[18 * 256];
-    struct Geval { int min, max; };
+    struct Geval { std::uint16_t min, max; };
     for (const Geval g : {Geval{5, 10}, Geval{7, 7}, Geval{1, 1}, Geval{20, 20}, Geval{255, 255}}) {
         for (int i = 0; i < 20; ++i) {
             const int r = wg::maakUitspreekbaarWachtwoord(woord, afgebroken, g.min, g.max, 8);

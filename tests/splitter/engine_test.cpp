@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -112,7 +113,7 @@ TEST(VersnipperaarMotor, SplitAndRestoreAreInverseForEveryOrderAndBlockCount) {
 }
 
 TEST(VersnipperaarMotor, ByteScramblingFollowsTheCountersForEveryPeriod) {
-    for (uint16_t periode : {0, 1, 2, 3, 5, 16, 17, 28}) {
+    for (uint16_t periode : std::initializer_list<uint16_t>{0, 1, 2, 3, 5, 16, 17, 28}) {
         SCOPED_TRACE(periode);
         const VersnipperaarInstellingen inst = maakInstellingen(0, periode, 0xA1B2C3D4u, 1, 0x1F7E);
         Versnipperaar motor(inst);
@@ -292,8 +293,8 @@ TEST(VersnipperaarMotor, BlockRunsDescribeEveryOrder) {
 // The block series (vectorised where the processor allows) give the same
 // bytes as the block-by-block transforms, forwards and backwards.
 TEST(VersnipperaarMotor, BlockSeriesMatchSingleBlocks) {
-    for (uint16_t periode : {0, 1, 2, 5, 16, 28}) {
-        for (uint16_t keten : {0x0000, 0x00C3, 0x12FF}) {
+    for (uint16_t periode : std::initializer_list<uint16_t>{0, 1, 2, 5, 16, 28}) {
+        for (uint16_t keten : std::initializer_list<uint16_t>{0x0000, 0x00C3, 0x12FF}) {
             SCOPED_TRACE(testing::Message() << "period " << periode << " chaining " << keten);
             Versnipperaar motor(maakInstellingen(0, periode, 0xA1B2C3D4u + periode, 1, keten));
             const size_t blokken = 37;

@@ -34,7 +34,7 @@ using Bytes = std::vector<unsigned char>;
 // Answers the CRC mismatch question itself and counts the questions.
 class TestVersnipperaar : public DesktopVersnipperaar {
 public:
-    explicit TestVersnipperaar(const wxString& wachtwoord) : DesktopVersnipperaar(nullptr, wachtwoord) {}
+    explicit TestVersnipperaar(const wxString& meesterWachtwoord) : DesktopVersnipperaar(nullptr, meesterWachtwoord) {}
     explicit TestVersnipperaar(const VersnipperaarInstellingen& inst) : DesktopVersnipperaar(nullptr, inst) {}
     bool antwoord = false;
     int vragen = 0;

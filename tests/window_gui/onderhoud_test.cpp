@@ -141,7 +141,7 @@ TEST_F(OnderhoudTest, TheChangeIsRefusedWithoutChangingAnything) {
         {"new equals current", {meesterWachtwoord, meesterWachtwoord}, "The new password matches the old password."},
         {"repeat differs", {meesterWachtwoord, nieuw, "iets anders"}, "The two passwords do not match."},
     };
-    DesktopVersnipperaar* splitter = venster->versnipperaar;
+    DesktopVersnipperaar* oudeSplitter = venster->versnipperaar;
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);
         log.wis();
@@ -152,7 +152,7 @@ TEST_F(OnderhoudTest, TheChangeIsRefusedWithoutChangingAnything) {
         EXPECT_EQ(wachtwoorden.overgebleven(), 0u) << "nothing asked after the refusal";
         EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
         EXPECT_EQ(geheim("Bank"), "geheim-1");
-        EXPECT_EQ(venster->versnipperaar, splitter);
+        EXPECT_EQ(venster->versnipperaar, oudeSplitter);
         EXPECT_TRUE(dialogen.voortgangen().empty());
     }
     // No to the warning asks nothing at all.
@@ -208,10 +208,11 @@ TEST_F(OnderhoudTest, PlainAndProtectedBackupsRestoreAndOpen) {
     auto tijdelijkeMappen = [&] {
         wxArrayString gevonden;
         wxDir::GetAllFiles(tijdelijk, &gevonden, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
-        wxDir map(tijdelijk);
+        wxDir tijdelijkeMap(tijdelijk);
         wxString naam;
         size_t mappen = 0;
-        for (bool verder = map.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS); verder; verder = map.GetNext(&naam))
+        for (bool verder = tijdelijkeMap.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS); verder;
+             verder = tijdelijkeMap.GetNext(&naam))
             ++mappen;
         return gevonden.size() + mappen;
     };
@@ -426,7 +427,7 @@ namespace {
 // instead of hanging it.
 class TaalAntwoord {
 public:
-    explicit TaalAntwoord(const wxString& naam) : naam(naam) {
+    explicit TaalAntwoord(const wxString& naam_) : naam(naam_) {
         klok.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { kijk(); });
         klok.Start(50);
     }

@@ -9,8 +9,8 @@
 template <>
 class wxExpectModal<wxTextEntryDialog> : public wxExpectModalBase<wxTextEntryDialog> {
 public:
-    wxExpectModal(const wxString& invoer, int knop, bool* wasWachtwoordDialoog, wxString* titel)
-        : invoer(invoer), knop(knop), wasWachtwoordDialoog(wasWachtwoordDialoog), titel(titel) {}
+    wxExpectModal(const wxString& invoer_, int knop_, bool* wasWachtwoordDialoog_, wxString* titel_)
+        : invoer(invoer_), knop(knop_), wasWachtwoordDialoog(wasWachtwoordDialoog_), titel(titel_) {}
 
 protected:
     int OnInvoked(wxTextEntryDialog* dialoog) const override {
