@@ -7,7 +7,10 @@
 //   limiet_ms   the bare derivations on one thread,
 //   kernen      the cores the workers use,
 //   benutting   limiet_ms / (kernen x sorvek_ms): 1 is a perfect spread
-//               over every core; the goal is at least 0.8.
+//               over every core; the goal is at least 0.8,
+//   sorvek_cpu_ms  the processor time of the whole process during the
+//               operation (all threads): near limiet_ms when the work is the
+//               derivations alone, whatever else loads the machine.
 // The clean-up and the CSV import belong to the main window; their store
 // calls are run here in the window's order, without the dialogs and the
 // list. Every run works in a private temporary configuration and memory
@@ -22,6 +25,7 @@
 #include <wx/log.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -159,17 +163,26 @@ double meetLimiet(const Limiet& limiet) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// Processor time of every thread of the process, in seconds.
+double procesTijd() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Runs the operation (after its untimed preparation) and its limit in every
 // iteration and reports both.
 template <class Voorbereid, class Werk>
 void meet(benchmark::State& state, const Limiet& limiet, Voorbereid&& voorbereid, Werk&& werk) {
     zorgVoorOmgeving();
-    double sorvek = 0, referentie = 0;
+    double sorvek = 0, referentie = 0, cpu = 0;
     for (auto _ : state) {
         Winkel winkel;
         voorbereid(winkel);
+        const double cpuBegin = procesTijd();
         const auto begin = std::chrono::steady_clock::now();
         werk(*winkel.app);
+        cpu += procesTijd() - cpuBegin;
         const double tijd = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         sorvek += tijd;
         referentie += meetLimiet(limiet);
@@ -180,6 +193,7 @@ void meet(benchmark::State& state, const Limiet& limiet, Voorbereid&& voorbereid
     state.counters["sorvek_ms"] = sorvek / n * 1e3;
     state.counters["limiet_ms"] = referentie / n * 1e3;
     state.counters["kernen"] = kernen;
+    state.counters["sorvek_cpu_ms"] = cpu / n * 1e3;
     state.counters["benutting"] = sorvek > 0 ? referentie / (kernen * sorvek) : 0;
 }
 
