@@ -41,8 +41,8 @@ wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan
 // error of the library) gives an empty hash and is reported by the caller.
 class HashOpAchtergrond {
 public:
-    HashOpAchtergrond(const DesktopBotan& nieuw, const wxString& wachtwoord)
-        : cijfer(nieuw.maakWerkKopie()), wachtwoord(wachtwoord) {
+    HashOpAchtergrond(const DesktopBotan& nieuw, const wxString& nieuwWachtwoord)
+        : cijfer(nieuw.maakWerkKopie()), wachtwoord(nieuwWachtwoord) {
         try {
             klaar = std::async(std::launch::async, [this] { maak(); });
         } catch (const std::system_error&) {

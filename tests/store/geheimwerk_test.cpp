@@ -21,8 +21,8 @@ namespace {
 // depends only on its text and pass phrase; its worker copies do the same.
 class VasteZoutBotan : public DesktopBotan {
 public:
-    explicit VasteZoutBotan(const wxString& wachtwoord) : DesktopBotan(nullptr, 1), wachtwoord(wachtwoord) {
-        zetWachtwoord(wachtwoord);
+    explicit VasteZoutBotan(const wxString& passPhrase) : DesktopBotan(nullptr, 1), wachtwoord(passPhrase) {
+        zetWachtwoord(passPhrase);
     }
     std::unique_ptr<DesktopBotan> maakWerkKopie() const override {
         return std::make_unique<VasteZoutBotan>(wachtwoord);
@@ -241,7 +241,9 @@ TEST_F(BulkWijzigingTest, MasterPasswordChangeStoresWhatTheSerialChangeStores) {
         const AccountRecord& opgeslagen = gelezen[j];
         for (int v = 0; v < 2; ++v) EXPECT_EQ(vorm(opgeslagen.geefSleutelveld(v)), vorm(serieel.geefSleutelveld(v)));
         EXPECT_EQ(opgeslagen.commentaarVersleuteld, serieel.commentaarVersleuteld);
-        if (serieel.commentaarVersleuteld) EXPECT_EQ(vorm(opgeslagen.commentaar), vorm(serieel.commentaar));
+        if (serieel.commentaarVersleuteld) {
+            EXPECT_EQ(vorm(opgeslagen.commentaar), vorm(serieel.commentaar));
+        }
         AccountRecord a = opgeslagen, b = serieel;
         const int ontsleuteldA = Sorvek::ontsleutelStil(nieuw, a, "x");
         EXPECT_EQ(ontsleuteldA, Sorvek::ontsleutelStil(nieuw, b, "x"));
@@ -249,8 +251,12 @@ TEST_F(BulkWijzigingTest, MasterPasswordChangeStoresWhatTheSerialChangeStores) {
         vergelijkVelden(a, b);
         // Every column but the two secret ones (and remarks that are
         // encrypted) as before.
-        for (size_t k = 0; k < goed[i].size(); ++k)
-            if (k != 4 && k != 5 && !(k == 7 && serieel.commentaarVersleuteld)) EXPECT_EQ(na[i][k], goed[i][k]) << k;
+        for (size_t k = 0; k < goed[i].size(); ++k) {
+            const bool geheim = k == 4 || k == 5 || (k == 7 && serieel.commentaarVersleuteld);
+            if (!geheim) {
+                EXPECT_EQ(na[i][k], goed[i][k]) << k;
+            }
+        }
     }
     // One hash, made once: the database, the cipher and the configuration
     // hold the same text.
