@@ -220,14 +220,14 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     // written in the order read.
     std::vector<AccountRecord> omgezet;
     omgezet.reserve(opgeslagen.GetCount());
-    for (int i = 0; i < n; ++i) omgezet.push_back(opgeslagen[i]);
+    for (size_t i = 0; i < opgeslagen.GetCount(); ++i) omgezet.push_back(opgeslagen[i]);
     const WisVelden wisOmgezet{omgezet};
     std::vector<int> uitkomsten;
     if (!herversleutelAlle(botan, nieuw, omgezet, uitkomsten, [&](size_t klaar) {
             return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString);
         }))
         return afgebroken();
-    for (int i = 0; i < n; ++i) {
+    for (size_t i = 0; i < opgeslagen.GetCount(); ++i) {
         if (uitkomsten[i] == 0) continue;
         // The first account that failed, again on this thread, so that its
         // messages are the ones of the one-by-one path.
@@ -249,7 +249,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
 
     startTransaktie();
     const int resultaat = alsEenheid("sorvekMasterPassword", [&] {
-        for (int i = 0; i < n; ++i) {
+        for (size_t i = 0; i < opgeslagen.GetCount(); ++i) {
             const int geschreven = schrijfAccount(opgeslagen[i], omgezet[i], opgeslagen[i].datum);
             if (geschreven != 0) return geschreven;
         }

@@ -191,7 +191,7 @@ int SorvekVenster::maakDatabaseSchoon() {
     // is written before all of them are done.
     std::vector<AccountRecord> omgezet;
     omgezet.reserve(alle.GetCount());
-    for (int i = 0; i < n; ++i) omgezet.push_back(alle[i]);
+    for (size_t i = 0; i < alle.GetCount(); ++i) omgezet.push_back(alle[i]);
     std::vector<int> uitkomsten;
     const bool klaar = app->herversleutelAlle(botan, botan, omgezet, uitkomsten, [&](size_t k) {
         const int i = static_cast<int>(k);
@@ -200,7 +200,7 @@ int SorvekVenster::maakDatabaseSchoon() {
     });
     AccountRecordArray nieuw;
     bool mislukt = false;
-    for (int i = 0; klaar && i < n; ++i) {
+    for (size_t i = 0; klaar && i < alle.GetCount(); ++i) {
         if (uitkomsten[i] == 0) {
             nieuw.Add(omgezet[i]);
             continue;
