@@ -120,9 +120,17 @@ public:
         bestand.Attach(fd);
         return true;
     }
+    // Plain system calls: the writing thread calls these, and must not log.
     bool schrijf(const unsigned char* p, size_t aantal) {
         grootte += aantal;
-        return bestand.Write(p, aantal) == aantal;
+        while (aantal > 0) {
+            const ssize_t geschreven = write(bestand.fd(), p, aantal);
+            if (geschreven < 0 && errno == EINTR) continue;
+            if (geschreven <= 0) return false;
+            p += geschreven;
+            aantal -= size_t(geschreven);
+        }
+        return true;
     }
     // Writes at a position of its own; the position of schrijf stays.
     bool schrijfOp(uint64_t positie, const unsigned char* p, size_t aantal) {
