@@ -1,5 +1,7 @@
 #include "toepassing/versleuteldBlok.h"
 
+#include <cwchar>
+
 #include <wx/arrstr.h>
 #include <wx/tokenzr.h>
 
@@ -9,9 +11,20 @@ namespace {
 
 struct Cijfer {
     const char* naam;
+    const wchar_t* breedNaam;  // the same name, for comparing without converting
+    size_t lengte;
     unsigned blokGrootte;
 };
-const Cijfer cijfers[] = {{"AES-256", 16}, {"Threefish-512", 64}, {"Camellia-256", 16}};
+const Cijfer cijfers[] = {{"AES-256", L"AES-256", 7, 16},
+                          {"Threefish-512", L"Threefish-512", 13, 64},
+                          {"Camellia-256", L"Camellia-256", 12, 16}};
+
+// Whether the text begins with the cipher's name. Every account read asks
+// this of its remarks, so it converts nothing and allocates nothing.
+bool begintMet(const wxString& tekst, const Cijfer& c) {
+    return tekst.length() >= c.lengte &&
+           std::wmemcmp(tekst.wx_str(), c.breedNaam, c.lengte) == 0;
+}
 
 bool isBase64Teken(wxUniChar c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -40,7 +53,7 @@ long base64Lengte(const wxString& tekst) {
 
 bool isVolledig(const wxString& tekst) {
     bool naamVooraan = false;
-    for (const Cijfer& c : cijfers) naamVooraan = naamVooraan || tekst.StartsWith(c.naam);
+    for (const Cijfer& c : cijfers) naamVooraan = naamVooraan || begintMet(tekst, c);
     if (!naamVooraan) return false;
     wxString genormaliseerd(tekst);
     genormaliseerd.Replace("\r\n", "\n");
