@@ -145,10 +145,9 @@ wxDateTime leesDatum(const wxString& tekst) {
 // The column's text as GetString gives it (NULL an empty text) written into
 // doel: plain ASCII bytes, as nearly all are, are widened in a scratch
 // buffer, so the text costs one allocation in its final place.
-void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
-                 std::vector<wchar_t>& kladblok) {
-    int lengte = 0;
-    const char* bytes = reinterpret_cast<const char*>(rijen.GetBlob(kolom, lengte));
+void zetTekst(const unsigned char* ruw, int lengte, wxString& doel,
+              std::vector<wchar_t>& kladblok) {
+    const char* bytes = reinterpret_cast<const char*>(ruw);
     if (!bytes || lengte <= 0) {
         doel.clear();
         return;
@@ -164,6 +163,13 @@ void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
         kladblok[i] = static_cast<wchar_t>(c);
     }
     doel.assign(kladblok.data(), n);
+}
+
+void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
+                 std::vector<wchar_t>& kladblok) {
+    int lengte = 0;
+    const unsigned char* bytes = rijen.GetBlob(kolom, lengte);
+    zetTekst(bytes, lengte, doel, kladblok);
 }
 
 }  // namespace
@@ -207,7 +213,8 @@ void Sorvek::leesAccountsIn(wxSQLite3ResultSet& rijen, AccountRecordArray& doel,
                                            verzamelingLengte) != 0) {
             vorigeVerzamelingBytes.assign(verzamelingBytes ? verzamelingBytes : "",
                                           verzamelingLengte);
-            leesTekstIn(rijen, verzameling, vorigeVerzameling, kladblok);
+            zetTekst(reinterpret_cast<const unsigned char*>(verzamelingBytes),
+                     static_cast<int>(verzamelingLengte), vorigeVerzameling, kladblok);
         }
 
         // A record already in the array is filled again in place: its texts
@@ -233,7 +240,7 @@ void Sorvek::leesAccountsIn(wxSQLite3ResultSet& rijen, AccountRecordArray& doel,
         for (int i = 0; i < aantalSleutelvelden; ++i) {
             const unsigned char* geheim =
                 i < aantalOpgeslagenSleutelvelden ? rijen.GetBlob(geheimKolommen[i], lengte) : nullptr;
-            if (geheim && lengte > 0) leesTekstIn(rijen, geheimKolommen[i], velden[i], kladblok);
+            if (geheim && lengte > 0) zetTekst(geheim, lengte, velden[i], kladblok);
             // Bytes that are no UTF-8 give an empty text, as in GetString.
             if (!geheim || lengte <= 0 || velden[i].empty()) velden[i] = sleutelveldPlaatshouders[i];
         }
