@@ -72,6 +72,10 @@ class GeheimeTekst {
 public:
     GeheimeTekst() = default;
     explicit GeheimeTekst(const wxString& waarde) : t(waarde) {}
+    // Takes a temporary's storage (a function's result) instead of copying
+    // it: a wxString has no move, so the copied-from temporary would go back
+    // to the heap unwiped.
+    explicit GeheimeTekst(wxString&& waarde) { t.swap(waarde); }
     ~GeheimeTekst() { wis(); }
     GeheimeTekst(const GeheimeTekst&) = delete;
     GeheimeTekst& operator=(const GeheimeTekst&) = delete;
@@ -79,6 +83,11 @@ public:
     wxString& tekst() { return t; }
     const wxString& tekst() const { return t; }
     void wis() { Geheim::wisTekst(t); }
+    // Wipes the value held and takes the temporary's storage in its place.
+    void neem(wxString&& waarde) {
+        wis();
+        t.swap(waarde);
+    }
 
 private:
     wxString t;

@@ -97,6 +97,23 @@ TEST(GeheimeHouders, WissenLaatAndereKopieenHeel) {
     EXPECT_EQ("geheime bytes die langer zijn dan de korte opslag", andere);
 }
 
+// A function's result is taken over, not copied; neem wipes the value held
+// before the new one takes its place.
+TEST(GeheimeTekst, NeemtEenTijdelijkeWaardeOver) {
+    wxString bron('S', 200);
+    const wxStringCharType* opslag = bron.wx_str();
+    GeheimeTekst houder(std::move(bron));
+    EXPECT_EQ(opslag, houder.tekst().wx_str());
+    EXPECT_TRUE(bron.empty());
+
+    const size_t capaciteit = houder.tekst().capacity();
+    wxString nieuw("nieuw");
+    houder.neem(std::move(nieuw));
+    EXPECT_EQ("nieuw", houder.tekst());
+    ASSERT_EQ(opslag, nieuw.wx_str()) << "the old storage went to the argument";
+    EXPECT_TRUE(allesNul(opslag, capaciteit * sizeof(wxStringCharType)));
+}
+
 // The conversions fill the holder's own storage: what an earlier, longer
 // value left in it is gone, and the text round-trips.
 TEST(GeheimeOmzetting, UTF8InDeHouderEnTerug) {

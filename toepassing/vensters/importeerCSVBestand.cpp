@@ -310,7 +310,10 @@ bool ImporteerCSVBestand::bewerkAccount(AccountRecord& account) {
     dialoog.vulVerzamelingen(app->geefVerzamelingNamen());
     dialoog.zetAccount(account, false);
     if (dialoog.ShowModal() != wxID_OK) return false;
-    account = dialoog.geefAccount();
+    AccountRecord bewerkt = dialoog.geefAccount();
+    const GeheimeVeldenWisser wisBewerkt(bewerkt);
+    account.wisGeheimeVelden();
+    account = bewerkt;
     return true;
 }
 
