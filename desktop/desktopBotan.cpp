@@ -317,6 +317,15 @@ std::unique_ptr<DesktopBotan> DesktopBotan::maakWerkKopie() const {
     return kopie;
 }
 
+void DesktopBotan::neemSleutelOver(const DesktopBotan& bron) {
+    if (&bron == this) return;
+    if (bron.isWachtwoordGezet() == 1)
+        zetWachtwoord(bron.wachtwoord);
+    else
+        wisWachtwoord();
+    hash = bron.hash;
+}
+
 void DesktopBotan::vulZout(uint8_t* zout, size_t lengte) {
     Botan::AutoSeeded_RNG rng(1024);
     rng.randomize(zout, lengte);

@@ -92,8 +92,33 @@ public:
     // false stops the work. True when every record was worked on.
     bool bewerkGeheimen(std::vector<AccountRecord>& accounts, std::vector<int>& uitkomsten,
                         const GeheimWerk& werk, const std::function<bool(size_t)>& voortgang);
+    // The same with copies of the given cipher.
+    bool bewerkGeheimen(const DesktopBotan& cijfer, std::vector<AccountRecord>& accounts,
+                        std::vector<int>& uitkomsten, const GeheimWerk& werk,
+                        const std::function<bool(size_t)>& voortgang);
+    // herversleutel of many accounts on every core (the master-password
+    // change: `oud` the store's cipher, `nieuw` the new password's; the
+    // clean-up: the store's cipher twice), with one copy of each cipher per
+    // worker and no report. accounts holds stored forms and receives the
+    // re-encrypted ones in place; uitkomsten gets each record's code (0, or 2:
+    // that record is undefined and must be wiped). The caller reports a
+    // failure by repeating herversleutel for that account on this thread.
+    // True when every record was worked on (false: voortgang stopped it).
+    bool herversleutelAlle(const DesktopBotan& oud, const DesktopBotan& nieuw,
+                           std::vector<AccountRecord>& accounts, std::vector<int>& uitkomsten,
+                           const std::function<bool(size_t)>& voortgang);
+    // Workers of the secret work: 0 one per core (the default); tests set a
+    // fixed number to run the parallel paths on any machine.
+    void zetAantalWerkDraden(unsigned aantal) { aantalWerkDraden = aantal; }
     // versleutel without any report, for the workers: 0 or 2.
     static int versleutelStil(DesktopBotan& cijfer, AccountRecord& account);
+    // ontsleutel and herversleutel without any report, for the workers; a
+    // field that fails takes the text `mislukt` (the translated "Decryption
+    // FAILED", looked up by the caller on the GUI thread).
+    static int ontsleutelStil(DesktopBotan& cijfer, AccountRecord& account,
+                              const wxString& mislukt);
+    static int herversleutelStil(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord& account,
+                                 const wxString& mislukt);
 
     // --- Lookups ---
     AccountRecord geefAccount(const wxString& verzameling, const wxString& label,
@@ -234,6 +259,7 @@ protected:
 
 private:
     bool alleenVersie;
+    unsigned aantalWerkDraden = 0;
     wxSQLite3ResultSet queryResultaat;
 };
 

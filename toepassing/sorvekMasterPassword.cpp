@@ -1,6 +1,10 @@
 // The master password: the prompt before sensitive actions, the check of the
 // pass phrase against the open database, the first master password and the
 // change that re-encrypts every account.
+#include <chrono>
+#include <future>
+#include <system_error>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -29,6 +33,66 @@ wxString maakHash(DesktopBotan& cijfer, const wxString& wachtwoord, bool opslaan
         return wxString();
     }
 }
+
+// The bcrypt hash of a new master password, made on a thread of its own by
+// a copy of the new password's cipher (the hash costs as much as many key
+// derivations and does not depend on the accounts). The copy holds the
+// hash afterwards. A failure (a password the code page cannot hold, an
+// error of the library) gives an empty hash and is reported by the caller.
+class HashOpAchtergrond {
+public:
+    HashOpAchtergrond(const DesktopBotan& nieuw, const wxString& nieuwWachtwoord)
+        : cijfer(nieuw.maakWerkKopie()), wachtwoord(nieuwWachtwoord) {
+        try {
+            klaar = std::async(std::launch::async, [this] { maak(); });
+        } catch (const std::system_error&) {
+            maak();  // no thread to spare: here and now
+        }
+    }
+    ~HashOpAchtergrond() {
+        if (klaar.valid()) klaar.wait();
+        Geheim::wisTekst(wachtwoord);
+    }
+    HashOpAchtergrond(const HashOpAchtergrond&) = delete;
+    HashOpAchtergrond& operator=(const HashOpAchtergrond&) = delete;
+
+    // True when the hash is ready, after waiting at most ms milliseconds.
+    bool wacht(int ms) {
+        return !klaar.valid() ||
+               klaar.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    }
+    const wxString& geefHash() {
+        if (klaar.valid()) klaar.get();
+        return hash;
+    }
+    const DesktopBotan& geefCijfer() {
+        geefHash();
+        return *cijfer;
+    }
+
+private:
+    void maak() {
+        wxLogNull stil;  // reported by the caller, on its thread
+        try {
+            hash = cijfer->maakWachtwoordHash(wachtwoord, true);
+        } catch (const std::exception&) {
+            hash.clear();
+        }
+    }
+
+    std::unique_ptr<DesktopBotan> cijfer;
+    wxString wachtwoord;
+    wxString hash;
+    std::future<void> klaar;
+};
+
+// Overwrites the secret fields of work copies on every way out.
+struct WisVelden {
+    std::vector<AccountRecord>& accounts;
+    ~WisVelden() {
+        for (AccountRecord& a : accounts) a.wisGeheimeVelden();
+    }
+};
 
 }  // namespace
 
@@ -136,28 +200,52 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         n + 2,
         wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
             wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+    auto afgebroken = [] {
+        wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
+        return 1;
+    };
 
     // Everything that can fail happens before the cipher and the stored
     // hashes change: the new pass phrase lives in a cipher of its own until
     // the rows, the information row and the log book entry are committed.
     DesktopBotan nieuw(nullptr, 1);  // no configuration: it reads and writes no hash
     nieuw.zetWachtwoord(nieuwWachtwoord);
-    AccountRecordArray omgezet;
+
+    // The one bcrypt hash of the new password is made on a thread of its own
+    // while the workers re-encrypt the accounts; the database and, after the
+    // commit, the cipher and the configuration all take this text.
+    HashOpAchtergrond nieuweHash(nieuw, nieuwWachtwoord);
+
+    // Every account is re-encrypted on every core first; the rows are then
+    // written in the order read.
+    std::vector<AccountRecord> omgezet;
+    omgezet.reserve(opgeslagen.GetCount());
+    for (int i = 0; i < n; ++i) omgezet.push_back(opgeslagen[i]);
+    const WisVelden wisOmgezet{omgezet};
+    std::vector<int> uitkomsten;
+    if (!herversleutelAlle(botan, nieuw, omgezet, uitkomsten, [&](size_t klaar) {
+            return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString);
+        }))
+        return afgebroken();
     for (int i = 0; i < n; ++i) {
+        if (uitkomsten[i] == 0) continue;
+        // The first account that failed, again on this thread, so that its
+        // messages are the ones of the one-by-one path.
         AccountRecord kopie(opgeslagen[i]);
         const int resultaat = herversleutel(botan, nieuw, kopie);
-        if (resultaat != 0) {
-            kopie.wisGeheimeVelden();  // it may hold decrypted fields
-            return resultaat;
-        }
-        omgezet.Add(kopie);
-        if (!voortgang->werkBij(i + 1, wxEmptyString)) {
-            wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
-            return 1;
-        }
+        kopie.wisGeheimeVelden();  // it may hold decrypted fields
+        return resultaat != 0 ? resultaat : uitkomsten[i];
     }
-    const wxString hash = maakHash(nieuw, nieuwWachtwoord, false);
-    if (hash.empty()) return 2;  // the password cannot be represented (reported)
+    // The bar keeps moving (and can still be aborted) should the hash take
+    // longer than the accounts.
+    while (!nieuweHash.wacht(50))
+        if (!voortgang->werkBij(n, wxEmptyString)) return afgebroken();
+    const wxString hash = nieuweHash.geefHash();
+    if (hash.empty()) {
+        // The password cannot be represented: reported on this thread.
+        maakHash(nieuw, nieuwWachtwoord, false);
+        return 2;
+    }
 
     startTransaktie();
     const int resultaat = alsEenheid("sorvekMasterPassword", [&] {
@@ -198,12 +286,10 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     toonTransaktieStatus();
     voortgang->werkBij(n + 2, wxEmptyString);
 
-    // The cipher makes its own hash of the new password (it cannot take one
-    // over); both verify the same password.
-    botan.wisWachtwoord();
-    botan.zetWachtwoord(nieuwWachtwoord);
-    const wxString eigenHash = maakHash(botan, nieuwWachtwoord, true);
-    bewaarHashInConfiguratie(eigenHash.empty() ? hash : eigenHash);
+    // The cipher takes the new pass phrase and the hash the database holds;
+    // the configuration follows.
+    botan.neemSleutelOver(nieuweHash.geefCijfer());
+    bewaarHashInConfiguratie(botan.geefWachtwoordHash());
     return 0;
 }
 

@@ -56,16 +56,27 @@ int Sorvek::herversleutel(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord&
     return versleutelMet(nieuw, account);
 }
 
+int Sorvek::herversleutelStil(DesktopBotan& oud, DesktopBotan& nieuw, AccountRecord& account,
+                              const wxString& mislukt) {
+    const int ontsleuteld = ontsleutelStil(oud, account, mislukt);
+    if (ontsleuteld == 5) return 0;
+    if (ontsleuteld != 0) return ontsleuteld;
+    return versleutelStil(nieuw, account);
+}
+
 int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
+    const int resultaat = ontsleutelStil(cijfer, account, _("Decryption FAILED"));
+    if (resultaat == 2) meldAccountFout(_("Decryption failed for this account:"), account);
+    return resultaat;
+}
+
+int Sorvek::ontsleutelStil(DesktopBotan& cijfer, AccountRecord& account, const wxString& mislukt) {
     bool iets = account.isCommentaarVersleuteld();
     for (int i = 0; i < aantalSleutelvelden; ++i) iets = iets || account.isSleutelveldIngevuld(i);
     if (!iets) return 5;
     // Locked: the cipher would hand back empty texts; that is a failure, and
     // the record keeps its stored form.
-    if (cijfer.isWachtwoordGezet() != 1) {
-        meldAccountFout(_("Decryption failed for this account:"), account);
-        return 2;
-    }
+    if (cijfer.isWachtwoordGezet() != 1) return 2;
 
     int resultaat = 5;
     // Exactly the encrypted text comes back: a password keeps its own
@@ -75,7 +86,7 @@ int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
         GeheimeTekst tekst;
         if (cijfer.ontsleutelExact(veld, tekst.tekst()) != 0) {
             resultaat = 2;
-            veld = _("Decryption FAILED");
+            veld = mislukt;
             return;
         }
         if (resultaat == 5) resultaat = 0;
@@ -84,8 +95,6 @@ int Sorvek::ontsleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
     for (int i = 0; i < aantalSleutelvelden; ++i)
         if (account.isSleutelveldIngevuld(i)) ontsleutelItem(account.sleutelvelden[i]);
     if (account.isCommentaarVersleuteld()) ontsleutelItem(account.commentaar);
-
-    if (resultaat == 2) meldAccountFout(_("Decryption failed for this account:"), account);
     return resultaat;
 }
 

@@ -89,6 +89,12 @@ public:
     // phrase, no configuration and no hash. Made on the calling thread; the
     // copy is then used by one thread only.
     virtual std::unique_ptr<DesktopBotan> maakWerkKopie() const;
+    // Takes over the pass phrase (or the locked state) and the held hash of
+    // another cipher, whose hash was made of that same pass phrase: the
+    // master-password change makes the one bcrypt hash of the new password
+    // beforehand and hands it over after its commit, instead of hashing
+    // again. The method (version index) and the configuration stay.
+    void neemSleutelOver(const DesktopBotan& bron);
 
     // Master-password hash (bcrypt 2a, cost 12).
     // A new hash of the password; with opslaan it also becomes the held hash.

@@ -3,6 +3,8 @@
 // the change that re-encrypts every account all or nothing.
 #include "winkel_omgeving.h"
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,7 +166,11 @@ TEST_F(VeranderTest, ReEncryptsEveryAccountAndStoresTheNewHashAtOnce) {
     const auto& balk = dialogen.voortgangen()[0];
     EXPECT_EQ(balk.titel, "Conversion of all saved passwords");
     EXPECT_EQ(balk.maximum, 5);  // one step per account, the written rows, the commit
-    EXPECT_EQ(balk.waarden, (std::vector<int>{1, 2, 3, 4, 5}));
+    // The workers' count moves up to the accounts' 3, then the written rows
+    // and the commit follow.
+    ASSERT_GE(balk.waarden.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(balk.waarden.begin(), balk.waarden.end()));
+    EXPECT_EQ(std::vector<int>(balk.waarden.end() - 3, balk.waarden.end()), (std::vector<int>{3, 4, 5}));
     EXPECT_TRUE(balk.stijl & wxPD_CAN_ABORT);
     EXPECT_TRUE(balk.gesloten);
 

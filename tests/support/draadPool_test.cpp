@@ -5,9 +5,12 @@
 // is also built alone with ThreadSanitizer (tests/tsan).
 #include <gtest/gtest.h>
 
+#include <botan/auto_rng.h>
+#include <botan/bcrypt.h>
 #include <botan/pbkdf.h>
 
 #include <atomic>
+#include <future>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +62,32 @@ TEST(DraadPool, MapGivesTheSerialResultsInInputOrder) {
         EXPECT_TRUE(altijdHier);
         EXPECT_EQ(laatsteMelding, wachtwoorden.size()) << "the last report counts every piece";
     }
+}
+
+// The master-password change makes the bcrypt hash of the new password on
+// a thread of its own while the pool derives the accounts' keys.
+TEST(DraadPool, ABcryptThreadBesideThePoolDisturbsNeither) {
+    std::vector<std::string> wachtwoorden;
+    for (int i = 0; i < 16; ++i) wachtwoorden.push_back("wachtwoord " + std::to_string(i));
+    std::unique_ptr<Botan::PBKDF> enkel = Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)");
+    std::vector<std::vector<uint8_t>> serieel;
+    for (const std::string& w : wachtwoorden) serieel.push_back(leidAf(*enkel, w));
+
+    std::string hash;
+    std::future<void> bcrypt = std::async(std::launch::async, [&hash] {
+        Botan::AutoSeeded_RNG rng;
+        hash = Botan::generate_bcrypt("nieuw wachtwoord", rng, 6, 'a');
+    });
+    DraadPool pool(3);
+    std::vector<std::unique_ptr<Botan::PBKDF>> eigen;
+    for (unsigned d = 0; d < pool.geefAantalDraden(); ++d)
+        eigen.push_back(Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)"));
+    std::vector<std::vector<uint8_t>> parallel;
+    EXPECT_TRUE(parallelMap(pool, wachtwoorden, parallel,
+                            [&](const std::string& w, unsigned draad) { return leidAf(*eigen[draad], w); }));
+    bcrypt.get();
+    EXPECT_EQ(parallel, serieel);
+    EXPECT_TRUE(Botan::check_bcrypt("nieuw wachtwoord", hash));
 }
 
 TEST(DraadPool, AStopStartsNoFurtherPiece) {

@@ -278,6 +278,36 @@ TEST_F(OnderhoudTest, CleanUpReSavesOldFormBlocksAsOneUndoableUnit) {
     EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 1);
 }
 
+// The accounts are re-encrypted on the workers; every one that fails is
+// still named, in order, and nothing is re-saved.
+TEST_F(OnderhoudTest, CleanUpNamesEveryUndecryptableAccountAndSavesNothing) {
+    bouwKluis();
+    app->ExecuteUpdate("update Accounts set pwd='Threefish-512\nkapot\n'");
+    ASSERT_EQ(app->commitTransaktie(), 0);
+    auto rijen = [&] {
+        wxString alles;
+        wxSQLite3ResultSet r = app->ExecuteQuery("select * from Accounts order by id");
+        while (r.NextRow())
+            for (int k = 0; k < r.GetColumnCount(); ++k) alles << r.GetAsString(k) << "|";
+        return alles;
+    };
+    const wxString voor = rijen();
+    const int logVoor = tel("select count(*) from LogBoekMeldingen");
+
+    opdracht(ID_MAAKSCHOONDATABASE);
+    EXPECT_TRUE(log.bevat("The decryption of some accounts was not possible.")) << log.alles();
+    const std::string alles = log.alles();
+    const size_t bank = alles.find("Decryption failed for this account:\"The default collection\",\n\"Bank\"");
+    const size_t mail = alles.find("Decryption failed for this account:\"The default collection\",\n\"Mail\"");
+    EXPECT_NE(bank, std::string::npos) << alles;
+    EXPECT_NE(mail, std::string::npos) << alles;
+    EXPECT_LT(bank, mail) << "in the order of the accounts";
+    EXPECT_FALSE(log.bevat("The current database has been cleaned up.")) << alles;
+    EXPECT_EQ(rijen(), voor);
+    EXPECT_EQ(tel("select count(*) from LogBoekMeldingen"), logVoor);
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
+}
+
 TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) {
     bouwKluis();
     std::vector<char> inhoud(1 << 20);

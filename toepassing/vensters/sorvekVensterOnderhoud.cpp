@@ -187,22 +187,35 @@ int SorvekVenster::maakDatabaseSchoon() {
         wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
             wxPD_REMAINING_TIME);
     DesktopBotan& botan = app->geefBotan();
+    // Every account is decrypted and encrypted again on every core; nothing
+    // is written before all of them are done.
+    std::vector<AccountRecord> omgezet;
+    omgezet.reserve(alle.GetCount());
+    for (int i = 0; i < n; ++i) omgezet.push_back(alle[i]);
+    std::vector<int> uitkomsten;
+    const bool klaar = app->herversleutelAlle(botan, botan, omgezet, uitkomsten, [&](size_t k) {
+        const int i = static_cast<int>(k);
+        return voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +
+                                         wxString::Format(_("%d out of %d entries completed."), i, n));
+    });
     AccountRecordArray nieuw;
     bool mislukt = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; klaar && i < n; ++i) {
+        if (uitkomsten[i] == 0) {
+            nieuw.Add(omgezet[i]);
+            continue;
+        }
+        // Reported on this thread, account by account, as the store reports it.
+        mislukt = true;
         AccountRecord kopie(alle[i]);
-        if (app->herversleutel(botan, botan, kopie) == 0)
-            nieuw.Add(kopie);
-        else {
-            mislukt = true;
-            kopie.wisGeheimeVelden();  // it may hold decrypted fields
-            nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
-        }
-        if (!voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +
-                                       wxString::Format(_("%d out of %d entries completed."), i, n))) {
-            wxLogMessage("%s", _("The cleanup action was aborted."));
-            return 1;
-        }
+        app->herversleutel(botan, botan, kopie);
+        kopie.wisGeheimeVelden();
+        nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
+    }
+    for (AccountRecord& a : omgezet) a.wisGeheimeVelden();  // failed ones may hold decrypted fields
+    if (!klaar) {
+        wxLogMessage("%s", _("The cleanup action was aborted."));
+        return 1;
     }
     if (mislukt) {
         wxLogWarning("%s", _("The decryption of some accounts was not possible.") + "\n" +
