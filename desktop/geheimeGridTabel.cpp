@@ -38,7 +38,8 @@ void schuifNaarVoor(std::vector<wxString>& rij, size_t naar, size_t aantal) {
 }  // namespace
 
 GeheimeGridTabel::GeheimeGridTabel(int rijen, int kolommen)
-    : cellen(static_cast<size_t>(std::max(rijen, 0))), aantalKolommen(static_cast<size_t>(std::max(kolommen, 0))) {
+    : cellen(static_cast<size_t>(std::max(rijen, 0))),
+      aantalKolommen(static_cast<size_t>(std::max(kolommen, 0))) {
     for (auto& rij : cellen) rij.resize(aantalKolommen);
 }
 
@@ -87,8 +88,8 @@ bool GeheimeGridTabel::InsertRows(size_t positie, size_t aantal) {
     if (positie >= cellen.size()) return AppendRows(aantal);
     // Whole rows move as vectors: their texts are not copied.
     std::vector<std::vector<wxString>> nieuw(aantal, std::vector<wxString>(aantalKolommen));
-    cellen.insert(cellen.begin() + static_cast<std::ptrdiff_t>(positie), std::make_move_iterator(nieuw.begin()),
-                  std::make_move_iterator(nieuw.end()));
+    cellen.insert(cellen.begin() + static_cast<std::ptrdiff_t>(positie),
+                  std::make_move_iterator(nieuw.begin()), std::make_move_iterator(nieuw.end()));
     meld(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
@@ -150,7 +151,8 @@ bool GeheimeGridTabel::DeleteCols(size_t positie, size_t aantal) {
 }
 
 wxString GeheimeGridTabel::GetColLabelValue(int kolom) {
-    if (kolom >= 0 && static_cast<size_t>(kolom) < kolomLabels.size() && !kolomLabels[static_cast<size_t>(kolom)].empty())
+    if (kolom >= 0 && static_cast<size_t>(kolom) < kolomLabels.size() &&
+        !kolomLabels[static_cast<size_t>(kolom)].empty())
         return kolomLabels[static_cast<size_t>(kolom)];
     return wxGridTableBase::GetColLabelValue(kolom);
 }

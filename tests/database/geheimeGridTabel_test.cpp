@@ -17,7 +17,8 @@ Tabel inhoud(GeheimeGridTabel& t) {
     Tabel rijen;
     for (int r = 0; r < t.GetNumberRows(); ++r) {
         std::string rij;
-        for (int k = 0; k < t.GetNumberCols(); ++k) rij += (k ? "|" : "") + t.GetValue(r, k).utf8_string();
+        for (int k = 0; k < t.GetNumberCols(); ++k)
+            rij += (k ? "|" : "") + t.GetValue(r, k).utf8_string();
         rijen.push_back(rij);
     }
     return rijen;
@@ -36,16 +37,31 @@ TEST(GeheimeGridTabel, RijenEnKolommenSchuivenZoalsInEenGewoneTabel) {
         Tabel verwacht;
     };
     const Geval gevallen[] = {
-        {"append cols", [](GeheimeGridTabel& t) { t.AppendCols(2); }, {"00|01|02||", "10|11|12||", "20|21|22||"}},
-        {"insert col 1", [](GeheimeGridTabel& t) { t.InsertCols(1, 1); }, {"00||01|02", "10||11|12", "20||21|22"}},
-        {"insert 2 cols at 0", [](GeheimeGridTabel& t) { t.InsertCols(0, 2); },
+        {"append cols",
+         [](GeheimeGridTabel& t) { t.AppendCols(2); },
+         {"00|01|02||", "10|11|12||", "20|21|22||"}},
+        {"insert col 1",
+         [](GeheimeGridTabel& t) { t.InsertCols(1, 1); },
+         {"00||01|02", "10||11|12", "20||21|22"}},
+        {"insert 2 cols at 0",
+         [](GeheimeGridTabel& t) { t.InsertCols(0, 2); },
          {"||00|01|02", "||10|11|12", "||20|21|22"}},
-        {"delete col 1", [](GeheimeGridTabel& t) { t.DeleteCols(1, 1); }, {"00|02", "10|12", "20|22"}},
-        {"delete cols beyond the end", [](GeheimeGridTabel& t) { t.DeleteCols(1, 5); }, {"00", "10", "20"}},
-        {"insert row 1", [](GeheimeGridTabel& t) { t.InsertRows(1, 1); }, {"00|01|02", "||", "10|11|12", "20|21|22"}},
+        {"delete col 1",
+         [](GeheimeGridTabel& t) { t.DeleteCols(1, 1); },
+         {"00|02", "10|12", "20|22"}},
+        {"delete cols beyond the end",
+         [](GeheimeGridTabel& t) { t.DeleteCols(1, 5); },
+         {"00", "10", "20"}},
+        {"insert row 1",
+         [](GeheimeGridTabel& t) { t.InsertRows(1, 1); },
+         {"00|01|02", "||", "10|11|12", "20|21|22"}},
         {"delete rows 0-1", [](GeheimeGridTabel& t) { t.DeleteRows(0, 2); }, {"20|21|22"}},
         {"clear", [](GeheimeGridTabel& t) { t.Clear(); }, {"||", "||", "||"}},
-        {"outside the table", [](GeheimeGridTabel& t) { t.SetValue(3, 0, "x"); t.SetValue(0, 3, "x"); },
+        {"outside the table",
+         [](GeheimeGridTabel& t) {
+             t.SetValue(3, 0, "x");
+             t.SetValue(0, 3, "x");
+         },
          {"00|01|02", "10|11|12", "20|21|22"}},
     };
     for (const Geval& g : gevallen) {
