@@ -50,7 +50,8 @@ size_t leesRuw(sqlite3* db, const std::string& sql) {
     return bytes;
 }
 
-// Argument: number of accounts in the collection.
+// Arguments: number of accounts in the collection; 0 to read into the array
+// of the previous read (the window's refill), 1 into an empty array.
 void LeesCollectie(benchmark::State& state) {
     zorgVoorOmgeving();
     wxAppConsole* vorige = wxApp::GetInstance();
@@ -66,20 +67,40 @@ void LeesCollectie(benchmark::State& state) {
             ("select * from " + zichtAccounts + " where verzameling==?").utf8_string();
 
         benchomgeving::Verhouding verhouding;
+        const bool leeg = state.range(1) != 0;
         AccountRecordArray gevonden;
+        size_t aantal = 0;
         for (auto _ : state) {
             verhouding.meetReferentie([&] { benchmark::DoNotOptimize(leesRuw(db, sql)); });
-            verhouding.meetSorvek([&] {
-                app->zoekAccounts(0, "Work", "", false, 0, "", gevonden);
-                benchmark::DoNotOptimize(gevonden.GetCount());
-            });
+            if (leeg) {
+                // A first read: the array holds nothing yet. Dropping the
+                // records is the work of whoever replaces the list later.
+                AccountRecordArray nieuw;
+                verhouding.meetSorvek([&] {
+                    app->zoekAccounts(0, "Work", "", false, 0, "", nieuw);
+                    benchmark::DoNotOptimize(nieuw.GetCount());
+                });
+                aantal = nieuw.GetCount();
+            } else {
+                // A refill of the list already held, as the window's list
+                // does after every change.
+                verhouding.meetSorvek([&] {
+                    app->zoekAccounts(0, "Work", "", false, 0, "", gevonden);
+                    benchmark::DoNotOptimize(gevonden.GetCount());
+                });
+                aantal = gevonden.GetCount();
+            }
         }
         verhouding.meld(state);
-        state.counters["accounts"] = double(gevonden.GetCount());
+        state.counters["accounts"] = double(aantal);
     }
     wxApp::SetInstance(vorige);
 }
 
 }  // namespace
 
-BENCHMARK(LeesCollectie)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LeesCollectie)
+    ->ArgNames({"accounts", "leeg"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);

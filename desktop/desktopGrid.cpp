@@ -1,8 +1,6 @@
 #include "desktop/h/desktopGrid.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -11,14 +9,41 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/tekstDecodering.h"
+#include "desktop/support/geheim.h"
 
 namespace {
+
+// Appends a copy of the field; when the row has to grow into new storage its
+// texts are swapped over (a wxString has no move: the vector would copy
+// them and leave the old copies unwiped).
+void voegVeldToe(std::vector<wxString>& rij, const wxString& veld) {
+    if (rij.size() == rij.capacity()) {
+        std::vector<wxString> groter;
+        groter.reserve(2 * rij.size() + 8);
+        groter.resize(rij.size());
+        for (size_t i = 0; i < rij.size(); ++i) groter[i].swap(rij[i]);
+        rij.swap(groter);
+    }
+    rij.push_back(veld);
+}
 
 // The scanner's state for the field being read.
 class CSVLezer {
 public:
     CSVLezer(const wxString& tekst_, wchar_t scheiding_)
-        : tekst(tekst_), scheiding(scheiding_), metAanhaling(scheiding_ != L'"') {}
+        : tekst(tekst_), scheiding(scheiding_), metAanhaling(scheiding_ != L'"') {
+        // Room for the longest possible value: the buffers never move, so
+        // their one storage is wiped at the end.
+        veld.reserve(tekst.length());
+        sectie.reserve(tekst.length());
+    }
+    ~CSVLezer() {
+        Geheim::wisTekst(veld);
+        Geheim::wisTekst(sectie);
+        for (wxString& cel : rij) Geheim::wisTekst(cel);
+    }
+    CSVLezer(const CSVLezer&) = delete;
+    CSVLezer& operator=(const CSVLezer&) = delete;
 
     DesktopGrid::CSVInhoud lees() {
         const size_t n = tekst.length();
@@ -87,7 +112,7 @@ private:
     }
 
     void eindigVeld() {
-        rij.push_back(veld);
+        voegVeldToe(rij, veld);
         veld.clear();
         veldVast = false;
         veldMetAanhaling = false;
@@ -128,27 +153,33 @@ wchar_t DesktopGrid::geefScheidingsteken(int index) {
     return index >= 0 && index < 5 ? tekens[index] : L';';
 }
 
+DesktopGrid::CSVInhoud::~CSVInhoud() {
+    for (auto& rij : rijen)
+        for (wxString& cel : rij) Geheim::wisTekst(cel);
+}
+
 DesktopGrid::CSVInhoud DesktopGrid::leesCSV(const wxString& tekst, wchar_t scheiding) {
     return CSVLezer(tekst, scheiding).lees();
 }
 
 DesktopGrid::CSVInhoud DesktopGrid::leesCSVBytes(const void* data, size_t aantal,
                                                  int scheidingIndex) {
-    return leesCSV(DesktopFunkties::decodeerTekstBytes(data, aantal),
-                   geefScheidingsteken(scheidingIndex));
+    GeheimeTekst tekst;
+    DesktopFunkties::decodeerTekstBytes(data, aantal, tekst.tekst());
+    return leesCSV(tekst.tekst(), geefScheidingsteken(scheidingIndex));
 }
 
 int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
                                            wxGrid* grid) {
-    std::ifstream invoer(bestand.GetFullPath().fn_str(), std::ios::binary);
-    if (!invoer) {
+    // The file holds clear passwords: its bytes stay in a wiped holder.
+    GeheimeBytes bytes;
+    if (!Geheim::leesBestand(bestand.GetFullPath().fn_str().data(), bytes)) {
         wxLogError("%s", _("Unable to open the file on path") + "\n" +
                              DesktopFunkties::tussenAanhalingstekens(bestand.GetFullPath(), true));
         return 2;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(invoer)),
-                            std::istreambuf_iterator<char>());
-    const CSVInhoud inhoud = leesCSVBytes(bytes.data(), bytes.size(), scheidingIndex);
+    const CSVInhoud inhoud = leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex);
+    bytes.wis();
 
     grid->ClearGrid();
     size_t kolommen = 0;

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "desktop/h/desktopTeksten.h"
+#include "desktop/support/geheim.h"
 
 namespace DesktopFunkties {
 
@@ -32,7 +33,9 @@ int geefKlembordInhoudSoort() {
     ) {
         wxTextDataObject tekst;
         const bool gelezen = wxTheClipboard->GetData(tekst);
-        soort = gelezen && !tekst.GetText().empty() ? klembordTekst : klembordLeeg;
+        // The length alone: the text may be a password, and a copy of it
+        // would go unwiped.
+        soort = gelezen && tekst.GetTextLength() > 1 ? klembordTekst : klembordLeeg;
     }
     wxTheClipboard->Close();
     return soort;
@@ -66,9 +69,10 @@ int kopieerTekstVanKlipbord(wxString& doel, bool forceer) {
     int resultaat = 0;
     {
         wxBusyCursor bezig;
-        const wxString inhoud = tekst.GetText();
-        if (!inhoud.empty()) {
-            doel = inhoud;
+        // Pasted text is often a password: the copy is held and wiped.
+        const GeheimeTekst inhoud(tekst.GetText());
+        if (!inhoud.tekst().empty()) {
+            doel = inhoud.tekst();
         } else {
             wxLogError(wxS("%s"), _("The clipboard contains text data that cannot be processed.") +
                                       DesktopTeksten::nieuweRegel +

@@ -4,12 +4,13 @@
 // Files are streamed in chunks of a few hundred KiB, so memory does not grow
 // with the file. Protecting writes the scrambled blocks in their new order
 // (reading the source blocks where they lie), the gap with the length
-// record, then the CRC data from a second reading of the input; both
-// readings must agree, or the input changed while it was protected.
-// Restoring writes the original in its own order, reading the fragmented
-// blocks where they lie and checking every block as it goes. A compressed
-// container is first unpacked into an unnamed temporary file, which gives
-// that random access.
+// record, and the CRC data of the same bytes: straight to its place in a
+// plain output, through a temporary file into a compressed one. Restoring
+// writes the original in its own order, reading the fragmented blocks where
+// they lie and checking every block as it goes. A compressed container is
+// first unpacked into an unnamed temporary file, which gives that random
+// access. In every step one thread reads and transforms (or inflates) while
+// a second one writes (or deflates) the chunk before (StukPijplijn).
 #include "desktop/h/desktopVersnipperaar.h"
 
 #include <wx/arrstr.h>
@@ -23,17 +24,20 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/privaatBestandSchrijver.h"
 #include "desktop/support/berekenCRC32.h"
+#include "desktop/support/stukPijplijn.h"
 #include "desktop/support/tekstBuffer.h"
 
 namespace {
@@ -44,6 +48,10 @@ const size_t leesStuk = 256 * 1024;
 // Blocks per chunk of streaming work (even, so that neighbouring pairs stay
 // together): 512 KiB of data.
 const uint64_t stukBlokken = 32768;
+// Chunks on their way between the thread that reads and transforms and the
+// one that writes (or compresses): enough that neither waits for the other
+// while both keep pace.
+const size_t stukkenOnderweg = 4;
 
 void meldFout(const wxString& tekst) { wxLogError("%s", tekst); }
 void meldNotitie(const wxString& tekst) { wxLogMessage("%s", tekst); }
@@ -86,6 +94,20 @@ private:
     unsigned char* p;
 };
 
+// A chunk of bytes on its way to the writing thread.
+struct BytesStuk {
+    explicit BytesStuk(size_t capaciteit) : data(capaciteit) {}
+    RuweBytes data;
+    size_t lengte = 0;
+};
+
+template <class Stuk, class... Args>
+std::vector<std::unique_ptr<Stuk>> maakStukken(const Args&... args) {
+    std::vector<std::unique_ptr<Stuk>> stukken;
+    for (size_t i = 0; i < stukkenOnderweg; ++i) stukken.emplace_back(new Stuk(args...));
+    return stukken;
+}
+
 // An unnamed temporary file, readable by the user only and gone when it is
 // closed: unpacked fragmented data or CRC data waits here for random access.
 class TijdelijkeOpslag {
@@ -98,9 +120,29 @@ public:
         bestand.Attach(fd);
         return true;
     }
+    // Plain system calls: the writing thread calls these, and must not log.
     bool schrijf(const unsigned char* p, size_t aantal) {
         grootte += aantal;
-        return bestand.Write(p, aantal) == aantal;
+        while (aantal > 0) {
+            const ssize_t geschreven = write(bestand.fd(), p, aantal);
+            if (geschreven < 0 && errno == EINTR) continue;
+            if (geschreven <= 0) return false;
+            p += geschreven;
+            aantal -= size_t(geschreven);
+        }
+        return true;
+    }
+    // Writes at a position of its own; the position of schrijf stays.
+    bool schrijfOp(uint64_t positie, const unsigned char* p, size_t aantal) {
+        while (aantal > 0) {
+            const ssize_t geschreven = pwrite(bestand.fd(), p, aantal, off_t(positie));
+            if (geschreven < 0 && errno == EINTR) continue;
+            if (geschreven <= 0) return false;
+            p += geschreven;
+            positie += uint64_t(geschreven);
+            aantal -= size_t(geschreven);
+        }
+        return true;
     }
     wxFile bestand;
     uint64_t grootte = 0;
@@ -108,7 +150,8 @@ public:
 
 // Decompresses one zlib or gzip stream, which must fill the whole file, into
 // the temporary file, and refuses to let it grow beyond the bound for the
-// file's size.
+// file's size. This thread inflates; a second one writes what came out, so
+// the writing costs no time of the inflating.
 Lezen pakBestandUit(const wxFileName& naam, TijdelijkeOpslag& uit) {
     wxFile bestand;
     if (!bestand.Open(naam.GetFullPath())) return Lezen::nietGeopend;
@@ -120,36 +163,56 @@ Lezen pakBestandUit(const wxFileName& naam, TijdelijkeOpslag& uit) {
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit2(&z, 15 + 32) != Z_OK) return Lezen::mislukt;  // 32: zlib or gzip header
-    const size_t uitStuk = 4 * leesStuk;
+    // Chunks of 1 MiB, smaller for a small file (its buffers cost more than
+    // its work).
+    const size_t uitStuk =
+        size_t(std::min<uint64_t>(4 * leesStuk, std::max<uint64_t>(64 * 1024, 4 * uint64_t(lengte))));
     RuweBytes invoer(leesStuk);
-    RuweBytes uitgepakt(uitStuk);
+    uint64_t totaal = 0;
     Lezen uitkomst = Lezen::mislukt;
-    bool bestandOp = false;
-    for (;;) {
-        if (z.avail_in == 0 && !bestandOp) {
-            const ssize_t gelezen = bestand.Read(invoer.data(), leesStuk);
-            if (gelezen < 0) break;
-            bestandOp = gelezen == 0;
-            z.next_in = invoer.data();
-            z.avail_in = uInt(gelezen);
+    {
+        StukPijplijn<BytesStuk> schrijven(maakStukken<BytesStuk>(uitStuk),
+                                          [&uit](BytesStuk& s) { return uit.schrijf(s.data.data(), s.lengte); });
+        bool bestandOp = false;
+        BytesStuk* stuk = nullptr;
+        for (;;) {
+            if (z.avail_in == 0 && !bestandOp) {
+                const ssize_t gelezen = bestand.Read(invoer.data(), leesStuk);
+                if (gelezen < 0) break;
+                bestandOp = gelezen == 0;
+                z.next_in = invoer.data();
+                z.avail_in = uInt(gelezen);
+            }
+            if (!stuk) {
+                stuk = schrijven.neem();
+                if (!stuk) break;  // a write failed
+                stuk->lengte = 0;
+            }
+            z.next_out = stuk->data.data() + stuk->lengte;
+            z.avail_out = uInt(uitStuk - stuk->lengte);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            const size_t klaar = uitStuk - stuk->lengte - z.avail_out;
+            if (totaal + klaar > grens) {
+                uitkomst = Lezen::teGroot;
+                break;
+            }
+            totaal += klaar;
+            stuk->lengte += klaar;
+            // Full chunks go on; so does the last one.
+            if (stuk->lengte == uitStuk || (rc == Z_STREAM_END && stuk->lengte > 0)) {
+                schrijven.geefDoor(stuk);
+                stuk = nullptr;
+            }
+            if (rc == Z_STREAM_END) {
+                // One stream and nothing after it.
+                unsigned char extra;
+                if (z.avail_in == 0 && bestand.Read(&extra, 1) == 0) uitkomst = Lezen::gelukt;
+                break;
+            }
+            if (rc == Z_BUF_ERROR && !(bestandOp && z.avail_in == 0)) continue;  // needs more room or input
+            if (rc != Z_OK) break;  // corrupt, or the file ended before the stream
         }
-        z.next_out = uitgepakt.data();
-        z.avail_out = uInt(uitStuk);
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        const size_t klaar = uitStuk - z.avail_out;
-        if (uit.grootte + klaar > grens) {
-            uitkomst = Lezen::teGroot;
-            break;
-        }
-        if (klaar > 0 && !uit.schrijf(uitgepakt.data(), klaar)) break;
-        if (rc == Z_STREAM_END) {
-            // One stream and nothing after it.
-            unsigned char extra;
-            if (z.avail_in == 0 && bestand.Read(&extra, 1) == 0) uitkomst = Lezen::gelukt;
-            break;
-        }
-        if (rc == Z_BUF_ERROR && !(bestandOp && z.avail_in == 0)) continue;  // needs more room or input
-        if (rc != Z_OK) break;  // corrupt, or the file ended before the stream
+        if (!schrijven.sluit()) uitkomst = Lezen::mislukt;
     }
     inflateEnd(&z);
     return uitkomst;
@@ -309,6 +372,16 @@ public:
     virtual bool schrijf(const unsigned char* data, size_t aantal) = 0;
 };
 
+// Where the scrambled CRC data goes while the fragments stream out, each
+// piece at its byte position in the CRC data: straight to its place in a
+// plain output (after the gap, or the named CRC file), or into a temporary
+// file whose whole is copied into a compressed container afterwards.
+class VersnipperaarCRCOpslag {
+public:
+    virtual ~VersnipperaarCRCOpslag() = default;
+    virtual bool schrijfOp(uint64_t positie, const unsigned char* data, size_t aantal) = 0;
+};
+
 namespace {
 
 class PlatteUitvoer : public VersnipperaarUitvoer {
@@ -380,6 +453,29 @@ private:
     uint64_t uitgepakt = 0;
 };
 
+class CRCInBestand : public VersnipperaarCRCOpslag {
+public:
+    CRCInBestand(PrivaatBestandSchrijver& s, uint64_t begin) : schrijver(s), crcBegin(begin) {}
+    bool schrijfOp(uint64_t positie, const unsigned char* data, size_t aantal) override {
+        return schrijver.schrijfOp(crcBegin + positie, data, aantal);
+    }
+
+private:
+    PrivaatBestandSchrijver& schrijver;
+    uint64_t crcBegin;
+};
+
+class CRCInTijdelijkBestand : public VersnipperaarCRCOpslag {
+public:
+    explicit CRCInTijdelijkBestand(TijdelijkeOpslag& t) : opslag(t) {}
+    bool schrijfOp(uint64_t positie, const unsigned char* data, size_t aantal) override {
+        return opslag.schrijfOp(positie, data, aantal);
+    }
+
+private:
+    TijdelijkeOpslag& opslag;
+};
+
 class ZipUitvoer : public VersnipperaarUitvoer {
 public:
     explicit ZipUitvoer(wxZipOutputStream& z) : zip(z) {}
@@ -438,6 +534,9 @@ int DesktopVersnipperaar::versnipper(const wxFileName& invoer, const wxFileName&
     } catch (const std::bad_alloc&) {
         meldFout(_("There is not enough memory to process this file."));
         return 2;
+    } catch (const std::system_error&) {  // no second thread for the writing
+        meldFout(_("Saving the fragmented data wasn't possible."));
+        return 2;
     }
 }
 
@@ -447,6 +546,9 @@ int DesktopVersnipperaar::plakSamen(const wxFileName& invoer, const wxFileName& 
         return plakSamenIntern(invoer, crcBestand, uitvoer, modus);
     } catch (const std::bad_alloc&) {
         meldFout(_("There is not enough memory to process this file."));
+        return 2;
+    } catch (const std::system_error&) {  // no second thread for the writing
+        meldFout(_("Restoration of the loaded file wasn't possible."));
         return 2;
     }
 }
@@ -458,26 +560,58 @@ const int stroomLeesFout = 1;
 const int stroomSchrijfFout = 2;
 }  // namespace
 
+namespace {
+
+// The fragmented data of one chunk and the scrambled CRC values of the
+// source blocks it took, on their way to the writing thread.
+struct FragmentStuk {
+    explicit FragmentStuk(uint64_t blokken) : fragment(size_t(blokken * blok)), crc(size_t((blokken + 2) * 4)) {}
+    RuweBytes fragment;
+    size_t lengte = 0;
+    RuweBytes crc;
+    // Where each piece of crc belongs in the CRC data.
+    struct Deel {
+        uint64_t positie;
+        size_t begin, aantal;
+    } delen[Versnipperaar::maxBlokReeksen];
+    int aantalDelen = 0;
+};
+
+}  // namespace
+
 int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit,
-                                            wxFile& crcOpslag) {
+                                            VersnipperaarCRCOpslag& crcOpslag) {
     const uint64_t n = (lengte + blok - 1) / blok;
     Versnipperaar::BlokReeks reeksen[Versnipperaar::maxBlokReeksen];
     const int aantalReeksen =
         Versnipperaar::geefBlokReeksen(motor->geefInstellingen().blokVolgorde, n, reeksen);
-    RuweBytes gelezen(size_t((stukBlokken + 2) * blok));
-    RuweBytes fragment(size_t(stukBlokken * blok));
-    RuweBytes crcBytes(size_t((stukBlokken + 2) * 4));
-    std::vector<uint32_t> crcs(stukBlokken + 2);
+    // Buffers for a chunk, or for the whole of a smaller file.
+    const uint64_t perStuk = std::min(stukBlokken, n);
+    RuweBytes gelezen(size_t((perStuk + 2) * blok));
+    std::vector<uint32_t> crcs(perStuk + 2);
+    // This thread reads and scrambles; the writing thread writes (or
+    // compresses) the chunk before.
+    StukPijplijn<FragmentStuk> schrijven(maakStukken<FragmentStuk>(perStuk), [&uit, &crcOpslag](FragmentStuk& s) {
+        if (!uit.schrijf(s.fragment.data(), s.lengte)) return false;
+        for (int k = 0; k < s.aantalDelen; ++k) {
+            const FragmentStuk::Deel& d = s.delen[k];
+            if (!crcOpslag.schrijfOp(d.positie, s.crc.data() + d.begin, d.aantal)) return false;
+        }
+        return true;
+    });
     for (uint64_t a = 0; a < n; a += stukBlokken) {
         const uint64_t b = std::min(n, a + stukBlokken);
         Deelreeks delen[Versnipperaar::maxBlokReeksen];
         Bereik bereiken[Versnipperaar::maxBlokReeksen];
         int aantalBereiken = 0;
         const int aantal = deelreeksenVan(reeksen, aantalReeksen, true, a, b, delen, bereiken, aantalBereiken);
+        FragmentStuk* stuk = schrijven.neem();
+        if (!stuk) break;  // a write failed: sluit says so
         // The source blocks of this chunk (each source block is read once,
         // by one chunk), the partial last block padded with zeros; their
         // scrambled CRC values go to their place in the CRC data.
         uint64_t plaats = 0;
+        stuk->aantalDelen = 0;
         for (int k = 0; k < aantalBereiken; ++k) {
             const uint64_t van = bereiken[k].van * blok;
             const uint64_t tot = std::min(bereiken[k].tot * blok, lengte);
@@ -489,13 +623,13 @@ int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, Ver
             // A partial last block has the CRC of its real bytes only.
             if (bereiken[k].tot == n && lengte % blok != 0)
                 crcs[blokken - 1] = berekenCRC32(doel + (blokken - 1) * blok, size_t(lengte % blok));
-            unsigned char* p = crcBytes.data();
+            unsigned char* const begin = stuk->crc.data() + 4 * plaats;
+            unsigned char* p = begin;
             for (uint64_t i = 0; i < blokken; ++i)
                 for (int l = 0; l < 4; ++l) *p++ = static_cast<unsigned char>(crcs[i] >> (8 * l));
-            motor->versleutelCRCBytes(crcBytes.data(), size_t(4 * blokken), 4 * bereiken[k].van);
-            if (crcOpslag.Seek(wxFileOffset(4 * bereiken[k].van)) == wxInvalidOffset ||
-                crcOpslag.Write(crcBytes.data(), size_t(4 * blokken)) != 4 * blokken)
-                return stroomSchrijfFout;
+            motor->versleutelCRCBytes(begin, size_t(4 * blokken), 4 * bereiken[k].van);
+            stuk->delen[stuk->aantalDelen++] = FragmentStuk::Deel{4 * bereiken[k].van, size_t(4 * plaats),
+                                                                  size_t(4 * blokken)};
             plaats += blokken;
         }
         for (int d = 0; d < aantal; ++d) {
@@ -504,12 +638,13 @@ int DesktopVersnipperaar::schrijfFragmenten(wxFile& invoer, uint64_t lengte, Ver
             const uint64_t eersteBron = uint64_t(r.bron + r.bronStap * int64_t(deel.van));
             const uint64_t eersteFragment = uint64_t(r.fragment + r.fragmentStap * int64_t(deel.van));
             motor->versnipperBlokReeks(gelezen.data() + (deel.bufferBlok + (eersteBron - deel.laag)) * blok,
-                                       r.bronStap * int64_t(blok), fragment.data() + (eersteFragment - a) * blok,
+                                       r.bronStap * int64_t(blok), stuk->fragment.data() + (eersteFragment - a) * blok,
                                        r.fragmentStap * int64_t(blok), size_t(deel.tot - deel.van));
         }
-        if (!uit.schrijf(fragment.data(), size_t((b - a) * blok))) return stroomSchrijfFout;
+        stuk->lengte = size_t((b - a) * blok);
+        schrijven.geefDoor(stuk);
     }
-    return stroomGelukt;
+    return schrijven.sluit() ? stroomGelukt : stroomSchrijfFout;
 }
 
 namespace {
@@ -584,7 +719,7 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
     std::unique_ptr<ZlibUitvoer> zlibData, zlibCRC;
     std::unique_ptr<SchrijverStroom> zipStroom;
     std::unique_ptr<wxZipOutputStream> zip;
-    std::unique_ptr<VersnipperaarUitvoer> plat, platCRC, zipItem;
+    std::unique_ptr<VersnipperaarUitvoer> plat, zipItem;
     VersnipperaarUitvoer* dataUit = nullptr;
     VersnipperaarUitvoer* crcUit = nullptr;
     if (modus == modusPlat) {
@@ -603,26 +738,30 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
             return 2;
         }
     }
-    if (crcApart) {
-        if (modus == modusPlat) {
-            platCRC.reset(new PlatteUitvoer(crcSchrijver));
-            crcUit = platCRC.get();
-        } else {
-            zlibCRC.reset(new ZlibUitvoer(crcSchrijver));
-            crcUit = zlibCRC.get();
-        }
-    } else if (modus != modusZip) {
+    // (A plain output's CRC data is written in place, below.)
+    if (crcApart && modus == modusZlib) {
+        zlibCRC.reset(new ZlibUitvoer(crcSchrijver));
+        crcUit = zlibCRC.get();
+    } else if (modus == modusZlib) {
         crcUit = dataUit;
     }
 
-    // The scrambled blocks and the gap with the length record; the CRC data
-    // of the same bytes waits in a temporary file.
-    TijdelijkeOpslag crcOpslag;
-    if (!crcOpslag.maak()) {
-        meldFout(crcApart ? crcOpslagFout : opslagFout);
-        return 2;
+    // The scrambled blocks and the gap with the length record. The CRC data
+    // of the same bytes goes straight to its place in a plain output; for
+    // the other containers it waits in a temporary file.
+    const uint64_t fragmentGrootte = (n + Versnipperaar::extraBlokken) * blok;
+    TijdelijkeOpslag crcTijdelijk;
+    std::unique_ptr<VersnipperaarCRCOpslag> crcOpslag;
+    if (modus == modusPlat) {
+        crcOpslag.reset(crcApart ? new CRCInBestand(crcSchrijver, 0) : new CRCInBestand(schrijver, fragmentGrootte));
+    } else {
+        if (!crcTijdelijk.maak()) {
+            meldFout(crcApart ? crcOpslagFout : opslagFout);
+            return 2;
+        }
+        crcOpslag.reset(new CRCInTijdelijkBestand(crcTijdelijk));
     }
-    int rc = schrijfFragmenten(bron, lengte, *dataUit, crcOpslag.bestand);
+    int rc = schrijfFragmenten(bron, lengte, *dataUit, *crcOpslag);
     if (rc == stroomGelukt) {
         // Nothing may follow: the file did not grow while it was read.
         unsigned char extra;
@@ -642,14 +781,15 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
         meldFout(opslagFout);
         return 2;
     }
-    rc = kopieerCRCData(crcOpslag.bestand, n, *crcUit);
-    if (rc != stroomGelukt) {
-        meldFout(crcApart ? crcOpslagFout : opslagFout);
-        return 2;
+    if (modus != modusPlat) {
+        rc = kopieerCRCData(crcTijdelijk.bestand, n, *crcUit);
+        if (rc != stroomGelukt) {
+            meldFout(crcApart ? crcOpslagFout : opslagFout);
+            return 2;
+        }
     }
 
     // Close the containers; refuse what could not be restored under the bound.
-    const uint64_t fragmentGrootte = (n + Versnipperaar::extraBlokken) * blok;
     bool goed = true;
     if (zlibCRC) {
         if (!zlibCRC->sluit()) {
@@ -722,10 +862,15 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
         meldFout(herstelFout);
         return 5;
     }
-    RuweBytes gelezen(size_t((2 * stukBlokken + 4) * blok));
-    RuweBytes hersteld(size_t(stukBlokken * blok));
-    RuweBytes crcBytes(size_t(stukBlokken * 4));
-    std::vector<uint32_t> crcs(stukBlokken);
+    // Buffers for a chunk, or for the whole of a smaller file.
+    const uint64_t perStuk = std::min(stukBlokken, n);
+    RuweBytes gelezen(size_t((2 * perStuk + 4) * blok));
+    RuweBytes crcBytes(size_t(perStuk * 4));
+    std::vector<uint32_t> crcs(perStuk);
+    // This thread reads, restores and checks; the writing thread writes the
+    // chunk before.
+    StukPijplijn<BytesStuk> schrijven(maakStukken<BytesStuk>(size_t(perStuk * blok)),
+                                      [&schrijver](BytesStuk& s) { return schrijver.schrijf(s.data.data(), s.lengte); });
     bool crcKlopt = true;
     uint64_t opslagLengte = n * blok;
     for (uint64_t a = 0; a < n; a += stukBlokken) {
@@ -735,6 +880,9 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
         Bereik bereiken[Versnipperaar::maxBlokReeksen];
         int aantalBereiken = 0;
         const int aantal = deelreeksenVan(reeksen, aantalReeksen, false, a, b, delen, bereiken, aantalBereiken);
+        BytesStuk* stuk = schrijven.neem();
+        if (!stuk) break;  // a write failed: sluit says so
+        unsigned char* const hersteld = stuk->data.data();
         uint64_t plaats = 0;
         for (int k = 0; k < aantalBereiken; ++k) {
             const uint64_t blokken = bereiken[k].tot - bereiken[k].van;
@@ -750,7 +898,7 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
             const uint64_t eersteBron = uint64_t(r.bron + r.bronStap * int64_t(deel.van));
             const uint64_t eersteFragment = uint64_t(r.fragment + r.fragmentStap * int64_t(deel.van));
             motor->herstelBlokReeks(gelezen.data() + (deel.bufferBlok + (eersteFragment - deel.laag)) * blok,
-                                    r.fragmentStap * int64_t(blok), hersteld.data() + (eersteBron - a) * blok,
+                                    r.fragmentStap * int64_t(blok), hersteld + (eersteBron - a) * blok,
                                     r.bronStap * int64_t(blok), size_t(deel.tot - deel.van));
         }
 
@@ -760,7 +908,7 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
                 return 2;
             }
             motor->ontsleutelCRCBytes(crcBytes.data(), size_t(4 * m), 4 * a);
-            Versnipperaar::berekenBlokCRCs(hersteld.data(), size_t(m), crcs.data());
+            Versnipperaar::berekenBlokCRCs(hersteld, size_t(m), crcs.data());
             const bool laatsteStuk = b == n;
             const uint64_t heel = laatsteStuk ? m - 1 : m;  // the last block is checked on its own
             auto verwacht = [&](uint64_t i) {
@@ -769,7 +917,7 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
             };
             for (uint64_t i = 0; i < heel && crcKlopt; ++i) crcKlopt = crcs[i] == verwacht(i);
             if (crcKlopt && laatsteStuk) {
-                const unsigned char* laatste = hersteld.data() + (m - 1) * blok;
+                const unsigned char* laatste = hersteld + (m - 1) * blok;
                 if (record == 0) {
                     const size_t rest = size_t(lengteUitRecord - (n - 1) * blok);
                     crcKlopt = berekenCRC32(laatste, rest) == verwacht(m - 1);
@@ -785,13 +933,10 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
                 opslagLengte = n * blok;
             }
         }
-        const uint64_t teSchrijven = std::min(b * blok, opslagLengte) - a * blok;
-        if (!schrijver.schrijf(hersteld.data(), size_t(teSchrijven))) {
-            meldFout(_("Saving the restored data wasn't possible."));
-            return 2;
-        }
+        stuk->lengte = size_t(std::min(b * blok, opslagLengte) - a * blok);
+        schrijven.geefDoor(stuk);
     }
-    if (!schrijver.voltooi()) {
+    if (!schrijven.sluit() || !schrijver.voltooi()) {
         meldFout(_("Saving the restored data wasn't possible."));
         return 2;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "desktop/support/geheim.h"
+
 namespace {
 
 void voegToe(std::wstring& doel, uint32_t teken) {
@@ -42,8 +44,10 @@ size_t utf8Reeks(const unsigned char* p, size_t rest, uint32_t& teken) {
     return lengte;
 }
 
-std::wstring leesUtf16(const unsigned char* p, size_t n, bool grootEinde) {
-    std::wstring tekst;
+// The readers fill storage reserved for the whole text, so it never moves
+// and the one buffer can be wiped afterwards.
+void leesUtf16(const unsigned char* p, size_t n, bool grootEinde, std::wstring& tekst) {
+    tekst.reserve(n / 2);
     auto eenheid = [&](size_t i) -> uint32_t {
         return grootEinde ? (uint32_t(p[i]) << 8) | p[i + 1] : (uint32_t(p[i + 1]) << 8) | p[i];
     };
@@ -61,11 +65,10 @@ std::wstring leesUtf16(const unsigned char* p, size_t n, bool grootEinde) {
         }
         voegToe(tekst, a);
     }
-    return tekst;
 }
 
-std::wstring leesUtf32(const unsigned char* p, size_t n, bool grootEinde) {
-    std::wstring tekst;
+void leesUtf32(const unsigned char* p, size_t n, bool grootEinde, std::wstring& tekst) {
+    tekst.reserve(n / 4);
     for (size_t i = 0; i + 3 < n; i += 4) {
         const uint32_t t = grootEinde ? (uint32_t(p[i]) << 24) | (uint32_t(p[i + 1]) << 16) |
                                             (uint32_t(p[i + 2]) << 8) | p[i + 3]
@@ -73,13 +76,9 @@ std::wstring leesUtf32(const unsigned char* p, size_t n, bool grootEinde) {
                                             (uint32_t(p[i + 1]) << 8) | p[i];
         voegToe(tekst, t);
     }
-    return tekst;
 }
 
-}  // namespace
-
-wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
+void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
     auto begintMet = [&](std::initializer_list<unsigned char> bom) {
         if (n < bom.size()) return false;
         size_t i = 0;
@@ -88,13 +87,12 @@ wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
         return true;
     };
     // UTF-32 LE before UTF-16 LE: its mark starts with the other's.
-    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) return wxString(leesUtf32(p + 4, n - 4, false));
-    if (begintMet({0x00, 0x00, 0xFE, 0xFF})) return wxString(leesUtf32(p + 4, n - 4, true));
-    if (begintMet({0xFF, 0xFE})) return wxString(leesUtf16(p + 2, n - 2, false));
-    if (begintMet({0xFE, 0xFF})) return wxString(leesUtf16(p + 2, n - 2, true));
+    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) return leesUtf32(p + 4, n - 4, false, tekst);
+    if (begintMet({0x00, 0x00, 0xFE, 0xFF})) return leesUtf32(p + 4, n - 4, true, tekst);
+    if (begintMet({0xFF, 0xFE})) return leesUtf16(p + 2, n - 2, false, tekst);
+    if (begintMet({0xFE, 0xFF})) return leesUtf16(p + 2, n - 2, true, tekst);
     size_t i = begintMet({0xEF, 0xBB, 0xBF}) ? 3 : 0;
 
-    std::wstring tekst;
     tekst.reserve(n);
     while (i < n) {
         uint32_t teken = 0;
@@ -107,5 +105,21 @@ wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
         voegToe(tekst, teken);
         i += lengte;
     }
+}
+
+}  // namespace
+
+wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
+    std::wstring tekst;
+    leesTekst(static_cast<const unsigned char*>(data), n, tekst);
     return wxString(tekst);
+}
+
+void DesktopFunkties::decodeerTekstBytes(const void* data, size_t n, wxString& doel) {
+    Geheim::wisTekst(doel);
+    std::wstring tekst;
+    leesTekst(static_cast<const unsigned char*>(data), n, tekst);
+    doel.reserve(tekst.size());
+    doel.append(tekst.data(), tekst.size());
+    Geheim::wisTekst(tekst);
 }

@@ -3,6 +3,7 @@
 #include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/tekstDecodering.h"
+#include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
 
 #include <wx/intl.h>
@@ -131,18 +132,27 @@ std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
 
     std::vector<DumpOnderdeel> delen;
     bool inIngave = false;
-    wxString ingave;
     const size_t n = tekst.length();
+    // The line and the entry being read hold clear passwords: room for the
+    // whole text from the start, so neither buffer moves, and both are wiped.
+    GeheimeTekst ingaveHouder, regelHouder;
+    wxString& ingave = ingaveHouder.tekst();
+    wxString& regel = regelHouder.tekst();
+    ingave.reserve(n + 1);
+    regel.reserve(n);
     size_t begin = 0;
     while (begin < n) {
         size_t einde = begin;
         while (einde < n && tekst[einde] != '\n' && tekst[einde] != '\r') ++einde;
-        const wxString regel = tekst.Mid(begin, einde - begin);
+        regel.assign(tekst, begin, einde - begin);
         begin = einde < n ? einde + 1 : n;
         if (einde < n && tekst[einde] == '\r' && begin < n && tekst[begin] == '\n') ++begin;
 
         if (!regel.StartsWith(dumpMarkering)) {
-            if (inIngave) ingave += regel + "\n";
+            if (inIngave) {
+                ingave += regel;
+                ingave += '\n';
+            }
             continue;
         }
         wxString rest;
@@ -154,7 +164,7 @@ std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
             delen.push_back(deel);
         } else if (regel.StartsWith(beginRegel)) {
             inIngave = true;
-            ingave.clear();
+            Geheim::wisTekst(ingave);
         } else if (regel.StartsWith(eindRegel) && inIngave) {
             inIngave = false;
             DumpOnderdeel deel{DumpOnderdeel::Ingave, wxString(), 0, wxArrayString()};
@@ -167,7 +177,13 @@ std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
 }
 
 std::vector<DumpOnderdeel> leesDumpBytes(const void* data, size_t aantal) {
-    return leesDump(DesktopFunkties::decodeerTekstBytes(data, aantal));
+    GeheimeTekst tekst;
+    DesktopFunkties::decodeerTekstBytes(data, aantal, tekst.tekst());
+    return leesDump(tekst.tekst());
+}
+
+DumpOnderdeel::~DumpOnderdeel() {
+    for (size_t i = 0; i < velden.size(); ++i) Geheim::wisTekst(velden[i]);
 }
 
 }  // namespace uitwisseling

@@ -78,6 +78,8 @@ struct DumpOnderdeel {
                                  // number from 0 to 2^31 - 1
     wxArrayString velden;        // Ingave: the texts between the field markers
     bool isVolledig() const { return velden.size() == 8; }
+    // The fields hold clear passwords: every copy wipes them when it goes.
+    ~DumpOnderdeel();
 };
 
 // The parts of a dump text (any line ends: LF, CR LF, CR).

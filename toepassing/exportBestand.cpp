@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/support/geheim.h"
 
 ExportBestand::ExportBestand(const wxFileName& bestand_)
     : bestand(bestand_), schrijver(bestand_.GetFullPath().utf8_string()) {}
@@ -25,8 +26,10 @@ void ExportBestand::meldSchrijfFout() {
 }
 
 bool ExportBestand::schrijf(const wxString& tekst) {
-    const wxScopedCharBuffer bytes = tekst.utf8_str();
-    if (schrijver.schrijf(bytes.data(), bytes.length())) return true;
+    // The text may hold clear passwords: its bytes go in a wiped holder.
+    GeheimeBytes bytes;
+    Geheim::naarUTF8(tekst, bytes);
+    if (schrijver.schrijf(bytes.bytes().data(), bytes.bytes().size())) return true;
     meldSchrijfFout();
     return false;
 }

@@ -68,6 +68,11 @@ public:
     static AccountRecordArray leesAccounts(wxSQLite3ResultSet& rijen);
     // The same rows appended to an existing array (no copies of the records).
     static void voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel);
+    // The rows read into the array from index vanaf on: the records already
+    // there are filled again in place (no new allocation for a text that
+    // fits the old one's memory), further rows are appended and the records
+    // after the last row removed. Every record holds what a fresh read gives.
+    static void leesAccountsIn(wxSQLite3ResultSet& rijen, AccountRecordArray& doel, size_t vanaf);
 
     // --- Field encryption ---
     int versleutel(AccountRecord& account);   // 0, 2

@@ -1,7 +1,5 @@
 // Export of chosen collections, decrypted, to a dump file, and the import of
 // such a file into collections named "imported_" + the collection of origin.
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <wx/filename.h>
@@ -139,22 +137,17 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     static const wxString importNaam = wxS("SorvekDumpImport");
     zetLaatsteDataPad(bestand);
 
-    std::ifstream invoer(bestand.GetFullPath().fn_str(), std::ios::binary);
-    if (!invoer) {
-        DesktopFunkties::wxErrorVeilig(_("Could not open file") +
-                                       DesktopFunkties::tussenBlokhaken(bestand.GetName(), true) +
-                                       _("for reading."));
-        return 2;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(invoer)), std::istreambuf_iterator<char>());
-    if (!invoer.eof() && invoer.fail()) {
+    // The file holds clear passwords: its bytes stay in a wiped holder.
+    GeheimeBytes bytes;
+    if (!Geheim::leesBestand(bestand.GetFullPath().fn_str().data(), bytes)) {
         DesktopFunkties::wxErrorVeilig(_("Could not open file") +
                                        DesktopFunkties::tussenBlokhaken(bestand.GetName(), true) +
                                        _("for reading."));
         return 2;
     }
     const std::vector<uitwisseling::DumpOnderdeel> delen =
-        uitwisseling::leesDumpBytes(bytes.data(), bytes.size());
+        uitwisseling::leesDumpBytes(bytes.bytes().data(), bytes.bytes().size());
+    bytes.wis();
 
     if (beginImport(importNaam) != 0) return 2;
 
@@ -164,6 +157,10 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     // Every complete entry is encrypted first, on every core; the entries
     // then go into the database one by one in file order.
     std::vector<AccountRecord> ingaven;
+    // Room for every entry from the start: a growing vector copies the clear
+    // records and leaves the old copies unwiped.
+    ingaven.reserve(delen.size());
+    uitwisseling::WisBijEinde wisIngaven{ingaven};
     for (const uitwisseling::DumpOnderdeel& deel : delen) {
         if (deel.soort != uitwisseling::DumpOnderdeel::Ingave || !deel.isVolledig()) continue;
         const wxArrayString& v = deel.velden;
@@ -230,6 +227,7 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
                 // through the store's cipher on this thread.
                 const wxArrayString& v = deel.velden;
                 AccountRecord opnieuw(doel, v[1], v[2], v[3], v[4], v[5], v[6], false, account.datum);
+                const GeheimeVeldenWisser wisOpnieuw(opnieuw);
                 versleutel(opnieuw);
                 gestopt = true;
                 break;

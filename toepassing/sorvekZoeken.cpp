@@ -1,6 +1,7 @@
 // Account search and reading: every question goes to the accounts view, so a
 // collection is named by its name; every value reaches SQLite as a bound
 // parameter.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -24,8 +25,7 @@ int Sorvek::leesAccountsUit(const wxString& sql, const SQLite3Waarden& waarden,
     const int resultaatCode = executeQueryExternResultaatMet(sql, waarden, queryResultaat);
     if (resultaatCode != 0) return resultaatCode;
     try {
-        resultaat.Clear();
-        voegAccountsToe(queryResultaat, resultaat);
+        leesAccountsIn(queryResultaat, resultaat, 0);
         queryResultaat.Finalize();
         return 0;
     } catch (const wxSQLite3Exception& e) {
@@ -97,8 +97,7 @@ int Sorvek::zoekAccounts(int criteria, const wxString& verzameling, const wxStri
         wxSQLite3Statement opdracht =
             bereidVoor("select * from " + zichtAccounts + conditie + volgorde, waarden);
         wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
-        resultaat.Clear();
-        voegAccountsToe(rijen, resultaat);
+        leesAccountsIn(rijen, resultaat, 0);
         return 0;
     } catch (const wxSQLite3Exception& e) {
         meldFout(e);
@@ -146,10 +145,9 @@ wxDateTime leesDatum(const wxString& tekst) {
 // The column's text as GetString gives it (NULL an empty text) written into
 // doel: plain ASCII bytes, as nearly all are, are widened in a scratch
 // buffer, so the text costs one allocation in its final place.
-void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
-                 std::vector<wchar_t>& kladblok) {
-    int lengte = 0;
-    const char* bytes = reinterpret_cast<const char*>(rijen.GetBlob(kolom, lengte));
+void zetTekst(const unsigned char* ruw, int lengte, wxString& doel,
+              std::vector<wchar_t>& kladblok) {
+    const char* bytes = reinterpret_cast<const char*>(ruw);
     if (!bytes || lengte <= 0) {
         doel.clear();
         return;
@@ -167,9 +165,20 @@ void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
     doel.assign(kladblok.data(), n);
 }
 
+void leesTekstIn(wxSQLite3ResultSet& rijen, int kolom, wxString& doel,
+                 std::vector<wchar_t>& kladblok) {
+    int lengte = 0;
+    const unsigned char* bytes = rijen.GetBlob(kolom, lengte);
+    zetTekst(bytes, lengte, doel, kladblok);
+}
+
 }  // namespace
 
 void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel) {
+    leesAccountsIn(rijen, doel, doel.GetCount());
+}
+
+void Sorvek::leesAccountsIn(wxSQLite3ResultSet& rijen, AccountRecordArray& doel, size_t vanaf) {
     const int verzameling = rijen.FindColumnIndex("verzameling");
     const int label = rijen.FindColumnIndex("label");
     const int login = rijen.FindColumnIndex("login");
@@ -178,6 +187,7 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
     const int url = rijen.FindColumnIndex("url");
     const int commentaar = rijen.FindColumnIndex("commentaar");
     const int datum = rijen.FindColumnIndex("datum");
+    const int geheimKolommen[aantalOpgeslagenSleutelvelden] = {pwd, sleutelveld2};
     // Making a local date asks the C library for the time zone each time;
     // accounts share few distinct dates, so each is made once per read.
     std::unordered_map<std::string, wxDateTime> datums;
@@ -186,6 +196,7 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
     // Consecutive rows mostly share their collection: its text is read once.
     std::string vorigeVerzamelingBytes;
     wxString vorigeVerzameling;
+    size_t rij = std::min(vanaf, doel.GetCount());
     while (rijen.NextRow()) {
         int lengte = 0;
         const unsigned char* datumBytes = rijen.GetBlob(datum, lengte);
@@ -202,33 +213,41 @@ void Sorvek::voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel
                                            verzamelingLengte) != 0) {
             vorigeVerzamelingBytes.assign(verzamelingBytes ? verzamelingBytes : "",
                                           verzamelingLengte);
-            leesTekstIn(rijen, verzameling, vorigeVerzameling, kladblok);
+            zetTekst(reinterpret_cast<const unsigned char*>(verzamelingBytes),
+                     static_cast<int>(verzamelingLengte), vorigeVerzameling, kladblok);
         }
 
-        // The record's texts are read straight into their places; an empty
-        // secret column gets its field's placeholder, as the full
+        // A record already in the array is filled again in place: its texts
+        // keep their memory, so refilling a list of about the same accounts
+        // allocates next to nothing. Every member is set for every row.
+        if (rij == doel.GetCount()) doel.Add(new AccountRecord(gevonden->second));
+        AccountRecord& record = doel[rij++];
+        record.datum = gevonden->second;
+        record.verzameling = vorigeVerzameling;
+        leesTekstIn(rijen, label, record.label, kladblok);
+        leesTekstIn(rijen, login, record.login, kladblok);
+        leesTekstIn(rijen, url, record.url, kladblok);
+        leesTekstIn(rijen, commentaar, record.commentaar, kladblok);
+        record.commentaarVersleuteld = VersleuteldBlok::isVolledig(record.commentaar);
+        // An empty secret column gets its field's placeholder, as the full
         // constructor gives it.
-        AccountRecord* record = new AccountRecord(gevonden->second);
-        record->verzameling = vorigeVerzameling;
-        leesTekstIn(rijen, label, record->label, kladblok);
-        leesTekstIn(rijen, login, record->login, kladblok);
-        leesTekstIn(rijen, url, record->url, kladblok);
-        leesTekstIn(rijen, commentaar, record->commentaar, kladblok);
-        record->commentaarVersleuteld = VersleuteldBlok::isVolledig(record->commentaar);
-        const int geheimKolommen[aantalOpgeslagenSleutelvelden] = {pwd, sleutelveld2};
-        wxArrayString& velden = record->sleutelvelden;
-        velden.Alloc(aantalSleutelvelden);
+        wxArrayString& velden = record.sleutelvelden;
+        if (velden.GetCount() != static_cast<size_t>(aantalSleutelvelden)) {
+            velden.Clear();
+            velden.Alloc(aantalSleutelvelden);
+            for (int i = 0; i < aantalSleutelvelden; ++i) velden.Add(wxEmptyString);
+        }
         for (int i = 0; i < aantalSleutelvelden; ++i) {
-            velden.Add(wxEmptyString);
             const unsigned char* geheim =
                 i < aantalOpgeslagenSleutelvelden ? rijen.GetBlob(geheimKolommen[i], lengte) : nullptr;
-            if (geheim && lengte > 0)
-                leesTekstIn(rijen, geheimKolommen[i], velden[static_cast<size_t>(i)], kladblok);
-            else
-                velden[static_cast<size_t>(i)] = sleutelveldPlaatshouders[i];
+            wxString& veld = velden[static_cast<size_t>(i)];
+            if (geheim && lengte > 0) zetTekst(geheim, lengte, veld, kladblok);
+            // Bytes that are no UTF-8 give an empty text, as in GetString.
+            if (!geheim || lengte <= 0 || veld.empty()) veld = sleutelveldPlaatshouders[i];
         }
-        doel.Add(record);
     }
+    // Records beyond the last row belong to an earlier, longer read.
+    if (rij < doel.GetCount()) doel.RemoveAt(rij, doel.GetCount() - rij);
 }
 
 AccountRecordArray Sorvek::leesAccounts(wxSQLite3ResultSet& rijen) {

@@ -24,7 +24,11 @@ class wxGrid;
 
 class DesktopGrid {
 public:
+    // The cells may be passwords: they are wiped when the rows go.
     struct CSVInhoud {
+        CSVInhoud() = default;
+        CSVInhoud(CSVInhoud&&) = default;
+        ~CSVInhoud();
         std::vector<std::vector<wxString>> rijen;
         // Rows (from 0) whose quoted value was still open at the end of the
         // file.
@@ -35,7 +39,7 @@ public:
     // (then nothing is quoted); any other index gives ";".
     static wchar_t geefScheidingsteken(int index);
 
-    // The rows of a decoded text.
+    // The rows of a decoded text. Every buffer of the reading is wiped.
     static CSVInhoud leesCSV(const wxString& tekst, wchar_t scheiding);
     // The rows of a file's bytes, decoded as the program decodes every text
     // file (DesktopFunkties::decodeerTekstBytes).

@@ -19,6 +19,7 @@
 
 #include "desktop/h/desktopVeiligheid.h"
 
+class VersnipperaarCRCOpslag;
 class VersnipperaarUitvoer;
 class wxFile;
 class wxWindow;
@@ -69,10 +70,12 @@ private:
                         int modus);
 
     // The streaming steps: the scrambled blocks in their new order, with the
-    // scrambled CRC data of the same bytes put in place in crcOpslag; and
+    // scrambled CRC data of the same bytes put in place in crcOpslag (both
+    // written by a second thread while this one reads and scrambles); and
     // the restore of n blocks from a file that holds the fragmented data
     // from its start and the CRC data at crcBegin of crcBron.
-    int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit, wxFile& crcOpslag);
+    int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit,
+                          VersnipperaarCRCOpslag& crcOpslag);
     int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
 
     // Derives the parameters once; false when that failed (reported).

@@ -12,6 +12,9 @@
 namespace DesktopFunkties {
 
 wxString decodeerTekstBytes(const void* data, size_t aantal);
+// The same into `doel` (wiped first), leaving no other copy of the text
+// behind: for files that hold secrets.
+void decodeerTekstBytes(const void* data, size_t aantal, wxString& doel);
 inline wxString decodeerTekstBytes(const std::string& bytes) {
     return decodeerTekstBytes(bytes.data(), bytes.size());
 }

@@ -63,6 +63,25 @@ bool PrivaatBestandSchrijver::schrijf(const void* data, size_t aantal) {
     return true;
 }
 
+bool PrivaatBestandSchrijver::schrijfOp(uint64_t positie, const void* data, size_t aantal) {
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    while (aantal > 0) {
+        const ssize_t geschreven = ::pwrite(fd, p, aantal, off_t(positie));
+        if (geschreven < 0 && errno == EINTR) continue;
+        if (geschreven <= 0) {
+            if (geschreven == 0) errno = EIO;
+            noteerFout();
+            verwerp();
+            return false;
+        }
+        p += geschreven;
+        positie += uint64_t(geschreven);
+        aantal -= size_t(geschreven);
+    }
+    return true;
+}
+
 bool PrivaatBestandSchrijver::voltooi() {
     if (fd < 0) return false;
     if (fsync(fd) != 0) {

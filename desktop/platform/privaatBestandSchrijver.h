@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class PrivaatBestandSchrijver {
@@ -19,6 +20,9 @@ public:
     bool open();
     // Appends bytes; false (and the object unusable) on any write error.
     bool schrijf(const void* data, size_t aantal);
+    // Writes bytes at a position of their own (the file grows to hold them),
+    // leaving the position of schrijf where it was; false as schrijf.
+    bool schrijfOp(uint64_t positie, const void* data, size_t aantal);
     // Flushes to disk, closes and renames onto the target; every step checked.
     bool voltooi();
     // Drops the temporary file.

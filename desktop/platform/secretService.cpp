@@ -75,7 +75,7 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
     if (!verwijder(dienstNaam, foutTekst)) return false;
 
     GeheimeBytes bytes;
-    bytes.bytes() = geheim.utf8_string();
+    Geheim::naarUTF8(geheim, bytes);
     SecretValue* waarde =
         secret_value_new(bytes.bytes().data(), static_cast<gssize>(bytes.bytes().size()), "text/plain");
     bytes.wis();
@@ -106,7 +106,7 @@ bool SecretServiceOpslag::laad(const wxString& dienstNaam, wxString& geheim, wxS
     gsize lengte = 0;
     const gchar* bytes = secret_value_get(waarde, &lengte);
     // UTF-8 first; another encoding written by a different program is still read.
-    geheim = wxString(bytes, wxWhateverWorksConv(), lengte);
+    Geheim::vanBytes(bytes, lengte, wxWhateverWorksConv(), geheim);
     secret_value_unref(waarde);
     return true;
 }

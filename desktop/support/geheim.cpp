@@ -1,6 +1,10 @@
 #include "desktop/support/geheim.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Geheim {
 
@@ -23,6 +27,66 @@ void wisTekst(wxString& tekst) {
     wisBytes(const_cast<wxStringCharType*>(tekst.wx_str()),
              tekst.capacity() * sizeof(wxStringCharType));
     tekst.clear();
+}
+
+void wisTekst(std::wstring& tekst) {
+    wisBytes(&tekst[0], tekst.capacity() * sizeof(wchar_t));
+    tekst.clear();
+}
+
+void naarUTF8(const wxString& tekst, GeheimeBytes& doel) {
+    doel.wis();
+    const size_t lengte = wxConvUTF8.FromWChar(nullptr, 0, tekst.wc_str(), tekst.length());
+    if (lengte == wxCONV_FAILED || lengte == 0) return;
+    std::string& bytes = doel.bytes();
+    if (lengte > bytes.capacity()) {
+        // The old storage held nothing (wiped above) when it goes.
+        std::string groter;
+        groter.reserve(lengte);
+        bytes.swap(groter);
+    }
+    bytes.resize(lengte);
+    wxConvUTF8.FromWChar(&bytes[0], lengte, tekst.wc_str(), tekst.length());
+}
+
+bool vanBytes(const char* data, std::size_t lengte, const wxMBConv& omzetting, wxString& doel) {
+    wisTekst(doel);
+    if (lengte == 0) return true;
+    const size_t tekens = omzetting.ToWChar(nullptr, 0, data, lengte);
+    if (tekens == wxCONV_FAILED) return false;
+    std::wstring werk(tekens, L'\0');
+    omzetting.ToWChar(&werk[0], tekens, data, lengte);
+    doel.reserve(tekens);
+    doel.append(werk.data(), tekens);
+    wisTekst(werk);
+    return true;
+}
+
+bool leesBestand(const char* pad, GeheimeBytes& doel) {
+    doel.wis();
+    const int fd = ::open(pad, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) doel.bytes().reserve(static_cast<size_t>(info.st_size));
+    char blok[4096];
+    bool gelezen = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, blok, sizeof blok);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            gelezen = n == 0;
+            break;
+        }
+        doel.voegToe(blok, static_cast<size_t>(n));
+    }
+    const int fout = errno;
+    wisBytes(blok, sizeof blok);
+    ::close(fd);
+    if (!gelezen) {
+        doel.wis();
+        errno = fout;
+    }
+    return gelezen;
 }
 
 }  // namespace Geheim

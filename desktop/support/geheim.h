@@ -10,6 +10,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/strconv.h>
 
 #include <cstddef>
 #include <string>
@@ -25,6 +26,24 @@ void wisBytes(std::string& bytes);
 
 // Overwrites the whole storage of the text with zeros and empties it.
 void wisTekst(wxString& tekst);
+void wisTekst(std::wstring& tekst);
+
+}  // namespace Geheim
+
+class GeheimeBytes;
+
+namespace Geheim {
+
+// The text as UTF-8 in `doel` (emptied and wiped first), converted straight
+// into the holder's storage: no other copy is left behind.
+void naarUTF8(const wxString& tekst, GeheimeBytes& doel);
+// The bytes decoded with `omzetting` into `doel` (wiped first); false (and
+// `doel` empty) when they cannot be decoded. The work buffer is wiped.
+bool vanBytes(const char* data, std::size_t lengte, const wxMBConv& omzetting, wxString& doel);
+// The whole file into `doel` (wiped first), read without a stream buffer so
+// no copy of its bytes is left behind. False when it cannot be opened or
+// read (`doel` then empty; errno tells why).
+bool leesBestand(const char* pad, GeheimeBytes& doel);
 
 }  // namespace Geheim
 
@@ -53,6 +72,10 @@ class GeheimeTekst {
 public:
     GeheimeTekst() = default;
     explicit GeheimeTekst(const wxString& waarde) : t(waarde) {}
+    // Takes a temporary's storage (a function's result) instead of copying
+    // it: a wxString has no move, so the copied-from temporary would go back
+    // to the heap unwiped.
+    explicit GeheimeTekst(wxString&& waarde) { t.swap(waarde); }
     ~GeheimeTekst() { wis(); }
     GeheimeTekst(const GeheimeTekst&) = delete;
     GeheimeTekst& operator=(const GeheimeTekst&) = delete;
@@ -60,6 +83,11 @@ public:
     wxString& tekst() { return t; }
     const wxString& tekst() const { return t; }
     void wis() { Geheim::wisTekst(t); }
+    // Wipes the value held and takes the temporary's storage in its place.
+    void neem(wxString&& waarde) {
+        wis();
+        t.swap(waarde);
+    }
 
 private:
     wxString t;

@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 
 #include "account_hulp.h"
+#include "desktop/h/geheimeGridTabel.h"
 #include "geschreven_dialogen.h"
 #include "toepassing/vensters/importeerCSVBestand.h"
 #include "toepassing/vensters/kolomTypeMap.h"
@@ -132,6 +133,8 @@ TEST_F(ImportTest, AnotherManagersExportImportsEveryFieldByteForByte) {
     schrijf("ander.csv", anderManager);
     importeer([&](I& d) {
         EXPECT_EQ(d.geefToestand(), I::toestandLeeg);
+        EXPECT_NE(dynamic_cast<GeheimeGridTabel*>(d.geefGrid()->GetTable()), nullptr)
+            << "the imported passwords live in the wiping table";
         leesIn(d, pad("ander.csv"), 1);
         ASSERT_EQ(d.geefToestand(), I::toestandGelezen) << log.alles();
         ASSERT_EQ(d.geefGrid()->GetNumberRows(), 4) << log.alles() << d.geefGrid()->GetCellValue(1, 3) << "|"

@@ -13,6 +13,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <botan/hash.h>
+#include <botan/hex.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -68,8 +71,12 @@ Bytes lengteRecord(uint64_t lengte) {
 }
 
 Bytes lees(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(pad, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    Bytes bytes(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 bool bestaat(const std::string& pad) { return access(pad.c_str(), F_OK) == 0; }
@@ -235,6 +242,84 @@ TEST_F(BestandVersnipperaar, ProtectedFormatIsStable) {
     const Bytes record = lengteRecord(origineel.size());
     std::copy(record.begin(), record.end(), nieuw.begin() + 48);
     EXPECT_EQ(lees(pad("b.bin")), nieuw);
+}
+
+// Output of the current format, fixed: every block order in both streamed
+// containers, with the CRC data inside or apart, over two chunks. A
+// change of speed work must not change one byte.
+TEST_F(BestandVersnipperaar, ProtectedOutputIsByteIdenticalInEveryOrderAndContainer) {
+    struct Geval {
+        int volgorde, modus;
+        size_t lengte;
+        bool crcApart;
+        const char* sha256;  // first 32 hex digits over output, "|" and CRC file
+    };
+    const Geval gevallen[] = {
+        {0, 0, 35, false, "c439d7d025638fd0241b9fb543cdea0a"},
+        {0, 0, 540007, false, "27273ecc04d86831c96aad0ac445fef3"},
+        {0, 0, 540007, true, "fc6e5e22f612a560fddce9af523d61f1"},
+        {0, 1, 35, false, "5cc33f189ad56d3d39fb899c4e0ed9dd"},
+        {0, 1, 540007, false, "1fe6587e7842da63c513af9a05a13f67"},
+        {0, 1, 540007, true, "c4991cbf1d84920d9b6d42498df82c99"},
+        {1, 0, 35, false, "2b5226eaa89139783d512b6d4059a44a"},
+        {1, 0, 540007, false, "3d1927d484a9ea41a0dc349c5cc07907"},
+        {1, 0, 540007, true, "6de0ec6f2ca2aecafaddef75f450fe31"},
+        {1, 1, 35, false, "43fda8b143fa6996387f70a34e754bb2"},
+        {1, 1, 540007, false, "c1df4a8fbd79e76a374e5b174cdbc3f8"},
+        {1, 1, 540007, true, "b5fbd61bedcc8606021188c22065521a"},
+        {2, 0, 35, false, "5cdfc5323a1edddc4e981f6fcfb83db6"},
+        {2, 0, 540007, false, "2aa3009f76d55aaf5146c5d4698f9598"},
+        {2, 0, 540007, true, "6968387df57802348be9c598b0f1713d"},
+        {2, 1, 35, false, "6248311c42a62d26e1bcdd9390eb618d"},
+        {2, 1, 540007, false, "aa5acb881b4bc0fcf5526343fca3a693"},
+        {2, 1, 540007, true, "045249fce7bb6b0033271e91de667faf"},
+        {3, 0, 35, false, "534579d38a74adbf6821ca322577d3f9"},
+        {3, 0, 540007, false, "2362042d458d31d2413795c6c2d97a1e"},
+        {3, 0, 540007, true, "e75af49c847579d933c5c52f4a9c6c98"},
+        {3, 1, 35, false, "59c9e9e6a0b244394f49e3ec217bfaa9"},
+        {3, 1, 540007, false, "03f236554b93a96ae8aa4f1e96c7416e"},
+        {3, 1, 540007, true, "cf01f8f1197a15875c4883c19f534f6e"}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(testing::Message() << "order " << g.volgorde << " mode " << g.modus << " length " << g.lengte
+                                        << " crc file " << g.crcApart);
+        VersnipperaarInstellingen inst;
+        inst.blokVolgorde = g.volgorde;
+        inst.woordA = 0x9E3779B9u;
+        inst.woordB = 0x7F4A7C15u;
+        inst.ketenWaarde = 0xA5C3;
+        inst.periode = 7;
+        TestVersnipperaar vast(inst);
+        const Bytes origineel = willekeurig(g.lengte, unsigned(g.lengte));
+        schrijf(pad("in.dat"), origineel);
+        const wxFileName crc = g.crcApart ? fn(pad("in.crc")) : geenCRC;
+        ASSERT_EQ(vast.versnipper(fn(pad("in.dat")), fn(pad("uit.bin")), crc, g.modus), 0);
+        auto h = Botan::HashFunction::create_or_throw("SHA-256");
+        h->update(lees(pad("uit.bin")));
+        if (g.crcApart) {
+            h->update("|");
+            h->update(lees(pad("in.crc")));
+        }
+        EXPECT_EQ(Botan::hex_encode(h->final(), false).substr(0, 32), g.sha256);
+        ASSERT_EQ(vast.plakSamen(fn(pad("uit.bin")), crc, fn(pad("terug.dat")), g.modus), 0);
+        EXPECT_EQ(lees(pad("terug.dat")), origineel);
+    }
+}
+
+// Protected with the password "correct horse battery staple" by the current
+// format (length record in the gap, CRC data inside), plain and zlib.
+TEST_F(BestandVersnipperaar, CurrentFilesRestoreAndProtectByteForByte) {
+    const Bytes origineel = lees(sorvektest::testData("splitter/oud.txt"));
+    schrijf(pad("in.dat"), origineel);
+    for (const auto& [naam, modus] : std::vector<std::pair<std::string, int>>{{"huidig-plat.bin", 0},
+                                                                             {"huidig-zlib.bin", 1}}) {
+        SCOPED_TRACE(naam);
+        const Bytes vast = lees(sorvektest::testData("splitter/" + naam));
+        schrijf(pad("vast.bin"), vast);
+        ASSERT_EQ(splitter->plakSamen(fn(pad("vast.bin")), geenCRC, fn(pad("uit.dat")), modus), 0);
+        EXPECT_EQ(lees(pad("uit.dat")), origineel);
+        ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("nieuw.bin")), geenCRC, modus), 0);
+        EXPECT_EQ(lees(pad("nieuw.bin")), vast);
+    }
 }
 
 // Files written before the length record (an all-zero gap), one per

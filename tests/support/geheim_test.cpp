@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -90,6 +95,73 @@ TEST(GeheimeHouders, WissenLaatAndereKopieenHeel) {
     Geheim::wisBytes(bytes);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ("geheime bytes die langer zijn dan de korte opslag", andere);
+}
+
+// A function's result is taken over, not copied; neem wipes the value held
+// before the new one takes its place.
+TEST(GeheimeTekst, NeemtEenTijdelijkeWaardeOver) {
+    wxString bron('S', 200);
+    const wxStringCharType* opslag = bron.wx_str();
+    GeheimeTekst houder(std::move(bron));
+    EXPECT_EQ(opslag, houder.tekst().wx_str());
+    EXPECT_TRUE(bron.empty());
+
+    const size_t capaciteit = houder.tekst().capacity();
+    wxString nieuw("nieuw");
+    houder.neem(std::move(nieuw));
+    EXPECT_EQ("nieuw", houder.tekst());
+    ASSERT_EQ(opslag, nieuw.wx_str()) << "the old storage went to the argument";
+    EXPECT_TRUE(allesNul(opslag, capaciteit * sizeof(wxStringCharType)));
+}
+
+// The conversions fill the holder's own storage: what an earlier, longer
+// value left in it is gone, and the text round-trips.
+TEST(GeheimeOmzetting, UTF8InDeHouderEnTerug) {
+    const wxString tekst = wxString::FromUTF8("w\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80!");
+    GeheimeBytes bytes;
+    bytes.bytes().assign(200, 'S');
+    const char* opslag = bytes.bytes().data();
+    const size_t capaciteit = bytes.bytes().capacity();
+
+    Geheim::naarUTF8(tekst, bytes);
+
+    EXPECT_EQ("w\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80!", bytes.bytes());
+    ASSERT_EQ(opslag, bytes.bytes().data());
+    EXPECT_TRUE(allesNul(opslag + bytes.bytes().size(), capaciteit - bytes.bytes().size()));
+
+    wxString terug('T', 300);
+    ASSERT_TRUE(Geheim::vanBytes(bytes.bytes().data(), bytes.bytes().size(), wxConvUTF8, terug));
+    EXPECT_EQ(tekst, terug);
+    EXPECT_FALSE(Geheim::vanBytes("\xff\xfe", 2, wxConvUTF8, terug));
+    EXPECT_TRUE(terug.empty());
+
+    std::wstring breed(100, L'S');
+    const wchar_t* breedOpslag = breed.data();
+    Geheim::wisTekst(breed);
+    EXPECT_TRUE(breed.empty());
+    EXPECT_TRUE(allesNul(breedOpslag, 100 * sizeof(wchar_t)));
+}
+
+// A file is read whole (more than one read, NUL bytes included); a missing
+// one is an error with its reason.
+TEST(GeheimeOmzetting, LeesBestand) {
+    char pad[] = "/tmp/sorvek-geheim-XXXXXX";
+    const int fd = mkstemp(pad);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string inhoud;
+    for (int i = 0; i < 10000; ++i) inhoud.push_back(static_cast<char>(i % 251));
+    std::ofstream(pad, std::ios::binary) << inhoud;
+
+    GeheimeBytes gelezen;
+    gelezen.bytes() = "oud";
+    EXPECT_TRUE(Geheim::leesBestand(pad, gelezen));
+    EXPECT_EQ(inhoud, gelezen.bytes());
+    unlink(pad);
+
+    EXPECT_FALSE(Geheim::leesBestand(pad, gelezen));
+    EXPECT_EQ(ENOENT, errno);
+    EXPECT_TRUE(gelezen.bytes().empty());
 }
 
 }  // namespace

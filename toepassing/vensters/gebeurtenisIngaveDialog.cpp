@@ -113,6 +113,19 @@ private:
     size_t lengte;
 };
 
+// Whether two password fields hold the same text. The controls hand out
+// copies; these are held and wiped.
+bool zelfdeTekst(const wxTextCtrl* a, const wxTextCtrl* b) {
+    const GeheimeTekst tekstA(a->GetValue()), tekstB(b->GetValue());
+    return tekstA.tekst() == tekstB.tekst();
+}
+
+// Copies one password field into another through a wiped holder.
+void kopieerVeld(const wxTextCtrl* van, wxTextCtrl* naar) {
+    const GeheimeTekst tekst(van->GetValue());
+    naar->SetValue(tekst.tekst());
+}
+
 }  // namespace
 
 GebeurtenisIngaveDialog::GebeurtenisIngaveDialog() : configuratie(nullptr) { initialiseer(); }
@@ -178,6 +191,7 @@ void GebeurtenisIngaveDialog::initialiseer() {
 }
 
 GebeurtenisIngaveDialog::~GebeurtenisIngaveDialog() {
+    resultaat.wisGeheimeVelden();
     if (!configuratie || !paneel) return;
     configuratie->SetPath(optieGroep);
     configuratie->Write("ToonWachtwoord", toonWachtwoord->GetValue());
@@ -505,8 +519,10 @@ void GebeurtenisIngaveDialog::zetAccount(const AccountRecord& account, bool toon
                  DesktopFunkties::tussenBlokhaken(account.label + " ; " + account.login, true));
 
     // A record made by the default constructor has no secret fields.
-    const wxString wachtwoord = account.sleutelvelden.size() > 0 ? account.geefSleutelveld(0) : wxString();
-    const wxString hulpWachtwoord = account.sleutelvelden.size() > 1 ? account.geefSleutelveld(1) : wxString();
+    // The fields are read in place: a copy of a password would go unwiped.
+    static const wxString leeg;
+    const wxString& wachtwoord = account.sleutelvelden.size() > 0 ? account.sleutelvelden[0] : leeg;
+    const wxString& hulpWachtwoord = account.sleutelvelden.size() > 1 ? account.sleutelvelden[1] : leeg;
     wachtwoordVeld->ChangeValue(wachtwoord);
     herhaalWachtwoordVeld->ChangeValue(wachtwoord);
     if (toonWachtwoord->GetValue()) toonWachtwoordVeld->ChangeValue(wachtwoord);
@@ -557,8 +573,8 @@ void GebeurtenisIngaveDialog::valideerInvoer(wxCommandEvent&) {
 bool GebeurtenisIngaveDialog::isInvoerGeldig() const {
     return gewijzigd && verzamelingKeuze->GetSelection() != wxNOT_FOUND && !labelVeld->IsEmpty() &&
            !loginVeld->IsEmpty() && !wachtwoordVeld->IsEmpty() &&
-           wachtwoordVeld->GetValue() == herhaalWachtwoordVeld->GetValue() &&
-           hulpWachtwoordVeld->GetValue() == herhaalHulpWachtwoordVeld->GetValue();
+           zelfdeTekst(wachtwoordVeld, herhaalWachtwoordVeld) &&
+           zelfdeTekst(hulpWachtwoordVeld, herhaalHulpWachtwoordVeld);
 }
 
 void GebeurtenisIngaveDialog::OnInvoerGewijzigd(wxCommandEvent& event) { valideerInvoer(event); }
@@ -566,16 +582,16 @@ void GebeurtenisIngaveDialog::OnInvoerGewijzigd(wxCommandEvent& event) { validee
 void GebeurtenisIngaveDialog::OnOptioneelVeldGewijzigd(wxCommandEvent&) { markeerGewijzigd(); }
 
 void GebeurtenisIngaveDialog::OnWachtwoordGewijzigd(wxCommandEvent& event) {
-    const wxString tekst = wachtwoordVeld->GetValue();
-    if (toonWachtwoord->GetValue()) toonWachtwoordVeld->SetValue(tekst);
-    if (autoEchoStand->GetValue()) herhaalWachtwoordVeld->SetValue(tekst);
+    const GeheimeTekst tekst(wachtwoordVeld->GetValue());
+    if (toonWachtwoord->GetValue()) toonWachtwoordVeld->SetValue(tekst.tekst());
+    if (autoEchoStand->GetValue()) herhaalWachtwoordVeld->SetValue(tekst.tekst());
     valideerInvoer(event);
 }
 
 void GebeurtenisIngaveDialog::OnHulpWachtwoordGewijzigd(wxCommandEvent& event) {
-    const wxString tekst = hulpWachtwoordVeld->GetValue();
-    if (toonHulpWachtwoord->GetValue()) toonHulpWachtwoordVeld->SetValue(tekst);
-    if (autoEchoStand->GetValue()) herhaalHulpWachtwoordVeld->SetValue(tekst);
+    const GeheimeTekst tekst(hulpWachtwoordVeld->GetValue());
+    if (toonHulpWachtwoord->GetValue()) toonHulpWachtwoordVeld->SetValue(tekst.tekst());
+    if (autoEchoStand->GetValue()) herhaalHulpWachtwoordVeld->SetValue(tekst.tekst());
     valideerInvoer(event);
 }
 
@@ -586,8 +602,8 @@ void GebeurtenisIngaveDialog::kleurHerhaalVeld(wxTextCtrl* herhaalVeld, const wx
 }
 
 void GebeurtenisIngaveDialog::OnOkUpdate(wxUpdateUIEvent& event) {
-    const bool hoofdGelijk = wachtwoordVeld->GetValue() == herhaalWachtwoordVeld->GetValue();
-    const bool hulpGelijk = hulpWachtwoordVeld->GetValue() == herhaalHulpWachtwoordVeld->GetValue();
+    const bool hoofdGelijk = zelfdeTekst(wachtwoordVeld, herhaalWachtwoordVeld);
+    const bool hulpGelijk = zelfdeTekst(hulpWachtwoordVeld, herhaalHulpWachtwoordVeld);
     kleurHerhaalVeld(herhaalWachtwoordVeld, hoofdGelijk ? overeenkomstKleur : verschilKleur);
     kleurHerhaalVeld(herhaalHulpWachtwoordVeld, hulpGelijk ? overeenkomstKleur : verschilKleur);
     event.Enable(isInvoerGeldig());
@@ -603,8 +619,8 @@ void GebeurtenisIngaveDialog::OnDuplicateUpdate(wxUpdateUIEvent& event) {
 
 void GebeurtenisIngaveDialog::OnAutoEchoStandIDClick(wxCommandEvent&) {
     if (!autoEchoStand->GetValue()) return;
-    herhaalWachtwoordVeld->SetValue(wachtwoordVeld->GetValue());
-    herhaalHulpWachtwoordVeld->SetValue(hulpWachtwoordVeld->GetValue());
+    kopieerVeld(wachtwoordVeld, herhaalWachtwoordVeld);
+    kopieerVeld(hulpWachtwoordVeld, herhaalHulpWachtwoordVeld);
 }
 
 void GebeurtenisIngaveDialog::OnAutoEchoStandIDUpdate(wxUpdateUIEvent& event) {
@@ -616,11 +632,17 @@ void GebeurtenisIngaveDialog::OnHerhaalVeldUpdate(wxUpdateUIEvent& event) {
 }
 
 void GebeurtenisIngaveDialog::OnToonWachtwoordIDClick(wxCommandEvent&) {
-    toonWachtwoordVeld->SetValue(toonWachtwoord->GetValue() ? wachtwoordVeld->GetValue() : wxString());
+    if (toonWachtwoord->GetValue())
+        kopieerVeld(wachtwoordVeld, toonWachtwoordVeld);
+    else
+        toonWachtwoordVeld->SetValue(wxString());
 }
 
 void GebeurtenisIngaveDialog::OnToonHulpWachtwoordIDClick(wxCommandEvent&) {
-    toonHulpWachtwoordVeld->SetValue(toonHulpWachtwoord->GetValue() ? hulpWachtwoordVeld->GetValue() : wxString());
+    if (toonHulpWachtwoord->GetValue())
+        kopieerVeld(hulpWachtwoordVeld, toonHulpWachtwoordVeld);
+    else
+        toonHulpWachtwoordVeld->SetValue(wxString());
 }
 
 void GebeurtenisIngaveDialog::OnToonWachtwoordIDUpdate(wxUpdateUIEvent& event) {
@@ -698,9 +720,16 @@ void GebeurtenisIngaveDialog::OnPlakURLIDClick(wxCommandEvent&) { plakIn(urlVeld
 // ---- OK, Duplicate, Cancel --------------------------------------------------
 
 void GebeurtenisIngaveDialog::bouwResultaat() {
-    resultaat = AccountRecord(geefGekozenVerzameling(), labelVeld->GetValue(), loginVeld->GetValue(),
-                              wachtwoordVeld->GetValue(), hulpWachtwoordVeld->GetValue(), urlVeld->GetValue(),
-                              kommentaarVeld->GetValue(), versleutelKommentaar->GetValue(), wxDateTime::Today());
+    // Every copy of the passwords on the way is wiped; only resultaat keeps
+    // them.
+    const GeheimeTekst wachtwoord(wachtwoordVeld->GetValue());
+    const GeheimeTekst hulpWachtwoord(hulpWachtwoordVeld->GetValue());
+    AccountRecord nieuw(geefGekozenVerzameling(), labelVeld->GetValue(), loginVeld->GetValue(),
+                        wachtwoord.tekst(), hulpWachtwoord.tekst(), urlVeld->GetValue(),
+                        kommentaarVeld->GetValue(), versleutelKommentaar->GetValue(), wxDateTime::Today());
+    const GeheimeVeldenWisser wisNieuw(nieuw);
+    resultaat.wisGeheimeVelden();
+    resultaat = nieuw;
 }
 
 void GebeurtenisIngaveDialog::OnOkClick(wxCommandEvent&) {
@@ -797,7 +826,8 @@ void GebeurtenisIngaveDialog::OnGeneratorActieUpdate(wxUpdateUIEvent& event) {
 }
 
 void GebeurtenisIngaveDialog::OnCopyClick(wxCommandEvent&) {
-    if (DesktopFunkties::kopieerTekstNaarKlipbord(gegenereerdWachtwoord->GetValue()) == 0)
+    const GeheimeTekst wachtwoord(gegenereerdWachtwoord->GetValue());
+    if (DesktopFunkties::kopieerTekstNaarKlipbord(wachtwoord.tekst()) == 0)
         wxLogMessage("%s", _("Password") + " " + _("was copied to the clipboard."));
     else
         wxLogWarning("%s", _("Could not copy the requested password to the clipboard."));
@@ -805,13 +835,13 @@ void GebeurtenisIngaveDialog::OnCopyClick(wxCommandEvent&) {
 }
 
 void GebeurtenisIngaveDialog::OnApplyClick(wxCommandEvent&) {
-    const wxString tekst = gegenereerdWachtwoord->GetValue();
+    const GeheimeTekst tekst(gegenereerdWachtwoord->GetValue());
     const bool hulp = veldKeuze->GetSelection() == 1;
     wxTextCtrl* veld = hulp ? hulpWachtwoordVeld : wachtwoordVeld;
     wxTextCtrl* herhaalVeld = hulp ? herhaalHulpWachtwoordVeld : herhaalWachtwoordVeld;
-    veld->SetValue(tekst);
+    veld->SetValue(tekst.tekst());
     if (autoEchoStand->GetValue())
-        herhaalVeld->SetValue(tekst);
+        herhaalVeld->SetValue(tekst.tekst());
     else
         kleurHerhaalVeld(herhaalVeld, verschilKleur);
 }

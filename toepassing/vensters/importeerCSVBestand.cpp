@@ -21,7 +21,10 @@
 #include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopGrid.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/h/geheimeGridTabel.h"
 #include "desktop/h/toolkitVlaggen.h"
+#include "desktop/support/geheim.h"
+#include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
@@ -130,7 +133,8 @@ void ImporteerCSVBestand::CreateControls() {
     grid->SetDefaultRowSize(13);
     grid->SetColLabelSize(13);
     grid->SetRowLabelSize(25);
-    grid->CreateGrid(1, 6, wxGrid::wxGridSelectCells);
+    // The cells hold an imported file's passwords: the table wipes them.
+    grid->SetTable(new GeheimeGridTabel(1, 6), true, wxGrid::wxGridSelectCells);
     kolom->Add(grid, 1, wxGROW | wxALL, 3);
 
     auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
@@ -282,10 +286,15 @@ void ImporteerCSVBestand::OnKolomLabelDubbelKlik(wxGridEvent& event) {
     if (event.GetCol() >= 0 && event.GetRow() < 0) kiesKolomType(event.GetCol());
 }
 
-wxString ImporteerCSVBestand::celVanType(int rij, int type) const {
+const wxString& ImporteerCSVBestand::cel(int rij, int kolom) const {
+    return static_cast<const GeheimeGridTabel*>(grid->GetTable())->geefCel(rij, kolom);
+}
+
+const wxString& ImporteerCSVBestand::celVanType(int rij, int type) const {
+    static const wxString leeg;
     const int kolom = kolomTypes.geefKolom(type);
-    if (kolom == kolomTypes.geefGeenKolom() || kolom < 0 || kolom >= grid->GetNumberCols()) return wxString();
-    return grid->GetCellValue(rij, kolom);
+    if (kolom == kolomTypes.geefGeenKolom() || kolom < 0 || kolom >= grid->GetNumberCols()) return leeg;
+    return cel(rij, kolom);
 }
 
 AccountRecord ImporteerCSVBestand::maakAccount(int rij, const wxString& verzameling,
@@ -302,7 +311,10 @@ bool ImporteerCSVBestand::bewerkAccount(AccountRecord& account) {
     dialoog.vulVerzamelingen(app->geefVerzamelingNamen());
     dialoog.zetAccount(account, false);
     if (dialoog.ShowModal() != wxID_OK) return false;
-    account = dialoog.geefAccount();
+    AccountRecord bewerkt = dialoog.geefAccount();
+    const GeheimeVeldenWisser wisBewerkt(bewerkt);
+    account.wisGeheimeVelden();
+    account = bewerkt;
     return true;
 }
 
@@ -321,6 +333,17 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         int rij;
     };
     std::vector<Aanvaard> nieuw, vervangen;
+    // Room for every row from the start: a growing vector copies its records
+    // (a wxString has no move) and leaves the old copies unwiped. The clear
+    // passwords are wiped on every way out.
+    nieuw.reserve(rijen.size());
+    vervangen.reserve(rijen.size());
+    struct WisAanvaard {
+        std::vector<Aanvaard>& lijst;
+        ~WisAanvaard() {
+            for (Aanvaard& a : lijst) a.account.wisGeheimeVelden();
+        }
+    } wisNieuw{nieuw}, wisVervangen{vervangen};
 
     {
         std::unique_ptr<Voortgang> a;
@@ -331,6 +354,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         int k = 1;
         for (int rij : rijen) {
             AccountRecord account = maakAccount(rij, verzameling, tijd);
+            const GeheimeVeldenWisser wisAccount(account);
             if (bewerken) bewerkAccount(account);
             bool overslaan = false;
             while (!account.isGeldig()) {
@@ -390,6 +414,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     // one by one in the order of the list.
     std::vector<AccountRecord> versleuteld;
     versleuteld.reserve(static_cast<size_t>(m));
+    uitwisseling::WisBijEinde wisVersleuteld{versleuteld};
     for (const Aanvaard& a : nieuw) versleuteld.push_back(a.account);
     for (const Aanvaard& a : vervangen) versleuteld.push_back(a.account);
     std::vector<int> versleuteling;
@@ -404,6 +429,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
             if (versleuteling[nummer] != 0) {
                 // Reported on this thread, as the store reports it.
                 AccountRecord opnieuw(a.account);
+                const GeheimeVeldenWisser wisOpnieuw(opnieuw);
                 app->versleutel(opnieuw);
                 return false;
             }
@@ -469,13 +495,12 @@ bool ImporteerCSVBestand::heeftCelFocus() const {
 void ImporteerCSVBestand::OnCopyClick(wxCommandEvent&) {
     const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
     if (r < 0 || k < 0) return;
-    if (DesktopFunkties::kopieerTekstNaarKlipbord(grid->GetCellValue(r, k)) != 0)
+    if (DesktopFunkties::kopieerTekstNaarKlipbord(cel(r, k)) != 0)
         wxLogError(_("Error copying the cell content to the clipboard."));
 }
 
 void ImporteerCSVBestand::OnCopyUpdate(wxUpdateUIEvent& event) {
-    event.Enable(heeftCelFocus() &&
-                 !grid->GetCellValue(grid->GetGridCursorRow(), grid->GetGridCursorCol()).empty());
+    event.Enable(heeftCelFocus() && !cel(grid->GetGridCursorRow(), grid->GetGridCursorCol()).empty());
 }
 
 void ImporteerCSVBestand::OnCutClick(wxCommandEvent& event) {
@@ -488,9 +513,9 @@ void ImporteerCSVBestand::OnCutClick(wxCommandEvent& event) {
 void ImporteerCSVBestand::OnPasteClick(wxCommandEvent&) {
     const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
     if (r < 0 || k < 0) return;
-    wxString tekst;
-    if (DesktopFunkties::kopieerTekstVanKlipbord(tekst, false) == 0)
-        grid->SetCellValue(r, k, tekst);
+    GeheimeTekst tekst;
+    if (DesktopFunkties::kopieerTekstVanKlipbord(tekst.tekst(), false) == 0)
+        grid->SetCellValue(r, k, tekst.tekst());
     else
         wxLogError(_("Sorvek was unable to paste text data from the clipboard."));
 }

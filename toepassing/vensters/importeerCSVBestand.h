@@ -103,7 +103,10 @@ private:
     void herlabelKolommen();
     // The account of a grid row from the typed columns.
     AccountRecord maakAccount(int rij, const wxString& verzameling, const wxDateTime& tijd) const;
-    wxString celVanType(int rij, int type) const;
+    // The cells as the grid's table holds them (no copies: they may be
+    // passwords).
+    const wxString& cel(int rij, int kolom) const;
+    const wxString& celVanType(int rij, int type) const;
     // The entry dialog for one record; true after OK.
     bool bewerkAccount(AccountRecord& account);
     bool heeftCelFocus() const;

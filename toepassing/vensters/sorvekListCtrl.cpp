@@ -198,10 +198,14 @@ int SorvekListCtrl::laadAccounts(int criteria, const wxString& verzameling, cons
     bool volgOnthulling = onthulVlag == 1 && isRij(onthuldeRij);
     AccountRecord onthuld = volgOnthulling ? rijen.Item(static_cast<size_t>(onthuldeRij)) : AccountRecord();
 
-    rijen.Clear();
+    // The read fills the records held so far again in place (a refill then
+    // allocates next to nothing); it empties the array when it fails.
     DeleteAllItems();
-    int resultaat =
-        app ? app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom, rijen) : 2;
+    int resultaat = 2;
+    if (app)
+        resultaat = app->zoekAccounts(criteria, verzameling, zoekTekst, exact, sorteerRichting, sorteerKolom, rijen);
+    else
+        rijen.Clear();
 
     long nieuweRij = -1;
     if (volgOnthulling)

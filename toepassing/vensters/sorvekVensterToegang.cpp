@@ -111,7 +111,7 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
     {
         GeheimeTekst opgeslagen;
         const bool toegestaan = app->isSecretStoreToegestaan();
-        opgeslagen.tekst() = app->haalUitOSSleutelBibliotheek();
+        opgeslagen.neem(app->haalUitOSSleutelBibliotheek());
         // An empty key ring switches the use off; right after the user
         // switched it on again that would undo the choice before the
         // password typed below could be saved.
