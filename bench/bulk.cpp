@@ -8,6 +8,11 @@
 //   kernen      the cores the workers use,
 //   benutting   limiet_ms / (kernen x sorvek_ms): 1 is a perfect spread
 //               over every core; the goal is at least 0.8,
+//   kaal_parallel_ms  the same bare derivations spread over the cores by
+//               plain threads: the best this machine gives,
+//   benutting_kaal  limiet_ms / (kernen x kaal_parallel_ms): the machine's
+//               own spread (below 1 when the cores share a clock or a host),
+//   verhouding_kaal  sorvek_ms / kaal_parallel_ms: the pool's cost above it,
 //   sorvek_cpu_ms  the processor time of the whole process during the
 //               operation (all threads): near limiet_ms when the work is the
 //               derivations alone, whatever else loads the machine.
@@ -24,6 +29,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -128,9 +134,10 @@ struct Winkel {
 // ("Threefish-512", "EV-2"): cipher key, IV and MAC key, each by
 // PBKDF2(SHA-256) over 16384 iterations of a label and the pass phrase.
 void leidBlokAf(const std::string& wachtwoord) {
-    static const auto cipher = Botan::BlockCipher::create_or_throw("Threefish-512");
-    static const auto familie = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
-    static const auto pbkdf = familie->from_iterations(16384);
+    // One set per thread: a derivation object keeps its MAC state.
+    thread_local const auto cipher = Botan::BlockCipher::create_or_throw("Threefish-512");
+    thread_local const auto familie = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
+    thread_local const auto pbkdf = familie->from_iterations(16384);
     Botan::AutoSeeded_RNG rng;
     const auto zout = rng.random_vec(16);
     for (const auto& [label, lengte] : {std::pair<const char*, size_t>{"BLK", cipher->maximum_keylength()},
@@ -163,6 +170,34 @@ double meetLimiet(const Limiet& limiet) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// The same derivations spread by bare threads over the cores, one job
+// (a block or a bcrypt run) at a time from a shared counter: what this
+// machine gives at best in parallel, whatever the pool does.
+double meetKaalParallel(const Limiet& limiet, unsigned kernen) {
+    static const std::string hash = [] {
+        Botan::AutoSeeded_RNG rng;
+        return Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a');
+    }();
+    const int totaal = limiet.blokken + limiet.bcryptMaken + limiet.bcryptControle;
+    std::atomic<int> volgende{0};
+    const auto begin = std::chrono::steady_clock::now();
+    std::vector<std::thread> draden;
+    for (unsigned d = 0; d < kernen; ++d)
+        draden.emplace_back([&] {
+            Botan::AutoSeeded_RNG rng;
+            for (int taak = volgende++; taak < totaal; taak = volgende++) {
+                if (taak < limiet.blokken)
+                    leidBlokAf(meesterWachtwoord);
+                else if (taak < limiet.blokken + limiet.bcryptMaken)
+                    benchmark::DoNotOptimize(Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a'));
+                else
+                    benchmark::DoNotOptimize(Botan::check_bcrypt(meesterWachtwoord, hash));
+            }
+        });
+    for (auto& d : draden) d.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 // Processor time of every thread of the process, in seconds.
 double procesTijd() {
     timespec t{};
@@ -175,7 +210,8 @@ double procesTijd() {
 template <class Voorbereid, class Werk>
 void meet(benchmark::State& state, const Limiet& limiet, Voorbereid&& voorbereid, Werk&& werk) {
     zorgVoorOmgeving();
-    double sorvek = 0, referentie = 0, cpu = 0;
+    const unsigned kernen = std::max(1u, std::thread::hardware_concurrency());
+    double sorvek = 0, referentie = 0, kaalParallel = 0, cpu = 0;
     for (auto _ : state) {
         Winkel winkel;
         voorbereid(winkel);
@@ -186,15 +222,18 @@ void meet(benchmark::State& state, const Limiet& limiet, Voorbereid&& voorbereid
         const double tijd = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         sorvek += tijd;
         referentie += meetLimiet(limiet);
+        kaalParallel += meetKaalParallel(limiet, kernen);
         state.SetIterationTime(tijd);
     }
     const double n = double(state.iterations());
-    const double kernen = std::max(1u, std::thread::hardware_concurrency());
     state.counters["sorvek_ms"] = sorvek / n * 1e3;
     state.counters["limiet_ms"] = referentie / n * 1e3;
     state.counters["kernen"] = kernen;
     state.counters["sorvek_cpu_ms"] = cpu / n * 1e3;
     state.counters["benutting"] = sorvek > 0 ? referentie / (kernen * sorvek) : 0;
+    state.counters["kaal_parallel_ms"] = kaalParallel / n * 1e3;
+    state.counters["benutting_kaal"] = kaalParallel > 0 ? referentie / (kernen * kaalParallel) : 0;
+    state.counters["verhouding_kaal"] = kaalParallel > 0 ? sorvek / kaalParallel : 0;
 }
 
 void vul(Winkel& w) { w.vul(); }
