@@ -61,8 +61,11 @@ std::unique_ptr<Voortgang> GeschrevenDialogen::voortgang(wxWindow*, const wxStri
                                                          const wxString& bericht, int maximum,
                                                          int stijl) {
     balken.push_back({titel.utf8_string(), bericht.utf8_string(), maximum, stijl, {}, false});
-    const int n = afbreken;
-    afbreken = 0;
+    int n = 0;
+    if (afbreken != 0 && --afbreekDialoog == 0) {
+        n = afbreken;
+        afbreken = 0;
+    }
     return std::make_unique<GeschrevenVoortgang>(balken, balken.size() - 1, n, bijWerkBij);
 }
 
@@ -76,8 +79,9 @@ GeschrevenDialogen& GeschrevenDialogen::annuleerKeuze() {
     return *this;
 }
 
-GeschrevenDialogen& GeschrevenDialogen::breekAfBijUpdate(int n) {
+GeschrevenDialogen& GeschrevenDialogen::breekAfBijUpdate(int n, int dialoog) {
     afbreken = n;
+    afbreekDialoog = dialoog;
     return *this;
 }
 

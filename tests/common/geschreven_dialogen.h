@@ -38,9 +38,11 @@ public:
     GeschrevenDialogen& kies(std::vector<int> indices);
     // ... or Cancel.
     GeschrevenDialogen& annuleerKeuze();
-    // The next progress dialog opened answers Cancel at its n-th update
-    // (from 1).
-    GeschrevenDialogen& breekAfBijUpdate(int n);
+    // The next progress dialog opened (or the dialog-th one from now, from
+    // 1) answers Cancel at its n-th update (from 1). Work spread over the
+    // workers reports at least once, when it is done, but how often before
+    // that depends on the machine: only its first update is certain.
+    GeschrevenDialogen& breekAfBijUpdate(int n, int dialoog = 1);
 
     // Called with every value a progress bar is moved to; false is the
     // user's Abort. Unset: every update goes on.
@@ -67,6 +69,7 @@ private:
     std::deque<std::pair<bool, std::vector<int>>> keuzes;
     std::vector<std::vector<std::string>> lijsten;
     int afbreken = 0;
+    int afbreekDialoog = 0;  // progress dialogs still to open before it
     std::deque<std::pair<bool, std::string>> antwoorden;
     std::vector<GevraagdWachtwoord> vragen;
     std::vector<GetoondeVoortgang> balken;

@@ -173,10 +173,10 @@ TEST_F(UitwisselTest, FailedOrCancelledExportsLeaveNothingAndKeepAnExistingFile)
         EXPECT_EQ(app->exporteerDump(bestand("oud.csv")), 1);
         EXPECT_TRUE(log.bevat("Nothing was selected."));
     }
-    // Cancel in the progress dialog after the first row.
+    // Cancel in the progress dialog (its first update is the only certain one).
     dialogen.wachtwoord(meesterWachtwoord).kies({index}).breekAfBijUpdate(1);
     EXPECT_EQ(app->exporteerCSV(bestand("oud.csv")), 1);
-    dialogen.wachtwoord(meesterWachtwoord).kies({index}).breekAfBijUpdate(2);
+    dialogen.wachtwoord(meesterWachtwoord).kies({index}).breekAfBijUpdate(1);
     EXPECT_EQ(app->exporteerDump(bestand("oud.csv")), 1);
     EXPECT_EQ(leesBestand(pad("oud.csv")), "earlier");
 
@@ -350,8 +350,9 @@ TEST_F(UitwisselTest, DumpImportCountsIncompleteEntriesAndUndoesACancelledImport
     EXPECT_TRUE(log.bevat("not all required markers were encountered"));
     EXPECT_EQ(app->importeerDump(bestand("missing.dbsod")), 2);
 
-    // Cancel after the second entry: none of the three stays.
-    dialogen.breekAfBijUpdate(2);
+    // Cancel after the second entry is stored (the second progress dialog:
+    // the first one is the encryption's): none of the three stays.
+    dialogen.breekAfBijUpdate(2, 2);
     EXPECT_EQ(app->importeerDump(bestand("drie.dbsod")), 1);
     EXPECT_EQ(tel("select count(*) from " + tabelAccounts), 0);
     EXPECT_EQ(app->geefVerzamelingId("imported_C"), -1);
@@ -360,7 +361,7 @@ TEST_F(UitwisselTest, DumpImportCountsIncompleteEntriesAndUndoesACancelledImport
     ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
     voegVerzamelingToe("Own");
     slaOp(account("Own", "kept", "me"));
-    dialogen.breekAfBijUpdate(3);
+    dialogen.breekAfBijUpdate(3, 2);
     EXPECT_EQ(app->importeerDump(bestand("drie.dbsod")), 1);
     EXPECT_EQ(tel("select count(*) from " + tabelAccounts), 1);
     EXPECT_EQ(app->geefSavepoints().size(), 1u);
