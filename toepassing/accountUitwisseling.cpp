@@ -49,14 +49,14 @@ int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account) {
     if (cijfer.isWachtwoordGezet() != 1) return 2;
     for (int i = 0; i < aantalSleutelvelden; ++i) {
         if (!account.isSleutelveldIngevuld(i)) continue;
-        wxString tekst;
-        if (cijfer.ontsleutelExact(account.geefSleutelveld(i), tekst) != 0) return 2;
-        account.zetSleutelveld(i, tekst);
+        GeheimeTekst tekst;
+        if (cijfer.ontsleutelExact(account.geefSleutelveld(i), tekst.tekst()) != 0) return 2;
+        account.zetSleutelveld(i, tekst.tekst());
     }
     if (account.isCommentaarVersleuteld()) {
-        wxString tekst;
-        if (cijfer.ontsleutelExact(account.commentaar, tekst) != 0) return 2;
-        account.commentaar = tekst;
+        GeheimeTekst tekst;
+        if (cijfer.ontsleutelExact(account.commentaar, tekst.tekst()) != 0) return 2;
+        account.commentaar = tekst.tekst();
     }
     return 0;
 }
