@@ -114,3 +114,31 @@ TEST_F(Opdrachten, EveryEnabledCommandHasAHandler) {
         EXPECT_TRUE(opdracht) << "id " << regel->m_id << " has an enabling rule but no command";
     }
 }
+
+// The search field searches on its button and on Enter, not only while
+// typing, and its cancel button empties it and shows every account again.
+TEST_F(Opdrachten, TheSearchFieldSearchesOnItsButtonAndEnterAndClearsOnCancel) {
+    bouwApp();
+    openBestand("zoekveld.dbso");
+    ProefVenster& v = bouwVenster();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "pin 1234");
+    voegAccountToe("mail", "ik", "geheim");
+    v.verversLijst();
+    ASSERT_EQ(v.accountsLijst->GetItemCount(), 2);
+
+    for (const wxEventType soort : {wxEVT_SEARCH, wxEVT_TEXT_ENTER}) {
+        v.zoekVeld->ChangeValue("bank");  // no text event: only the command searches
+        ASSERT_EQ(v.accountsLijst->GetItemCount(), 2);
+        wxCommandEvent zoek(soort, ID_ZOEKVELD);
+        zoek.SetEventObject(v.zoekVeld);
+        v.GetEventHandler()->ProcessEvent(zoek);
+        EXPECT_EQ(v.accountsLijst->GetItemCount(), 1) << "event " << soort;
+
+        wxCommandEvent annuleer(wxEVT_SEARCH_CANCEL, ID_ZOEKVELD);
+        annuleer.SetEventObject(v.zoekVeld);
+        v.GetEventHandler()->ProcessEvent(annuleer);
+        EXPECT_TRUE(v.zoekVeld->IsEmpty());
+        EXPECT_EQ(v.accountsLijst->GetItemCount(), 2);
+    }
+}
