@@ -25,13 +25,11 @@ int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& account
     if (!winkel.bewerkGeheimen(ontsleuteld, uitkomsten, ontsleutelVoorUitvoer, voortgang)) return 1;
     for (size_t i = 0; i < uitkomsten.size(); ++i) {
         if (uitkomsten[i] == 0) continue;
-        // Again on this thread, so the cipher's own messages are logged too.
+        // Again on this thread, so the cipher's and the store's messages are
+        // logged; a field that did decrypt is wiped again.
         AccountRecord account(accounts[i]);
-        ontsleutelVoorUitvoer(winkel.geefBotan(), account);
-        wxLogError("%s", _("Decryption failed for this account:") +
-                             DesktopFunkties::tussenAanhalingstekens(account.verzameling, false) +
-                             ",\n" + DesktopFunkties::tussenAanhalingstekens(account.label, false) +
-                             ",\n" + DesktopFunkties::tussenAanhalingstekens(account.login, false));
+        const GeheimeVeldenWisser wis(account);
+        winkel.ontsleutel(account);
         wxLogError(_("The export is aborted; nothing was written."));
         return 2;
     }
@@ -43,22 +41,9 @@ WisBijEinde::~WisBijEinde() {
 }
 
 int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account) {
-    bool iets = account.isCommentaarVersleuteld();
-    for (int i = 0; i < aantalSleutelvelden; ++i) iets = iets || account.isSleutelveldIngevuld(i);
-    if (!iets) return 0;
-    if (cijfer.isWachtwoordGezet() != 1) return 2;
-    for (int i = 0; i < aantalSleutelvelden; ++i) {
-        if (!account.isSleutelveldIngevuld(i)) continue;
-        GeheimeTekst tekst;
-        if (cijfer.ontsleutelExact(account.geefSleutelveld(i), tekst.tekst()) != 0) return 2;
-        account.zetSleutelveld(i, tekst.tekst());
-    }
-    if (account.isCommentaarVersleuteld()) {
-        GeheimeTekst tekst;
-        if (cijfer.ontsleutelExact(account.commentaar, tekst.tekst()) != 0) return 2;
-        account.commentaar = tekst.tekst();
-    }
-    return 0;
+    // An account without secrets goes out as it is.
+    const int resultaat = Sorvek::ontsleutelStil(cijfer, account, wxString());
+    return resultaat == 5 ? 0 : resultaat;
 }
 
 wxString datumTekst(const AccountRecord& account, const wxDateTime& standaard) {

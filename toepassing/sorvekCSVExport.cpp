@@ -46,9 +46,10 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
     ExportBestand uitvoer(bestand);
     if (!uitvoer.open()) return 2;
 
-    static const wxString kopRij = _("Label") + ";" + _("Login") + ";" + _("Primary password") +
-                                   ";" + _("Secondary password") + ";" + _("URL") + ";" +
-                                   _("Remarks") + ";" + _("Last modification date") + "\n";
+    // In the language of the moment: it can change while the program runs.
+    const wxString kopRij = _("Label") + ";" + _("Login") + ";" + _("Primary password") + ";" +
+                            _("Secondary password") + ";" + _("URL") + ";" + _("Remarks") + ";" +
+                            _("Last modification date") + "\n";
     static const wxString scheidingsRij = [] {
         wxString rij;
         for (int i = 0; i < 7; ++i) rij += (i ? ";" : "") + csvAanhalen("=========");

@@ -14,6 +14,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/support/geheim.h"
+#include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/sorvekSchema.h"
@@ -84,14 +85,6 @@ private:
     wxString wachtwoord;
     wxString hash;
     std::future<void> klaar;
-};
-
-// Overwrites the secret fields of work copies on every way out.
-struct WisVelden {
-    std::vector<AccountRecord>& accounts;
-    ~WisVelden() {
-        for (AccountRecord& a : accounts) a.wisGeheimeVelden();
-    }
 };
 
 }  // namespace
@@ -221,7 +214,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     std::vector<AccountRecord> omgezet;
     omgezet.reserve(opgeslagen.GetCount());
     for (size_t i = 0; i < opgeslagen.GetCount(); ++i) omgezet.push_back(opgeslagen[i]);
-    const WisVelden wisOmgezet{omgezet};
+    const uitwisseling::WisBijEinde wisOmgezet{omgezet};
     std::vector<int> uitkomsten;
     if (!herversleutelAlle(botan, nieuw, omgezet, uitkomsten, [&](size_t klaar) {
             return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString);
@@ -247,7 +240,9 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
         return 2;
     }
 
-    startTransaktie();
+    // A previous change that cannot be committed is reported there; this one
+    // is not written on top of it.
+    if (startTransaktie() != 0) return 2;
     const int resultaat = alsEenheid("sorvekMasterPassword", [&] {
         for (size_t i = 0; i < opgeslagen.GetCount(); ++i) {
             const int geschreven = schrijfAccount(opgeslagen[i], omgezet[i], opgeslagen[i].datum);

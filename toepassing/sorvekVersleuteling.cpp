@@ -6,6 +6,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/versleuteldBlok.h"
 
 void Sorvek::meldAccountFout(const wxString& kop, const AccountRecord& account) {
     wxLogError("%s", kop + DesktopFunkties::tussenAanhalingstekens(account.verzameling, false) +
@@ -22,8 +23,8 @@ int Sorvek::versleutelMet(DesktopBotan& cijfer, AccountRecord& account) {
 }
 
 int Sorvek::versleutelStil(DesktopBotan& cijfer, AccountRecord& account) {
-    // Looked up once: the workers compare with it and never ask the catalogue.
-    static const wxString mislukt = _("Encryption FAILED");
+    // A failure hands back a text that is no encrypted block (in whatever
+    // language is current): the block's own form tells, not the text.
     int resultaat = 0;
     // Only the stored fields get a block (each costs a key derivation); the
     // memory-only last field takes its placeholder, as a record read back
@@ -32,7 +33,7 @@ int Sorvek::versleutelStil(DesktopBotan& cijfer, AccountRecord& account) {
         const wxString versleuteld = cijfer.Encrypt(account.sleutelvelden[static_cast<size_t>(i)]);
         Geheim::wisTekst(account.sleutelvelden[static_cast<size_t>(i)]);
         account.zetSleutelveld(i, versleuteld);
-        if (versleuteld == mislukt) resultaat = 2;
+        if (!VersleuteldBlok::isVolledig(versleuteld)) resultaat = 2;
     }
     for (int i = aantalOpgeslagenSleutelvelden; i < aantalSleutelvelden; ++i) {
         Geheim::wisTekst(account.sleutelvelden[static_cast<size_t>(i)]);
@@ -42,7 +43,7 @@ int Sorvek::versleutelStil(DesktopBotan& cijfer, AccountRecord& account) {
         const wxString versleuteld = cijfer.Encrypt(account.commentaar);
         Geheim::wisTekst(account.commentaar);
         account.commentaar = versleuteld;
-        if (account.commentaar == mislukt) resultaat = 2;
+        if (!VersleuteldBlok::isVolledig(account.commentaar)) resultaat = 2;
     }
     return resultaat;
 }
