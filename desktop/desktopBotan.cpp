@@ -205,12 +205,9 @@ bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
     }
     Geheim::wisBytes(buffer, sizeof buffer);
     if (invoer.GetLastError() != wxSTREAM_NO_ERROR && invoer.GetLastError() != wxSTREAM_EOF) return false;
-    if (bytes.bytes().empty()) {
-        tekst.clear();
-        return true;
-    }
-    wxConvAuto omzetter;
-    tekst = wxString(bytes.bytes().data(), omzetter, bytes.bytes().size());
+    // Converted straight into the text: no unwiped temporary holds it. Bytes
+    // that do not convert give an empty text, as before.
+    Geheim::vanBytes(bytes.bytes().data(), bytes.bytes().size(), wxConvAuto(), tekst);
     return true;
 }
 

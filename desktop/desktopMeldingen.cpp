@@ -28,7 +28,6 @@ DesktopMeldingen::Indeling DesktopMeldingen::deelIn(const wxArrayString& melding
 
 void DesktopLogGui::houdVast(bool vast) { vastgehouden = vast; }
 
-bool DesktopLogGui::isVastgehouden() { return vastgehouden; }
 
 void DesktopLogGui::Flush() {
     if (vastgehouden) return;

@@ -46,12 +46,13 @@ uint64_t grootteVan(const TekstBuffer& b) { return b.geefCapaciteit(); }
 }  // namespace
 
 VersnipperaarInstellingen::VersnipperaarInstellingen(const wxString& wachtwoord) {
-    // The password's UTF-8 copy is wiped with the derived bytes.
-    wxScopedCharBuffer tekst = wachtwoord.utf8_str();
+    // The password's UTF-8 copy is wiped on every way out, an exception too.
+    GeheimeBytes tekst;
+    Geheim::naarUTF8(wachtwoord, tekst);
     uint8_t afgeleid[12];
     auto familie = Botan::PasswordHashFamily::create_or_throw("PBKDF2(SHA-256)");
     auto kdf = familie->from_iterations(kdfIteraties);
-    kdf->derive_key(afgeleid, sizeof afgeleid, tekst.data(), tekst.length(),
+    kdf->derive_key(afgeleid, sizeof afgeleid, tekst.bytes().data(), tekst.bytes().size(),
                     reinterpret_cast<const uint8_t*>(kdfZout), sizeof kdfZout - 1);
 
     blokVolgorde = afgeleid[0] & 3;
@@ -63,7 +64,6 @@ VersnipperaarInstellingen::VersnipperaarInstellingen(const wxString& wachtwoord)
     ketenWaarde = static_cast<uint16_t>(afgeleid[9] | (afgeleid[10] << 8));
     periode = static_cast<uint16_t>(afgeleid[11] % periodeGrens);
     Geheim::wisBytes(afgeleid, sizeof afgeleid);
-    Geheim::wisBytes(tekst.data(), tekst.length());
 }
 
 Versnipperaar::Versnipperaar(const VersnipperaarInstellingen& inst)

@@ -12,6 +12,7 @@
 // access. In every step one thread reads and transforms (or inflates) while
 // a second one writes (or deflates) the chunk before (StukPijplijn).
 #include "desktop/h/desktopVersnipperaar.h"
+#include "desktop/support/geheim.h"
 
 #include <wx/arrstr.h>
 #include <wx/file.h>
@@ -503,10 +504,7 @@ DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const wxSt
 
 DesktopVersnipperaar::~DesktopVersnipperaar() { wisWachtwoord(); }
 
-void DesktopVersnipperaar::wisWachtwoord() {
-    for (wxString::iterator i = wachtwoord.begin(); i != wachtwoord.end(); ++i) *i = wxUniChar(0u);
-    wachtwoord.clear();
-}
+void DesktopVersnipperaar::wisWachtwoord() { Geheim::wisTekst(wachtwoord); }
 
 bool DesktopVersnipperaar::leidAf() {
     if (motor) return true;

@@ -27,7 +27,6 @@ public:
 
     // While held, messages are collected but not shown.
     static void houdVast(bool vast);
-    static bool isVastgehouden();
 
 protected:
     void DoShowSingleLogMessage(const wxString& melding, const wxString& titel, int stijl) override;
