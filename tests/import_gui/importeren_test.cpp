@@ -63,6 +63,10 @@ protected:
                 actie(d);
             });
         };
+        // The auto-logout clock on and running, so that its pause shows.
+        venster->aftelTeller.schakel(true);
+        venster->hervatAutoLogout();
+        ASSERT_TRUE(venster->timer.IsRunning());
         {
             dialoogtest::Waakhond waakhond(std::chrono::seconds(30));
             opdracht(sorvekvenster::ID_IMPORTEERCSVBESTAND);
@@ -162,7 +166,7 @@ TEST_F(ImportTest, AnotherManagersExportImportsEveryFieldByteForByte) {
         EXPECT_EQ(a.commentaar.utf8_string(), v.commentaar) << v.label;
     }
     EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
-    EXPECT_TRUE(venster->timer.IsRunning() || venster->aftelTeller.isUitgeschakeld());
+    EXPECT_TRUE(venster->timer.IsRunning()) << "the clock runs again after the import";
 }
 
 TEST_F(ImportTest, CSVExportOfAwkwardValuesComesBackThroughTheDialog) {

@@ -85,12 +85,9 @@ void SorvekListCtrl::zetOnthuldeRij(int vlag, long rij) {
 }
 
 void SorvekListCtrl::verbergOnthuldeKopie() {
-    for (int i = 0; i < aantalSleutelvelden; ++i) {
-        Geheim::wisTekst(onthuldeKopie.sleutelvelden[static_cast<size_t>(i)]);
-        onthuldeKopie.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
-    }
     // Decrypted remarks are secret as well; plain ones are only a copy.
-    if (onthuldeKopie.isCommentaarVersleuteld()) Geheim::wisTekst(onthuldeKopie.commentaar);
+    onthuldeKopie.wisGeheimeVelden();
+    for (int i = 0; i < aantalSleutelvelden; ++i) onthuldeKopie.zetSleutelveld(i, sleutelveldPlaatshouders[i]);
 }
 
 void SorvekListCtrl::ontsleutelOnthuldeRij() {

@@ -80,7 +80,6 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
       configuratie(app ? app->geefConfiguratie() : wxConfigBase::Get()),
       aftelTeller(5, true, 0),
       timer(this, ID_AUTOLOGOUTTIMER),
-      kolomBreedtes(aantalKolommen, -1),
       bestandsGeschiedenis(9, wxID_FILE1),
       veiligeModeVlag(0u),
       versnipperaar(nullptr),
@@ -119,14 +118,13 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     schakelAutoLogout(false);
 
     kolomTitels = kolomTitelTeksten();
-    for (int i = 0; i < aantalKolommen; ++i) {
-        configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
-        kolomBreedtes[static_cast<size_t>(i)] = static_cast<int>(waarde);
-    }
     for (int i = 0; i < aantalKolommen; ++i)
         accountsLijst->InsertColumn(i, kolomTitels[static_cast<size_t>(i)], wxLIST_FORMAT_CENTRE);
     // A stored width is one the user set; the others follow the contents.
-    for (int i = 0; i < aantalKolommen; ++i) accountsLijst->zetEigenBreedte(i, kolomBreedtes[static_cast<size_t>(i)]);
+    for (int i = 0; i < aantalKolommen; ++i) {
+        configuratie->Read(wxString::Format("Kolom%d_Breedte", i), &waarde, -1L);
+        accountsLijst->zetEigenBreedte(i, static_cast<int>(waarde));
+    }
     accountsLijst->pasKolommenAan();
     accountsLijst->SetBackgroundColour(donkerBlauw);
     accountsLijst->zetApp(app);

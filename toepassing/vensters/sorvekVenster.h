@@ -151,7 +151,6 @@ public:
     void OnAccountsListIDItemActivated(wxListEvent& event);
     void OnAccountsListIDRightClick(wxListEvent& event);
     void OnAccountsListIDColLeftClick(wxListEvent& event);
-    void OnAccountsListIDColEndDrag(wxListEvent& event);
     void OnAccountsListIDBeginDrag(wxListEvent& event);
     // The column under x when columns of these widths stand side by side
     // from 0 (the last column beyond them all).
@@ -355,7 +354,6 @@ protected:
     AftelTeller aftelTeller;
     wxTimer timer;
     wxArrayString kolomTitels;
-    std::vector<int> kolomBreedtes;
     wxFileHistory bestandsGeschiedenis;
     DrieStandVlag veiligeModeVlag;
     DesktopVersnipperaar* versnipperaar;

@@ -63,7 +63,6 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_LIST_ITEM_ACTIVATED(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDItemActivated)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDRightClick)
     EVT_LIST_COL_CLICK(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDColLeftClick)
-    EVT_LIST_COL_END_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDColEndDrag)
     EVT_LIST_BEGIN_DRAG(ID_ACCOUNTSLIJST, SorvekVenster::OnAccountsListIDBeginDrag)
 
     EVT_UPDATE_UI(ID_TOONWACHTWOORDEN, SorvekVenster::OnOpdrachtUpdate)

@@ -71,12 +71,6 @@ void SorvekVenster::OnAccountsListIDColLeftClick(wxListEvent& event) {
     verversLijst();
 }
 
-void SorvekVenster::OnAccountsListIDColEndDrag(wxListEvent& event) {
-    const int kolom = event.GetColumn();
-    if (kolom >= 0 && kolom < static_cast<int>(kolomBreedtes.size()))
-        kolomBreedtes[static_cast<size_t>(kolom)] = accountsLijst->GetColumnWidth(kolom);
-}
-
 void SorvekVenster::OnAccountsListIDSelected(wxListEvent& event) {
     const long rij = event.GetIndex();
     if (!accountsLijst->isRij(rij)) {
