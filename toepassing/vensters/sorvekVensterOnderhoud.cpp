@@ -2,6 +2,7 @@
 // password, the plain or protected backup and the clean-up that re-saves
 // every account in the current encrypted format.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,9 +58,8 @@ private:
 }  // namespace
 
 void SorvekVenster::OnVeranderHoofdWachtwoordIDClick(wxCommandEvent&) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     veranderHoofdWachtwoord();
-    hervatAutoLogout();
 }
 
 void SorvekVenster::veranderHoofdWachtwoord() {
@@ -117,7 +117,7 @@ void SorvekVenster::veranderHoofdWachtwoord() {
 }
 
 void SorvekVenster::OnSaveasClick(wxCommandEvent&) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     bool beschermd = false;
     if (app->geefBotan().isWachtwoordGezet() == 1 && versnipperaar) {
         const int antwoord = vraagJaNee(
@@ -135,7 +135,6 @@ void SorvekVenster::OnSaveasClick(wxCommandEvent&) {
         SetStatusText(_("The current database was saved in a backup copy."), 1);
         SetStatusText(app->geefDBPadOmschrijving(), 2);
     }
-    hervatAutoLogout();
 }
 
 int SorvekVenster::maakBeschermdeBackup() {
@@ -165,9 +164,8 @@ int SorvekVenster::maakBeschermdeBackup() {
 }
 
 void SorvekVenster::OnMaakSchoonDatabaseIDClick(wxCommandEvent&) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     maakDatabaseSchoon();
-    hervatAutoLogout();
 }
 
 int SorvekVenster::maakDatabaseSchoon() {

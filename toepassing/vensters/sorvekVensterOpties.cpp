@@ -2,6 +2,7 @@
 // credential store) and the commands about the program: about box, update
 // information, the maker's web site and the interface language.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <wx/icon.h>
 #include <wx/log.h>
@@ -118,9 +119,8 @@ wxString SorvekVenster::geefWebAdres() { return webAdres(); }
 wxString SorvekVenster::geefDownloadAdres() { return downloadAdres(); }
 
 void SorvekVenster::OnAboutClick(wxCommandEvent&) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     app->toonOver(webAdres(), wxNullIcon, geefOverRegels());
-    hervatAutoLogout();
 }
 
 wxString SorvekVenster::maakUpdateBericht(const ProductInfo& product, const wxString& platform) {

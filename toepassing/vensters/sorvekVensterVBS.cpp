@@ -2,6 +2,7 @@
 // Control menu, update and revert that close and reopen the database, and
 // the quiet revert of an unchanged file when the database is closed.
 #include "toepassing/vensters/sorvekVenster.h"
+#include "toepassing/vensters/klokPauze.h"
 
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -66,7 +67,7 @@ void SorvekVenster::OnVBSStatusIDClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::OnVBSCommitIDClick(wxCommandEvent& event) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     app->commitTransaktie();
     const wxFileName bestand = app->geefDBPad();
     // The repository gets the file without this process's write marker:
@@ -83,11 +84,10 @@ void SorvekVenster::OnVBSCommitIDClick(wxCommandEvent& event) {
     } else if (resultaat == 2) {
         wxLogError("%s", _("VCS error committing the database with path") + Q(bestand.GetFullPath()));
     }
-    hervatAutoLogout();
 }
 
 void SorvekVenster::OnVBSCustomIDClick(wxCommandEvent& event) {
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     app->commitTransaktie();
     const wxFileName bestand = app->geefDBPad();
     if (vbs->custom(bestand) == 2) {
@@ -96,7 +96,6 @@ void SorvekVenster::OnVBSCustomIDClick(wxCommandEvent& event) {
         verversLijst();
         app->zetTransaktie(1, wxEmptyString);
     }
-    hervatAutoLogout();
 }
 
 void SorvekVenster::OnVBSUpdateIDClick(wxCommandEvent& event) { voerVBSBewerkingUit(true); }
@@ -110,7 +109,7 @@ void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
         SetStatusText(_("The database stays open in safe mode."), 1);
         return;
     }
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     const wxFileName bestand = app->geefDBPad();
     const bool wasOpen = app->isDBOpen();
     const bool alleenLezen = app->isAlleenLezen();
@@ -124,7 +123,6 @@ void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
     if (app->isDBOpen()) {
         wxLogError("%s", _("Sorvek VCS action was not succesful.") + "\n" +
                              _("The database could not be closed, so the version control client was not run."));
-        hervatAutoLogout();
         return;
     }
 
@@ -161,16 +159,14 @@ void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
         verzamelingenLijst->Clear();
         SetStatusText(_("No database in use"), 2);
     }
-    hervatAutoLogout();
 }
 
 void SorvekVenster::OnKiesVBSIDClick(wxCommandEvent& event) {
     const int gevraagd = menuBalk->IsChecked(ID_VBSGEEN) ? DesktopVBS::geen
                          : menuBalk->IsChecked(ID_VBSSVN) ? DesktopVBS::svn
                                                           : DesktopVBS::git;
-    pauzeerAutoLogout();
+    const KlokPauze pauze(*this);
     if (vbs->selekteer(gevraagd) != 0) menuBalk->Check(ID_VBSGEEN, true);
-    hervatAutoLogout();
 }
 
 void SorvekVenster::OnAutoVBSIDClick(wxCommandEvent& event) { vbs->zetStil(menuBalk->IsChecked(ID_AUTOVBS) ? 1 : 0); }
