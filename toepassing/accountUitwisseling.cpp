@@ -5,6 +5,7 @@
 #include "desktop/h/tekstDecodering.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -16,13 +17,15 @@ const wxString dumpVeldEinde = wxS("##>>");
 const wxString dumpMarkering = wxS("#*#");
 
 int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& accounts,
-                               std::vector<AccountRecord>& ontsleuteld,
-                               const std::function<bool(size_t)>& voortgang) {
+                               std::vector<AccountRecord>& ontsleuteld, Voortgang& voortgang) {
     ontsleuteld.clear();
     ontsleuteld.reserve(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i) ontsleuteld.push_back(accounts[i]);
     std::vector<int> uitkomsten;
-    if (!winkel.bewerkGeheimen(ontsleuteld, uitkomsten, ontsleutelVoorUitvoer, voortgang)) return 1;
+    if (!winkel.bewerkGeheimen(ontsleuteld, uitkomsten, ontsleutelVoorUitvoer, [&](size_t klaar) {
+            return voortgang.werkBij(static_cast<int>(klaar), wxEmptyString);
+        }))
+        return 1;
     for (size_t i = 0; i < uitkomsten.size(); ++i) {
         if (uitkomsten[i] == 0) continue;
         // Again on this thread, so the cipher's and the store's messages are

@@ -19,6 +19,8 @@
 class DesktopBotan;
 class Sorvek;
 
+class Voortgang;
+
 namespace uitwisseling {
 
 // Decrypts the account's filled secret fields, and its remarks when they are
@@ -32,10 +34,10 @@ int ontsleutelVoorUitvoer(DesktopBotan& cijfer, AccountRecord& account);
 // (ontsleutelVoorUitvoer with one cipher per worker). 0 every copy decrypted;
 // 1 voortgang stopped the work; 2 an account cannot be decrypted: the first
 // such account in order has been reported just as the one-by-one path
-// reports it. voortgang(klaar) runs on the calling thread.
+// reports it. The progress bar moves with the decrypted count, on the
+// calling thread.
 int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& accounts,
-                               std::vector<AccountRecord>& ontsleuteld,
-                               const std::function<bool(size_t)>& voortgang);
+                               std::vector<AccountRecord>& ontsleuteld, Voortgang& voortgang);
 // Overwrites the clear secret fields of decrypted copies (kept as long as
 // the vector lives otherwise).
 struct WisBijEinde {

@@ -82,9 +82,7 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
     // The decryptions run on every core; the rows are written in order.
     std::vector<AccountRecord> ontsleuteld;
     uitwisseling::WisBijEinde wissen{ontsleuteld};
-    const int ontsleuteling = uitwisseling::ontsleutelAllesVoorUitvoer(
-        *this, accounts, ontsleuteld,
-        [&](size_t klaar) { return voortgang->werkBij(static_cast<int>(klaar), wxEmptyString); });
+    const int ontsleuteling = uitwisseling::ontsleutelAllesVoorUitvoer(*this, accounts, ontsleuteld, *voortgang);
     if (ontsleuteling != 0) return ontsleuteling;
     for (int i = 0; i < aantal; ++i) {
         AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
