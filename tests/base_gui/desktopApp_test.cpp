@@ -18,14 +18,6 @@
 
 namespace {
 
-void bewaarGeometrie(long x, long y, long b, long h) {
-    auto config = bewaardeConfiguratie();
-    config->Write("/Gebruikersinstellingen/Venster/KoordinaatX", x);
-    config->Write("/Gebruikersinstellingen/Venster/KoordinaatY", y);
-    config->Write("/Gebruikersinstellingen/Venster/GrootteX", b);
-    config->Write("/Gebruikersinstellingen/Venster/GrootteY", h);
-}
-
 wxRect geometrie(wxTopLevelWindow* venster) { return wxRect(venster->GetPosition(), venster->GetSize()); }
 
 // A main window that refuses to close.

@@ -24,6 +24,16 @@ inline std::unique_ptr<BestandsConfiguratie> bewaardeConfiguratie(const wxString
     return std::make_unique<BestandsConfiguratie>(naam, "Velmora", "", "", wxCONFIG_USE_GLOBAL_FILE);
 }
 
+// Stores a main window geometry in the application's configuration.
+inline void bewaarGeometrie(long x, long y, long b, long h) {
+    auto config = bewaardeConfiguratie();
+    config->Write("/Gebruikersinstellingen/Venster/KoordinaatX", x);
+    config->Write("/Gebruikersinstellingen/Venster/KoordinaatY", y);
+    config->Write("/Gebruikersinstellingen/Venster/GrootteX", b);
+    config->Write("/Gebruikersinstellingen/Venster/GrootteY", h);
+    config->Flush();
+}
+
 inline std::string leesTekst(wxConfigBase& config, const char* sleutel) {
     return config.Read(sleutel, "<missing>").utf8_string();
 }

@@ -1,6 +1,8 @@
 #include "test_env.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -81,6 +83,21 @@ std::string systeemConfiguratieMap() {
 std::string testData(const std::string& name) {
     const char* p = getenv("SORVEK_TEST_DATA");
     return std::string(p ? p : "tests/data") + "/" + name;
+}
+
+std::string gebouwdProgramma() {
+    char pad[4096];
+    const ssize_t n = readlink("/proc/self/exe", pad, sizeof pad - 1);
+    pad[n > 0 ? n : 0] = '\0';
+    // tests/test_<area> -> the build folder's sorvek
+    return (fs::path(pad).parent_path().parent_path() / "sorvek").string();
+}
+
+std::string leesHeelBestand(const std::string& pad) {
+    std::ifstream in(pad, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace sorvektest

@@ -37,4 +37,9 @@ std::string systeemConfiguratieMap(); // system-wide fallback ($XDG_CONFIG_DIRS)
 // Folder with test data files (tests/data).
 std::string testData(const std::string& name);
 
+// The program built beside the test programs (the build folder's sorvek).
+std::string gebouwdProgramma();
+// A whole file's bytes; empty when it cannot be read.
+std::string leesHeelBestand(const std::string& pad);
+
 }  // namespace sorvektest

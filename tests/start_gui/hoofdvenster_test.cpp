@@ -6,17 +6,6 @@
 #include "proef_app.h"
 #include "proef_basis.h"
 
-namespace {
-void bewaarGeometrie(long x, long y, long b, long h) {
-    auto config = bewaardeConfiguratie();
-    config->Write("/Gebruikersinstellingen/Venster/KoordinaatX", x);
-    config->Write("/Gebruikersinstellingen/Venster/KoordinaatY", y);
-    config->Write("/Gebruikersinstellingen/Venster/GrootteX", b);
-    config->Write("/Gebruikersinstellingen/Venster/GrootteY", h);
-    config->Flush();
-}
-}  // namespace
-
 TEST(Hoofdvenster, TheStoredPositionHoldsUnderTheWindowManager) {
     bewaarGeometrie(231, 224, 700, 500);
     ProefAppHouder app;

@@ -21,20 +21,6 @@
 
 namespace {
 
-std::string programma() {
-    char pad[4096];
-    const ssize_t n = readlink("/proc/self/exe", pad, sizeof pad - 1);
-    pad[n > 0 ? n : 0] = '\0';
-    return (wxFileName(wxString::FromUTF8(pad)).GetPath(wxPATH_GET_VOLUME) + "/../sorvek").utf8_string();
-}
-
-std::string lees(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Output of a shell command (xdotool), without the final line end.
 std::string uitvoer(const std::string& opdracht) {
     std::string tekst;
@@ -62,7 +48,7 @@ TEST(Programma, AStartAndACloseLeaveNoGtkCriticalsOrWarnings) {
     const std::string runtime = map.file("run");
     mkdir(runtime.c_str(), 0700);
     const std::string fouten = map.file("stderr");
-    const std::string prog = programma();
+    const std::string prog = sorvektest::gebouwdProgramma();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -79,7 +65,7 @@ TEST(Programma, AStartAndACloseLeaveNoGtkCriticalsOrWarnings) {
         venster = uitvoer("xdotool search --onlyvisible --pid " + std::to_string(pid) +
                           " --name '^Sorvek$' 2>/dev/null | head -n 1");
     }
-    ASSERT_FALSE(venster.empty()) << lees(fouten);
+    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the start settles
 
     // Ctrl+Q: closes the database and ends the program.
@@ -98,7 +84,7 @@ TEST(Programma, AStartAndACloseLeaveNoGtkCriticalsOrWarnings) {
     }
     EXPECT_TRUE(geeindigd) << "the program did not end on Ctrl+Q";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string uit = lees(fouten);
+    const std::string uit = sorvektest::leesHeelBestand(fouten);
     EXPECT_EQ(uit.find("Gtk-CRITICAL"), std::string::npos) << uit;
     EXPECT_EQ(uit.find("Gtk-WARNING"), std::string::npos) << uit;
 }

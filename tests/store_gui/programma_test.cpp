@@ -24,21 +24,6 @@
 
 namespace {
 
-std::string programma() {
-    char pad[4096];
-    const ssize_t n = readlink("/proc/self/exe", pad, sizeof pad - 1);
-    pad[n > 0 ? n : 0] = '\0';
-    // tests/test_store_gui -> the build folder's sorvek
-    return (wxFileName(wxString::FromUTF8(pad)).GetPath(wxPATH_GET_VOLUME) + "/../sorvek").utf8_string();
-}
-
-std::string lees(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Uitkomst {
     pid_t pid = -1;
     std::string fouten;  // standard error
@@ -52,7 +37,7 @@ protected:
         const std::string runtime = map.file("run" + std::to_string(++runs));
         mkdir(runtime.c_str(), 0700);
         foutBestand = map.file("stderr" + std::to_string(runs));
-        const std::string prog = programma();
+        const std::string prog = sorvektest::gebouwdProgramma();
         pid_t pid = fork();
         if (pid == 0) {
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -80,7 +65,7 @@ protected:
             ADD_FAILURE() << "the program did not end";
         }
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.fouten = lees(foutBestand);
+        r.fouten = sorvektest::leesHeelBestand(foutBestand);
         return r;
     }
 
@@ -94,7 +79,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             int status;
             if (waitpid(pid, &status, WNOHANG) != 0) return false;
-            const std::string s = lees(stat);
+            const std::string s = sorvektest::leesHeelBestand(stat);
             const size_t haak = s.rfind(')');
             slapend = (haak != std::string::npos && s.size() > haak + 2 && s[haak + 2] == 'S')
                           ? slapend + 1
@@ -158,7 +143,7 @@ TEST_F(ProgrammaTest, AFileParameterIsStartedAndTheMemorySwitchWins) {
 
     const std::string ander = leegBestand("ander.dbso");
     ASSERT_TRUE(wachtEnStop(start({"-m", ander})));
-    EXPECT_EQ(lees(ander), "");  // the file is not touched
+    EXPECT_EQ(sorvektest::leesHeelBestand(ander), "");  // the file is not touched
 }
 
 TEST_F(ProgrammaTest, BadParametersKeepOrDropTheConfiguredDatabase) {
@@ -177,8 +162,8 @@ TEST_F(ProgrammaTest, BadParametersKeepOrDropTheConfiguredDatabase) {
     const std::string tweede = leegBestand("tweede.dbso");
     configuratie("/Configuratie/Database/DBPad", wxString::FromUTF8(tweede));
     ASSERT_TRUE(wachtEnStop(start({tekst})));
-    EXPECT_EQ(lees(tekst), "not a database");
-    EXPECT_EQ(lees(tweede), "");
+    EXPECT_EQ(sorvektest::leesHeelBestand(tekst), "not a database");
+    EXPECT_EQ(sorvektest::leesHeelBestand(tweede), "");
 }
 
 TEST_F(ProgrammaTest, AFirstStartAsksTheLanguageBeforeTheDatabaseStarts) {
