@@ -508,14 +508,16 @@ void DesktopVersnipperaar::wisWachtwoord() { Geheim::wisTekst(wachtwoord); }
 
 bool DesktopVersnipperaar::leidAf() {
     if (motor) return true;
-    if (afleidingGeprobeerd) return false;
+    const wxString mislukt = _("The parameters of the file splitter could not be derived from the master password.");
+    if (afleidingGeprobeerd) {
+        meldFout(mislukt);
+        return false;
+    }
     afleidingGeprobeerd = true;
     try {
         motor.reset(new Versnipperaar(VersnipperaarInstellingen(wachtwoord)));
     } catch (const std::exception& e) {
-        DesktopFunkties::wxErrorVeilig(
-            wxString(_("The parameters of the file splitter could not be derived from the master password.")) +
-            DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(e.what()), true));
+        meldFout(mislukt + DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(e.what()), true));
     }
     // The parameters hold all the engine needs: the password goes.
     wisWachtwoord();
@@ -664,10 +666,7 @@ int kopieerCRCData(wxFile& crcOpslag, uint64_t n, VersnipperaarUitvoer& uit) {
 
 int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFileName& uitvoer,
                                            const wxFileName& crcBestand, int modus) {
-    if (!leidAf()) {
-        meldFout(_("The parameters of the file splitter could not be derived from the master password."));
-        return 2;
-    }
+    if (!leidAf()) return 2;
     const wxString opslagFout = _("Saving the fragmented data wasn't possible.");
     if (modus < modusPlat || modus > modusZip) {
         meldFout(opslagFout);
@@ -948,10 +947,7 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
 
 int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFileName& crcBestand,
                                           const wxFileName& uitvoer, int modus) {
-    if (!leidAf()) {
-        meldFout(_("The parameters of the file splitter could not be derived from the master password."));
-        return 2;
-    }
+    if (!leidAf()) return 2;
     const wxString laadFout = _("Loading the presented file wasn't possible.");
     const wxString herstelFout = _("Restoration of the loaded file wasn't possible.");
     const wxString crcLeesFout = _("Reading the CRC data wasn't possible. The assembly is aborted.");

@@ -78,7 +78,8 @@ private:
                           VersnipperaarCRCOpslag& crcOpslag);
     int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
 
-    // Derives the parameters once; false when that failed (reported).
+    // Derives the parameters once; false, with the failure reported, when
+    // that failed (the reason the first time).
     bool leidAf();
     void wisWachtwoord();
 
