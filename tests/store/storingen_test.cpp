@@ -88,14 +88,16 @@ protected:
 }  // namespace
 
 // A writer killed at random moments while it adds and edits accounts: the
-// file stays whole, every change whose commit returned success is there,
-// and the store opens the file again (taking over the marker left behind).
+// file stays whole, every change whose commit returned success is there (or
+// the edit the writer was making when it died), and the store opens the file
+// again (taking over the marker left behind).
 TEST_F(StoringTest, AKilledWriterLosesNothingCommitted) {
     maakDatabase("gedood.dbso");
     const unsigned zaad = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(zaad));
     std::mt19937 toeval(zaad);
-    std::map<std::string, std::string> verwacht;  // label -> url
+    std::map<std::string, std::string> verwacht;  // label -> last confirmed url
+    std::map<std::string, std::string> bezig;     // label -> url of an unconfirmed edit
     for (int ronde = 0; ronde < 3; ++ronde) {
         const std::vector<std::string> gemeld = inKind(
             [&](int buis) {
@@ -107,6 +109,9 @@ TEST_F(StoringTest, AKilledWriterLosesNothingCommitted) {
                     meld(buis, "A " + label.ToStdString() + " https://");
                     if (i % 3 == 2) {
                         const wxString url = wxString::Format("https://%d", i);
+                        // Announced first: a kill between the commit and the
+                        // report below leaves this newer value in the file.
+                        meld(buis, "P " + label.ToStdString() + " " + url.ToStdString());
                         if (app->vervang(groot(label), groot(label, url), true, true) != 0 ||
                             app->commitTransaktie() != 0)
                             return;
@@ -119,13 +124,27 @@ TEST_F(StoringTest, AKilledWriterLosesNothingCommitted) {
             std::istringstream woorden(regel.substr(2));
             std::string label, url;
             woorden >> label >> url;
-            verwacht[label] = url;
+            if (regel[0] == 'P') {
+                bezig[label] = url;
+            } else {
+                verwacht[label] = url;
+                bezig.erase(label);
+            }
         }
         heropenEnControleer("gedood.dbso");
         for (const auto& [label, url] : verwacht) {
             SCOPED_TRACE(label);
-            EXPECT_EQ(tekst("select url from Accounts where label=='" + label + "'"), url);
+            const wxString gevonden = tekst("select url from Accounts where label=='" + label + "'");
+            const auto b = bezig.find(label);
+            if (b != bezig.end() && gevonden == wxString::FromUTF8(b->second)) continue;
+            EXPECT_EQ(gevonden, url);
         }
+        // What the file holds is now the confirmed state of the next round.
+        for (const auto& [label, url] : bezig) {
+            if (verwacht.count(label) != 0)
+                verwacht[label] = tekst("select url from Accounts where label=='" + label + "'").ToStdString();
+        }
+        bezig.clear();
         app->sluitDB();
     }
 }
