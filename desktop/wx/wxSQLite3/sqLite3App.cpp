@@ -35,8 +35,6 @@ bool metDBExtensie(wxFileName& pad, const wxString& extensie, wxWindow* ouder) {
                _("Confirm"), wxYES_NO | wxICON_QUESTION) == wxID_YES;
 }
 
-const wxString bijbestanden[] = {wxString(), wxS("-journal"), wxS("-wal"), wxS("-shm")};
-
 bool hernoem(const wxString& van, const wxString& naar) { return std::rename(van.fn_str(), naar.fn_str()) == 0; }
 
 // A name beside the file under which it and its journals can wait.
@@ -44,7 +42,7 @@ wxString vrijeOpzijNaam(const wxString& volledig) {
     for (int i = 0;; ++i) {
         const wxString naam = volledig + wxS(".sorvek-vervangen") + (i == 0 ? wxString() : wxString::Format("-%d", i));
         bool vrij = true;
-        for (const wxString& bij : bijbestanden) vrij = vrij && !wxFileExists(naam + bij);
+        for (const char* bij : SQLite3Basis::bijbestanden) vrij = vrij && !wxFileExists(naam + bij);
         if (vrij) return naam;
     }
 }
@@ -113,7 +111,7 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
     bool vrij = true;
     if (bestond) {
         const wxString opzijNaam = vrijeOpzijNaam(volledig);
-        for (const wxString& bij : bijbestanden) {
+        for (const char* bij : SQLite3Basis::bijbestanden) {
             if (!wxFileExists(volledig + bij)) continue;
             if (!hernoem(volledig + bij, opzijNaam + bij)) {
                 vrij = false;

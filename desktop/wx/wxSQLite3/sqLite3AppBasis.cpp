@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <cstring>
+
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
@@ -321,6 +323,10 @@ void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) { meldFout(fout.GetM
 
 void SQLite3Basis::meldFout(const wxString& bericht) {
     DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(bericht));
+}
+
+void SQLite3Basis::meldSysteemReden(int systeemFout) {
+    if (systeemFout != 0) wxLogError("%s", _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout)));
 }
 
 // ---- descriptions -----------------------------------------------------------

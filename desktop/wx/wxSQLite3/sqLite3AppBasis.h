@@ -201,6 +201,14 @@ public:
     // every database error of the program is reported through these.
     static void meldFout(const wxSQLite3Exception& fout);
     static void meldFout(const wxString& bericht);
+    // After a failure: the system's own reason (a full disk, a file-size
+    // limit) says more than SQLite's "disk I/O error". Logs it when
+    // systeemFout (sqlite3_system_errno) is set.
+    static void meldSysteemReden(int systeemFout);
+
+    // The endings of a database file's name that SQLite keeps files under:
+    // the file itself ("") and its journals.
+    static constexpr const char* bijbestanden[] = {"", "-journal", "-wal", "-shm"};
 
 protected:
     void leesConfiguratie();

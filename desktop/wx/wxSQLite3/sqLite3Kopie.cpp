@@ -28,10 +28,7 @@ void meldSQLiteFout(const char* bericht) { SQLite3Basis::meldFout(wxString::From
 // SQLite's message and, when a system call failed, the system's reason.
 void meldSQLiteFout(sqlite3* db, int rc) {
     meldSQLiteFout(db != nullptr && rc != SQLITE_BUSY && rc != SQLITE_LOCKED ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    if (db != nullptr) {
-        if (const int systeemFout = sqlite3_system_errno(db))
-            wxLogError("%s", _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout)));
-    }
+    if (db != nullptr) SQLite3Basis::meldSysteemReden(sqlite3_system_errno(db));
 }
 
 void meldBestandsFout(const std::string& reden) {
@@ -40,7 +37,7 @@ void meldBestandsFout(const std::string& reden) {
 
 // A copy's temporary file and whatever SQLite left beside it.
 void verwijderMetBijbestanden(const std::string& pad) {
-    for (const char* bij : {"", "-journal", "-wal", "-shm"}) ::unlink((pad + bij).c_str());
+    for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
 }
 
 }  // namespace
@@ -117,6 +114,8 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     }
     // Journals of the file that was replaced would be played back into
     // the copy at its first opening.
-    for (const char* bij : {"-journal", "-wal", "-shm"}) ::unlink((doelBestand + bij).c_str());
+    for (const char* bij : SQLite3Basis::bijbestanden) {
+        if (*bij != '\0') ::unlink((doelBestand + bij).c_str());
+    }
     return 0;
 }

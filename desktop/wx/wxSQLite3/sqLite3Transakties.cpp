@@ -8,7 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <wx/platinfo.h>
 #include <wx/utils.h>
 
@@ -86,10 +85,7 @@ int SQLite3Basis::bevestigOpenTransaktie() {
     }
     // The system's own reason (a full disk, a file-size limit) says more
     // than SQLite's "disk I/O error".
-    if (sqlite3* handle = geefHandle()) {
-        if (const int systeemFout = sqlite3_system_errno(handle))
-            wxLogError("%s", _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout)));
-    }
+    if (sqlite3* handle = geefHandle()) meldSysteemReden(sqlite3_system_errno(handle));
     // SQLite undoes the whole transaction itself after some failures of
     // COMMIT (a full disk, an I/O error); after others (a busy lock, a
     // deferred constraint) the transaction stays open and the change pending.
