@@ -20,6 +20,30 @@ wxString zoekFoutTekstenOp() {
     return _("Decryption FAILED");
 }
 
+using WerkCijfers = std::vector<std::unique_ptr<DesktopBotan>>;
+
+// One copy of the cipher for each worker.
+WerkCijfers werkKopieen(const DesktopBotan& cijfer, unsigned aantal) {
+    WerkCijfers kopieen;
+    for (unsigned d = 0; d < aantal; ++d) kopieen.push_back(cijfer.maakWerkKopie());
+    return kopieen;
+}
+
+// Runs werk(index, draad) for every account on the pool and keeps each
+// outcome. A worker logs nothing (the log of a thread is its own): the
+// caller repeats a failing record's work on its own thread to report it.
+bool voerStilUit(DraadPool& pool, size_t aantal, std::vector<int>& uitkomsten,
+                 const std::function<int(size_t, unsigned)>& werk, const std::function<bool(size_t)>& voortgang) {
+    uitkomsten.assign(aantal, 0);
+    return pool.voerUit(
+        aantal,
+        [&](size_t i, unsigned draad) {
+            wxLogNull stil;
+            uitkomsten[i] = werk(i, draad);
+        },
+        voortgang);
+}
+
 }  // namespace
 
 bool Sorvek::bewerkGeheimen(std::vector<AccountRecord>& accounts, std::vector<int>& uitkomsten,
@@ -32,18 +56,10 @@ bool Sorvek::bewerkGeheimen(const DesktopBotan& cijfer, std::vector<AccountRecor
                             const std::function<bool(size_t)>& voortgang) {
     zoekFoutTekstenOp();
     DraadPool pool(aantalWerkDraden);
-    std::vector<std::unique_ptr<DesktopBotan>> cijfers;
-    for (unsigned d = 0; d < pool.geefAantalDraden(); ++d) cijfers.push_back(cijfer.maakWerkKopie());
-    uitkomsten.assign(accounts.size(), 0);
-    return pool.voerUit(
-        accounts.size(),
-        [&](size_t i, unsigned draad) {
-            // A worker logs nothing (the log of a thread is its own): the
-            // caller repeats a failing record's work here to report it.
-            wxLogNull stil;
-            uitkomsten[i] = werk(*cijfers[draad], accounts[i]);
-        },
-        voortgang);
+    const WerkCijfers cijfers = werkKopieen(cijfer, pool.geefAantalDraden());
+    return voerStilUit(
+        pool, accounts.size(), uitkomsten,
+        [&](size_t i, unsigned draad) { return werk(*cijfers[draad], accounts[i]); }, voortgang);
 }
 
 bool Sorvek::herversleutelAlle(const DesktopBotan& oud, const DesktopBotan& nieuw,
@@ -51,22 +67,15 @@ bool Sorvek::herversleutelAlle(const DesktopBotan& oud, const DesktopBotan& nieu
                                const std::function<bool(size_t)>& voortgang) {
     const wxString mislukt = zoekFoutTekstenOp();
     DraadPool pool(aantalWerkDraden);
-    // One copy of each cipher per worker; re-saving under the same cipher
-    // (the clean-up) needs one copy only.
-    const bool eenCijfer = &oud == &nieuw;
-    std::vector<std::unique_ptr<DesktopBotan>> oude, nieuwe;
-    for (unsigned d = 0; d < pool.geefAantalDraden(); ++d) {
-        oude.push_back(oud.maakWerkKopie());
-        if (!eenCijfer) nieuwe.push_back(nieuw.maakWerkKopie());
-    }
-    uitkomsten.assign(accounts.size(), 0);
-    return pool.voerUit(
-        accounts.size(),
+    // Re-saving under the same cipher (the clean-up) needs one copy only.
+    const WerkCijfers oude = werkKopieen(oud, pool.geefAantalDraden());
+    const WerkCijfers nieuwe = &oud == &nieuw ? WerkCijfers() : werkKopieen(nieuw, pool.geefAantalDraden());
+    return voerStilUit(
+        pool, accounts.size(), uitkomsten,
         [&](size_t i, unsigned draad) {
-            wxLogNull stil;
             DesktopBotan& van = *oude[draad];
-            DesktopBotan& naar = eenCijfer ? van : *nieuwe[draad];
-            uitkomsten[i] = herversleutelStil(van, naar, accounts[i], mislukt);
+            DesktopBotan& naar = nieuwe.empty() ? van : *nieuwe[draad];
+            return herversleutelStil(van, naar, accounts[i], mislukt);
         },
         voortgang);
 }

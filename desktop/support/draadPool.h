@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <vector>
 
 class DraadPool {
 public:
@@ -30,15 +29,3 @@ public:
 private:
     unsigned aantalDraden;
 };
-
-// Maps every element of invoer through functie(element, draad) on the pool;
-// the results stand in input order. uitvoer is resized to invoer's size.
-// False when voortgang stopped the work (uitvoer then partly filled).
-template <class T, class R, class F>
-bool parallelMap(DraadPool& pool, std::vector<T>& invoer, std::vector<R>& uitvoer, F&& functie,
-                 const std::function<bool(size_t)>& voortgang = {}) {
-    uitvoer.assign(invoer.size(), R());
-    return pool.voerUit(
-        invoer.size(),
-        [&](size_t i, unsigned draad) { uitvoer[i] = functie(invoer[i], draad); }, voortgang);
-}

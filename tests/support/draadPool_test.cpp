@@ -12,6 +12,7 @@
 #include <atomic>
 #include <future>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,9 +30,22 @@ std::vector<uint8_t> leidAf(Botan::PBKDF& pbkdf, const std::string& wachtwoord) 
     return sleutel;
 }
 
+// Derives a key of every password on the pool, each worker with a PBKDF of
+// its own; the keys stand in input order.
+bool leidAlleAf(DraadPool& pool, const std::vector<std::string>& wachtwoorden,
+                std::vector<std::vector<uint8_t>>& sleutels, const std::function<bool(size_t)>& voortgang = {}) {
+    std::vector<std::unique_ptr<Botan::PBKDF>> eigen;
+    for (unsigned d = 0; d < pool.geefAantalDraden(); ++d)
+        eigen.push_back(Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)"));
+    sleutels.assign(wachtwoorden.size(), {});
+    return pool.voerUit(
+        wachtwoorden.size(),
+        [&](size_t i, unsigned draad) { sleutels[i] = leidAf(*eigen[draad], wachtwoorden[i]); }, voortgang);
+}
+
 }  // namespace
 
-TEST(DraadPool, MapGivesTheSerialResultsInInputOrder) {
+TEST(DraadPool, ResultsAreTheSerialOnesInInputOrder) {
     std::vector<std::string> wachtwoorden;
     for (int i = 0; i < 64; ++i) wachtwoorden.push_back("wachtwoord " + std::to_string(i));
 
@@ -41,17 +55,11 @@ TEST(DraadPool, MapGivesTheSerialResultsInInputOrder) {
 
     for (unsigned draden : {1u, 3u, 8u}) {
         DraadPool pool(draden);
-        std::vector<std::unique_ptr<Botan::PBKDF>> eigen;
-        for (unsigned d = 0; d < pool.geefAantalDraden(); ++d)
-            eigen.push_back(Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)"));
         const std::thread::id hoofd = std::this_thread::get_id();
         size_t laatsteMelding = 0;
         bool altijdHier = true;
         std::vector<std::vector<uint8_t>> parallel;
-        const bool klaar = parallelMap(
-            pool, wachtwoorden, parallel,
-            [&](const std::string& w, unsigned draad) { return leidAf(*eigen[draad], w); },
-            [&](size_t gedaan) {
+        const bool klaar = leidAlleAf(pool, wachtwoorden, parallel, [&](size_t gedaan) {
                 altijdHier = altijdHier && std::this_thread::get_id() == hoofd;
                 EXPECT_GE(gedaan, laatsteMelding);
                 laatsteMelding = gedaan;
@@ -79,12 +87,8 @@ TEST(DraadPool, ABcryptThreadBesideThePoolDisturbsNeither) {
         hash = Botan::generate_bcrypt("nieuw wachtwoord", rng, 6, 'a');
     });
     DraadPool pool(3);
-    std::vector<std::unique_ptr<Botan::PBKDF>> eigen;
-    for (unsigned d = 0; d < pool.geefAantalDraden(); ++d)
-        eigen.push_back(Botan::PBKDF::create_or_throw("PBKDF2(SHA-256)"));
     std::vector<std::vector<uint8_t>> parallel;
-    EXPECT_TRUE(parallelMap(pool, wachtwoorden, parallel,
-                            [&](const std::string& w, unsigned draad) { return leidAf(*eigen[draad], w); }));
+    EXPECT_TRUE(leidAlleAf(pool, wachtwoorden, parallel));
     bcrypt.get();
     EXPECT_EQ(parallel, serieel);
     EXPECT_TRUE(Botan::check_bcrypt("nieuw wachtwoord", hash));
