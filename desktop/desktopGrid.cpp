@@ -13,17 +13,9 @@
 
 namespace {
 
-// Appends a copy of the field; when the row has to grow into new storage its
-// texts are swapped over (a wxString has no move: the vector would copy
-// them and leave the old copies unwiped).
+// Appends a copy of the field, growing the row without leaving copies.
 void voegVeldToe(std::vector<wxString>& rij, const wxString& veld) {
-    if (rij.size() == rij.capacity()) {
-        std::vector<wxString> groter;
-        groter.reserve(2 * rij.size() + 8);
-        groter.resize(rij.size());
-        for (size_t i = 0; i < rij.size(); ++i) groter[i].swap(rij[i]);
-        rij.swap(groter);
-    }
+    if (rij.size() == rij.capacity()) Geheim::maakRuimte(rij, 2 * rij.size() + 8);
     rij.push_back(veld);
 }
 
@@ -40,7 +32,7 @@ public:
     ~CSVLezer() {
         Geheim::wisTekst(veld);
         Geheim::wisTekst(sectie);
-        for (wxString& cel : rij) Geheim::wisTekst(cel);
+        Geheim::wisTeksten(rij);
     }
     CSVLezer(const CSVLezer&) = delete;
     CSVLezer& operator=(const CSVLezer&) = delete;
@@ -155,7 +147,7 @@ wchar_t DesktopGrid::geefScheidingsteken(int index) {
 
 DesktopGrid::CSVInhoud::~CSVInhoud() {
     for (auto& rij : rijen)
-        for (wxString& cel : rij) Geheim::wisTekst(cel);
+        Geheim::wisTeksten(rij);
 }
 
 DesktopGrid::CSVInhoud DesktopGrid::leesCSV(const wxString& tekst, wchar_t scheiding) {

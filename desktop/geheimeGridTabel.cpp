@@ -6,21 +6,10 @@
 
 namespace {
 
-void wisRij(std::vector<wxString>& rij) {
-    for (wxString& cel : rij) Geheim::wisTekst(cel);
-}
-
-// Gives the row `lengte` cells; when it has to grow into new storage the
-// texts are swapped over, so the old storage only holds empty texts.
+// Gives the row `lengte` cells, growing it without leaving copies.
 void maakLengte(std::vector<wxString>& rij, size_t lengte) {
     if (lengte <= rij.size()) return;
-    if (lengte > rij.capacity()) {
-        std::vector<wxString> groter;
-        groter.reserve(std::max(lengte, 2 * rij.size()));
-        groter.resize(rij.size());
-        for (size_t i = 0; i < rij.size(); ++i) groter[i].swap(rij[i]);
-        rij.swap(groter);
-    }
+    Geheim::maakRuimte(rij, std::max(lengte, 2 * rij.size()));
     rij.resize(lengte);
 }
 
@@ -44,7 +33,7 @@ GeheimeGridTabel::GeheimeGridTabel(int rijen, int kolommen)
 }
 
 GeheimeGridTabel::~GeheimeGridTabel() {
-    for (auto& rij : cellen) wisRij(rij);
+    for (auto& rij : cellen) Geheim::wisTeksten(rij);
 }
 
 int GeheimeGridTabel::GetNumberRows() { return static_cast<int>(cellen.size()); }
@@ -75,7 +64,7 @@ void GeheimeGridTabel::SetValue(int rij, int kolom, const wxString& waarde) {
 }
 
 void GeheimeGridTabel::Clear() {
-    for (auto& rij : cellen) wisRij(rij);
+    for (auto& rij : cellen) Geheim::wisTeksten(rij);
 }
 
 void GeheimeGridTabel::meld(int soort, int a, int b) {
@@ -104,7 +93,7 @@ bool GeheimeGridTabel::DeleteRows(size_t positie, size_t aantal) {
     if (positie >= cellen.size()) return false;
     aantal = std::min(aantal, cellen.size() - positie);
     const auto begin = cellen.begin() + static_cast<std::ptrdiff_t>(positie);
-    for (auto it = begin; it != begin + static_cast<std::ptrdiff_t>(aantal); ++it) wisRij(*it);
+    for (auto it = begin; it != begin + static_cast<std::ptrdiff_t>(aantal); ++it) Geheim::wisTeksten(*it);
     cellen.erase(begin, begin + static_cast<std::ptrdiff_t>(aantal));
     meld(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;

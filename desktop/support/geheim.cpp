@@ -34,6 +34,19 @@ void wisTekst(std::wstring& tekst) {
     tekst.clear();
 }
 
+void wisTeksten(std::vector<wxString>& teksten) {
+    for (wxString& tekst : teksten) wisTekst(tekst);
+}
+
+void maakRuimte(std::vector<wxString>& teksten, std::size_t capaciteit) {
+    if (capaciteit <= teksten.capacity()) return;
+    std::vector<wxString> groter;
+    groter.reserve(capaciteit);
+    groter.resize(teksten.size());
+    for (std::size_t i = 0; i < teksten.size(); ++i) groter[i].swap(teksten[i]);
+    teksten.swap(groter);
+}
+
 void naarUTF8(const wxString& tekst, GeheimeBytes& doel) {
     doel.wis();
     const size_t lengte = wxConvUTF8.FromWChar(nullptr, 0, tekst.wc_str(), tekst.length());

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Geheim {
 
@@ -27,6 +28,14 @@ void wisBytes(std::string& bytes);
 // Overwrites the whole storage of the text with zeros and empties it.
 void wisTekst(wxString& tekst);
 void wisTekst(std::wstring& tekst);
+// Every text of the list, which keeps its length.
+void wisTeksten(std::vector<wxString>& teksten);
+
+// Gives the list room for `capaciteit` texts. A wxString has no move: a
+// vector that grows by itself copies its texts and leaves the old copies
+// unwiped; here they are swapped over, so the old storage only held empty
+// texts when it goes back to the heap.
+void maakRuimte(std::vector<wxString>& teksten, std::size_t capaciteit);
 
 }  // namespace Geheim
 

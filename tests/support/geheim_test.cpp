@@ -114,6 +114,26 @@ TEST(GeheimeTekst, NeemtEenTijdelijkeWaardeOver) {
     EXPECT_TRUE(allesNul(opslag, capaciteit * sizeof(wxStringCharType)));
 }
 
+// A list of secret texts grows by taking each text's storage along, so no
+// copy is left in the storage it gives back; wiping keeps its length.
+TEST(GeheimeTeksten, GroeienNeemtDeOpslagMeeEnWissenHoudtDeLengte) {
+    std::vector<wxString> teksten{wxString('a', 100), wxString('b', 100), wxString('c', 100)};
+    std::vector<const wxStringCharType*> opslag;
+    for (const wxString& t : teksten) opslag.push_back(t.wx_str());
+    Geheim::maakRuimte(teksten, 64);
+    ASSERT_GE(teksten.capacity(), 64u);
+    ASSERT_EQ(teksten.size(), 3u);
+    for (size_t i = 0; i < teksten.size(); ++i) {
+        EXPECT_EQ(opslag[i], teksten[i].wx_str()) << i;
+        EXPECT_EQ(wxString(wxUniChar('a' + int(i)), 100), teksten[i]);
+    }
+    const size_t capaciteit = teksten[1].capacity();
+    Geheim::wisTeksten(teksten);
+    EXPECT_EQ(teksten.size(), 3u);
+    EXPECT_TRUE(teksten[1].empty());
+    EXPECT_TRUE(allesNul(opslag[1], capaciteit * sizeof(wxStringCharType)));
+}
+
 // The conversions fill the holder's own storage: what an earlier, longer
 // value left in it is gone, and the text round-trips.
 TEST(GeheimeOmzetting, UTF8InDeHouderEnTerug) {
