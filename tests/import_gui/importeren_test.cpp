@@ -147,13 +147,18 @@ TEST_F(ImportTest, AnotherManagersExportImportsEveryFieldByteForByte) {
         typeer(d, {{0, "Label"}, {1, "Associated URL"}, {2, "Login"}, {3, "Main password"}, {4, "Remarks"}});
         EXPECT_EQ(d.geefGrid()->GetColLabelValue(1), "Associated URL");
         EXPECT_EQ(d.geefGrid()->GetColLabelValue(5), "Auxiliary password");
+        d.geefGrid()->SelectBlock(1, 1, 2, 5);  // cells, not whole rows
+        EXPECT_FALSE(d.heeftGeselecteerdeRijen());
+        EXPECT_TRUE(d.geefGeselecteerdeRijen().empty());
         selecteerRijen(d, 1, 3);  // not the header row
+        EXPECT_TRUE(d.heeftGeselecteerdeRijen());
         kiesVerzameling(d, "Imported");
         d.importGridInVerzameling();
         EXPECT_EQ(d.geefToestand(), I::toestandGeimporteerd);
         for (int r = 1; r <= 3; ++r) EXPECT_EQ(d.geefGrid()->GetCellValue(r, 2), "imported") << r;
         EXPECT_EQ(d.geefGrid()->GetCellValue(0, 0), "name");
         EXPECT_TRUE(d.geefGeselecteerdeRijen().empty());
+        EXPECT_FALSE(d.heeftGeselecteerdeRijen());
         ok(d);
     });
     ASSERT_EQ(aantal(), 3) << log.alles();

@@ -239,6 +239,18 @@ wxArrayInt ImporteerCSVBestand::geefGeselecteerdeRijen() const {
     return rijen;
 }
 
+bool ImporteerCSVBestand::heeftGeselecteerdeRijen() const {
+    if (!grid) return false;
+    const int kolommen = grid->GetNumberCols();
+    const int aantalRijen = grid->GetNumberRows();
+    for (const wxGridBlockCoords& blok : grid->GetSelectedBlocks()) {
+        if (blok.GetLeftCol() > 0 || blok.GetRightCol() < kolommen - 1) continue;
+        const int eerste = std::max(blok.GetTopRow(), 0);
+        if (eerste <= blok.GetBottomRow() && eerste < aantalRijen) return true;
+    }
+    return false;
+}
+
 void ImporteerCSVBestand::leesCSVInGrid() {
     const wxFileName bestand(bestandKiezer->GetPath());
     const int index = std::max(scheiding->GetSelection(), 0);
@@ -453,7 +465,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
 void ImporteerCSVBestand::OnClearSelectionClick(wxCommandEvent&) { grid->ClearSelection(); }
 
 void ImporteerCSVBestand::OnClearSelectionUpdate(wxUpdateUIEvent& event) {
-    event.Enable(!geefGeselecteerdeRijen().empty());
+    event.Enable(heeftGeselecteerdeRijen());
 }
 
 void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) { grid->SelectAll(); }
@@ -529,11 +541,11 @@ void ImporteerCSVBestand::OnPasteUpdate(wxUpdateUIEvent& event) {
 void ImporteerCSVBestand::OnImportClick(wxCommandEvent&) { importGridInVerzameling(); }
 
 void ImporteerCSVBestand::OnImportUpdate(wxUpdateUIEvent& event) {
-    event.Enable(!geefGeselecteerdeRijen().empty() && !verzamelingKeuze->GetStringSelection().empty());
+    event.Enable(heeftGeselecteerdeRijen() && !verzamelingKeuze->GetStringSelection().empty());
 }
 
 void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
-    if (!geefGeselecteerdeRijen().empty() &&
+    if (heeftGeselecteerdeRijen() &&
         DesktopVragen::huidige().berichtVenster(
             this,
             _("You selected rows for import that have not been imported yet.") + "\n" +

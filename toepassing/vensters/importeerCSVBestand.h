@@ -64,6 +64,9 @@ public:
 
     // The rows selected over the grid's full width, ascending.
     wxArrayInt geefGeselecteerdeRijen() const;
+    // Whether geefGeselecteerdeRijen has any row, without listing them (the
+    // update passes ask it all the time).
+    bool heeftGeselecteerdeRijen() const;
     int geefToestand() const { return toestand; }
     const KolomTypeMap& geefKolomTypeMap() const { return kolomTypes; }
     const wxArrayString& geefKolomLabels() const { return kolomLabels; }
