@@ -37,6 +37,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/privaatBestandSchrijver.h"
+#include "desktop/platform/volledigSchrijven.h"
 #include "desktop/support/berekenCRC32.h"
 #include "desktop/support/stukPijplijn.h"
 #include "desktop/support/tekstBuffer.h"
@@ -124,26 +125,11 @@ public:
     // Plain system calls: the writing thread calls these, and must not log.
     bool schrijf(const unsigned char* p, size_t aantal) {
         grootte += aantal;
-        while (aantal > 0) {
-            const ssize_t geschreven = write(bestand.fd(), p, aantal);
-            if (geschreven < 0 && errno == EINTR) continue;
-            if (geschreven <= 0) return false;
-            p += geschreven;
-            aantal -= size_t(geschreven);
-        }
-        return true;
+        return VolledigSchrijven::schrijf(bestand.fd(), p, aantal);
     }
     // Writes at a position of its own; the position of schrijf stays.
     bool schrijfOp(uint64_t positie, const unsigned char* p, size_t aantal) {
-        while (aantal > 0) {
-            const ssize_t geschreven = pwrite(bestand.fd(), p, aantal, off_t(positie));
-            if (geschreven < 0 && errno == EINTR) continue;
-            if (geschreven <= 0) return false;
-            p += geschreven;
-            positie += uint64_t(geschreven);
-            aantal -= size_t(geschreven);
-        }
-        return true;
+        return VolledigSchrijven::schrijfOp(bestand.fd(), positie, p, aantal);
     }
     wxFile bestand;
     uint64_t grootte = 0;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "desktop/platform/volledigSchrijven.h"
+
 PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad) : doelPad(pad) {}
 
 PrivaatBestandSchrijver::~PrivaatBestandSchrijver() { verwerp(); }
@@ -42,44 +44,18 @@ bool PrivaatBestandSchrijver::open() {
 
 bool PrivaatBestandSchrijver::schrijf(const void* data, size_t aantal) {
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    while (aantal > 0) {
-        const ssize_t geschreven = ::write(fd, p, aantal);
-        if (geschreven < 0) {
-            if (errno == EINTR) continue;
-            noteerFout();
-            verwerp();
-            return false;
-        }
-        if (geschreven == 0) {
-            errno = EIO;
-            noteerFout();
-            verwerp();
-            return false;
-        }
-        p += geschreven;
-        aantal -= size_t(geschreven);
-    }
-    return true;
+    if (VolledigSchrijven::schrijf(fd, data, aantal)) return true;
+    noteerFout();
+    verwerp();
+    return false;
 }
 
 bool PrivaatBestandSchrijver::schrijfOp(uint64_t positie, const void* data, size_t aantal) {
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    while (aantal > 0) {
-        const ssize_t geschreven = ::pwrite(fd, p, aantal, off_t(positie));
-        if (geschreven < 0 && errno == EINTR) continue;
-        if (geschreven <= 0) {
-            if (geschreven == 0) errno = EIO;
-            noteerFout();
-            verwerp();
-            return false;
-        }
-        p += geschreven;
-        positie += uint64_t(geschreven);
-        aantal -= size_t(geschreven);
-    }
-    return true;
+    if (VolledigSchrijven::schrijfOp(fd, positie, data, aantal)) return true;
+    noteerFout();
+    verwerp();
+    return false;
 }
 
 bool PrivaatBestandSchrijver::voltooi() {
