@@ -96,12 +96,16 @@ target_link_libraries(sorvek_winkel PUBLIC sorvek_database)
 add_library(sorvek_vensters STATIC ${SORVEK_BRONNEN_vensters})
 target_link_libraries(sorvek_vensters PUBLIC sorvek_winkel)
 
-# Every layer below the windows linked whole with nothing above it: a call
-# upwards, anywhere in the layer, is an undefined symbol here.
-foreach(laag basis database winkel)
-  if(SORVEK_FUZZ)
-    break()  # the fuzzing configuration builds only the fuzz targets
-  endif()
-  add_executable(sorvek_laagcontrole_${laag} ${CMAKE_SOURCE_DIR}/cmake/laagcontrole.cpp)
-  target_link_libraries(sorvek_laagcontrole_${laag} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,sorvek_${laag}>")
-endforeach()
+if(SORVEK_FUZZ)
+  # The fuzzing configuration builds only the fuzz targets and the layers
+  # they link.
+  set_target_properties(sorvek_basis sorvek_database sorvek_winkel sorvek_vensters
+    PROPERTIES EXCLUDE_FROM_ALL ON)
+else()
+  # Every layer below the windows linked whole with nothing above it: a call
+  # upwards, anywhere in the layer, is an undefined symbol here.
+  foreach(laag basis database winkel)
+    add_executable(sorvek_laagcontrole_${laag} ${CMAKE_SOURCE_DIR}/cmake/laagcontrole.cpp)
+    target_link_libraries(sorvek_laagcontrole_${laag} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,sorvek_${laag}>")
+  endforeach()
+endif()

@@ -1,7 +1,6 @@
 // The configuration reader (BestandsConfiguratie) on any user file: every
 // group and entry read without harm, and the round trip: what was read,
 // written to a new file and read again, is the same.
-#include <wx/ffile.h>
 
 #include <map>
 #include <utility>
@@ -34,18 +33,13 @@ void leesAlles(wxConfigBase& cfg, const wxString& groep, Inhoud& inhoud, int die
 // ("=x") or one with "/" (taken as a path when written).
 bool schrijfbaar(const wxString& naam) { return !naam.empty() && naam.find('/') == wxString::npos; }
 
-bool schrijf(const wxString& pad, const uint8_t* data, size_t lengte) {
-    wxFFile bestand(pad, "wb");
-    return bestand.IsOpened() && bestand.Write(data, lengte) == lengte && bestand.Close();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     fuzzhulp::start();
     const wxString bron = wxString::FromUTF8(fuzzhulp::map() + "/bron.conf");
     const wxString kopie = wxString::FromUTF8(fuzzhulp::map() + "/kopie.conf");
-    if (!schrijf(bron, data, lengte)) return 0;
+    if (!fuzzhulp::schrijf(bron, data, lengte)) return 0;
     wxRemoveFile(kopie);
 
     Inhoud gelezen;

@@ -1,8 +1,10 @@
-// Shared pieces of the fuzz targets: the toolkit initialised once without a
-// display and with its log silenced (every failure path logs), a private
-// folder for files, and a check that stops the run with a message.
+// Shared pieces of the fuzz targets: the process kept out of the user's
+// folders and the toolkit initialised once without a display and with its
+// log silenced (every failure path logs), a private folder for files that
+// goes when the run ends, and a check that stops the run with a message.
 #pragma once
 
+#include <wx/ffile.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/string.h>
@@ -12,24 +14,33 @@
 #include <cstdlib>
 #include <string>
 
+#include "test_env.h"
+
 namespace fuzzhulp {
 
 inline void start() {
+    static const bool afgeschermd = [] {
+        sorvektest::isoleerProces();
+        std::atexit(sorvektest::ruimProcesOp);
+        return true;
+    }();
     static wxInitializer toolkit;
     static wxLogNull stil;
+    (void)afgeschermd;
     (void)toolkit;
     (void)stil;
 }
 
 // A private folder for the whole run.
 inline const std::string& map() {
-    static const std::string pad = [] {
-        char sjabloon[] = "/tmp/sorvek-fuzz-XXXXXX";
-        const char* gemaakt = mkdtemp(sjabloon);
-        if (gemaakt == nullptr) std::abort();
-        return std::string(gemaakt);
-    }();
-    return pad;
+    static const sorvektest::TempDir pad("sorvek-fuzz");
+    return pad.path();
+}
+
+// The bytes as the whole file pad; false when it cannot be written.
+inline bool schrijf(const wxString& pad, const uint8_t* data, size_t lengte) {
+    wxFFile bestand(pad, "wb");
+    return bestand.IsOpened() && (lengte == 0 || bestand.Write(data, lengte) == lengte) && bestand.Close();
 }
 
 // Bytes as text, one character per byte (Latin-1).

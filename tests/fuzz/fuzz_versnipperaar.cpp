@@ -4,7 +4,6 @@
 //
 // First byte: mode = byte % 3; bit 7 set: protect the rest, then restore it;
 // otherwise restore the rest as it is.
-#include <wx/ffile.h>
 #include <wx/filename.h>
 
 #include "desktop/h/desktopVersnipperaar.h"
@@ -20,21 +19,6 @@ protected:
     bool vraagOpslaanOndanksCRCFout() override { return false; }
 };
 
-bool schrijf(const wxString& pad, const uint8_t* data, size_t lengte) {
-    wxFFile bestand(pad, "wb");
-    return bestand.IsOpened() && (lengte == 0 || bestand.Write(data, lengte) == lengte) && bestand.Close();
-}
-
-std::string lees(const wxString& pad) {
-    wxFFile bestand(pad, "rb");
-    std::string inhoud;
-    if (bestand.IsOpened()) {
-        char buffer[4096];
-        for (size_t n; (n = bestand.Read(buffer, sizeof buffer)) > 0;) inhoud.append(buffer, n);
-    }
-    return inhoud;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
@@ -49,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     const wxFileName geenCrc;
     wxRemoveFile(beschermd.GetFullPath());
     wxRemoveFile(hersteld.GetFullPath());
-    if (!schrijf(invoer.GetFullPath(), data + 1, lengte - 1)) return 0;
+    if (!fuzzhulp::schrijf(invoer.GetFullPath(), data + 1, lengte - 1)) return 0;
 
     if (!rondreis) {
         const int uitkomst = versnipperaar->plakSamen(invoer, geenCrc, hersteld, modus);
@@ -65,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     }
     FUZZ_EIS(beschermen == 0, "protecting failed");
     FUZZ_EIS(versnipperaar->plakSamen(beschermd, geenCrc, hersteld, modus) == 0, "own output not restored");
-    FUZZ_EIS(lees(hersteld.GetFullPath()) == std::string(reinterpret_cast<const char*>(data + 1), lengte - 1),
+    FUZZ_EIS(sorvektest::leesHeelBestand(hersteld.GetFullPath().ToStdString(wxConvFile)) == std::string(reinterpret_cast<const char*>(data + 1), lengte - 1),
              "restored file differs from the input");
     return 0;
 }
