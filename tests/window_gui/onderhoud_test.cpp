@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/srchctrl.h>
 #include <wx/timer.h>
 #include <wx/statusbr.h>
 
@@ -168,8 +169,17 @@ TEST_F(OnderhoudTest, ChangeUnlockTakeBackAndRestart) {
     bouwKluis();
     ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
     DesktopVersnipperaar* oudeSplitter = venster->versnipperaar;
+    // A revealed row and an empty search field: the list is read again all
+    // the same and the reveal ends.
+    venster->geselecteerdeRij = 0;
+    opdracht(ID_TOONWACHTWOORDEN);
+    ASSERT_EQ(venster->accountsLijst->geefOnthuldeRij(), 0);
+    ASSERT_TRUE(venster->zoekVeld->IsEmpty());
     veranderNaar(meesterWachtwoord, nieuw, nieuw);
     ASSERT_EQ(venster->status(), "The new master password is initialized and ready for usage.") << log.alles();
+    EXPECT_EQ(venster->accountsLijst->geefAantalAccounts(), 2);
+    EXPECT_EQ(venster->accountsLijst->geefOnthuldeRij(), -1);
+    EXPECT_EQ(venster->accountsLijst->OnGetItemText(0, 2), "**********");
     EXPECT_TRUE(log.bevat("All accounts were re-encrypted with the new master password.")) << log.alles();
     EXPECT_EQ(venster->statusBalk->GetForegroundColour(), wxColour(0, 50, 225));
     EXPECT_NE(venster->versnipperaar, oudeSplitter) << "the splitter follows the new password";

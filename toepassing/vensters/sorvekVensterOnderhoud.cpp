@@ -108,9 +108,10 @@ void SorvekVenster::veranderHoofdWachtwoord() {
     const wxString klaar = _("The new master password is initialized and ready for usage.");
     app->doeLogMelding(klaar, true);
     wxLogMessage("%s", _("All accounts were re-encrypted with the new master password."));
-    zoekVeld->SetValue(wxEmptyString);
+    // The old rows and any reveal go; setting the search text raises the
+    // text event, whose search reads the list again.
     accountsLijst->wisAccounts();
-    verversLijst();
+    zoekVeld->SetValue(wxEmptyString);
     // After the refill, which writes its own status line.
     SetStatusText(klaar, 1);
     statusBalk->SetForegroundColour(statusBlauw);
