@@ -6,6 +6,7 @@
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
 
 #include "account_hulp.h"
@@ -143,6 +144,13 @@ TEST_F(ImportTest, AnotherManagersExportImportsEveryFieldByteForByte) {
         ASSERT_EQ(d.geefToestand(), I::toestandGelezen) << log.alles();
         ASSERT_EQ(d.geefGrid()->GetNumberRows(), 4) << log.alles() << d.geefGrid()->GetCellValue(1, 3) << "|"
                                                     << d.geefGrid()->GetCellValue(3, 3);
+        {
+            // The columns are as wide as their cells.
+            wxClientDC dc(d.geefGrid()->GetGridWindow());
+            dc.SetFont(d.geefGrid()->GetDefaultCellFont());
+            EXPECT_GE(d.geefGrid()->GetColSize(1),
+                      dc.GetTextExtent("https://bank.test/login?x=1,y=2").x);
+        }
         // name, url, username, password, note
         typeer(d, {{0, "Label"}, {1, "Associated URL"}, {2, "Login"}, {3, "Main password"}, {4, "Remarks"}});
         EXPECT_EQ(d.geefGrid()->GetColLabelValue(1), "Associated URL");

@@ -478,10 +478,7 @@ void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
     event.SetText(wxString::Format("%d", static_cast<int>(geefGeselecteerdeRijen().size())));
 }
 
-void ImporteerCSVBestand::OnParseClick(wxCommandEvent&) {
-    leesCSVInGrid();
-    grid->AutoSizeColumns(true);
-}
+void ImporteerCSVBestand::OnParseClick(wxCommandEvent&) { leesCSVInGrid(); }
 
 void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
     const wxString pad = bestandKiezer->GetPath();
