@@ -159,7 +159,6 @@ int SorvekVenster::maakBeschermdeBackup() {
     if (app->backupDB(kopie) != 0) return 2;
     const int resultaat = versnipperaar->versnipper(kopie, wxFileName(gekozen), wxFileName(),
                                                    DesktopVersnipperaar::modusZlib);
-    ::wxRemoveFile(kopie.GetFullPath());
     if (resultaat == 0) SetStatusText(_("The current database was saved in an encrypted backup copy."), 1);
     return resultaat;
 }
