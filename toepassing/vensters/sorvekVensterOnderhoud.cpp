@@ -22,6 +22,7 @@
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/xdgMappen.h"
+#include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -190,30 +191,25 @@ int SorvekVenster::maakDatabaseSchoon() {
     std::vector<AccountRecord> omgezet;
     omgezet.reserve(alle.GetCount());
     for (size_t i = 0; i < alle.GetCount(); ++i) omgezet.push_back(alle[i]);
+    const uitwisseling::WisBijEinde wisOmgezet{omgezet};  // failed ones may hold decrypted fields
     std::vector<int> uitkomsten;
     const bool klaar = app->herversleutelAlle(botan, botan, omgezet, uitkomsten, [&](size_t k) {
         const int i = static_cast<int>(k);
         return voortgang->werkBij(i, _("Progress of the cleaning action") + " : " +
                                          wxString::Format(_("%d out of %d entries completed."), i, n));
     });
-    AccountRecordArray nieuw;
+    if (!klaar) {
+        wxLogMessage("%s", _("The cleanup action was aborted."));
+        return 1;
+    }
     bool mislukt = false;
-    for (size_t i = 0; klaar && i < alle.GetCount(); ++i) {
-        if (uitkomsten[i] == 0) {
-            nieuw.Add(omgezet[i]);
-            continue;
-        }
+    for (size_t i = 0; i < alle.GetCount(); ++i) {
+        if (uitkomsten[i] == 0) continue;
         // Reported on this thread, account by account, as the store reports it.
         mislukt = true;
         AccountRecord kopie(alle[i]);
         app->herversleutel(botan, botan, kopie);
         kopie.wisGeheimeVelden();
-        nieuw.Add(alle[i]);  // keeps the lists the same length; nothing is written
-    }
-    for (AccountRecord& a : omgezet) a.wisGeheimeVelden();  // failed ones may hold decrypted fields
-    if (!klaar) {
-        wxLogMessage("%s", _("The cleanup action was aborted."));
-        return 1;
     }
     if (mislukt) {
         wxLogWarning("%s", _("The decryption of some accounts was not possible.") + "\n" +
@@ -222,6 +218,8 @@ int SorvekVenster::maakDatabaseSchoon() {
         return 2;
     }
     if (n == 0) return 0;
+    AccountRecordArray nieuw;
+    for (const AccountRecord& a : omgezet) nieuw.Add(a);
     // One pending modification: the re-saved accounts (each keeps its date)
     // and the log book entry; Undo takes both back.
     const int resultaat = app->vervangAlle(alle, nieuw, true);
