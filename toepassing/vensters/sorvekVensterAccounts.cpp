@@ -59,15 +59,14 @@ void SorvekVenster::OnAddClick(wxCommandEvent& event) {
         return;
     }
     if (app->versleutel(account) != 0) return;  // the store has reported it
-    if (app->voegToe(account, true) == 0) {
-        verversLijst();
+    const bool toegevoegd = app->voegToe(account, true) == 0;
+    // A failed commit may have taken earlier changes along: the list shows
+    // what is really stored.
+    verversLijst();
+    if (toegevoegd)
         zetStatusTekst(_("The addition of") + geciteerd(account.label) + _("was succesful."));
-    } else {
-        // A failed commit may have taken earlier changes along: the list
-        // shows what is really stored.
-        verversLijst();
+    else
         meldFout(_("The addition of") + geciteerd(account.label) + _("was unsuccesful."));
-    }
 }
 
 void SorvekVenster::OnBewerkAccountIDClick(wxCommandEvent& event) {
@@ -95,22 +94,19 @@ void SorvekVenster::OnBewerkAccountIDClick(wxCommandEvent& event) {
 
     if (antwoord == wxID_DUPLICATE) {
         // The form's record becomes a new account; the edited one stays.
-        if (app->versleutel(nieuw.account) == 0 && app->voegToe(nieuw.account, true) == 0) {
-            verversLijst();
-            zetStatusTekst(_("The duplication of") + oudLabel + _("was succesful."));
-        } else {
-            verversLijst();
-        }
+        const bool toegevoegd =
+            app->versleutel(nieuw.account) == 0 && app->voegToe(nieuw.account, true) == 0;
+        verversLijst();
+        if (toegevoegd) zetStatusTekst(_("The duplication of") + oudLabel + _("was succesful."));
     } else if (antwoord == wxID_OK) {
         if (app->versleutel(nieuw.account) != 0) return;
         // The row is found by the stored record's key.
-        if (app->vervang(opgeslagen, nieuw.account, true, true) == 0) {
-            verversLijst();
+        const bool vervangen = app->vervang(opgeslagen, nieuw.account, true, true) == 0;
+        verversLijst();
+        if (vervangen)
             zetStatusTekst(_("The modification of") + oudLabel + _("was succesful."));
-        } else {
-            verversLijst();
+        else
             meldFout(_("The modification of") + oudLabel + _("was unsuccesful."));
-        }
     }
 }
 
@@ -130,13 +126,12 @@ void SorvekVenster::OnDuplicateClick(wxCommandEvent& event) {
         return;
     kopie.label = label;
     // An existing key is refused by the table's unique key; the store reports it.
-    if (app->voegToe(kopie, true) == 0) {
-        verversLijst();
+    const bool toegevoegd = app->voegToe(kopie, true) == 0;
+    verversLijst();
+    if (toegevoegd)
         zetStatusTekst(_("The addition of") + geciteerd(label) + _("was succesful."));
-    } else {
-        verversLijst();
+    else
         meldFout(_("The addition of") + geciteerd(label) + _("was unsuccesful."));
-    }
 }
 
 void SorvekVenster::OnDeleteClick(wxCommandEvent& event) {
