@@ -570,10 +570,13 @@ void GebeurtenisIngaveDialog::valideerInvoer(wxCommandEvent&) {
     markeerGewijzigd();
 }
 
-bool GebeurtenisIngaveDialog::isInvoerGeldig() const {
+bool GebeurtenisIngaveDialog::isVormGeldig() const {
     return gewijzigd && verzamelingKeuze->GetSelection() != wxNOT_FOUND && !labelVeld->IsEmpty() &&
-           !loginVeld->IsEmpty() && !wachtwoordVeld->IsEmpty() &&
-           zelfdeTekst(wachtwoordVeld, herhaalWachtwoordVeld) &&
+           !loginVeld->IsEmpty() && !wachtwoordVeld->IsEmpty();
+}
+
+bool GebeurtenisIngaveDialog::isInvoerGeldig() const {
+    return isVormGeldig() && zelfdeTekst(wachtwoordVeld, herhaalWachtwoordVeld) &&
            zelfdeTekst(hulpWachtwoordVeld, herhaalHulpWachtwoordVeld);
 }
 
@@ -606,7 +609,7 @@ void GebeurtenisIngaveDialog::OnOkUpdate(wxUpdateUIEvent& event) {
     const bool hulpGelijk = zelfdeTekst(hulpWachtwoordVeld, herhaalHulpWachtwoordVeld);
     kleurHerhaalVeld(herhaalWachtwoordVeld, hoofdGelijk ? overeenkomstKleur : verschilKleur);
     kleurHerhaalVeld(herhaalHulpWachtwoordVeld, hulpGelijk ? overeenkomstKleur : verschilKleur);
-    event.Enable(isInvoerGeldig());
+    event.Enable(hoofdGelijk && hulpGelijk && isVormGeldig());
 }
 
 // Duplicate needs the same valid form as OK, and a key that no stored

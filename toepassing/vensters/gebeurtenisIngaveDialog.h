@@ -175,8 +175,10 @@ private:
     // Asks the store whether the shown key exists; false means a duplicate
     // may be taken. Nothing is asked for the "no collection yet" item.
     void werkDupliceerToestemmingBij();
-    // The OK rule: changed, a collection selected, label, login and main
-    // password filled, both repeat fields equal to their password.
+    // The OK rule: the form (changed, a collection selected, label, login
+    // and main password filled) and both repeat fields equal to their
+    // password.
+    bool isVormGeldig() const;
     bool isInvoerGeldig() const;
     void markeerGewijzigd();
     void plakIn(wxTextCtrl* veld, wxTextCtrl* herhaalVeld);
