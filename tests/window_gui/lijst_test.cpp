@@ -95,6 +95,51 @@ TEST_F(Lijst, RevealShowsOneAccountAndFollowsItOrEnds) {
     EXPECT_FALSE(toont("delta-geheim"));
 }
 
+// Reveal and hide fit the columns to the cells as they read: the revealed
+// secret fits, hiding gives the masked width back, and so does another
+// selection that ends a reveal. A revealed row out of sight fits as well.
+TEST_F(Lijst, RevealHideAndSelectionFitTheSecretColumns) {
+    SorvekListCtrl& lijst = *venster->accountsLijst;
+    const wxString lang = "een heel lang wachtwoord van veertig tekens";
+    const long beta = rijVan("beta");
+    auto wissel = [&] {
+        wxCommandEvent e(wxEVT_MENU, sorvekvenster::ID_TOONWACHTWOORDEN);
+        venster->GetEventHandler()->ProcessEvent(e);
+    };
+    auto selecteer = [&](long rij) {
+        wxListEvent e(wxEVT_LIST_ITEM_SELECTED, lijst.GetId());
+        e.m_itemIndex = rij;
+        e.SetEventObject(&lijst);
+        lijst.GetEventHandler()->ProcessEvent(e);
+    };
+    const int gemaskeerd = lijst.GetColumnWidth(2);
+    ASSERT_LT(gemaskeerd, lijst.GetTextExtent(lang).x);
+
+    selecteer(beta);
+    EXPECT_EQ(lijst.GetColumnWidth(2), gemaskeerd) << "a selection alone changes no width";
+    wissel();
+    ASSERT_EQ(cel(beta, 2), lang);
+    EXPECT_GT(lijst.GetColumnWidth(2), lijst.GetTextExtent(lang).x);
+    wissel();
+    ASSERT_EQ(cel(beta, 2), "**********");
+    EXPECT_EQ(lijst.GetColumnWidth(2), gemaskeerd);
+
+    wissel();
+    EXPECT_GT(lijst.GetColumnWidth(2), lijst.GetTextExtent(lang).x);
+    selecteer(rijVan("alfa"));
+    EXPECT_EQ(cel(beta, 2), "**********");
+    EXPECT_EQ(lijst.GetColumnWidth(2), gemaskeerd);
+
+    // A list one row high measures its top row only; the revealed row
+    // below it still fits.
+    lijst.SetSize(lijst.GetSize().x, lijst.GetCharHeight());
+    ASSERT_EQ(lijst.GetTopItem(), 0);
+    ASSERT_LE(lijst.GetCountPerPage(), 1);
+    selecteer(beta);
+    wissel();
+    EXPECT_GT(lijst.GetColumnWidth(2), lijst.GetTextExtent(lang).x);
+}
+
 TEST_F(Lijst, ListColourFollowsTheState) {
     EXPECT_EQ(venster->accountsLijst->GetBackgroundColour(), SorvekVenster::lichtGeel);
     venster->veiligeModeVlag.zetAan();

@@ -118,32 +118,29 @@ int SorvekListCtrl::geefEigenBreedte(int kolom) const {
 void SorvekListCtrl::pasKolommenAan() {
     // Each automatic column as wide as its title and the cells of the rows
     // in sight (at most a screenful from the top row): measuring every row
-    // would cost a third of a second per refill at 10,000 accounts.
+    // would cost a third of a second per refill at 10,000 accounts. The
+    // revealed row is measured as well, also when it is scrolled away.
     const int kolommen = GetColumnCount();
     const int marge = FromDIP(16);
     natuurlijkeBreedtes.assign(static_cast<size_t>(kolommen), 0);
     const long eerste = std::max(0L, GetTopItem());
     const long laatste = std::min(geefAantalAccounts(), eerste + std::clamp(GetCountPerPage() + 1, 1, 64));
+    const bool onthuldApart =
+        onthulVlag == 1 && isRij(onthuldeRij) && (onthuldeRij < eerste || onthuldeRij >= laatste);
     for (int k = 0; k < kolommen; ++k) {
         wxListItem kop;
         kop.SetMask(wxLIST_MASK_TEXT);
         GetColumn(k, kop);
         int breedte = GetTextExtent(kop.GetText()).x;
-        for (long rij = eerste; rij < laatste; ++rij) {
+        const auto meet = [&](long rij) {
             wxString cel = OnGetItemText(rij, k);
             breedte = std::max(breedte, GetTextExtent(cel).x);
             Geheim::wisTekst(cel);
-        }
+        };
+        for (long rij = eerste; rij < laatste; ++rij) meet(rij);
+        if (onthuldApart) meet(onthuldeRij);
         natuurlijkeBreedtes[static_cast<size_t>(k)] = breedte + marge;
     }
-    verdeelBreedte();
-}
-
-void SorvekListCtrl::verbreedKolom(int kolom, int breedte) {
-    if (kolom < 0 || kolom >= GetColumnCount()) return;
-    if (natuurlijkeBreedtes.size() != static_cast<size_t>(GetColumnCount())) pasKolommenAan();
-    int& natuurlijk = natuurlijkeBreedtes[static_cast<size_t>(kolom)];
-    natuurlijk = std::max(natuurlijk, breedte);
     verdeelBreedte();
 }
 

@@ -40,14 +40,13 @@ public:
     static const wxString masker;
 
     // Column widths. Every column the user has not sized is as wide as its
-    // title and the cells of the visible rows, and the columns share what
-    // the list has to spare; a width the user set stays as set.
+    // title and the cells of the visible rows and of the revealed row, and
+    // the columns share what the list has to spare; a width the user set
+    // stays as set.
     void pasKolommenAan();
     // -1: automatic. The user's width of a column, also for saving.
     void zetEigenBreedte(int kolom, int breedte);
     int geefEigenBreedte(int kolom) const;
-    // An automatic column at least this wide (the revealed secrets).
-    void verbreedKolom(int kolom, int breedte);
 
 private:
     void verbergOnthuldeKopie();

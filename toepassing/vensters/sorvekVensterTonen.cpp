@@ -3,7 +3,6 @@
 // its web address, and the application information.
 #include "toepassing/vensters/sorvekVenster.h"
 
-#include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/regex.h>
 #include <wx/utils.h>
@@ -27,14 +26,8 @@ void SorvekVenster::OnToonWachtwoordenIDClick(wxCommandEvent& event) {
     if (rij != -1) toonWachtwoorden.wissel();
     accountsLijst->zetOnthuldeRij(toonWachtwoorden.isAan() ? 1 : 0, rij);
     if (rij != -1) {
-        // Columns 2 and 3 as wide as the row's cells (plain or masked).
-        wxClientDC dc(accountsLijst);
-        dc.SetFont(accountsLijst->GetFont());
-        for (int kolom = 2; kolom <= 3; ++kolom) {
-            wxString cel = accountsLijst->OnGetItemText(rij, kolom) + "MWQ";
-            accountsLijst->verbreedKolom(kolom, dc.GetTextExtent(cel).GetWidth());
-            Geheim::wisTekst(cel);
-        }
+        // The columns fit the row's cells as they read now (plain or masked).
+        accountsLijst->pasKolommenAan();
         accountsLijst->RefreshItem(rij);
     }
     herstartTimer();
