@@ -81,9 +81,13 @@ void SorvekVenster::OnAccountsListIDSelected(wxListEvent& event) {
         geselecteerdeRij = -1;
     } else {
         geselecteerdeRij = rij;
+        // Only the end of a reveal changes cell texts: then the columns fit
+        // the masks again (arrow keys run through here row by row).
+        const bool onthuld = accountsLijst->geefOnthulVlag() == 1 &&
+                             accountsLijst->isRij(accountsLijst->geefOnthuldeRij());
         toonWachtwoorden.zetUit();
         accountsLijst->zetOnthuldeRij(0, -1);
-        accountsLijst->pasKolommenAan();
+        if (onthuld) accountsLijst->pasKolommenAan();
     }
     herstartTimer();
 }
