@@ -266,9 +266,7 @@ TEST_F(OnderhoudTest, CleanUpReSavesOldFormBlocksAsOneUndoableUnit) {
     ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
 
     opdracht(wxID_UNDO);
-    if (app->heeftOnbevestigdeWijziging()) {
-        ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
-    }
+    ASSERT_FALSE(app->heeftOnbevestigdeWijziging());
     EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 1) << "the old block is back";
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen"), logVoor);
 
