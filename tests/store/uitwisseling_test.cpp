@@ -257,6 +257,7 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
     for (char c : leesBestand(pad("twee.dbsod"))) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::ofstream(pad("crlf.dbsod"), std::ios::binary) << crlf;
 
+    const int accountsVoorImport = tel("select count(*) from " + tabelAccounts);
     ASSERT_EQ(app->importeerDump(bestand("twee.dbsod")), 0) << log.alles();
     for (const char* naam : {"Alpha", "Beta"}) {
         const std::vector<AccountRecord> bron = leesTerug(naam), kopie = leesTerug(wxString("imported_") + naam);
@@ -266,6 +267,14 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
     EXPECT_EQ(tel("select count(*) from " + tabelVerzamelingen + " where naam like 'imported_%'"), 2);
     EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
 
+    // Undo takes the whole import back in one step.
+    ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
+    EXPECT_EQ(tel("select count(*) from " + tabelVerzamelingen + " where naam like 'imported_%'"),
+              0);
+    EXPECT_EQ(tel("select count(*) from " + tabelAccounts), accountsVoorImport);
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
+    ASSERT_EQ(app->importeerDump(bestand("twee.dbsod")), 0) << log.alles();
+
     // A second import stores nothing new and names every refused entry.
     log.wis();
     const int voor = tel("select count(*) from " + tabelAccounts);
@@ -274,9 +283,6 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
     int fouten = 0;
     for (const std::string& f : log.fouten()) fouten += f == "Error writing entry to file.";
     EXPECT_EQ(fouten, 5);
-
-    // Undo takes the whole first import back in one step.
-    app->commitTransaktie();
 }
 
 TEST_F(UitwisselTest, DumpExportRefusesValuesThatWouldNotReadBack) {
