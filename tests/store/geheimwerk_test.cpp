@@ -5,8 +5,6 @@
 #include "winkel_omgeving.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <wx/filename.h>
 
@@ -280,11 +278,7 @@ TEST_F(BulkWijzigingTest, ACancelInTheMiddleLeavesTheDatabaseAsItWas) {
     app->zetAantalWerkDraden(2);
     const auto voor = rijen();
     const wxString hashVoor = databaseHash();
-    auto leesBestand = [&] {
-        std::ifstream in(pad("kluis.dbso"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string bytesVoor = leesBestand();
+    const std::string bytesVoor = sorvektest::leesHeelBestand(pad("kluis.dbso"));
 
     int gestoptBij = -1;
     dialogen.bijWerkBij = [&](int waarde) {
@@ -297,7 +291,7 @@ TEST_F(BulkWijzigingTest, ACancelInTheMiddleLeavesTheDatabaseAsItWas) {
     EXPECT_LE(gestoptBij, 8) << "stopped before anything was written";
     EXPECT_TRUE(log.bevat("aborted")) << log.alles();
     EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
-    EXPECT_EQ(leesBestand(), bytesVoor);
+    EXPECT_EQ(sorvektest::leesHeelBestand(pad("kluis.dbso")), bytesVoor);
     EXPECT_EQ(rijen(), voor);
     EXPECT_EQ(databaseHash(), hashVoor);
     EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash());

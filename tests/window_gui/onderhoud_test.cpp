@@ -309,14 +309,10 @@ TEST_F(OnderhoudTest, CleanUpNamesEveryUndecryptableAccountAndSavesNothing) {
 
 TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) {
     bouwKluis();
-    std::vector<char> inhoud(1 << 20);
+    std::string inhoud(1 << 20, '\0');
     std::mt19937 rng(7);
     for (size_t i = 0; i < inhoud.size(); ++i) inhoud[i] = static_cast<char>(i % 3 ? rng() : 'a');
     std::ofstream(pad("rapport.pdf"), std::ios::binary).write(inhoud.data(), inhoud.size());
-    auto leesTerug = [&](const std::string& naam) {
-        std::ifstream in(pad(naam), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-    };
 
     for (const bool comprimeren : {true, false}) {
         SCOPED_TRACE(comprimeren ? "compressed" : "plain");
@@ -335,7 +331,7 @@ TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) 
         vragen.kiesBestand(pad(uitvoer)).kiesBestand(pad("terug.pdf"));
         opdracht(ID_ONTSLEUTELBESTAND);
         EXPECT_TRUE(log.bevat("The decryption of your file was executed succesfully.")) << log.alles();
-        EXPECT_TRUE(leesTerug("terug.pdf") == inhoud);
+        EXPECT_TRUE(sorvektest::leesHeelBestand(pad("terug.pdf")) == inhoud);
         EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'This file was decrypted:%'"),
                   comprimeren ? 1 : 2);
 
