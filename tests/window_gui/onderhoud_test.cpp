@@ -205,16 +205,14 @@ TEST_F(OnderhoudTest, PlainAndProtectedBackupsRestoreAndOpen) {
     EXPECT_EQ(dbtest::RuweVerbinding(pad("kopie.dbso")).getal("select count(*) from Accounts"), 2);
 
     const wxString tijdelijk = wxFileName::GetTempDir();
+    // The private folders and any plain copy left beside them.
     auto tijdelijkeMappen = [&] {
-        wxArrayString gevonden;
-        wxDir::GetAllFiles(tijdelijk, &gevonden, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
         wxDir tijdelijkeMap(tijdelijk);
         wxString naam;
-        size_t mappen = 0;
-        for (bool verder = tijdelijkeMap.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS); verder;
-             verder = tijdelijkeMap.GetNext(&naam))
-            ++mappen;
-        return gevonden.size() + mappen;
+        size_t gevonden = 0;
+        bool verder = tijdelijkeMap.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
+        for (; verder; verder = tijdelijkeMap.GetNext(&naam)) ++gevonden;
+        return gevonden;
     };
     const size_t voor = tijdelijkeMappen();
     vragen.antwoord(wxID_YES).kiesBestand(pad("kluis_encrypted__dbso.zip"));
