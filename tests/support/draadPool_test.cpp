@@ -105,7 +105,9 @@ TEST(DraadPool, AStopStartsNoFurtherPiece) {
         [&](size_t, unsigned) {
             if (gestopt) ++naStop;
             ++begonnen;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Pieces long enough that a pause of the calling thread between
+            // its stop and the pool's seeing it starts only a few more.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
         [&](size_t gedaan) {
             if (gedaan < 20) return true;
