@@ -168,8 +168,8 @@ public:
     // Recovery when the configuration and the open database disagree (a
     // change that was rolled back, or broken off between its commit and the
     // configuration): a password that fits the database's hash becomes the
-    // cipher's and the configuration's master password. 0 taken over, 2 it
-    // does not fit (or no database hash).
+    // master password, that hash the cipher's and the configuration's. 0
+    // taken over, 2 it does not fit (or no database hash).
     int neemDatabaseWachtwoordOver(const wxString& wachtwoord);
     // First use: makes the hash of the first master password, stores it in the
     // configuration at once and in the open database, and unlocks with it.

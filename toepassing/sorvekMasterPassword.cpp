@@ -306,9 +306,10 @@ int Sorvek::neemDatabaseWachtwoordOver(const wxString& wachtwoord) {
     wxString databaseHash;
     if (!leesDatabaseHash(databaseHash) || databaseHash.empty()) return 2;
     if (botan.controleerBcrypt(wachtwoord, databaseHash) != 0) return 2;
-    const wxString eigenHash = maakHash(botan, wachtwoord, true);
-    if (eigenHash.empty()) return 2;
-    bewaarHashInConfiguratie(eigenHash);
+    // The configuration takes the database's own hash: both then hold the
+    // same text, and the check after the unlock needs no second bcrypt run.
+    botan.neemGecontroleerdeHashOver(wachtwoord, databaseHash);
+    bewaarHashInConfiguratie(databaseHash);
     wxLogWarning("%s", _("The master password stored in the configuration did not fit the open database. The "
                          "database's master password was taken over."));
     return 0;
