@@ -18,7 +18,6 @@
 #include "toepassing/accountRecord.h"
 #include "toepassing/collectionRecord.h"
 
-class SorvekVenster;
 class wxFileName;
 
 class Sorvek : public SQLite3App {
@@ -44,7 +43,6 @@ public:
     void kiesTaal();
 
     DesktopBotan& geefBotan() { return botan; }
-    SorvekVenster* geefVenster() const { return hoofdVenster; }
 
     // --- Account search and reading (accounts in stored form) ---
     bool bestaatAccount(const wxString& verzameling, const wxString& label, const wxString& login);
@@ -259,8 +257,6 @@ protected:
     // The store alone makes none: false and 0.
     virtual bool maakHoofdVenster();
     virtual int startHoofdVenster();
-
-    SorvekVenster* hoofdVenster;
 
 private:
     bool alleenVersie;
