@@ -118,15 +118,14 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
 }
 
 int Sorvek::beginImport(const wxString& naam) {
-    if (geefTransaktieModus() == modusSavepoints)
-        return executeUpdate("savepoint " + citeerNaam(naam)) == 0 ? 0 : 2;
+    if (geefTransaktieModus() == modusSavepoints) return zetTransaktie(1, naam) == 0 ? 0 : 2;
     return startTransaktie() == 0 ? 0 : 2;
 }
 
 int Sorvek::eindigImport(const wxString& naam, bool behouden) {
     if (geefTransaktieModus() == modusSavepoints) {
-        if (!behouden && executeUpdate("rollback transaction to " + citeerNaam(naam)) != 0) return 2;
-        return executeUpdate("release " + citeerNaam(naam)) == 0 ? 0 : 2;
+        if (!behouden && rollbackTransaktie(naam) != 0) return 2;
+        return zetTransaktie(0, naam) == 0 ? 0 : 2;
     }
     if (behouden) return 0;
     return rollbackTransaktie(wxEmptyString) == 0 ? 0 : 2;
