@@ -222,7 +222,6 @@ private:
     // refused, since SQLite's text binding would cut the value there.
     int beginWijziging(bool beginTransaktie, const wxString& kop);
     void noteerWijziging(const wxString& wat, bool beginTransaktie);
-    void zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie);
     static bool weigerNul(const wxString& kop, std::initializer_list<wxString> velden);
     static bool weigerNul(const wxString& kop, const AccountRecord& account);
     // Encrypts the record's items with the given cipher; 0 or 2.
