@@ -190,9 +190,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     // One step per account, one for the written rows and one for the commit.
     std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
         geefHoofdVenster(), _("Conversion of all saved passwords"), _("Progress of the conversion"),
-        n + 2,
-        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
-            wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+        n + 2, SorvekDialogen::voortgangStijl);
     auto afgebroken = [] {
         wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
         return 1;
