@@ -179,6 +179,7 @@ TEST_F(OnderhoudTest, ChangeUnlockTakeBackAndRestart) {
     ASSERT_EQ(venster->status(), "The new master password is initialized and ready for usage.") << log.alles();
     EXPECT_EQ(venster->accountsLijst->geefAantalAccounts(), 2);
     EXPECT_EQ(venster->accountsLijst->geefOnthuldeRij(), -1);
+    EXPECT_FALSE(venster->toonWachtwoorden.isAan()) << "the button offers to show again";
     EXPECT_EQ(venster->accountsLijst->OnGetItemText(0, 2), "**********");
     EXPECT_TRUE(log.bevat("All accounts were re-encrypted with the new master password.")) << log.alles();
     EXPECT_EQ(venster->statusBalk->GetForegroundColour(), wxColour(0, 50, 225));

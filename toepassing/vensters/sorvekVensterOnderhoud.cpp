@@ -109,8 +109,10 @@ void SorvekVenster::veranderHoofdWachtwoord() {
     const wxString klaar = _("The new master password is initialized and ready for usage.");
     app->doeLogMelding(klaar, true);
     wxLogMessage("%s", _("All accounts were re-encrypted with the new master password."));
-    // The old rows and any reveal go; setting the search text raises the
-    // text event, whose search reads the list again.
+    // The old rows and any reveal go (the button offers to show again);
+    // setting the search text raises the text event, whose search reads the
+    // list again.
+    toonWachtwoorden.zetUit();
     accountsLijst->wisAccounts();
     zoekVeld->SetValue(wxEmptyString);
     // After the refill, which writes its own status line.
