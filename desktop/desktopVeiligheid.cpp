@@ -212,14 +212,6 @@ int Versnipperaar::voegSamen(const TekstBuffer& versnipperd, TekstBuffer& herste
     return resultaat;
 }
 
-void Versnipperaar::versleutelCRCBytes(unsigned char* bytes, size_t aantal) const {
-    versleutelCRCBytes(bytes, aantal, 0);
-}
-
-void Versnipperaar::ontsleutelCRCBytes(unsigned char* bytes, size_t aantal) const {
-    ontsleutelCRCBytes(bytes, aantal, 0);
-}
-
 namespace {
 
 // The CRC array's transform over whole 48-byte groups (the key repeats every
