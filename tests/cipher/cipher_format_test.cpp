@@ -175,6 +175,10 @@ TEST(Blok, CharacterOutsideTheCodePageIsRefusedNotDropped) {
     const wxString greek = wxString::FromUTF8("pass\xCE\xA9");  // Omega
     EXPECT_EQ(botan.Encrypt(greek), "Encryption FAILED");
     EXPECT_TRUE(log.bevat("cannot represent a character of the text")) << log.alles();
+    log.wis();
+    // A leading byte-order mark is a character of the text like any other.
+    EXPECT_EQ(botan.Encrypt(wxString::FromUTF8("\xEF\xBB\xBFpass")), "Encryption FAILED");
+    EXPECT_TRUE(log.bevat("cannot represent a character of the text")) << log.alles();
 
     log.wis();
     botan.zetWachtwoord(greek);
