@@ -148,7 +148,7 @@ private:
 
     // Per-byte patterns of one block (the counters restart for every block)
     // and of the CRC array, worked out once from the parameters.
-    unsigned char dataSleutel[blokGrootte];
+    alignas(16) unsigned char dataSleutel[blokGrootte];
     bool tekenOptellen[blokGrootte];
     unsigned char crcSleutel[6];
     // The same patterns as whole-block masks for the block series: 0xFF
@@ -156,5 +156,4 @@ private:
     // signs up to that byte is negative.
     alignas(16) unsigned char aftrekMasker[blokGrootte];
     alignas(16) unsigned char herstelMasker[blokGrootte];
-    alignas(16) unsigned char dataSleutelBlok[blokGrootte];
 };
