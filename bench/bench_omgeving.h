@@ -1,13 +1,20 @@
 // Shared by the benchmarks of the store and of the main window: a private
 // temporary configuration, home and runtime folder (the user's own settings
-// are never read), and a fast fill of the accounts table in stored form.
+// are never read), dialogs that answer at once, a started memory database,
+// and a fast fill of the accounts table in stored form.
 #pragma once
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
 
 namespace benchomgeving {
 
@@ -23,6 +30,76 @@ inline void maakPriveOmgeving(const char* sjabloon) {
     setenv("HOME", (map + "/home").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (map + "/runtime").c_str(), 1);
 }
+
+// The store's dialogs answered at once: progress bars that never stop, the
+// collection "Work" for every choice, and the password question with
+// `wachtwoord` (cancelled while it is empty).
+class StilleDialogen : public SorvekDialogen {
+    struct Niets : Voortgang {
+        bool werkBij(int, const wxString&) override { return true; }
+    };
+
+public:
+    explicit StilleDialogen(const wxString& wachtwoord_ = wxString()) : wachtwoord(wachtwoord_) {}
+    int wachtwoordInvoer(wxWindow*, const wxString&, const wxString&, wxString& antwoord) override {
+        if (wachtwoord.empty()) return wxID_CANCEL;
+        antwoord = wachtwoord;
+        return wxID_OK;
+    }
+    std::unique_ptr<Voortgang> voortgang(wxWindow*, const wxString&, const wxString&, int,
+                                         int) override {
+        return std::make_unique<Niets>();
+    }
+    int enkeleKeuze(wxWindow*, const wxString&, const wxString&, const wxArrayString& keuzes,
+                    int& gekozen) override {
+        gekozen = keuzes.Index("Work");
+        return wxID_OK;
+    }
+    int meervoudigeKeuze(wxWindow*, const wxString&, const wxString&, const wxArrayString& keuzes,
+                         wxArrayInt& gekozen) override {
+        gekozen.assign(1, keuzes.Index("Work"));
+        return wxID_OK;
+    }
+
+private:
+    wxString wachtwoord;
+};
+
+// Once per program: the private folders, the toolkit without a display and,
+// when given, the dialogs.
+inline void zorgVoorOmgeving(SorvekDialogen* dialogen = nullptr) {
+    static const bool klaar = [dialogen] {
+        maakPriveOmgeving("/tmp/sorvek-bench-XXXXXX");
+        static wxInitializer init;
+        if (dialogen != nullptr) SorvekDialogen::installeer(dialogen);
+        return init.IsOk();
+    }();
+    (void)klaar;
+}
+
+// A started memory database holding the collection "Work" (committed), with
+// a fresh hash of meesterWachtwoord when one is given. The toolkit's
+// application object is given back when it goes.
+struct Winkel {
+    explicit Winkel(const char* meesterWachtwoord = nullptr)
+        : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
+        app->openGeconfigureerdeDB(wxEmptyString);
+        app->startDatabase();
+        if (meesterWachtwoord != nullptr) app->zetEersteMasterPassword(meesterWachtwoord);
+        app->voegToe(CollectionRecord("Work", "w"), true);
+        app->commitTransaktie();
+    }
+    ~Winkel() {
+        app.reset();
+        wxApp::SetInstance(vorige);
+    }
+    Winkel(const Winkel&) = delete;
+    Winkel& operator=(const Winkel&) = delete;
+
+    wxAppConsole* vorige;
+    wxLogNull stil;
+    std::unique_ptr<Sorvek> app;
+};
 
 // Inserts aantal accounts ("label 000000", ...) into the collection with the
 // given id in one transaction, straight into the table: stand-ins for the

@@ -47,46 +47,14 @@ namespace {
 const int aantalAccounts = 100;
 const char* const meesterWachtwoord = "bench master password";
 
-// Every dialog answers at once: the master password, the collection "Work",
-// progress bars that never stop.
-class StilleDialogen : public SorvekDialogen {
-    struct Niets : Voortgang {
-        bool werkBij(int, const wxString&) override { return true; }
-    };
-
-public:
-    int wachtwoordInvoer(wxWindow*, const wxString&, const wxString&, wxString& antwoord) override {
-        antwoord = meesterWachtwoord;
-        return wxID_OK;
-    }
-    std::unique_ptr<Voortgang> voortgang(wxWindow*, const wxString&, const wxString&, int,
-                                         int) override {
-        return std::make_unique<Niets>();
-    }
-    int enkeleKeuze(wxWindow*, const wxString&, const wxString&, const wxArrayString& keuzes,
-                    int& gekozen) override {
-        gekozen = keuzes.Index("Work");
-        return wxID_OK;
-    }
-    int meervoudigeKeuze(wxWindow*, const wxString&, const wxString&, const wxArrayString& keuzes,
-                         wxArrayInt& gekozen) override {
-        gekozen.assign(1, keuzes.Index("Work"));
-        return wxID_OK;
-    }
-};
-
 std::string map;
 
+// Every dialog answers at once: the master password, the collection "Work",
+// progress bars that never stop.
 void zorgVoorOmgeving() {
-    static bool klaar = [] {
-        benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-XXXXXX");
-        map = std::getenv("HOME");
-        static wxInitializer init;
-        static StilleDialogen dialogen;
-        SorvekDialogen::installeer(&dialogen);
-        return init.IsOk();
-    }();
-    (void)klaar;
+    static benchomgeving::StilleDialogen dialogen(meesterWachtwoord);
+    benchomgeving::zorgVoorOmgeving(&dialogen);
+    map = std::getenv("HOME");
 }
 
 AccountRecord helder(int i) {
@@ -96,22 +64,11 @@ AccountRecord helder(int i) {
                          wxDateTime(1, wxDateTime::Jan, 2020));
 }
 
-// A memory database unlocked with the master password, its hash in the
-// configuration and the database.
-struct Winkel {
-    Winkel() : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
-        app->openGeconfigureerdeDB(wxEmptyString);
-        app->startDatabase();
-        // A fresh hash of the master password each time (a master-password
-        // change before left the configuration with another one).
-        app->zetEersteMasterPassword(meesterWachtwoord);
-        app->voegToe(CollectionRecord("Work", "w"), true);
-        app->commitTransaktie();
-    }
-    ~Winkel() {
-        app.reset();
-        wxApp::SetInstance(vorige);
-    }
+// A memory database unlocked with the master password, a fresh hash of it
+// in the configuration and the database each time (a master-password
+// change before left the configuration with another one).
+struct Winkel : benchomgeving::Winkel {
+    Winkel() : benchomgeving::Winkel(meesterWachtwoord) {}
     // The 100 accounts, encrypted once per run.
     void vul() {
         static const std::vector<AccountRecord> opgeslagen = [this] {
@@ -125,9 +82,6 @@ struct Winkel {
         for (const AccountRecord& a : opgeslagen) app->voegToe(a, false);
         app->commitTransaktie();
     }
-    wxAppConsole* vorige;
-    wxLogNull stil;
-    std::unique_ptr<Sorvek> app;
 };
 
 // The bare derivations of one encrypted block of the program's method
@@ -158,11 +112,21 @@ struct Limiet {
     int bcryptControle;  // master-password checks
 };
 
+// The hash the bare master-password checks check, made once before any
+// timing.
+const std::string& referentieHash() {
+    static const std::string hash = [] {
+        Botan::AutoSeeded_RNG rng;
+        return Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a');
+    }();
+    return hash;
+}
+
 double meetLimiet(const Limiet& limiet) {
+    const std::string& hash = referentieHash();
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < limiet.blokken; ++i) leidBlokAf(meesterWachtwoord);
     Botan::AutoSeeded_RNG rng;
-    static const std::string hash = Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a');
     for (int i = 0; i < limiet.bcryptMaken; ++i)
         benchmark::DoNotOptimize(Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a'));
     for (int i = 0; i < limiet.bcryptControle; ++i)
@@ -174,10 +138,7 @@ double meetLimiet(const Limiet& limiet) {
 // (a block or a bcrypt run) at a time from a shared counter: what this
 // machine gives at best in parallel, whatever the pool does.
 double meetKaalParallel(const Limiet& limiet, unsigned kernen) {
-    static const std::string hash = [] {
-        Botan::AutoSeeded_RNG rng;
-        return Botan::generate_bcrypt(meesterWachtwoord, rng, 12, 'a');
-    }();
+    const std::string& hash = referentieHash();
     const int totaal = limiet.blokken + limiet.bcryptMaken + limiet.bcryptControle;
     std::atomic<int> volgende{0};
     const auto begin = std::chrono::steady_clock::now();

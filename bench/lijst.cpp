@@ -18,15 +18,6 @@
 
 namespace {
 
-void zorgVoorOmgeving() {
-    static bool klaar = [] {
-        benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-XXXXXX");
-        static wxInitializer init;
-        return init.IsOk();
-    }();
-    (void)klaar;
-}
-
 // The store with its connection's handle in reach of the reference.
 class Winkel : public Sorvek {
 public:
@@ -53,7 +44,7 @@ size_t leesRuw(sqlite3* db, const std::string& sql) {
 // Arguments: number of accounts in the collection; 0 to read into the array
 // of the previous read (the window's refill), 1 into an empty array.
 void LeesCollectie(benchmark::State& state) {
-    zorgVoorOmgeving();
+    benchomgeving::zorgVoorOmgeving();
     wxAppConsole* vorige = wxApp::GetInstance();
     {
         wxLogNull stil;

@@ -73,11 +73,6 @@ public:
         map = mkdtemp(sjabloon.data());
         maakTekst(map + "/tekst.dat");
         maakWillekeurig(map + "/willekeurig.dat");
-        for (const char* naam : {"tekst", "willekeurig"}) {
-            const std::string opdracht =
-                "gzip -9 -c '" + map + "/" + naam + ".dat' > '" + map + "/" + naam + ".dat.gz'";
-            if (std::system(opdracht.c_str()) != 0) std::fprintf(stderr, "gzip failed\n");
-        }
         const VersnipperaarInstellingen instellingen("benchmark master password");
         versnipperaar.reset(new BenchVersnipperaar(nullptr, instellingen));
     }
@@ -90,6 +85,15 @@ public:
     wxFileName bestand(const std::string& naam) const { return wxFileName(wxString::FromUTF8(pad(naam))); }
     static const char* invoerNaam(int soort) { return soort == 0 ? "tekst.dat" : "willekeurig.dat"; }
     DesktopVersnipperaar& splitter() { return *versnipperaar; }
+    // The input gzip'ed beside it (the reference of a zlib restore), made at
+    // its first use only.
+    std::string gezipt(const std::string& invoer) {
+        const std::string uit = invoer + ".gz";
+        if (std::ifstream(uit).good()) return uit;
+        const std::string opdracht = "gzip -9 -c '" + invoer + "' > '" + uit + "'";
+        if (std::system(opdracht.c_str()) != 0) std::fprintf(stderr, "gzip failed\n");
+        return uit;
+    }
 
 private:
     static void maakTekst(const std::string& pad) {
@@ -219,6 +223,7 @@ void BM_Herstellen(benchmark::State& state) {
         state.SkipWithError("protecting failed");
         return;
     }
+    const std::string gezipt = modus == 1 ? o.gezipt(invoer) : std::string();
     double sorvek = 0, referentie = 0, referentieSync = 0;
     for (auto _ : state) {
         const double begin = nu();
@@ -233,7 +238,7 @@ void BM_Herstellen(benchmark::State& state) {
             referentie += kopieer(invoer, o.pad("kopie.dat"), false);
             referentieSync += kopieer(invoer, o.pad("kopie.dat"), true);
         } else if (modus == 1) {
-            referentie += opdracht("gunzip -c '" + invoer + ".gz' > '" + o.pad("kopie.dat") + "'");
+            referentie += opdracht("gunzip -c '" + gezipt + "' > '" + o.pad("kopie.dat") + "'");
         }
     }
     rapporteer(state, sorvek, referentie, referentieSync);

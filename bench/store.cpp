@@ -3,60 +3,19 @@
 // master password of 100 accounts. Every run works in a private temporary
 // configuration and memory database; the user's own settings are never read.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
-#include <memory>
 
 #include "bench/bench_omgeving.h"
 #include "toepassing/sorvek.h"
-#include "toepassing/sorvekDialogen.h"
 
 namespace {
 
+using benchomgeving::Winkel;
+
 // No progress dialog: the figures are the store's own work.
-class StilleDialogen : public SorvekDialogen {
-    struct Niets : Voortgang {
-        bool werkBij(int, const wxString&) override { return true; }
-    };
-
-public:
-    int wachtwoordInvoer(wxWindow*, const wxString&, const wxString&, wxString&) override {
-        return wxID_CANCEL;
-    }
-    std::unique_ptr<Voortgang> voortgang(wxWindow*, const wxString&, const wxString&, int,
-                                         int) override {
-        return std::make_unique<Niets>();
-    }
-};
-
 void zorgVoorOmgeving() {
-    static bool klaar = [] {
-        benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-XXXXXX");
-        static wxInitializer init;
-        static StilleDialogen dialogen;
-        SorvekDialogen::installeer(&dialogen);
-        return init.IsOk();
-    }();
-    (void)klaar;
+    static benchomgeving::StilleDialogen dialogen;
+    benchomgeving::zorgVoorOmgeving(&dialogen);
 }
-
-// A started memory database, its object released before the next is made.
-struct Winkel {
-    Winkel() : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
-        app->openGeconfigureerdeDB(wxEmptyString);
-        app->startDatabase();
-        app->voegToe(CollectionRecord("Work", "w"), true);
-    }
-    ~Winkel() {
-        app.reset();
-        wxApp::SetInstance(vorige);
-    }
-    wxAppConsole* vorige;
-    wxLogNull stil;
-    std::unique_ptr<Sorvek> app;
-};
 
 AccountRecord account(int i) {
     const wxString n = wxString::Format("%06d", i);

@@ -42,6 +42,21 @@ function(sorvek_zonder_gui doel)
   target_compile_definitions(${doel} PRIVATE wxUSE_GUI=0)
 endfunction()
 
+# Links doel (a test, fuzz target or benchmark) to a library of the layer
+# laag (basis, database, winkel, vensters): sorvek_<laag>, or the library
+# named; a target on the base layer is compiled without the GUI, as that
+# layer is.
+function(sorvek_koppel_laag doel laag)
+  set(bibliotheek sorvek_${laag})
+  if(ARGC GREATER 2)
+    set(bibliotheek ${ARGV2})
+  endif()
+  target_link_libraries(${doel} PRIVATE ${bibliotheek})
+  if(laag STREQUAL "basis")
+    sorvek_zonder_gui(${doel})
+  endif()
+endfunction()
+
 # ---- Sources by layer -----------------------------------------------------
 set(SORVEK_BASIS_IN_DESKTOP
   desktopBotan.cpp

@@ -323,6 +323,17 @@ void DesktopBotan::neemSleutelOver(const DesktopBotan& bron) {
     hash = bron.hash;
 }
 
+void DesktopBotan::neemGecontroleerdeHashOver(const wxString& wachtwoordTekst,
+                                              const wxString& gecontroleerd) {
+    hash = gecontroleerd;
+    wisTekst(laatstGoedgekeurd);
+    laatstGoedgekeurdeHash.clear();
+    if (!wachtwoordTekst.empty()) {
+        laatstGoedgekeurd = wachtwoordTekst;
+        laatstGoedgekeurdeHash = gecontroleerd;
+    }
+}
+
 void DesktopBotan::vulZout(uint8_t* zout, size_t lengte) {
     Botan::AutoSeeded_RNG rng(1024);
     rng.randomize(zout, lengte);

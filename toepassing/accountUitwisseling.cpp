@@ -4,11 +4,16 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/tekstDecodering.h"
 #include "desktop/support/geheim.h"
+#include "toepassing/exportBestand.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace uitwisseling {
 
@@ -37,6 +42,40 @@ int ontsleutelAllesVoorUitvoer(Sorvek& winkel, const AccountRecordArray& account
         return 2;
     }
     return 0;
+}
+
+int schrijfVerzameling(Sorvek& winkel, ExportBestand& uitvoer, const wxString& naam,
+                       const VerzamelingUitvoer& vorm) {
+    using DesktopFunkties::tussenAanhalingstekens;
+
+    AccountRecordArray accounts;
+    if (winkel.geefAccounts(naam, wxEmptyString, wxEmptyString, accounts) == 2) {
+        wxLogError("%s", vorm.leesFout);
+        return 2;
+    }
+    const int aantal = static_cast<int>(accounts.size());
+    std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
+        winkel.geefHoofdVenster(),
+        _("Collection") + tussenAanhalingstekens(naam, true) +
+            _("is being written, please wait ...."),
+        vorm.voortgangTitel, std::max(aantal, 1), SorvekDialogen::voortgangStijl);
+    if (!uitvoer.schrijf(vorm.kop(aantal))) return 2;
+    const wxDateTime nu = wxDateTime::Now();
+
+    // The decryptions run on every core; the rows are written in order.
+    std::vector<AccountRecord> ontsleuteld;
+    WisBijEinde wissen{ontsleuteld};
+    const int ontsleuteling = ontsleutelAllesVoorUitvoer(winkel, accounts, ontsleuteld, *voortgang);
+    if (ontsleuteling != 0) return ontsleuteling;
+    for (int i = 0; i < aantal; ++i) {
+        AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
+        const GeheimeTekst rij(vorm.rij(account, i + 1, nu));
+        const bool geschreven = rij.tekst().empty() || uitvoer.schrijf(rij.tekst());
+        // The clear texts leave memory as soon as they are written.
+        account.wisGeheimeVelden();
+        if (!geschreven) return 2;
+    }
+    return uitvoer.schrijf(vorm.staart) ? 0 : 2;
 }
 
 WisBijEinde::~WisBijEinde() {

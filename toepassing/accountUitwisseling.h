@@ -1,7 +1,8 @@
 // The per-account pieces of the CSV export and of the dump export and import,
 // free of windows and of the database: decrypting one account for output,
 // its CSV row and dump entry, and reading a dump text into its parts. The
-// reader takes bytes, so it can be driven without the program.
+// reader takes bytes, so it can be driven without the program. Besides them
+// the one collection of either export, written through the store.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "toepassing/accountRecord.h"
 
 class DesktopBotan;
+class ExportBestand;
 class Sorvek;
 
 class Voortgang;
@@ -44,6 +46,24 @@ struct WisBijEinde {
     std::vector<AccountRecord>& accounts;
     ~WisBijEinde();
 };
+
+// One collection of an export, the CSV file's and the dump's alike: its
+// accounts are read from the store (a failure logs leesFout), a progress
+// dialog ("Collection "naam" is being written, please wait ...." above
+// voortgangTitel) stays open until the collection is written, kop(number of
+// accounts) is written, the accounts are decrypted on every core and each
+// one's rij text (none when empty) is written in order, then staart. A
+// clear account and its text are wiped as soon as written. 0 written; 1 the
+// user stopped the decryption; 2 failure (reported).
+struct VerzamelingUitvoer {
+    wxString leesFout;
+    wxString voortgangTitel;
+    std::function<wxString(int aantal)> kop;
+    std::function<wxString(const AccountRecord& account, int nummer, const wxDateTime& nu)> rij;
+    wxString staart;
+};
+int schrijfVerzameling(Sorvek& winkel, ExportBestand& uitvoer, const wxString& naam,
+                       const VerzamelingUitvoer& vorm);
 
 // The date of an account as an export writes it ("%Y-%m-%d", local time),
 // standaard for an account without a valid date.

@@ -20,7 +20,6 @@ Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
 Sorvek::Sorvek()
     : SQLite3App("Sorvek", "dbso", false, wxEmptyString),
       botan(geefConfiguratie(), 1),
-      hoofdVenster(nullptr),
       alleenVersie(false) {
     // The code page in which secrets become bytes: the one of the machine
     // that wrote the blocks (Windows-1252 unless the configuration says

@@ -18,7 +18,6 @@
 #include "toepassing/accountRecord.h"
 #include "toepassing/collectionRecord.h"
 
-class SorvekVenster;
 class wxFileName;
 
 class Sorvek : public SQLite3App {
@@ -44,7 +43,6 @@ public:
     void kiesTaal();
 
     DesktopBotan& geefBotan() { return botan; }
-    SorvekVenster* geefVenster() const { return hoofdVenster; }
 
     // --- Account search and reading (accounts in stored form) ---
     bool bestaatAccount(const wxString& verzameling, const wxString& label, const wxString& login);
@@ -168,8 +166,8 @@ public:
     // Recovery when the configuration and the open database disagree (a
     // change that was rolled back, or broken off between its commit and the
     // configuration): a password that fits the database's hash becomes the
-    // cipher's and the configuration's master password. 0 taken over, 2 it
-    // does not fit (or no database hash).
+    // master password, that hash the cipher's and the configuration's. 0
+    // taken over, 2 it does not fit (or no database hash).
     int neemDatabaseWachtwoordOver(const wxString& wachtwoord);
     // First use: makes the hash of the first master password, stores it in the
     // configuration at once and in the open database, and unlocks with it.
@@ -224,7 +222,6 @@ private:
     // refused, since SQLite's text binding would cut the value there.
     int beginWijziging(bool beginTransaktie, const wxString& kop);
     void noteerWijziging(const wxString& wat, bool beginTransaktie);
-    void zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie);
     static bool weigerNul(const wxString& kop, std::initializer_list<wxString> velden);
     static bool weigerNul(const wxString& kop, const AccountRecord& account);
     // Encrypts the record's items with the given cipher; 0 or 2.
@@ -259,8 +256,6 @@ protected:
     // The store alone makes none: false and 0.
     virtual bool maakHoofdVenster();
     virtual int startHoofdVenster();
-
-    SorvekVenster* hoofdVenster;
 
 private:
     bool alleenVersie;

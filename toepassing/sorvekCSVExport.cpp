@@ -1,10 +1,8 @@
 // Export of one collection, decrypted, to a ";"-separated CSV file.
-#include <memory>
-
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
+#include <wx/toplevel.h>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/support/geheim.h"
@@ -14,9 +12,6 @@
 #include "toepassing/sorvekDialogen.h"
 
 namespace {
-
-const int voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                           wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
 
 wxString zesScheidingen() { return wxS(";;;;;;"); }
 
@@ -61,42 +56,22 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
                          zesScheidingen() + "\n\n"))
         return 2;
 
-    AccountRecordArray accounts;
-    if (geefAccounts(naam, wxEmptyString, wxEmptyString, accounts) == 2) {
-        wxLogError("Error retrieving information for the selected collection. The operation is "
-                   "aborted.");
-        return 2;
-    }
-
-    const int aantal = static_cast<int>(accounts.size());
-    std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
-        ouder, _("Collection") + tussenAanhalingstekens(naam, true) + _("is being written, please wait ...."),
-        _("Progress of") + tussenAanhalingstekens(naam, true) + _("please wait ...."),
-        std::max(aantal, 1), voortgangStijl);
-
-    if (!uitvoer.schrijf(csvAanhalen(_("Dump of collection") + tussenSpaties(naam) + ".") +
-                         zesScheidingen() + "\n\n" + kopRij + scheidingsRij))
-        return 2;
-    const wxDateTime nu = wxDateTime::Now();
-
-    // The decryptions run on every core; the rows are written in order.
-    std::vector<AccountRecord> ontsleuteld;
-    uitwisseling::WisBijEinde wissen{ontsleuteld};
-    const int ontsleuteling = uitwisseling::ontsleutelAllesVoorUitvoer(*this, accounts, ontsleuteld, *voortgang);
-    if (ontsleuteling != 0) return ontsleuteling;
-    for (int i = 0; i < aantal; ++i) {
-        AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
-        const GeheimeTekst rij(uitwisseling::maakCSVRij(account, nu));
-        const bool geschreven = uitvoer.schrijf(rij.tekst());
-        // The clear texts leave memory as soon as they are written.
-        account.wisGeheimeVelden();
-        if (!geschreven) return 2;
-    }
-
-    if (!uitvoer.schrijf(scheidingsRij + _("End of CSV dump of collection") + tussenSpaties(naam) +
-                         "." + zesScheidingen() + "\n\n"))
-        return 2;
-    voortgang.reset();
+    uitwisseling::VerzamelingUitvoer vorm;
+    vorm.leesFout =
+        "Error retrieving information for the selected collection. The operation is aborted.";
+    vorm.voortgangTitel =
+        _("Progress of") + tussenAanhalingstekens(naam, true) + _("please wait ....");
+    vorm.kop = [&](int) {
+        return csvAanhalen(_("Dump of collection") + tussenSpaties(naam) + ".") + zesScheidingen() +
+               "\n\n" + kopRij + scheidingsRij;
+    };
+    vorm.rij = [](const AccountRecord& account, int, const wxDateTime& nu) {
+        return uitwisseling::maakCSVRij(account, nu);
+    };
+    vorm.staart = scheidingsRij + _("End of CSV dump of collection") + tussenSpaties(naam) + "." +
+                  zesScheidingen() + "\n\n";
+    const int geschreven = uitwisseling::schrijfVerzameling(*this, uitvoer, naam, vorm);
+    if (geschreven != 0) return geschreven;
     if (!uitvoer.voltooi()) return 2;
 
     doeLogMelding(_("Database export CSV to file") + bestand.GetFullPath() + " " + _("was succesful."),

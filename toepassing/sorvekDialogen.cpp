@@ -4,6 +4,10 @@
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
+const int SorvekDialogen::voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE |
+                                           wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+                                           wxPD_REMAINING_TIME;
+
 namespace {
 
 class ToolkitVoortgang : public Voortgang {

@@ -34,6 +34,10 @@ public:
     virtual std::unique_ptr<Voortgang> voortgang(wxWindow* ouder, const wxString& titel,
                                                  const wxString& bericht, int maximum,
                                                  int stijl) = 0;
+    // The style of the long runs over many accounts (exports, imports, the
+    // master-password change): application-modal, with Cancel, the elapsed,
+    // estimated and remaining time, hidden at the end.
+    static const int voortgangStijl;
 
     // Choice dialogs of the exports (the toolkit's, style wxCHOICEDLG_STYLE,
     // unless overridden). wxID_OK with the chosen index in `gekozen`,

@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
+#include <wx/toplevel.h>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/support/geheim.h"
@@ -16,9 +16,6 @@
 #include "toepassing/sorvekSchema.h"
 
 namespace {
-
-const int voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                           wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
 
 wxString sleutelVan(const AccountRecord& a) {
     return DesktopFunkties::tussenAanhalingstekens(a.verzameling, false) + ", " +
@@ -62,43 +59,27 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
     for (int index : keuze) {
         if (index < 0 || static_cast<size_t>(index) >= namen.size()) continue;
         const wxString naam = namen[static_cast<size_t>(index)];
-        AccountRecordArray accounts;
-        if (geefAccounts(naam, wxEmptyString, wxEmptyString, accounts) == 2) {
-            wxLogError("Error retrieving information for the selected accounts. The operation is "
-                       "aborted.");
-            return 2;
-        }
-        const int aantal = static_cast<int>(accounts.size());
-        std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
-            ouder,
-            _("Collection") + tussenAanhalingstekens(naam, true) + _("is being written, please wait ...."),
-            _("Progress of the dump"), std::max(aantal, 1), voortgangStijl);
-        if (!uitvoer.schrijf("#*# Dump of collection" + tussenAanhalingstekens(naam, true) + ".\n" +
-                             wxString::Format("#*# Size: %d elements.\n", aantal)))
-            return 2;
-        const wxDateTime nu = wxDateTime::Now();
-
-        // The decryptions run on every core; the entries are written in order.
-        std::vector<AccountRecord> ontsleuteld;
-        uitwisseling::WisBijEinde wissen{ontsleuteld};
-        const int ontsleuteling =
-            uitwisseling::ontsleutelAllesVoorUitvoer(*this, accounts, ontsleuteld, *voortgang);
-        if (ontsleuteling != 0) return ontsleuteling;
-        for (int i = 0; i < aantal; ++i) {
-            AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
-            bool geschreven = true;
-            if (!uitwisseling::isDumpbaar(account))
+        uitwisseling::VerzamelingUitvoer vorm;
+        vorm.leesFout =
+            "Error retrieving information for the selected accounts. The operation is aborted.";
+        vorm.voortgangTitel = _("Progress of the dump");
+        vorm.kop = [&naam](int aantal) {
+            return "#*# Dump of collection" + tussenAanhalingstekens(naam, true) + ".\n" +
+                   wxString::Format("#*# Size: %d elements.\n", aantal);
+        };
+        // Once an account cannot be dumped, no entry is written any more (the
+        // export is refused below).
+        vorm.rij = [&](const AccountRecord& account, int nummer, const wxDateTime& nu) -> wxString {
+            if (!uitwisseling::isDumpbaar(account)) {
                 onschrijfbaar.Add(sleutelVan(account));
-            else if (onschrijfbaar.empty()) {
-                const GeheimeTekst ingave(uitwisseling::maakDumpIngave(account, naam, i + 1, nu));
-                geschreven = uitvoer.schrijf(ingave.tekst());
+                return wxString();
             }
-            account.wisGeheimeVelden();
-            if (!geschreven) return 2;
-        }
-        if (!uitvoer.schrijf("##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) +
-                             ".\n"))
-            return 2;
+            if (!onschrijfbaar.empty()) return wxString();
+            return uitwisseling::maakDumpIngave(account, naam, nummer, nu);
+        };
+        vorm.staart = "##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) + ".\n";
+        const int geschreven = uitwisseling::schrijfVerzameling(*this, uitvoer, naam, vorm);
+        if (geschreven != 0) return geschreven;
     }
 
     if (!onschrijfbaar.empty()) {
@@ -118,15 +99,14 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
 }
 
 int Sorvek::beginImport(const wxString& naam) {
-    if (geefTransaktieModus() == modusSavepoints)
-        return executeUpdate("savepoint " + citeerNaam(naam)) == 0 ? 0 : 2;
+    if (geefTransaktieModus() == modusSavepoints) return zetTransaktie(1, naam) == 0 ? 0 : 2;
     return startTransaktie() == 0 ? 0 : 2;
 }
 
 int Sorvek::eindigImport(const wxString& naam, bool behouden) {
     if (geefTransaktieModus() == modusSavepoints) {
-        if (!behouden && executeUpdate("rollback transaction to " + citeerNaam(naam)) != 0) return 2;
-        return executeUpdate("release " + citeerNaam(naam)) == 0 ? 0 : 2;
+        if (!behouden && rollbackTransaktie(naam) != 0) return 2;
+        return zetTransaktie(0, naam) == 0 ? 0 : 2;
     }
     if (behouden) return 0;
     return rollbackTransaktie(wxEmptyString) == 0 ? 0 : 2;
@@ -174,7 +154,7 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
         const int m = static_cast<int>(ingaven.size());
         std::unique_ptr<Voortgang> bezig = SorvekDialogen::huidige().voortgang(
             ouder, _("Importing items into the database, please wait......"),
-            _("Progress of the import"), m, voortgangStijl);
+            _("Progress of the import"), m, SorvekDialogen::voortgangStijl);
         if (!bewerkGeheimen(ingaven, versleuteling, versleutelStil, [&](size_t klaar) {
                 return bezig->werkBij(static_cast<int>(klaar), wxEmptyString);
             })) {
@@ -204,7 +184,7 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
             voortgangMaximum = deel.grootte;
             voortgang = SorvekDialogen::huidige().voortgang(
                 ouder, _("Importing items into the database, please wait......"), voortgangTekst,
-                voortgangMaximum, voortgangStijl);
+                voortgangMaximum, SorvekDialogen::voortgangStijl);
             geimporteerd = 0;
             continue;
         }

@@ -190,9 +190,7 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
     // One step per account, one for the written rows and one for the commit.
     std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
         geefHoofdVenster(), _("Conversion of all saved passwords"), _("Progress of the conversion"),
-        n + 2,
-        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
-            wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+        n + 2, SorvekDialogen::voortgangStijl);
     auto afgebroken = [] {
         wxLogMessage("%s", _("The change of the master password was aborted. Nothing was changed."));
         return 1;
@@ -306,9 +304,10 @@ int Sorvek::neemDatabaseWachtwoordOver(const wxString& wachtwoord) {
     wxString databaseHash;
     if (!leesDatabaseHash(databaseHash) || databaseHash.empty()) return 2;
     if (botan.controleerBcrypt(wachtwoord, databaseHash) != 0) return 2;
-    const wxString eigenHash = maakHash(botan, wachtwoord, true);
-    if (eigenHash.empty()) return 2;
-    bewaarHashInConfiguratie(eigenHash);
+    // The configuration takes the database's own hash: both then hold the
+    // same text, and the check after the unlock needs no second bcrypt run.
+    botan.neemGecontroleerdeHashOver(wachtwoord, databaseHash);
+    bewaarHashInConfiguratie(databaseHash);
     wxLogWarning("%s", _("The master password stored in the configuration did not fit the open database. The "
                          "database's master password was taken over."));
     return 0;

@@ -41,14 +41,11 @@ int Sorvek::beginWijziging(bool beginTransaktie, const wxString& kop) {
 }
 
 void Sorvek::noteerWijziging(const wxString& wat, bool beginTransaktie) {
-    zetWijzigingOmschrijvingVoor(wat.Strip(wxString::trailing), beginTransaktie);
-}
-
-void Sorvek::zetWijzigingOmschrijvingVoor(const wxString& wat, bool beginTransaktie) {
-    // Inside a batch the first change names the whole transaction.
+    // Inside a batch the first change names the whole transaction (without
+    // the blank after its quoted key).
     const wxString& nu = geefWijzigingOmschrijving();
     if (beginTransaktie || nu.empty())
-        zetWijzigingOmschrijving(wat);
+        zetWijzigingOmschrijving(wat.Strip(wxString::trailing));
     else if (!nu.EndsWith(" ..."))
         zetWijzigingOmschrijving(nu + " ...");
 }

@@ -91,7 +91,8 @@ bool isVolledig(const wxString& tekst) {
 
     Regels regels(tekst);
     Stuk naam, zout, derde, mac;
-    if (!regels.volgende(naam) || !naam.is(cijfer->naam, cijfer->lengte)) return false;
+    // The text begins with the name: the first line must end right after it.
+    if (!regels.volgende(naam) || naam.lengte != cijfer->lengte) return false;
     if (!regels.volgende(zout) || base64Lengte(zout) != 16) return false;
     if (!regels.volgende(derde)) return false;
     // HMAC(SHA-1) in the untagged and "EV-1" form, HMAC(SHA-512) in "EV-2"
@@ -112,9 +113,7 @@ bool isVolledig(const wxString& tekst) {
     // a multiple of 4 long, so the padding can only be in the last line.
     Stuk regel;
     long bytes = 0;
-    bool eerste = true;
     while (regels.volgende(regel)) {
-        eerste = false;
         if (!regels.isOp()) {
             if (regel.lengte != 72) return false;
             for (size_t i = 0; i < regel.lengte; ++i)
@@ -126,7 +125,8 @@ bool isVolledig(const wxString& tekst) {
             bytes += laatste;
         }
     }
-    return !eerste && bytes > 0 && bytes % cijfer->blokGrootte == 0;
+    // No ciphertext line at all leaves bytes at 0.
+    return bytes > 0 && bytes % cijfer->blokGrootte == 0;
 }
 
 }  // namespace VersleuteldBlok

@@ -95,6 +95,11 @@ public:
     // beforehand and hands it over after its commit, instead of hashing
     // again. The method (version index) and the configuration stay.
     void neemSleutelOver(const DesktopBotan& bron);
+    // Holds the given hash, which the caller has just checked the password
+    // against (the open database's copy), and counts the password as
+    // accepted for it like controleerWachtwoord does: a pass phrase set to
+    // it next is not checked again against that hash text.
+    void neemGecontroleerdeHashOver(const wxString& wachtwoord, const wxString& gecontroleerd);
 
     // Master-password hash (bcrypt 2a, cost 12).
     // A new hash of the password; with opslaan it also becomes the held hash.

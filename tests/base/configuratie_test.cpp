@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -24,13 +23,6 @@ std::string gebruikersBestand() { return sorvektest::configuratieMap() + "/Velmo
 int modus(const std::string& pad) {
     struct stat info;
     return ::stat(pad.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
-}
-
-std::string lees(const std::string& pad) {
-    std::ifstream in(pad);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ TEST(Configuratie, ReadsMissingKeysFromTheSystemFileAndNeverWritesIt) {
     auto config = open();
     EXPECT_EQ(config->Read("/Configuratie/Database/Pad", "").utf8_string(), "/home/me/own.dbso");
     EXPECT_TRUE(config->ReadBool("/Configuratie/Database/AlleenLezen", false));
-    EXPECT_EQ(lees(systeemBestand), systeemTekst);
+    EXPECT_EQ(sorvektest::leesHeelBestand(systeemBestand), systeemTekst);
 }
 
 TEST(Configuratie, TightensAnOlderLooseFileWhenSaving) {

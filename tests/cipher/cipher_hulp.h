@@ -1,5 +1,6 @@
-// Shared pieces of the cipher tests: a cipher with a pinned salt, the pass
-// phrase the known-answer blocks were made with, and line helpers.
+// Shared pieces of the cipher tests: the cipher with a pinned salt (from the
+// harness), the pass phrase the known-answer blocks were made with, and line
+// helpers.
 #pragma once
 
 #include <wx/string.h>
@@ -7,20 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/h/desktopBotan.h"
+#include "vaste_zout_botan.h"
 
 namespace ciphertest {
-
-// The salt 00 01 02 ... 0F, so a block is fully determined by its inputs.
-class VasteZoutBotan : public DesktopBotan {
-public:
-    explicit VasteZoutBotan(int versie, wxConfigBase* config = nullptr) : DesktopBotan(config, versie) {}
-
-protected:
-    void vulZout(uint8_t* zout, size_t lengte) override {
-        for (size_t i = 0; i < lengte; ++i) zout[i] = uint8_t(i);
-    }
-};
 
 // "Wachtwoord-" followed by e acute and the euro sign: both in Windows-1252
 // but not in ASCII, so the code page really takes part in the derivation.

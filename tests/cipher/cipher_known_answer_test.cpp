@@ -9,7 +9,7 @@
 
 namespace {
 
-using ciphertest::VasteZoutBotan;
+using sorvektest::VasteZoutBotan;
 
 // The printable ASCII characters three times: 285 bytes, several lines of
 // ciphertext.

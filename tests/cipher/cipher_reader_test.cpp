@@ -16,7 +16,7 @@ const wxString tekst = "geheime tekst";
 
 // A canonical block of the given method with the pinned salt.
 wxString blokVan(int index) {
-    ciphertest::VasteZoutBotan botan(index);
+    sorvektest::VasteZoutBotan botan(index);
     botan.zetWachtwoord("geheim");
     return botan.Encrypt(tekst);
 }

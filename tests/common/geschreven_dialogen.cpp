@@ -85,9 +85,7 @@ GeschrevenDialogen& GeschrevenDialogen::breekAfBijUpdate(int n, int dialoog) {
     return *this;
 }
 
-bool GeschrevenDialogen::volgendeKeuze(const wxArrayString& lijst, std::vector<int>& gekozen) {
-    lijsten.emplace_back();
-    for (const wxString& k : lijst) lijsten.back().push_back(k.utf8_string());
+bool GeschrevenDialogen::volgendeKeuze(std::vector<int>& gekozen) {
     if (keuzes.empty()) {
         ADD_FAILURE() << "unexpected choice dialog";
         return false;
@@ -99,17 +97,17 @@ bool GeschrevenDialogen::volgendeKeuze(const wxArrayString& lijst, std::vector<i
 }
 
 int GeschrevenDialogen::enkeleKeuze(wxWindow*, const wxString&, const wxString&,
-                                    const wxArrayString& lijst, int& gekozen) {
+                                    const wxArrayString&, int& gekozen) {
     std::vector<int> indices;
-    if (!volgendeKeuze(lijst, indices) || indices.empty()) return wxID_CANCEL;
+    if (!volgendeKeuze(indices) || indices.empty()) return wxID_CANCEL;
     gekozen = indices.front();
     return wxID_OK;
 }
 
 int GeschrevenDialogen::meervoudigeKeuze(wxWindow*, const wxString&, const wxString&,
-                                         const wxArrayString& lijst, wxArrayInt& gekozen) {
+                                         const wxArrayString&, wxArrayInt& gekozen) {
     std::vector<int> indices;
-    if (!volgendeKeuze(lijst, indices)) return wxID_CANCEL;
+    if (!volgendeKeuze(indices)) return wxID_CANCEL;
     gekozen.clear();
     for (int i : indices) gekozen.Add(i);
     return wxID_OK;

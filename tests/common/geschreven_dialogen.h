@@ -50,7 +50,6 @@ public:
 
     const std::vector<GevraagdWachtwoord>& gevraagd() const { return vragen; }
     const std::vector<GetoondeVoortgang>& voortgangen() const { return balken; }
-    const std::vector<std::vector<std::string>>& keuzeLijsten() const { return lijsten; }
     size_t overgebleven() const { return antwoorden.size() + keuzes.size(); }
 
     int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
@@ -64,10 +63,9 @@ public:
                          const wxArrayString& keuzes, wxArrayInt& gekozen) override;
 
 private:
-    bool volgendeKeuze(const wxArrayString& lijst, std::vector<int>& gekozen);
+    bool volgendeKeuze(std::vector<int>& gekozen);
 
     std::deque<std::pair<bool, std::vector<int>>> keuzes;
-    std::vector<std::vector<std::string>> lijsten;
     int afbreken = 0;
     int afbreekDialoog = 0;  // progress dialogs still to open before it
     std::deque<std::pair<bool, std::string>> antwoorden;

@@ -5,9 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
+
+#include "test_env.h"
 
 namespace kindproces {
 
@@ -41,9 +42,6 @@ std::vector<std::string> wachtOpOpdrachtregel(const std::string& uitvoer) {
 TEST(KindProces, SchrijftZijnOpdrachtregel) {
     const char* uitvoer = std::getenv("SORVEK_KIND_UITVOER");
     if (!uitvoer) GTEST_SKIP() << "only runs as a started child";
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::stringstream inhoud;
-    inhoud << in.rdbuf();
-    std::ofstream(uitvoer, std::ios::binary) << inhoud.str();
+    std::ofstream(uitvoer, std::ios::binary) << sorvektest::leesHeelBestand("/proc/self/cmdline");
     std::ofstream(std::string(uitvoer) + ".klaar") << "1";
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace vbstest {
@@ -41,13 +40,6 @@ inline void zetGitIdentiteit() {
 
 inline void schrijf(const std::string& pad, const std::string& inhoud) {
     std::ofstream(pad, std::ios::binary | std::ios::trunc) << inhoud;
-}
-
-inline std::string lees(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }

@@ -334,5 +334,6 @@ TEST_F(ImportTest, ExportAndDumpCommandsPickTheFileAndReportSuccess) {
     vragen.annuleerBestand().annuleerBestand();
     opdracht(sorvekvenster::ID_EXPORTEERCSVBESTAND);
     opdracht(sorvekvenster::ID_IMPORTDUMPBESTAND);
+    EXPECT_EQ(vragen.overgebleven(), 0u) << "each command asked for its file";
     EXPECT_EQ(dialogen.overgebleven(), 0u);
 }

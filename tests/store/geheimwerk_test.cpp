@@ -5,37 +5,17 @@
 #include "winkel_omgeving.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <wx/filename.h>
 
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvekSchema.h"
+#include "vaste_zout_botan.h"
 
 using namespace winkeltest;
+using sorvektest::VasteZoutBotan;
 
 namespace {
-
-// A cipher whose every block has the salt 00 01 02 ... 0F, so that a block
-// depends only on its text and pass phrase; its worker copies do the same.
-class VasteZoutBotan : public DesktopBotan {
-public:
-    explicit VasteZoutBotan(const wxString& passPhrase) : DesktopBotan(nullptr, 1), wachtwoord(passPhrase) {
-        zetWachtwoord(passPhrase);
-    }
-    std::unique_ptr<DesktopBotan> maakWerkKopie() const override {
-        return std::make_unique<VasteZoutBotan>(wachtwoord);
-    }
-
-protected:
-    void vulZout(uint8_t* zout, size_t lengte) override {
-        for (size_t i = 0; i < lengte; ++i) zout[i] = uint8_t(i);
-    }
-
-private:
-    wxString wachtwoord;
-};
 
 const unsigned werkDraden = 4;  // several workers on any machine, whatever its cores
 
@@ -111,7 +91,7 @@ TEST_F(GeheimWerkTest, WorkersGiveTheSerialResultsAccountByAccount) {
     std::vector<AccountRecord> helder;
     for (const char* l : {"one", "two", "three"}) helder.push_back(account("Work", l, "me"));
     helder.back().zetSleutelveld(0, wxString::FromUTF8("\xCE\xA9mega"));
-    VasteZoutBotan oud(meesterWachtwoord), nieuw("Nieuw wachtwoord");
+    VasteZoutBotan oud(1, meesterWachtwoord), nieuw(1, "Nieuw wachtwoord");
     const wxString mislukt = "Decryption FAILED";
     const std::vector<int> tweeKapot{0, 0, 0, 0, 0, 2, 2};
 
@@ -233,7 +213,7 @@ TEST_F(BulkWijzigingTest, MasterPasswordChangeStoresWhatTheSerialChangeStores) {
     for (size_t i = 0; i < accounts.size(); ++i) {
         SCOPED_TRACE(accounts[i].label.utf8_string());
         AccountRecord serieel = accounts[i];
-        VasteZoutBotan oud(meesterWachtwoord), naar("Nieuw wachtwoord");
+        VasteZoutBotan oud(1, meesterWachtwoord), naar(1, "Nieuw wachtwoord");
         ASSERT_EQ(app->herversleutel(oud, naar, serieel), 0);
         size_t j = 0;
         while (j < gelezen.size() && gelezen[j].label != accounts[i].label) ++j;
@@ -280,11 +260,7 @@ TEST_F(BulkWijzigingTest, ACancelInTheMiddleLeavesTheDatabaseAsItWas) {
     app->zetAantalWerkDraden(2);
     const auto voor = rijen();
     const wxString hashVoor = databaseHash();
-    auto leesBestand = [&] {
-        std::ifstream in(pad("kluis.dbso"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string bytesVoor = leesBestand();
+    const std::string bytesVoor = sorvektest::leesHeelBestand(pad("kluis.dbso"));
 
     int gestoptBij = -1;
     dialogen.bijWerkBij = [&](int waarde) {
@@ -297,7 +273,7 @@ TEST_F(BulkWijzigingTest, ACancelInTheMiddleLeavesTheDatabaseAsItWas) {
     EXPECT_LE(gestoptBij, 8) << "stopped before anything was written";
     EXPECT_TRUE(log.bevat("aborted")) << log.alles();
     EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
-    EXPECT_EQ(leesBestand(), bytesVoor);
+    EXPECT_EQ(sorvektest::leesHeelBestand(pad("kluis.dbso")), bytesVoor);
     EXPECT_EQ(rijen(), voor);
     EXPECT_EQ(databaseHash(), hashVoor);
     EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash());

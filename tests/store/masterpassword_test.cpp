@@ -297,7 +297,9 @@ TEST_F(EenheidTest, ARolledBackChangeOpensWithTheOldPasswordAgain) {
     EXPECT_TRUE(opentMet(*app, meesterWachtwoord)) << log.alles();
     EXPECT_TRUE(log.bevat("taken over")) << log.alles();
     EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
-    EXPECT_NE(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash()) << "a fresh hash";
+    EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash())
+        << "the database's own hash";
+    EXPECT_EQ(app->geefBotan().geefWachtwoordHash(), meesterHash());
     EXPECT_EQ(app->geefBotan().controleerBcrypt(meesterWachtwoord, leesConfiguratie("/Configuratie/Botan/HashedPWD")),
               0);
 }

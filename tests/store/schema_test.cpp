@@ -2,9 +2,6 @@
 // read-only file, and the application object's own construction.
 #include <wx/filename.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "winkel_omgeving.h"
 
 using namespace winkeltest;
@@ -27,12 +24,6 @@ protected:
         wxSQLite3ResultSet r = app->ExecuteQuery("select melding from LogBoekMeldingen order by id");
         while (r.NextRow()) m.push_back(r.GetString(0).utf8_string());
         return m;
-    }
-    static std::string inhoud(const std::string& pad) {
-        std::ifstream in(pad, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 };
 
@@ -97,7 +88,7 @@ TEST_F(SchemaTest, AReadOnlyFileIsStartedWithoutAnyWrite) {
     ASSERT_EQ(openBestand("lezen.dbso"), 0);
     voerUit("drop table LogBoekMeldingen");
     app->sluitDB();
-    const std::string voor = inhoud(pad("lezen.dbso"));
+    const std::string voor = sorvektest::leesHeelBestand(pad("lezen.dbso"));
     log.wis();
 
     ASSERT_EQ(openBestand("lezen.dbso", true), 0) << log.alles();
@@ -107,7 +98,7 @@ TEST_F(SchemaTest, AReadOnlyFileIsStartedWithoutAnyWrite) {
     EXPECT_EQ(app->voegToe(CollectionRecord("New", "n"), true), 1);
     EXPECT_EQ(log.fouten().size(), 1u) << log.alles();  // only the collection insert speaks
     app->sluitDB();
-    EXPECT_EQ(inhoud(pad("lezen.dbso")), voor);
+    EXPECT_EQ(sorvektest::leesHeelBestand(pad("lezen.dbso")), voor);
 }
 
 TEST_F(SchemaTest, NoDatabaseOpenIsReportedAndStopDatabaseCommits) {

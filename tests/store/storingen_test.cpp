@@ -212,8 +212,7 @@ TEST_F(StoringTest, AFullDiskIsReportedAndLosesNothingEarlier) {
     }
     EXPECT_FALSE(app->bestaatAccount("Work", wxString::FromUTF8(verloren), "l"));
     EXPECT_FALSE(app->bestaatAccount("Work", wxString::FromUTF8(mislukt), "l"));
-    std::ifstream oud(kopie);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oud), {}), "earlier copy");
+    EXPECT_EQ(sorvektest::leesHeelBestand(kopie), "earlier copy");
     EXPECT_EQ(wxFindFirstFile(wxString::FromUTF8(pad(".sorvek-*"))), wxString());
 }
 

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,11 +21,6 @@
 using namespace winkeltest;
 
 namespace {
-
-std::string leesBestand(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool bestaat(const std::string& pad) { return access(pad.c_str(), F_OK) == 0; }
 
@@ -133,7 +127,7 @@ TEST_F(UitwisselTest, CSVExportReadsBackExactlyThroughTheImportReader) {
     EXPECT_EQ(modus(pad("tricky.csv")), 0600u);
     EXPECT_EQ(inhoudVan(map.path()), std::vector<std::string>{"tricky.csv"});
 
-    const std::string bytes = leesBestand(pad("tricky.csv"));
+    const std::string bytes = sorvektest::leesHeelBestand(pad("tricky.csv"));
     const DesktopGrid::CSVInhoud inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0);
     EXPECT_TRUE(inhoud.onafgeslotenRijen.empty());
     // Title, collection line, header and separator rows come first; the
@@ -178,7 +172,7 @@ TEST_F(UitwisselTest, FailedOrCancelledExportsLeaveNothingAndKeepAnExistingFile)
     EXPECT_EQ(app->exporteerCSV(bestand("oud.csv")), 1);
     dialogen.wachtwoord(meesterWachtwoord).kies({index}).breekAfBijUpdate(1);
     EXPECT_EQ(app->exporteerDump(bestand("oud.csv")), 1);
-    EXPECT_EQ(leesBestand(pad("oud.csv")), "earlier");
+    EXPECT_EQ(sorvektest::leesHeelBestand(pad("oud.csv")), "earlier");
 
     // An account that cannot be decrypted fails the export: no partial file
     // and never a placeholder in place of a password.
@@ -190,7 +184,7 @@ TEST_F(UitwisselTest, FailedOrCancelledExportsLeaveNothingAndKeepAnExistingFile)
     EXPECT_TRUE(log.bevat("nothing was written")) << log.alles();
     dialogen.wachtwoord(meesterWachtwoord).kies({index});
     EXPECT_EQ(app->exporteerDump(bestand("nieuw.dbsod")), 2);
-    EXPECT_EQ(leesBestand(pad("oud.csv")), "earlier");
+    EXPECT_EQ(sorvektest::leesHeelBestand(pad("oud.csv")), "earlier");
     EXPECT_EQ(inhoudVan(map.path()), std::vector<std::string>{"oud.csv"});
     EXPECT_EQ(tel("select count(*) from " + tabelLogboek + " where melding like 'Database export%'"), 0);
     EXPECT_EQ(dialogen.overgebleven(), 0u);
@@ -254,9 +248,11 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
 
     // Also with CR LF line ends: the same entries.
     std::string crlf;
-    for (char c : leesBestand(pad("twee.dbsod"))) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : sorvektest::leesHeelBestand(pad("twee.dbsod")))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::ofstream(pad("crlf.dbsod"), std::ios::binary) << crlf;
 
+    const int accountsVoorImport = tel("select count(*) from " + tabelAccounts);
     ASSERT_EQ(app->importeerDump(bestand("twee.dbsod")), 0) << log.alles();
     for (const char* naam : {"Alpha", "Beta"}) {
         const std::vector<AccountRecord> bron = leesTerug(naam), kopie = leesTerug(wxString("imported_") + naam);
@@ -266,6 +262,14 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
     EXPECT_EQ(tel("select count(*) from " + tabelVerzamelingen + " where naam like 'imported_%'"), 2);
     EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
 
+    // Undo takes the whole import back in one step.
+    ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
+    EXPECT_EQ(tel("select count(*) from " + tabelVerzamelingen + " where naam like 'imported_%'"),
+              0);
+    EXPECT_EQ(tel("select count(*) from " + tabelAccounts), accountsVoorImport);
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging());
+    ASSERT_EQ(app->importeerDump(bestand("twee.dbsod")), 0) << log.alles();
+
     // A second import stores nothing new and names every refused entry.
     log.wis();
     const int voor = tel("select count(*) from " + tabelAccounts);
@@ -274,9 +278,6 @@ TEST_F(UitwisselTest, DumpOfTwoCollectionsImportsIntoImportedCollectionsFieldByF
     int fouten = 0;
     for (const std::string& f : log.fouten()) fouten += f == "Error writing entry to file.";
     EXPECT_EQ(fouten, 5);
-
-    // Undo takes the whole first import back in one step.
-    app->commitTransaktie();
 }
 
 TEST_F(UitwisselTest, DumpExportRefusesValuesThatWouldNotReadBack) {

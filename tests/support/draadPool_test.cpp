@@ -10,6 +10,7 @@
 #include <botan/pbkdf.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <cstdint>
 #include <functional>
@@ -104,7 +105,9 @@ TEST(DraadPool, AStopStartsNoFurtherPiece) {
         [&](size_t, unsigned) {
             if (gestopt) ++naStop;
             ++begonnen;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Pieces long enough that a pause of the calling thread between
+            // its stop and the pool's seeing it starts only a few more.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
         [&](size_t gedaan) {
             if (gedaan < 20) return true;
@@ -122,13 +125,24 @@ TEST(DraadPool, AStopStartsNoFurtherPiece) {
 TEST(DraadPool, AnExceptionOfAPieceReachesTheCaller) {
     DraadPool pool(3);
     std::atomic<int> gedaan{0};
+    std::atomic<bool> gegooid{false};
+    std::atomic<int> naFout{0};
     EXPECT_THROW(pool.voerUit(500,
                               [&](size_t i, unsigned) {
-                                  if (i == 7) throw std::runtime_error("stuk");
+                                  if (gegooid) ++naFout;
+                                  if (i == 7) {
+                                      gegooid = true;
+                                      throw std::runtime_error("stuk");
+                                  }
                                   ++gedaan;
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
                               }),
                  std::runtime_error);
     EXPECT_LT(gedaan.load(), 500);
+    // No further piece starts once one has thrown: only a worker already
+    // past its check may start one more. The bound, with pieces of a
+    // millisecond, leaves room for a thrower held up on a loaded machine.
+    EXPECT_LE(naFout.load(), static_cast<int>(pool.geefAantalDraden()) * 10);
 
     // Nothing to do: no thread, no report but the last.
     int meldingen = 0;

@@ -4,7 +4,6 @@
 
 #include "vbs_omgeving_test.h"
 
-using vbstest::lees;
 using vbstest::q;
 using vbstest::schrijf;
 using vbstest::sh;
@@ -107,7 +106,7 @@ TEST_F(GitTest, UpdateFastForwardsFromTheUpstream) {
     sh("git -C " + q(ander) + " commit -q -am elders");
     sh("git -C " + q(ander) + " push -q");
     ASSERT_EQ(vbs->update(bestand(db), 0), 0) << log.alles();
-    EXPECT_EQ(lees(db), "van elders\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(db), "van elders\n");
 }
 
 TEST_F(GitTest, UpdateWithoutUpstreamOrFastForwardFailsClearly) {
@@ -120,7 +119,7 @@ TEST_F(GitTest, UpdateWithoutUpstreamOrFastForwardFailsClearly) {
     sh("git -C " + q(repo->wc) + " commit -q -am hier");
     EXPECT_EQ(vbs->update(bestand(db), 1), 2);
     EXPECT_TRUE(log.bevat("could not be brought up to date by a fast-forward")) << log.alles();
-    EXPECT_EQ(lees(db), "hier\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(db), "hier\n");
 
     log.wis();
     sh("git -C " + q(repo->wc) + " branch -q --unset-upstream");
@@ -132,12 +131,12 @@ TEST_F(GitTest, RevertRestoresTheFileFromHeadAndIsAlwaysConfirmed) {
     schrijf(db, "niet bewaard\n");
     vragen.antwoord(wxID_NO);
     EXPECT_EQ(vbs->revert(bestand(db), 0), 5);
-    EXPECT_EQ(lees(db), "niet bewaard\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(db), "niet bewaard\n");
     EXPECT_EQ(vbs->geefSessieStand(), 0);
 
     vragen.antwoord(wxID_YES);
     ASSERT_EQ(vbs->revert(bestand(db), 0), 0) << log.alles();
-    EXPECT_EQ(lees(db), "versie 1\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(db), "versie 1\n");
     EXPECT_EQ(repo->status(), "");
     EXPECT_TRUE(log.bevat("The Git revert HEAD request was executed with the following results:"));
 
@@ -146,7 +145,7 @@ TEST_F(GitTest, RevertRestoresTheFileFromHeadAndIsAlwaysConfirmed) {
     log.wis();
     maak(DesktopVBS::git, "/usr/bin/git");
     ASSERT_EQ(vbs->revert(bestand(db), 1), 0) << log.alles();
-    EXPECT_EQ(lees(db), "versie 1\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(db), "versie 1\n");
     EXPECT_TRUE(log.regels().empty()) << log.alles();
     EXPECT_EQ(vbs->geefSessieStand(), 0) << "the next commit or update is still the session's first";
 }
@@ -163,7 +162,7 @@ TEST_F(GitTest, OutsideARepositoryNothingRuns) {
         ASSERT_EQ(log.waarschuwingen().size(), 1u) << log.alles();
         EXPECT_EQ(log.waarschuwingen()[0].rfind("Git warning :The directory you want to", 0), 0u);
     }
-    EXPECT_EQ(lees(los), "los\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(los), "los\n");
 }
 
 TEST_F(GitTest, CustomSubcommandRunsOnTheFile) {
@@ -210,12 +209,12 @@ TEST_F(SvnTest, StatusCommitUpdateRevert) {
     sh("svn commit -q -m drie " + q(repo->wc));
     maak(DesktopVBS::svn, "/usr/bin/svn");
     ASSERT_EQ(vbs->update(bestand(tweede + "/kluis.dbso"), 0), 0) << log.alles();
-    EXPECT_EQ(lees(tweede + "/kluis.dbso"), "versie 3\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(tweede + "/kluis.dbso"), "versie 3\n");
 
     schrijf(tweede + "/kluis.dbso", "weg\n");
     vragen.antwoord(wxID_YES);
     ASSERT_EQ(vbs->revert(bestand(tweede + "/kluis.dbso"), 0), 0) << log.alles();
-    EXPECT_EQ(lees(tweede + "/kluis.dbso"), "versie 3\n");
+    EXPECT_EQ(sorvektest::leesHeelBestand(tweede + "/kluis.dbso"), "versie 3\n");
     EXPECT_TRUE(log.bevat("The SVN revert request was executed with the following results:"));
 }
 

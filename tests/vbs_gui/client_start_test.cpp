@@ -10,7 +10,6 @@
 #include "desktop/platform/programmaUitvoeren.h"
 #include "vbs_omgeving_test.h"
 
-using vbstest::lees;
 using vbstest::schrijf;
 
 namespace {
@@ -38,7 +37,7 @@ protected:
     // The last run: folder, LC_ALL, then the arguments.
     std::vector<std::string> laatsteRun() {
         std::vector<std::string> delen;
-        const std::string inhoud = lees(map.file("argv"));
+        const std::string inhoud = sorvektest::leesHeelBestand(map.file("argv"));
         size_t begin = 0;
         for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1)
             delen.push_back(inhoud.substr(begin, nul - begin));

@@ -205,16 +205,14 @@ TEST_F(OnderhoudTest, PlainAndProtectedBackupsRestoreAndOpen) {
     EXPECT_EQ(dbtest::RuweVerbinding(pad("kopie.dbso")).getal("select count(*) from Accounts"), 2);
 
     const wxString tijdelijk = wxFileName::GetTempDir();
+    // The private folders and any plain copy left beside them.
     auto tijdelijkeMappen = [&] {
-        wxArrayString gevonden;
-        wxDir::GetAllFiles(tijdelijk, &gevonden, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
         wxDir tijdelijkeMap(tijdelijk);
         wxString naam;
-        size_t mappen = 0;
-        for (bool verder = tijdelijkeMap.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS); verder;
-             verder = tijdelijkeMap.GetNext(&naam))
-            ++mappen;
-        return gevonden.size() + mappen;
+        size_t gevonden = 0;
+        bool verder = tijdelijkeMap.GetFirst(&naam, "SorvekTijdelijk*", wxDIR_DIRS | wxDIR_FILES);
+        for (; verder; verder = tijdelijkeMap.GetNext(&naam)) ++gevonden;
+        return gevonden;
     };
     const size_t voor = tijdelijkeMappen();
     vragen.antwoord(wxID_YES).kiesBestand(pad("kluis_encrypted__dbso.zip"));
@@ -266,9 +264,7 @@ TEST_F(OnderhoudTest, CleanUpReSavesOldFormBlocksAsOneUndoableUnit) {
     ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
 
     opdracht(wxID_UNDO);
-    if (app->heeftOnbevestigdeWijziging()) {
-        ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
-    }
+    ASSERT_FALSE(app->heeftOnbevestigdeWijziging());
     EXPECT_EQ(tel("select count(*) from Accounts where pwd like 'AES-256%'"), 1) << "the old block is back";
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen"), logVoor);
 
@@ -311,14 +307,10 @@ TEST_F(OnderhoudTest, CleanUpNamesEveryUndecryptableAccountAndSavesNothing) {
 
 TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) {
     bouwKluis();
-    std::vector<char> inhoud(1 << 20);
+    std::string inhoud(1 << 20, '\0');
     std::mt19937 rng(7);
     for (size_t i = 0; i < inhoud.size(); ++i) inhoud[i] = static_cast<char>(i % 3 ? rng() : 'a');
     std::ofstream(pad("rapport.pdf"), std::ios::binary).write(inhoud.data(), inhoud.size());
-    auto leesTerug = [&](const std::string& naam) {
-        std::ifstream in(pad(naam), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-    };
 
     for (const bool comprimeren : {true, false}) {
         SCOPED_TRACE(comprimeren ? "compressed" : "plain");
@@ -337,7 +329,7 @@ TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) 
         vragen.kiesBestand(pad(uitvoer)).kiesBestand(pad("terug.pdf"));
         opdracht(ID_ONTSLEUTELBESTAND);
         EXPECT_TRUE(log.bevat("The decryption of your file was executed succesfully.")) << log.alles();
-        EXPECT_TRUE(leesTerug("terug.pdf") == inhoud);
+        EXPECT_TRUE(sorvektest::leesHeelBestand(pad("terug.pdf")) == inhoud);
         EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'This file was decrypted:%'"),
                   comprimeren ? 1 : 2);
 

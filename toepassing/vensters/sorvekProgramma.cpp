@@ -5,11 +5,11 @@
 #include "toepassing/vensters/sorvekVenster.h"
 
 bool SorvekProgramma::maakHoofdVenster() {
-    hoofdVenster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition, wxDefaultSize,
-                                     wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE);
+    venster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition, wxDefaultSize,
+                                wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE);
     wxSafeYield(nullptr, false);
-    zetHoofdVenster(hoofdVenster, true);
-    return hoofdVenster->Show();
+    zetHoofdVenster(venster, true);
+    return venster->Show();
 }
 
-int SorvekProgramma::startHoofdVenster() { return hoofdVenster ? hoofdVenster->start() : 0; }
+int SorvekProgramma::startHoofdVenster() { return venster ? venster->start() : 0; }

@@ -5,8 +5,15 @@
 
 #include "toepassing/sorvek.h"
 
+class SorvekVenster;
+
 class SorvekProgramma : public Sorvek {
 protected:
     bool maakHoofdVenster() override;
     int startHoofdVenster() override;
+
+private:
+    // The window this object made (the base class knows it only as a
+    // top-level window).
+    SorvekVenster* venster = nullptr;
 };
