@@ -193,8 +193,7 @@ void DesktopApp::taalGewijzigd(int taal) {
     if (!heeftVertaling(taal)) {
         // Said once, now: a restart would only fall back to the language in
         // use. The question is answered all the same.
-        taalGekozen = true;
-        geefConfiguratie()->Write("/Operationeel/EersteKeer/TaalGekozen", true);
+        markeerTaalGekozen();
         geefConfiguratie()->Flush();
         DesktopVragen::huidige().berichtVenster(
             hoofdVenster, _("No translation into") + naam + _("is installed.") + "\n" +

@@ -320,12 +320,16 @@ int DesktopAppBasis::zetLokaliteit(int taal, bool bewaar) {
     vertalingen->SetLanguage(static_cast<wxLanguage>(taal));
     wxTranslations::Set(vertalingen);  // the toolkit owns it from here
 
-    taalGekozen = true;
-    configuratie.Write("/Operationeel/EersteKeer/TaalGekozen", true);
+    markeerTaalGekozen();
     taalId = taal;
     configuratie.Write("/Gebruikersinstellingen/Encoding", static_cast<long>(taal));
     if (bewaar) configuratie.Flush();
     return 0;
+}
+
+void DesktopAppBasis::markeerTaalGekozen() {
+    taalGekozen = true;
+    configuratie.Write("/Operationeel/EersteKeer/TaalGekozen", true);
 }
 
 bool DesktopAppBasis::heeftVertaling(int taal) const {

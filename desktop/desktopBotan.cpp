@@ -377,35 +377,37 @@ Botan::secure_vector<uint8_t> DesktopBotan::SVDecodeBase64(const wxString& tekst
 }
 
 wxString DesktopBotan::Encrypt(const wxString& tekst) {
-    // The stream below would end the text at a NUL; it is refused here.
-    if (tekst.find(wxUniChar(0u)) != wxString::npos) {
-        meldNul();
-        const wxString fout = _("Encryption FAILED");
-        wxLogError("%s", fout);
-        return fout;
-    }
-    wxMemoryOutputStream invoer;
-    schrijfTekst(tekst, invoer);
-    GeheimeBytes bytes;
-    kopieer(invoer, bytes);
-    wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
+    // A text given whole has each carriage return and each line feed end a
+    // line, a pair of the two too.
     wxMemoryOutputStream blok;
-    if (encryptor(lezer, blok) != 0) {
+    if (versleutelTekst(tekst, blok, false) != 0) {
         const wxString fout = _("Encryption FAILED");
         wxLogError("%s", fout);
-        wisStroom(invoer);
         return fout;
     }
-    wisStroom(invoer);
     return leesRegels(blok);
 }
 
 int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
+    // A stream's carriage return and line feed pair ends one line.
+    wxString tekst;
+    const int r = leesInvoer(invoer, tekst) ? versleutelTekst(tekst, uitvoer, true) : 2;
+    wisTekst(tekst);
+    return r;
+}
+
+int DesktopBotan::versleutelTekst(const wxString& tekst, wxOutputStream& uitvoer,
+                                  bool paarIsEenEinde) {
     BezigCursor bezig;
     if (gegeven.isStand(0)) {
         wxLogWarning("%s",
                      _("Encryption is not possible - the encryption key has not been provided."));
         return 1;
+    }
+    // A NUL would come back as a line end: such a text is refused.
+    if (tekst.find(wxUniChar(0u)) != wxString::npos) {
+        meldNul();
+        return 2;
     }
     const bool bekendeIndex = versieIndex >= 0 && versieIndex <= 2;
     const Methode& methode = methoden[bekendeIndex ? versieIndex : 2];
@@ -436,15 +438,9 @@ int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
                              new Botan::Base64_Encoder(true, base64Regel))));
         pipe.start_msg();
         // The text's lines joined by single line feeds: every carriage return,
-        // line feed or pair of the two ends a line, the last one too (a
-        // text ending in a lone carriage return ends with a line feed).
-        wxString tekst;
-        if (!leesInvoer(invoer, tekst)) return 2;
-        if (tekst.find(wxUniChar(0u)) != wxString::npos) {
-            wisTekst(tekst);
-            meldNul();
-            return 2;
-        }
+        // line feed or (paarIsEenEinde) pair of the two ends a line, the last
+        // one too (a text ending in a lone carriage return ends with a line
+        // feed).
         wxString regel;
         bool eerste = true;
         auto schrijfRegel = [&]() {
@@ -462,14 +458,14 @@ int DesktopBotan::encryptor(wxInputStream& invoer, wxOutputStream& uitvoer) {
         for (size_t i = 0; i < tekst.length() && gelukt; ++i) {
             const wxUniChar c = tekst[i];
             if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < tekst.length() && tekst[i + 1] == '\n') ++i;
+                if (paarIsEenEinde && c == '\r' && i + 1 < tekst.length() && tekst[i + 1] == '\n')
+                    ++i;
                 gelukt = schrijfRegel();
             } else {
                 regel += c;
             }
         }
         if (gelukt) gelukt = schrijfRegel();
-        wisTekst(tekst);
         wisTekst(regel);
         if (!gelukt) {
             meldTekstBuitenCodePagina();

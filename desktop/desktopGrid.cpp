@@ -42,7 +42,6 @@ public:
         for (size_t i = 0; i < n; ++i) {
             const wchar_t c = tekst[i];
             const bool crlf = c == L'\r' && i + 1 < n && tekst[i + 1] == L'\n';
-            regelHeeftInhoud = true;
             if (inAanhaling) {
                 if (c == L'"') {
                     if (i + 1 < n && tekst[i + 1] == L'"') {
@@ -69,7 +68,6 @@ public:
                 sectieBeginRij = inhoud.rijen.size();
             } else if (c == scheiding) {
                 eindigVeld();
-                naScheiding = true;
             } else if (c == L'\r' || c == L'\n') {
                 if (crlf) ++i;
                 eindigRegel();
@@ -86,7 +84,9 @@ public:
             sluitSectie();
             inhoud.onafgeslotenRijen.push_back(sectieBeginRij);
             eindigRegel();
-        } else if (regelHeeftInhoud) {
+        } else if (!rij.empty() || !veld.empty() || veldMetAanhaling) {
+            // Something was read after the last line end: a separator, a
+            // character or a quoted value leaves one of these behind.
             eindigRegel();
         }
         return std::move(inhoud);
@@ -111,15 +111,15 @@ private:
     }
 
     void eindigRegel() {
-        // A separator at the end of a line opens no further field.
-        if (!(naScheiding && veld.empty() && !veldMetAanhaling)) eindigVeld();
+        // A separator at the end of a line opens no further field: after a
+        // separator (the row holds fields only then) an empty, unquoted last
+        // field is not added.
+        if (rij.empty() || !veld.empty() || veldMetAanhaling) eindigVeld();
         inhoud.rijen.push_back(std::move(rij));
         rij.clear();
         veld.clear();
         veldVast = false;
         veldMetAanhaling = false;
-        naScheiding = false;
-        regelHeeftInhoud = false;
     }
 
     const wxString& tekst;
@@ -133,8 +133,6 @@ private:
     bool sectieMetScheiding = false;
     bool veldVast = false;
     bool veldMetAanhaling = false;
-    bool naScheiding = false;
-    bool regelHeeftInhoud = false;
     size_t sectieBeginRij = 0;
 };
 

@@ -96,7 +96,6 @@ Versnipperaar::Versnipperaar(const VersnipperaarInstellingen& inst)
         aftrekMasker[j] = tekenOptellen[j] ? 0 : 0xFF;
         if (tekenOptellen[j]) negatief = !negatief;
         herstelMasker[j] = negatief ? 0xFF : 0;
-        dataSleutelBlok[j] = dataSleutel[j];
     }
 }
 
@@ -212,14 +211,6 @@ int Versnipperaar::voegSamen(const TekstBuffer& versnipperd, TekstBuffer& herste
     return resultaat;
 }
 
-void Versnipperaar::versleutelCRCBytes(unsigned char* bytes, size_t aantal) const {
-    versleutelCRCBytes(bytes, aantal, 0);
-}
-
-void Versnipperaar::ontsleutelCRCBytes(unsigned char* bytes, size_t aantal) const {
-    ontsleutelCRCBytes(bytes, aantal, 0);
-}
-
 namespace {
 
 // The CRC array's transform over whole 48-byte groups (the key repeats every
@@ -309,7 +300,7 @@ int Versnipperaar::geefBlokReeksen(int volgorde, uint64_t n, BlokReeks reeksen[m
 void Versnipperaar::versnipperBlokReeks(const unsigned char* bron, ptrdiff_t bronStap, unsigned char* doel,
                                         ptrdiff_t doelStap, size_t aantal) const {
 #if defined(__SSE2__)
-    const __m128i sleutel = _mm_load_si128(reinterpret_cast<const __m128i*>(dataSleutelBlok));
+    const __m128i sleutel = _mm_load_si128(reinterpret_cast<const __m128i*>(dataSleutel));
     const __m128i aftrekken = _mm_load_si128(reinterpret_cast<const __m128i*>(aftrekMasker));
     const __m128i start = _mm_cvtsi32_si128(ketenStart);
     const __m128i oneven = _mm_set1_epi8(0x55);
@@ -335,7 +326,7 @@ void Versnipperaar::versnipperBlokReeks(const unsigned char* bron, ptrdiff_t bro
 void Versnipperaar::herstelBlokReeks(const unsigned char* bron, ptrdiff_t bronStap, unsigned char* doel,
                                      ptrdiff_t doelStap, size_t aantal) const {
 #if defined(__SSE2__)
-    const __m128i sleutel = _mm_load_si128(reinterpret_cast<const __m128i*>(dataSleutelBlok));
+    const __m128i sleutel = _mm_load_si128(reinterpret_cast<const __m128i*>(dataSleutel));
     const __m128i teken = _mm_load_si128(reinterpret_cast<const __m128i*>(herstelMasker));
     const __m128i start = _mm_cvtsi32_si128(ketenStart);
     const __m128i oneven = _mm_set1_epi8(0x55);

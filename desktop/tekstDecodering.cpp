@@ -1,6 +1,7 @@
 #include "desktop/h/tekstDecodering.h"
 
 #include <cstdint>
+#include <string>
 
 #include "desktop/support/geheim.h"
 
@@ -108,12 +109,6 @@ void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
 }
 
 }  // namespace
-
-wxString DesktopFunkties::decodeerTekstBytes(const void* data, size_t n) {
-    std::wstring tekst;
-    leesTekst(static_cast<const unsigned char*>(data), n, tekst);
-    return wxString(tekst);
-}
 
 void DesktopFunkties::decodeerTekstBytes(const void* data, size_t n, wxString& doel) {
     Geheim::wisTekst(doel);

@@ -102,6 +102,10 @@ public:
     static int geefSysteemTaal();
 
 protected:
+    // Marks the interface language as chosen, here and in the configuration
+    // (written, not flushed).
+    void markeerTaalGekozen();
+
     // The application's name as given at construction.
     wxString applicatieNaam;
     // The one configuration object.

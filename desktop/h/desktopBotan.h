@@ -132,6 +132,10 @@ protected:
     virtual void vulZout(uint8_t* zout, size_t lengte);
 
 private:
+    // The block of a text, written to the stream. paarIsEenEinde: a carriage
+    // return and line feed pair ends one line (else each of the two ends
+    // one). 0 done, 1 no pass phrase provided, 2 failure (logged).
+    int versleutelTekst(const wxString& tekst, wxOutputStream& uitvoer, bool paarIsEenEinde);
     int ontsleutelStroom(wxInputStream& invoer, wxString& tekst);
 
     wxConfigBase* configuratie;

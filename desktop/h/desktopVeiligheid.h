@@ -90,8 +90,6 @@ public:
     // bronLengte may be below 16: the missing bytes read as zero.
     void versnipperBlok(const unsigned char* bron, size_t bronLengte, unsigned char* doel) const;
     void herstelBlok(const unsigned char* bron, size_t bronLengte, unsigned char* doel) const;
-    void versleutelCRCBytes(unsigned char* bytes, size_t aantal) const;
-    void ontsleutelCRCBytes(unsigned char* bytes, size_t aantal) const;
 
     // Source and destination block of step i for n blocks in the given
     // order; false for an order outside 0-3.
@@ -124,8 +122,8 @@ public:
     // The CRC-32 of each of `aantal` whole 16-byte blocks.
     static void berekenBlokCRCs(const unsigned char* data, size_t aantal, uint32_t* crcs);
     // The CRC array's scrambling for the bytes from byte `begin` of the array on.
-    void versleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const;
-    void ontsleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin) const;
+    void versleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin = 0) const;
+    void ontsleutelCRCBytes(unsigned char* bytes, size_t aantal, uint64_t begin = 0) const;
 
     // The length record: the three blocks after the scrambled ones hold the
     // exact length of the original (8 bytes, little-endian), the CRC-32 of
@@ -150,7 +148,7 @@ private:
 
     // Per-byte patterns of one block (the counters restart for every block)
     // and of the CRC array, worked out once from the parameters.
-    unsigned char dataSleutel[blokGrootte];
+    alignas(16) unsigned char dataSleutel[blokGrootte];
     bool tekenOptellen[blokGrootte];
     unsigned char crcSleutel[6];
     // The same patterns as whole-block masks for the block series: 0xFF
@@ -158,5 +156,4 @@ private:
     // signs up to that byte is negative.
     alignas(16) unsigned char aftrekMasker[blokGrootte];
     alignas(16) unsigned char herstelMasker[blokGrootte];
-    alignas(16) unsigned char dataSleutelBlok[blokGrootte];
 };

@@ -5,18 +5,13 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include <wx/string.h>
 
 namespace DesktopFunkties {
 
-wxString decodeerTekstBytes(const void* data, size_t aantal);
-// The same into `doel` (wiped first), leaving no other copy of the text
-// behind: for files that hold secrets.
+// The text into `doel` (wiped first), leaving no other copy of it behind:
+// files that hold secrets are read this way.
 void decodeerTekstBytes(const void* data, size_t aantal, wxString& doel);
-inline wxString decodeerTekstBytes(const std::string& bytes) {
-    return decodeerTekstBytes(bytes.data(), bytes.size());
-}
 
 }  // namespace DesktopFunkties

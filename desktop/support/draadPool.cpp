@@ -49,8 +49,10 @@ bool DraadPool::voerUit(size_t aantal, const std::function<void(size_t, unsigned
         for (unsigned d = 0; d < n; ++d) draden.emplace_back(werker, d);
     } catch (...) {
         // No further thread could start: the ones running do all the work.
+        // Those may already have ended and counted themselves off, so only
+        // the workers that never started come off the count.
         std::lock_guard<std::mutex> slotje(slot);
-        actief = static_cast<unsigned>(draden.size());
+        actief -= n - static_cast<unsigned>(draden.size());
         if (draden.empty()) {
             for (size_t i = 0; i < aantal; ++i) {
                 werk(i, 0);

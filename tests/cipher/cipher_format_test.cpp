@@ -131,6 +131,22 @@ TEST_P(Lijneinden, DecryptAddsOneLineFeedAndExactAddsNothing) {
 INSTANTIATE_TEST_SUITE_P(Teksten, Lijneinden, testing::ValuesIn(lijnEinden),
                          [](const testing::TestParamInfo<LijnEinde>& i) { return i.param.naam; });
 
+// The stream form reads a carriage return and line feed pair as one line
+// end, the text form (above) as two.
+TEST(Blok, StreamFormReadsACrLfPairAsOneLineEnd) {
+    DesktopBotan botan(nullptr, 2);
+    botan.zetWachtwoord("geheim");
+    const char tekst[] = "a\r\nb\rc\nd";
+    wxMemoryInputStream in(tekst, sizeof tekst - 1);
+    wxMemoryOutputStream uit;
+    ASSERT_EQ(botan.encryptor(in, uit), 0);
+    std::string blok(static_cast<size_t>(uit.GetLength()), '\0');
+    uit.CopyTo(&blok[0], blok.size());
+    wxString exact;
+    ASSERT_EQ(botan.ontsleutelExact(wxString::FromUTF8(blok), exact), 0);
+    EXPECT_EQ(exact, "a\nb\nc\nd");
+}
+
 TEST(Blok, NonAsciiTextTravelsThroughTheCodePage) {
     DesktopBotan botan(nullptr, 1);
     botan.zetWachtwoord(ciphertest::testWachtwoord());
@@ -158,6 +174,10 @@ TEST(Blok, CharacterOutsideTheCodePageIsRefusedNotDropped) {
     botan.zetWachtwoord("geheim");
     const wxString greek = wxString::FromUTF8("pass\xCE\xA9");  // Omega
     EXPECT_EQ(botan.Encrypt(greek), "Encryption FAILED");
+    EXPECT_TRUE(log.bevat("cannot represent a character of the text")) << log.alles();
+    log.wis();
+    // A leading byte-order mark is a character of the text like any other.
+    EXPECT_EQ(botan.Encrypt(wxString::FromUTF8("\xEF\xBB\xBFpass")), "Encryption FAILED");
     EXPECT_TRUE(log.bevat("cannot represent a character of the text")) << log.alles();
 
     log.wis();

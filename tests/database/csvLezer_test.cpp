@@ -54,6 +54,9 @@ TEST(CSVLezer, RulesOfTheFormat) {
         {"space separator", "a b\na  b\n", 2, {{"a", "b"}, {"a", "", "b"}}},
         {"tab separator", "a\tb c\n", 3, {{"a", "b c"}}},
         {"last line without line end", "a;b\nc;d", 0, {{"a", "b"}, {"c", "d"}}},
+        {"last line only a separator", "a\n;", 0, {{"a"}, {""}}},
+        {"last line ends in a separator", "a\nb;", 0, {{"a"}, {"b"}}},
+        {"last line only an empty quoted value", "a\n\"\"", 0, {{"a"}, {""}}},
         {"empty file", "", 0, {}},
         // Standard CSV: doubled quotes are one quote, and separators and line
         // ends inside quotes belong to the value.

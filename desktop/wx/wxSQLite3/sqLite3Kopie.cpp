@@ -31,10 +31,6 @@ void meldSQLiteFout(sqlite3* db, int rc) {
     if (db != nullptr) SQLite3Basis::meldSysteemReden(sqlite3_system_errno(db));
 }
 
-void meldBestandsFout(const std::string& reden) {
-    meldSQLiteFout(reden.c_str());
-}
-
 // A copy's temporary file and whatever SQLite left beside it.
 void verwijderMetBijbestanden(const std::string& pad) {
     for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
@@ -63,24 +59,26 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     std::string reden;
     const std::string tijdelijk = PrivaatBestand::maakTijdelijkNaast(doelBestand, &reden);
     if (tijdelijk.empty()) {
-        meldBestandsFout(reden);
+        meldSQLiteFout(reden.c_str());
         return 2;
     }
     sqlite3* doel = nullptr;
-    int rc = sqlite3_open_v2(tijdelijk.c_str(), &doel, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        meldSQLiteFout(doel != nullptr ? sqlite3_errmsg(doel) : sqlite3_errstr(rc));
+    // A failure after the file was made: the copy and its side files go.
+    auto mislukt = [&]() {
         sqlite3_close(doel);
         verwijderMetBijbestanden(tijdelijk);
         return 2;
+    };
+    int rc = sqlite3_open_v2(tijdelijk.c_str(), &doel, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        meldSQLiteFout(doel, rc);
+        return mislukt();
     }
     sqlite3_busy_timeout(doel, wachttijd);
     sqlite3_backup* kopie = sqlite3_backup_init(doel, "main", bron, "main");
     if (kopie == nullptr) {
-        meldSQLiteFout(sqlite3_errmsg(doel));
-        sqlite3_close(doel);
-        verwijderMetBijbestanden(tijdelijk);
-        return 2;
+        meldSQLiteFout(doel, sqlite3_errcode(doel));
+        return mislukt();
     }
 
     int gewacht = 0;
@@ -103,12 +101,10 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     }
     if (rc != SQLITE_OK) {
         meldSQLiteFout(doel, rc);
-        sqlite3_close(doel);
-        verwijderMetBijbestanden(tijdelijk);
-        return 2;
+        return mislukt();
     }
     if (sqlite3_close(doel) != SQLITE_OK || std::rename(tijdelijk.c_str(), doelBestand.c_str()) != 0) {
-        meldBestandsFout(std::strerror(errno));
+        meldSQLiteFout(std::strerror(errno));
         verwijderMetBijbestanden(tijdelijk);
         return 2;
     }
