@@ -66,8 +66,6 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wxColour achtergrond(255, 232, 31);
-const int voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                           wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
 
 wxString aanhalen(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
 
@@ -362,7 +360,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         if (!bewerken)
             a = SorvekDialogen::huidige().voortgang(
                 this, _("Importing accounts into") + aanhalen(verzameling),
-                wxString::Format(_("Import account #%d of #%d"), 1, n), n, voortgangStijl);
+                wxString::Format(_("Import account #%d of #%d"), 1, n), n, SorvekDialogen::voortgangStijl);
         int k = 1;
         for (int rij : rijen) {
             AccountRecord account = maakAccount(rij, verzameling, tijd);
@@ -419,7 +417,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     const int m = static_cast<int>(nieuw.size() + vervangen.size());
     std::unique_ptr<Voortgang> b = SorvekDialogen::huidige().voortgang(
         this, _("Encrypting new accounts in") + aanhalen(verzameling),
-        wxString::Format(_("Encrypt and store item #%d of #%d"), 0, m), m, voortgangStijl);
+        wxString::Format(_("Encrypt and store item #%d of #%d"), 0, m), m, SorvekDialogen::voortgangStijl);
     // Only rows whose account really went into the database are marked.
     std::vector<int> opgeslagen;
     // Every account is encrypted first, on every core; then they are stored

@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 
-#include <wx/dir.h>
-#include <wx/filefn.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -185,8 +183,7 @@ int SorvekVenster::maakDatabaseSchoon() {
 
     std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
         this, _("Cleanung up all account records"), _("Progress of the cleaning action"), n + 1,
-        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
-            wxPD_REMAINING_TIME);
+        SorvekDialogen::voortgangStijl);
     DesktopBotan& botan = app->geefBotan();
     // Every account is decrypted and encrypted again on every core; nothing
     // is written before all of them are done.
