@@ -93,6 +93,13 @@ void SorvekListCtrl::verbergOnthuldeKopie() {
 void SorvekListCtrl::ontsleutelOnthuldeRij() {
     if (onthulVlag != 1 || !isRij(onthuldeRij) || !app) return;
     verbergOnthuldeKopie();
+    // Locked, the store hands the stored (encrypted) form back: the reveal
+    // ends and the cells keep their masks.
+    if (app->geefBotan().isWachtwoordGezet() != 1) {
+        onthulVlag = 0;
+        onthuldeRij = -1;
+        return;
+    }
     onthuldeKopie = rijen.Item(static_cast<size_t>(onthuldeRij));
     app->ontsleutel(onthuldeKopie);  // a failure leaves the store's failure text in the copy
 }

@@ -107,7 +107,7 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
     if (waarde >= 0 && waarde < static_cast<long>(zoekCriteria->GetCount()))
         zoekCriteria->SetSelection(static_cast<int>(waarde));
     configuratie->Read("AutoLoguit", &waarde, static_cast<long>(autoLogoutStandaard));
-    aftelTeller.zetAantal(static_cast<unsigned>(waarde));
+    aftelTeller.zetAantal(geefAutoLogoutTikken(waarde));
     configuratie->Read("AutoLoguitAktief", &vlag, false);
     aftelTeller.schakel(vlag);
     menuBalk->Check(ID_ZETAUTOLOGOUT, vlag);

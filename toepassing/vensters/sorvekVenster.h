@@ -84,6 +84,10 @@ public:
     // Pause and resume around a command's modal dialog.
     void pauzeerAutoLogout();
     void hervatAutoLogout();
+    // The periods the time-out option offers, in minutes; a stored period in
+    // ticks of 6 s is taken within them (geefAutoLogoutTikken).
+    static constexpr long autoLogoutMinuutMinimum = 1, autoLogoutMinuutMaximum = 59;
+    static unsigned geefAutoLogoutTikken(long opgeslagen);
 
     // Opening and closing the database (sorvekVensterDatabase.cpp).
     void OnNewClick(wxCommandEvent& event);

@@ -3,6 +3,8 @@
 // gauge and locks the accounts at zero.
 #include "toepassing/vensters/sorvekVenster.h"
 
+#include <algorithm>
+
 #include <wx/gauge.h>
 #include <wx/log.h>
 
@@ -11,11 +13,20 @@
 namespace {
 const int tikMilliseconden = 6000;
 const int secondenPerTik = 6;
+const long tikkenPerMinuut = 60 / secondenPerTik;
 
 wxString resterendeTijd(int tikken) {
     return _("Remaining time") + wxString::Format(": %d ", tikken * secondenPerTik) + _("seconds.");
 }
 }  // namespace
+
+unsigned SorvekVenster::geefAutoLogoutTikken(long opgeslagen) {
+    // The configuration may hold any number (0 made a countdown of 2^32 - 1
+    // ticks, whose gauge range and tooltip went negative): the clock runs
+    // only with a period the option itself could have set.
+    return static_cast<unsigned>(std::clamp(opgeslagen, autoLogoutMinuutMinimum * tikkenPerMinuut,
+                                            autoLogoutMinuutMaximum * tikkenPerMinuut));
+}
 
 int SorvekVenster::schakelAutoLogout(bool aan) {
     if (aan && app->geefBotan().isWachtwoordGezet() == 1) {

@@ -53,8 +53,9 @@ void SorvekVenster::OnZetAutoLogoutIDClick(wxCommandEvent& event) {
                 this,
                 _("Please enter the time-out period after which access to the database will be closed "
                   "automatically."),
-                _("Number of minutes:"), _("Automatic log out timer"), huidig, 1, 59, minuten) == wxID_OK)
-            aftelTeller.zetAantal(static_cast<unsigned>(minuten * 10));
+                _("Number of minutes:"), _("Automatic log out timer"), huidig,
+                autoLogoutMinuutMinimum, autoLogoutMinuutMaximum, minuten) == wxID_OK)
+            aftelTeller.zetAantal(geefAutoLogoutTikken(minuten * 10));
         else {
             aan = false;
             menuBalk->Check(ID_ZETAUTOLOGOUT, false);

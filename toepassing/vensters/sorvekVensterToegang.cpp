@@ -41,10 +41,6 @@ void SorvekVenster::OnVerkrijgToegangIDClick(wxCommandEvent& event) {
         verversLijst();
         SetStatusText(app->geefDBPadOmschrijving(), 2);
     } else {
-        accountsLijst->SetBackgroundColour(rood);
-        accountsLijst->zetOnthuldeRij(0, -1);
-        accountsLijst->wisAccounts();
-        geselecteerdeRij = -1;
         SetStatusText(app->geefDBOmschrijving(true), 2);
     }
     accountsLijst->Refresh();
@@ -262,6 +258,17 @@ void SorvekVenster::toonToegangStatus() {
     toegangKnop->SetLabel(ontgrendeld ? _("Unlocked") : _("Unlock"));
     toegangPaneel->SetBackgroundColour(ontgrendeld ? groen : rood);
     toegangPaneel->Refresh();
+    // Every lock empties the list, whichever path locked: no row of the file
+    // stays listed on the unlocked colours, and none can be revealed.
+    if (!ontgrendeld) {
+        ToonKommentaarDialoog::sluitAlle();
+        toonWachtwoorden.zetUit();
+        accountsLijst->zetOnthuldeRij(0, -1);
+        accountsLijst->wisAccounts();
+        geselecteerdeRij = -1;
+        accountsLijst->SetBackgroundColour(rood);
+        accountsLijst->Refresh();
+    }
     schakelAutoLogout(ontgrendeld);
 }
 

@@ -34,8 +34,11 @@ void SorvekVenster::OnRefreshClick(wxCommandEvent& event) {
         wxBell();
         return;
     }
-    wxBusyCursor bezig;
     zoekTekst = zoekVeld->GetValue();
+    // Closed with the accounts kept unlocked: nothing to search (the text
+    // is kept for the next database).
+    if (!app->isDBOpen()) return;
+    wxBusyCursor bezig;
     if (zoekTekst.empty()) {
         const long n = verversLijst();
         zetStatusTekst(wxString::Format(_("Displaying %d items."), static_cast<int>(n)));
