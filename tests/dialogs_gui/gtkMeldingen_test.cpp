@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dialoog_hulp.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
@@ -69,10 +70,14 @@ TEST(IngaveWandeling, LeavesNoGtkCriticalsOrWarnings) {
     wacht();
     typ(dialoog, GebeurtenisIngaveDialog::ID_LABEL, "web");
     typ(dialoog, GebeurtenisIngaveDialog::ID_URL, "https://example.org");
-    // The pointer over every control, the URL field among them.
+    // The pointer over every control, the URL field among them, and over
+    // OK and Cancel below the form.
     wxUIActionSimulator muis;
     auto* paneel = dialoog.GetChildren().GetFirst()->GetData();
-    for (wxWindow* kind : paneel->GetChildren()) {
+    std::vector<wxWindow*> kinderen(paneel->GetChildren().begin(), paneel->GetChildren().end());
+    for (wxWindow* kind : dialoog.GetChildren())
+        if (kind != paneel) kinderen.push_back(kind);
+    for (wxWindow* kind : kinderen) {
         if (!kind->IsShownOnScreen()) continue;
         muis.MouseMove(kind->GetScreenRect().GetPosition() + wxPoint(3, 3));
         wacht();

@@ -92,6 +92,7 @@ const wxColour GebeurtenisIngaveDialog::verschilKleur(250, 0, 0);
 namespace {
 
 const wxColour achtergrondKleur(255, 232, 31);
+const int knoppenRand = 5;  // around the row of OK and Cancel
 const char* const optieGroep = "/Configuratie/IngaveDialoog";
 
 // The item a collection choice holds before it is filled: no collection yet.
@@ -157,6 +158,7 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, Sorvek* applic
 
 void GebeurtenisIngaveDialog::initialiseer() {
     paneel = nullptr;
+    knoppenSizer = nullptr;
     autoEchoStand = nullptr;
     dupliceerKnop = nullptr;
     verzamelingKeuze = nullptr;
@@ -211,7 +213,8 @@ void GebeurtenisIngaveDialog::CreateControls() {
     SetBackgroundColour(achtergrondKleur);
     SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
 
-    auto* dialoogSizer = new wxBoxSizer(wxHORIZONTAL);
+    // The form scrolls; OK and Cancel below it stay in sight.
+    auto* dialoogSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(dialoogSizer);
     paneel = new wxScrolledWindow(this, ID_PANEEL, wxDefaultPosition, wxDefaultSize,
                                   wxTAB_TRAVERSAL | wxVSCROLL | wxHSCROLL);
@@ -432,14 +435,15 @@ void GebeurtenisIngaveDialog::CreateControls() {
     toepasKnop->SetToolTip(_("Use the generated password and paste it into the selected field."));
     toepasRij->Add(toepasKnop, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
-    // OK and Cancel; Cancel is the default button until the form changes.
-    auto* knoppen = new wxStdDialogButtonSizer;
-    paneelSizer->Add(knoppen, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    okKnop = new wxButton(paneel, wxID_OK, _("OK"));
-    knoppen->AddButton(okKnop);
-    annuleerKnop = new wxButton(paneel, wxID_CANCEL, _("Cancel"));
-    knoppen->AddButton(annuleerKnop);
-    knoppen->Realize();
+    // OK and Cancel, outside the scrolled form; Cancel is the default
+    // button until the form changes.
+    knoppenSizer = new wxStdDialogButtonSizer;
+    dialoogSizer->Add(knoppenSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, knoppenRand);
+    okKnop = new wxButton(this, wxID_OK, _("OK"));
+    knoppenSizer->AddButton(okKnop);
+    annuleerKnop = new wxButton(this, wxID_CANCEL, _("Cancel"));
+    knoppenSizer->AddButton(annuleerKnop);
+    knoppenSizer->Realize();
     annuleerKnop->SetDefault();
 }
 
@@ -447,8 +451,12 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     // The whole form when the screen has room for it; otherwise the visible
     // part of the screen, and the form scrolls inside it.
     paneel->FitInside();
-    // The form's own size (a scrolled panel asks its parent for less).
-    const wxSize nodig = ClientToWindowSize(paneel->GetSizer()->GetMinSize());
+    // The form's own size (a scrolled panel asks its parent for less) and
+    // the row of OK and Cancel below it.
+    const wxSize formulier = paneel->GetSizer()->GetMinSize();
+    const wxSize knoppen = knoppenSizer->GetMinSize() + wxSize(2 * knoppenRand, 2 * knoppenRand);
+    const wxSize nodig =
+        ClientToWindowSize(wxSize(std::max(formulier.x, knoppen.x), formulier.y + knoppen.y));
     const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
     const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
     // Room for the window manager's frame around the dialog.

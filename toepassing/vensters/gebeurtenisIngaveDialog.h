@@ -35,6 +35,7 @@ class wxPanel;
 class wxRadioBox;
 class wxSpinCtrl;
 class wxSpinEvent;
+class wxStdDialogButtonSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
@@ -193,6 +194,7 @@ private:
     // Controls (children of the dialog; the toolkit destroys them).
     // Scrolls when the screen is smaller than the form.
     wxScrolledWindow* paneel;
+    wxStdDialogButtonSizer* knoppenSizer;  // OK and Cancel, below the form
     wxToggleButton* autoEchoStand;
     wxButton* dupliceerKnop;
     wxChoice* verzamelingKeuze;
