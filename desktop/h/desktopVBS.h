@@ -5,7 +5,8 @@
 //
 // The client is always started from an argument vector, never a command
 // text or a shell: the file's path goes in as one argument after "--", so
-// no file name can add options or commands. The client runs in the file's
+// no file name can add options or commands (the custom subcommand gets the
+// user's words alone). The client runs in the file's
 // folder with standard input from /dev/null (it can never wait for a
 // password), with a time limit, and without an event loop: nothing in the
 // program can act while it runs.
