@@ -14,11 +14,14 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <memory>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/programmaUitvoeren.h"
+#include "desktop/support/geheim.h"
 
 namespace {
 
@@ -41,6 +44,16 @@ wxString alsOpdrachtregel(const wxString& programma, const wxArrayString& argume
     wxString regel = woord(programma);
     for (const wxString& argument : argumenten) regel += " " + woord(argument);
     return regel;
+}
+
+// A text as one word of a shell-like command text: as it stands when it
+// holds nothing a shell would split or read, otherwise between single
+// quotes (a single quote itself as '\'').
+wxString alsWoord(const wxString& tekst) {
+    if (!tekst.empty() && tekst.find_first_of(" \t\n\"'\\") == wxString::npos) return tekst;
+    wxString uit = "'";
+    for (const wxUniChar c : tekst) uit += c == '\'' ? wxString("'\\''") : wxString(c);
+    return uit + "'";
 }
 
 // The toolkit's text-entry dialog with OK and Cancel only.
@@ -99,7 +112,8 @@ DesktopVBS::~DesktopVBS() {
 
 // ---- the runner --------------------------------------------------------------------
 
-int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap, bool opTeLezen) {
+int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap,
+                                bool opTeLezen, GeheimeBytes* ruweUitvoer) {
     SorvekPlatform::ProgrammaOpdracht opdracht;
     opdracht.programma = soort == svn ? svnPad : gitPad;
     opdracht.argumenten = argumenten;
@@ -111,6 +125,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
     // magic) and never prompts on a terminal.
     opdracht.omgeving = {{"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_TERMINAL_PROMPT", "0"}};
     if (opTeLezen) opdracht.omgeving.emplace_back("LC_ALL", "C");
+    opdracht.ruweUitvoer = ruweUitvoer;
 
     uitvoerRegels.clear();
     foutRegels.clear();
@@ -308,8 +323,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
                           ? stilArgument == 1
                           : stilleUpdateCommit.isStand(1) || sessieVlag.isStand(0) || stilArgument == 1;
 
-    wxString vraag, vraagNa, bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout, svnResultaat,
-        gitFout, gitResultaat, slot;
+    wxString vraag, vraagNa, bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout,
+        svnResultaat, gitFout, gitResultaat, slot, mislukt;
     switch (bewerking) {
         case Bewerking::commit:
             vraag = _("Do you want to commit");
@@ -323,6 +338,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             gitFout = _("The Git commit request encountered the following errors:");
             gitResultaat = _("The Git commit request was executed with the following results:");
             slot = N(bestand) + _("was committed to version control");
+            mislukt = N(bestand) + _("was not committed to version control");
             break;
         case Bewerking::update:
             vraag = _("Do you want to update");
@@ -336,6 +352,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             gitFout = _("The Git pull request encountered the following errors:");
             gitResultaat = _("The Git pull request was executed with the following results:");
             slot = N(bestand) + _("was updated from version control");
+            mislukt = N(bestand) + _("was not updated from version control");
             break;
         case Bewerking::revert:
             vraag = _("Do you want to revert");
@@ -349,6 +366,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             gitFout = _("The Git revert HEAD request encountered the following errors:");
             gitResultaat = _("The Git revert HEAD request was executed with the following results:");
             slot = N(bestand) + _("was reverted to the latest repository version");
+            mislukt = N(bestand) + _("was not reverted to the latest repository version");
             break;
     }
 
@@ -438,9 +456,51 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             meldRegels(regels, isSvn ? svnResultaat : gitResultaat, false);
         }
     }
-    zetStatusTekst(slot, meldingVeld);
+    // The last text says what happened: a failure never reads as done.
+    zetStatusTekst(resultaat == 0 ? slot : mislukt, meldingVeld);
     zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
     return resultaat;
+}
+
+int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
+    wxArrayString argumenten;
+    if (soort == svn) {
+        // The working copy's own copy of the committed file.
+        argumenten.Add("cat");
+        argumenten.Add("-r");
+        argumenten.Add("BASE");
+        argumenten.Add("--");
+        argumenten.Add(padArgument(bestand));
+    } else if (soort == git) {
+        // The file as HEAD holds it, in its working-tree form (the same
+        // filters as a checkout); "./" names it from the working folder.
+        argumenten.Add("cat-file");
+        argumenten.Add("--filters");
+        argumenten.Add("HEAD:./" + bestand.GetFullName());
+    } else {
+        return 2;
+    }
+    GeheimeBytes vastgelegd;
+    const int resultaat = voerUitKommando(argumenten, bestand.GetPath(), true, &vastgelegd);
+    if (resultaat != 0) return resultaat;
+    GeheimeBytes huidig;
+    if (!Geheim::leesBestand(bestand.GetFullPath().fn_str(), huidig)) return 1;
+    const std::string& a = vastgelegd.bytes();
+    const std::string& b = huidig.bytes();
+    if (a.size() != b.size() || a.size() < 100 || a == b) return 1;
+    // The bytes of SQLite's file header that a transaction writing only
+    // the user_version changes: the file change counter (24-27), the
+    // user_version itself (60-63), the version-valid-for number (92-95)
+    // and the number of the SQLite library that wrote the file (96-99,
+    // different when another release wrote the committed version).
+    static constexpr std::array<std::pair<size_t, size_t>, 3> markeringBytes = {
+        {{24, 28}, {60, 64}, {92, 100}}};
+    size_t vanaf = 0;
+    for (const auto& [begin, einde] : markeringBytes) {
+        if (a.compare(vanaf, begin - vanaf, b, vanaf, begin - vanaf) != 0) return 1;
+        vanaf = einde;
+    }
+    return a.compare(vanaf, std::string::npos, b, vanaf, std::string::npos) == 0 ? 0 : 1;
 }
 
 // ---- custom subcommand ----------------------------------------------------------------------
@@ -450,9 +510,9 @@ int DesktopVBS::custom(const wxFileName& bestand) {
     zetStatusTekst(_("Execute a custom version control command"), meldingVeld);
     wxString titel, eersteRegel;
     if (soort == svn) {
-        // The file's path is always added after "--", so the default names
-        // only the subcommand.
-        if (customKommando.empty()) customKommando = "info";
+        // The text is the whole argument list: the default names the file,
+        // quoted as a shell would need it, so that it stays one word.
+        if (customKommando.empty()) customKommando = "info " + alsWoord(bestand.GetFullPath());
         titel = _("SVN custom command");
         eersteRegel = _("Please enter the svn subcommand field, e.g \"revert\" or \"cleanup\".");
     } else if (soort == git) {
@@ -469,8 +529,8 @@ int DesktopVBS::custom(const wxFileName& bestand) {
     customKommando = waarde;
     const wxString Q = DesktopFunkties::tussenAanhalingstekens(customKommando, true);
     const wxString wie = soort == svn ? _("The SVN command") : _("The Git command");
-    // The user's words as a shell would split them, but never a shell: the
-    // file goes after "--" as one argument.
+    // The user's words as a shell would split them, but never a shell, and
+    // nothing added: the client runs in the file's folder.
     wxArrayString argumenten;
     if (!SorvekPlatform::splitsWoorden(customKommando, argumenten)) {
         uitvoerRegels.clear();
@@ -479,8 +539,6 @@ int DesktopVBS::custom(const wxFileName& bestand) {
         wxLogError("%s", wie + Q + _("encountered the following errors:"));
         return 2;
     }
-    argumenten.Add("--");
-    argumenten.Add(padArgument(bestand));
     const int resultaat = voerUitKommando(argumenten, bestand.GetPath());
     if (resultaat != 0)
         meldRegels(foutOfUitvoer(), wie + Q + _("encountered the following errors:"), true);

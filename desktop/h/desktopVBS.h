@@ -5,7 +5,8 @@
 //
 // The client is always started from an argument vector, never a command
 // text or a shell: the file's path goes in as one argument after "--", so
-// no file name can add options or commands. The client runs in the file's
+// no file name can add options or commands (the custom subcommand gets the
+// user's words alone). The client runs in the file's
 // folder with standard input from /dev/null (it can never wait for a
 // password), with a time limit, and without an event loop: nothing in the
 // program can act while it runs.
@@ -23,6 +24,7 @@
 
 #include "desktop/support/drieStandVlag.h"
 
+class GeheimeBytes;
 class wxConfigBase;
 class wxStatusBar;
 class wxWindow;
@@ -48,7 +50,10 @@ public:
     // program's own). svn also gets "--non-interactive" after its
     // subcommand. For svn any error line counts as failure as well; git
     // writes progress and notes there, so for git only the status counts.
-    int voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap, bool opTeLezen = false);
+    // With ruweUitvoer the client's standard output goes there byte for
+    // byte instead of into the output lines.
+    int voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap,
+                        bool opTeLezen = false, GeheimeBytes* ruweUitvoer = nullptr);
 
     int geefSoort() const { return soort; }
     int isStil() const { return stilleUpdateCommit.geefStand(); }
@@ -68,10 +73,20 @@ public:
     // 0 a working copy / repository; 2 not; 3 the client could not start.
     int controleerSVNMap(const wxFileName& bestand);
     int controleerGitMap(const wxFileName& bestand);
+    // Whether the database file differs from the version its repository
+    // holds (git: HEAD, svn: the working copy's BASE) in the header bytes
+    // that writing SQLite's user_version (the write marker) changes, and in
+    // nothing else: 0 so; 1 not (no difference at all, another byte or the
+    // size differs, the file cannot be read); 2 the committed version
+    // cannot be had (not under version control, not committed, a kind
+    // other than 1, 2); 3 the client could not be started. Runs quietly.
+    int heeftAlleenMarkeringGewijzigd(const wxFileName& bestand);
 
     // ---- custom subcommand and choice of the client --------------------------
-    // 1 no kind; 2 a kind other than 1, 2; 5 cancelled; otherwise the run's
-    // result (2 also for a subcommand with an unclosed quote).
+    // The entered text is the whole argument list (split as a shell splits
+    // words, no shell); the client runs in the file's folder. 1 no kind; 2
+    // a kind other than 1, 2; 5 cancelled; otherwise the run's result (2
+    // also for a subcommand with an unclosed quote).
     int custom(const wxFileName& bestand);
     // 0 done; 1 first dialog cancelled (kind 0); 2 an invalid file chosen;
     // 5 the svnversion dialog cancelled; 3 a kind other than 0, 1, 2.

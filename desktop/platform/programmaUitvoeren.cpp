@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "desktop/support/geheim.h"
+
 extern char** environ;
 
 namespace SorvekPlatform {
@@ -139,6 +141,7 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
         return over > 0 ? static_cast<int>(over) : 0;
     };
     std::string uitBytes, foutBytes;
+    if (opdracht.ruweUitvoer) opdracht.ruweUitvoer->wis();
     bool tijdOp = false;
     while (uit[0] >= 0 || fout[0] >= 0) {
         pollfd fds[2] = {{uit[0], POLLIN, 0}, {fout[0], POLLIN, 0}};
@@ -156,7 +159,10 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[4096];
             const ssize_t gelezen = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (gelezen > 0)
+            if (gelezen > 0 && i == 0 && opdracht.ruweUitvoer) {
+                opdracht.ruweUitvoer->voegToe(buffer, static_cast<size_t>(gelezen));
+                Geheim::wisBytes(buffer, sizeof buffer);
+            } else if (gelezen > 0)
                 (i == 0 ? uitBytes : foutBytes).append(buffer, static_cast<size_t>(gelezen));
             else if (gelezen == 0 || errno != EINTR)
                 sluit(i == 0 ? uit[0] : fout[0]);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class GeheimeBytes;
+
 namespace SorvekPlatform {
 
 struct ProgrammaOpdracht {
@@ -21,6 +23,9 @@ struct ProgrammaOpdracht {
     // Variables set (or replaced) in the child's copy of the environment.
     std::vector<std::pair<wxString, wxString>> omgeving;
     int tijdslimietMs = 120000;  // the child is killed after this long
+    // When set, standard output goes here byte for byte (wiped buffers, no
+    // lines made of it): for a file's contents that a client prints.
+    GeheimeBytes* ruweUitvoer = nullptr;
 };
 
 struct ProgrammaUitkomst {

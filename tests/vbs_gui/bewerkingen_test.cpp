@@ -36,7 +36,62 @@ protected:
     std::string db;
 };
 
+// A database-like file of 4096 bytes (NULs and all) for the comparison
+// with its committed version.
+std::string databaseBytes() {
+    std::string bytes = std::string("SQLite format 3") + '\0';
+    for (unsigned i = 0; bytes.size() < 4096; ++i)
+        bytes += static_cast<char>((i * 131u + 7u) % 256u);
+    return bytes;
+}
+
+// The committed file at `pad` changed in one byte at a time: only the
+// header bytes that a write of the user_version changes (change counter,
+// user_version, version-valid-for, library number) count as the marker.
+void controleerMarkeringBytes(DesktopVBS& vbs, const std::string& pad) {
+    const wxFileName bestand(wxString::FromUTF8(pad));
+    const std::string vast = sorvektest::leesHeelBestand(pad);
+    const struct {
+        size_t plaats;
+        int verwacht;
+    } gevallen[] = {{24, 0}, {27, 0}, {60, 0}, {63, 0}, {92, 0},  {99, 0},   {0, 1},   {23, 1},
+                    {28, 1}, {59, 1}, {64, 1}, {91, 1}, {100, 1}, {4000, 1}, {4095, 1}};
+    for (const auto& geval : gevallen) {
+        std::string ander = vast;
+        ander[geval.plaats] = static_cast<char>(ander[geval.plaats] ^ 0x5a);
+        schrijf(pad, ander);
+        EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), geval.verwacht)
+            << "byte " << geval.plaats;
+    }
+    std::string alle = vast;
+    for (const size_t plaats : {25, 61, 62, 93, 97}) alle[plaats] = 'x';
+    schrijf(pad, alle);
+    EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), 0) << "every marker byte";
+    schrijf(pad, alle + "x");
+    EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), 1) << "longer";
+    schrijf(pad, vast);
+    EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), 1) << "unchanged";
+}
+
 }  // namespace
+
+TEST_F(GitTest, OnlyTheWriteMarkerBytesDifferFromHead) {
+    repo->commitEnPush("marker.dbso", databaseBytes());
+    controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");
+    const std::string nieuw = repo->wc + "/nieuw.dbso";
+    schrijf(nieuw, databaseBytes());
+    EXPECT_EQ(vbs->heeftAlleenMarkeringGewijzigd(bestand(nieuw)), 2) << "not committed";
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+}
+
+TEST_F(SvnTest, OnlyTheWriteMarkerBytesDifferFromBase) {
+    repo->voegToeEnCommit("marker.dbso", databaseBytes());
+    controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");
+    const std::string nieuw = repo->wc + "/nieuw.dbso";
+    schrijf(nieuw, databaseBytes());
+    EXPECT_EQ(vbs->heeftAlleenMarkeringGewijzigd(bestand(nieuw)), 2) << "not committed";
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+}
 
 TEST_F(GitTest, ModifiedCountsStagedAndUnstagedChangesOnly) {
     EXPECT_EQ(vbs->heeftWijzigingen(bestand(db)), 1) << "clean";
@@ -226,7 +281,7 @@ TEST_F(SvnTest, OutsideAWorkingCopyAndCustom) {
     EXPECT_EQ(log.waarschuwingen().back(),
               "Subversion warning :The directory you want to commit is not an SVN controlled directory.");
 
-    // The default subcommand names no path: the file is always added.
+    // The default subcommand names the file; the text is all the client gets.
     wxString aangeboden;
     vbs->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
         aangeboden = waarde;
@@ -234,6 +289,26 @@ TEST_F(SvnTest, OutsideAWorkingCopyAndCustom) {
     });
     log.wis();
     ASSERT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
-    EXPECT_EQ(aangeboden, "info");
+    EXPECT_EQ(aangeboden, "info " + db);
     EXPECT_TRUE(log.bevat("URL: " + repo->url + "/kluis.dbso")) << log.alles();
+}
+
+// The prompts' own examples run as typed: nothing is added to the text.
+TEST_F(SvnTest, CustomCleanupRunsInTheWorkingCopy) {
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = "cleanup";
+        return true;
+    });
+    EXPECT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
+    EXPECT_TRUE(log.bevat("The SVN command \"cleanup\" was executed with the following results:"))
+        << log.alles();
+}
+
+TEST_F(GitTest, CustomTagMakesTheTag) {
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = "tag v1";
+        return true;
+    });
+    EXPECT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
+    EXPECT_EQ(sh("git -C " + q(repo->wc) + " tag"), "v1\n");
 }

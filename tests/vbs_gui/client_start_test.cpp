@@ -1,6 +1,7 @@
 // How the client is started: every file name reaches it as one argument
 // after "--", in the file's folder, with stdin from /dev/null; the custom
-// subcommand is split into words without a shell; a client that hangs is
+// subcommand is split into words without a shell and is the whole argument
+// list (svn's default names the file as one word); a client that hangs is
 // ended at the time limit and one that cannot start gives 3.
 #include <sys/stat.h>
 
@@ -73,7 +74,7 @@ TEST_F(NepClientTest, EveryFileNameIsOneArgumentAfterTheDoubleDash) {
     }
 }
 
-TEST_F(NepClientTest, CustomSubcommandIsSplitLikeAShellButNeverRunByOne) {
+TEST_F(NepClientTest, CustomTextIsTheWholeArgumentListSplitLikeAShellButNeverRunByOne) {
     const std::string pad = map.file("kluis.dbso");
     schrijf(pad, "x");
     maak(DesktopVBS::git, client);
@@ -82,9 +83,22 @@ TEST_F(NepClientTest, CustomSubcommandIsSplitLikeAShellButNeverRunByOne) {
         return true;
     });
     ASSERT_EQ(vbs->custom(bestand(pad)), 0) << log.alles();
-    EXPECT_EQ(laatsteRun(), (std::vector<std::string>{map.path(), "", "log", "--format=%h %s", "a b c", "$(touch",
-                                                      "gevaar);", "-n", "1", "--", pad}));
+    EXPECT_EQ(laatsteRun(), (std::vector<std::string>{map.path(), "", "log", "--format=%h %s",
+                                                      "a b c", "$(touch", "gevaar);", "-n", "1"}));
     EXPECT_FALSE(wxFileExists(map.file("gevaar")));
+
+    // svn offers "info" with the file, which stays one word whatever its name.
+    const std::string folder = map.file("db map");
+    ::mkdir(folder.c_str(), 0700);
+    const std::string vreemd = folder + "/it's \"mijn\" kluis.dbso";
+    schrijf(vreemd, "x");
+    vbs.reset();
+    configuratie->Write("/Configuratie/VBS/VBS_customcommando", wxString());
+    maak(DesktopVBS::svn, client);
+    vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString&) { return true; });
+    ASSERT_EQ(vbs->custom(bestand(vreemd)), 0) << log.alles();
+    EXPECT_EQ(laatsteRun(),
+              (std::vector<std::string>{folder, "", "info", "--non-interactive", vreemd}));
 }
 
 TEST(SplitsWoorden, ShellWordsWithoutExpansion) {

@@ -1,7 +1,7 @@
 // The Version Control menu of the main window on a database in a real git
-// working copy: commit, update and revert around closing and reopening the
-// database, the quiet revert when the database is closed, and the choice
-// of the client.
+// or svn working copy: commit, update, revert and the custom subcommand
+// around closing and reopening the database, the quiet revert when the
+// database is closed, and the choice of the client.
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
@@ -21,9 +21,15 @@ class VBSVenster : public VensterTest {
 protected:
     void SetUp() override {
         VensterTest::SetUp();
-        repo = std::make_unique<vbstest::GitRepo>(map.path());
-        schrijfConfiguratie("/Configuratie/VBS/VBSSoort", "2");
-        schrijfConfiguratie("/Configuratie/VBS/VBS_GitPad", "/usr/bin/git");
+        if (soort == DesktopVBS::svn) {
+            svnRepo = std::make_unique<vbstest::SvnRepo>(map.path());
+            schrijfConfiguratie("/Configuratie/VBS/VBSSoort", "1");
+            schrijfConfiguratie("/Configuratie/VBS/VBS_SVNPad", "/usr/bin/svn");
+        } else {
+            repo = std::make_unique<vbstest::GitRepo>(map.path());
+            schrijfConfiguratie("/Configuratie/VBS/VBSSoort", "2");
+            schrijfConfiguratie("/Configuratie/VBS/VBS_GitPad", "/usr/bin/git");
+        }
     }
 
     // Opens the working copy's database in a new window (which starts it).
@@ -54,17 +60,64 @@ protected:
         ontgrendel();
         voegAccountToe("post", "ik", "geheim");
         sluit();
-        sh("git -C " + q(repo->wc) + " add kluis.dbso");
-        sh("git -C " + q(repo->wc) + " commit -q -m eerste");
-        sh("git -C " + q(repo->wc) + " push -q -u origin main");
+        vastleggen();
         sluitVenster();
         sluitApp();
     }
+    // Commits the database file as it stands (and pushes it).
+    void vastleggen() {
+        if (svnRepo) {
+            sh("svn add -q --force " + q(pad(db)));
+            sh("svn commit -q -m vast " + q(pad("wc")));
+        } else {
+            sh("git -C " + q(repo->wc) + " add kluis.dbso");
+            sh("git -C " + q(repo->wc) + " commit -q -m vast");
+            sh("git -C " + q(repo->wc) + " push -q -u origin main");
+        }
+    }
     int accounts() { return tel("select count(*) from Accounts"); }
+    // Whether the client sees the working file as modified.
+    bool gewijzigd() {
+        return !(svnRepo ? sh("svn status -q " + q(pad("wc")))
+                         : sh("git -C " + q(pad("wc")) + " status --porcelain"))
+                    .empty();
+    }
+    // The file as the repository's newest version holds it.
+    std::string vastgelegd() {
+        return svnRepo ? sh("svn cat " + q(svnRepo->url + "/kluis.dbso"))
+                       : repo->inHead("kluis.dbso");
+    }
+    // The database file in the read-only mode, for a look at what it holds.
+    void openOmTeLezen() {
+        if (app->isDBOpen()) app->sluitDB();
+        ASSERT_EQ(app->openNieuwPad(wxFileName(pad(db)), true, wxEmptyString), 0) << log.alles();
+    }
+    void zetVeiligeMode() {
+        venster->veiligeModeKnop->SetValue(true);
+        wxCommandEvent aan(wxEVT_TOGGLEBUTTON, ID_VEILIGMODE);
+        aan.SetEventObject(venster->veiligeModeKnop);
+        venster->veiligeModeKnop->GetEventHandler()->ProcessEvent(aan);
+        ASSERT_TRUE(venster->veiligeModeKnop->GetValue()) << log.alles();
+    }
 
+    int soort = DesktopVBS::git;
     const std::string db = "wc/kluis.dbso";
     std::unique_ptr<vbstest::GitRepo> repo;
+    std::unique_ptr<vbstest::SvnRepo> svnRepo;
 };
+
+// The same on both clients.
+class VBSBeide : public VBSVenster, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        soort = GetParam();
+        VBSVenster::SetUp();
+    }
+};
+
+std::string clientNaam(const ::testing::TestParamInfo<int>& info) {
+    return info.param == DesktopVBS::svn ? "svn" : "git";
+}
 
 }  // namespace
 
@@ -109,9 +162,10 @@ TEST_F(VBSVenster, CommitStoresTheFileWithoutTheWriteMarker) {
     EXPECT_EQ(app->geefUserVersion(), static_cast<int32_t>(app->geefSchrijfMarkering()));
     EXPECT_TRUE(app->isDBOpen());
 
-    // Committed: the close drops the marker again and leaves the file clean.
+    // Committed, and the reopened file differs in its write marker alone:
+    // the close takes that back and leaves the file as committed.
     sluit();
-    EXPECT_EQ(repo->status(), " M kluis.dbso\n") << "the session changed the database";
+    EXPECT_EQ(repo->status(), "");
 }
 
 TEST_F(VBSVenster, RevertAsksClosesAndReopens) {
@@ -197,7 +251,7 @@ TEST_F(VBSVenster, CustomCommandSeesThePendingChangeAndNamesThePathOnFailure) {
     voegAccountToe("bankrekening", "ik", "geheim");
     ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
 
-    wxString gevraagd = "add";
+    wxString gevraagd = "add kluis.dbso";
     v.geefVBS()->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
         waarde = gevraagd;
         return true;
@@ -236,5 +290,126 @@ TEST_F(VBSVenster, UpdateInSafeModeAsksFirstAndEndsSafeModeCleanly) {
     EXPECT_FALSE(venster->veiligeModeKnop->GetValue());
     EXPECT_TRUE(SorvekVenster::isIngeschakeld(wxID_EXIT, venster->geefToestand()));
     EXPECT_EQ(accounts(), 1);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, VBSBeide, ::testing::Values(DesktopVBS::git, DesktopVBS::svn),
+                         clientNaam);
+
+// Close decides from the file: a difference in the write marker's header
+// bytes alone goes back; accounts kept after a plain backup and log-book
+// entries (which leave the database's changed flag alone) stay.
+TEST_P(VBSBeide, CloseRevertsTheWriteMarkerAloneAndKeepsEveryOtherChange) {
+    maakGecommitteerdeDB();
+    sessie();
+    EXPECT_TRUE(gewijzigd()) << "the start writes the marker";
+    sluit();
+    EXPECT_FALSE(gewijzigd()) << log.alles();
+    sluitVenster();
+
+    sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    vragen.kiesBestand(pad("kopie.dbso"));
+    ASSERT_EQ(app->backupDB(wxEmptyString, false), 0) << log.alles();
+    ASSERT_FALSE(app->isVeranderd()) << "a plain backup clears the flag";
+    sluit();
+    EXPECT_TRUE(gewijzigd());
+    openOmTeLezen();
+    EXPECT_EQ(accounts(), 2);
+    sluitVenster();
+    sluitApp();
+    vastleggen();
+
+    sessie();
+    ASSERT_EQ(app->doeLogMelding("Proefmelding", true), 0) << log.alles();
+    ASSERT_EQ(app->commitTransaktie(), 0);
+    ASSERT_FALSE(app->isVeranderd());
+    sluit();
+    EXPECT_TRUE(gewijzigd());
+    openOmTeLezen();
+    EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like '%Proefmelding%'"), 1);
+}
+
+// Revert: the reopened database is started as an opened file (views, write
+// marker), the list and the collections work, and the texts say so.
+TEST_P(VBSBeide, RevertLeavesAWorkingStartedDatabase) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    vragen.antwoord(wxID_YES);
+    log.wis();
+    klik(ID_VBSREVERT);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS revert was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was reverted to the latest repository version");
+    EXPECT_EQ(tel("select count(*) from AccountsZicht where verzameling=='The default collection'"),
+              1);
+    EXPECT_EQ(v.accountsLijst->geefAantalAccounts(), 1);
+    EXPECT_EQ(app->geefUserVersion(), static_cast<int32_t>(app->geefSchrijfMarkering()));
+}
+
+// A failed update leaves the file as it was, open again in its mode, and
+// nothing says it was updated.
+TEST_P(VBSBeide, AFailedUpdateReopensInTheOldModeAndSaysItFailed) {
+    maakGecommitteerdeDB();
+    if (svnRepo)
+        sh("mv " + q(pad("repo")) + " " + q(pad("weg")));
+    else
+        sh("git -C " + q(repo->wc) + " branch -q --unset-upstream");
+    ProefVenster& v = sessie(true);
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(app->isAlleenLezen());
+    EXPECT_TRUE(log.bevat("VCS error when updating the database with path \"" + pad(db) + "\""))
+        << log.alles();
+    EXPECT_FALSE(log.bevat("update was succesful")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+    EXPECT_EQ(tel("select count(*) from AccountsZicht"), 1);
+}
+
+// A custom command that replaces the file runs on the closed database:
+// writes after it reach the file.
+TEST_P(VBSBeide, WritesWorkAfterACustomCommandReplacedTheFile) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    v.geefVBS()->zetTekstVraag(
+        [this](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+            waarde = svnRepo ? "revert kluis.dbso" : "checkout HEAD kluis.dbso";
+            return true;
+        });
+    klik(ID_VBSCUSTOM);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(accounts(), 1) << "the committed version";
+    voegAccountToe("winkel", "ik", "geheim");
+    ASSERT_EQ(app->commitTransaktie(), 0) << log.alles();
+    sluit();
+    openOmTeLezen();
+    EXPECT_EQ(tel("select count(*) from Accounts where label=='winkel'"), 1) << log.alles();
+}
+
+// A commit in safe mode ends safe mode by the user's answer first; the
+// repository gets the kept change without the write marker.
+TEST_P(VBSBeide, ACommitInSafeModeStoresTheFileWithoutTheWriteMarker) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    zetVeiligeMode();
+    voegAccountToe("bank", "ik", "geheim");
+    vragen.antwoord(wxID_YES);  // keep the safe-mode changes?
+    klik(ID_VBSCOMMIT);
+    EXPECT_TRUE(log.bevat("Sorvek VCS commit was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was committed to version control");
+    const std::string inhoud = vastgelegd();
+    ASSERT_GT(inhoud.size(), 64u);
+    EXPECT_EQ(inhoud.substr(60, 4), std::string(4, '\0')) << "user_version in the repository";
+    ASSERT_TRUE(app->isDBOpen());
+    EXPECT_EQ(app->geefUserVersion(), static_cast<int32_t>(app->geefSchrijfMarkering()));
+    EXPECT_EQ(accounts(), 2);
     EXPECT_EQ(vragen.overgebleven(), 0u);
 }

@@ -295,14 +295,16 @@ protected:
     void openDatabase(bool alleenLezen);
 
     // Version control around opening and closing (sorvekVensterVBS.cpp):
-    // creating the object with its menu marks, noting at a start whether
-    // the file was unchanged in its repository, and closing the database
-    // with the quiet revert of a file that only carries the write marker.
+    // creating the object with its menu marks, closing the database with
+    // the quiet revert of a file whose only difference from its committed
+    // version is the write marker, and the client's operations run with the
+    // database closed and reopened as a file is opened.
+    enum class VBSBewerking { commit, update, revert, custom };
     void maakVBS();
-    void onthoudVBSStatusBijOpenen();
     void sluitDBMetVBS();
-    bool moetStilTerugdraaien();
-    void voerVBSBewerkingUit(bool isUpdate);
+    bool moetStilTerugdraaien(const wxFileName& bestand);
+    void voerVBSBewerkingUit(VBSBewerking bewerking);
+    bool heropenNaVBS(const wxFileName& bestand, bool alleenLezen);
 
     // Modal questions, through the application's replaceable prompts
     // (sorvekVensterVragen.cpp). The password entry overwrites the dialog's
@@ -364,8 +366,6 @@ protected:
     // The user just switched the use of the credential store on (until the
     // next unlock).
     bool secretStoreNetAangezet = false;
-    // Version control: the object, and the file that was unchanged in its
-    // repository when it was started (empty: none, or not known).
+    // Version control.
     DesktopVBS* vbs;
-    wxString vbsOngewijzigdGeopend;
 };

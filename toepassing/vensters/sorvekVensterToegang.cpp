@@ -281,8 +281,6 @@ int SorvekVenster::start() {
         accountsLijst->SetBackgroundColour(blauw);
         return 1;
     }
-    // Before the start writes the write marker into the file.
-    onthoudVBSStatusBijOpenen();
     const int resultaat = app->startDatabase();
     if (resultaat == 0 || resultaat == 1) {
         vulVerzamelingen();

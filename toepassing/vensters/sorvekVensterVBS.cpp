@@ -30,33 +30,34 @@ void SorvekVenster::maakVBS() {
 
 // ---- around opening and closing ----------------------------------------------------
 
-void SorvekVenster::onthoudVBSStatusBijOpenen() {
-    vbsOngewijzigdGeopend.clear();
-    if (!vbs || vbs->geefSoort() == DesktopVBS::geen || menuBalk->IsChecked(ID_VBSGEEN)) return;
-    if (!app->isDBOpen() || app->isWerkgeheugenDB()) return;
-    const wxFileName bestand = app->geefDBPad();
-    if (vbs->heeftWijzigingen(bestand) == 1) vbsOngewijzigdGeopend = bestand.GetFullPath();
-}
-
-bool SorvekVenster::moetStilTerugdraaien() {
-    // Only a file that was unchanged in its repository when it was started
-    // and that nobody changed since: its one difference is the write
-    // marker. Any other change (this session's or an earlier one never
-    // committed) is the user's work and stays.
+bool SorvekVenster::moetStilTerugdraaien(const wxFileName& bestand) {
+    // Decided from the file as the close left it, against the client's copy
+    // of the committed version: only a file whose one difference is the
+    // header of the write marker goes back. Any other difference (accounts,
+    // log-book entries, this session's or an earlier one's) is kept.
     if (!vbs || vbs->geefSoort() == DesktopVBS::geen || menuBalk->IsChecked(ID_VBSGEEN)) return false;
-    if (!app->isDBOpen() || app->isWerkgeheugenDB() || app->isVeranderd()) return false;
-    const wxFileName bestand = app->geefDBPad();
-    if (vbsOngewijzigdGeopend.empty() || bestand.GetFullPath() != vbsOngewijzigdGeopend) return false;
-    return vbs->heeftWijzigingen(bestand) == 0;
+    return vbs->heeftAlleenMarkeringGewijzigd(bestand) == 0;
 }
 
 void SorvekVenster::sluitDBMetVBS() {
-    const bool terugdraaien = moetStilTerugdraaien();
+    const bool bestandsDB = app->isDBOpen() && !app->isWerkgeheugenDB();
     const wxFileName bestand = app->geefDBPad();
     app->sluitDB();
     // The client replaces the file only once no connection holds it.
-    if (terugdraaien && !app->isDBOpen()) vbs->revert(bestand, 1);
-    if (!app->isDBOpen()) vbsOngewijzigdGeopend.clear();
+    if (bestandsDB && !app->isDBOpen() && moetStilTerugdraaien(bestand)) vbs->revert(bestand, 1);
+}
+
+bool SorvekVenster::heropenNaVBS(const wxFileName& bestand, bool alleenLezen) {
+    if (app->openDB(bestand, alleenLezen, wxEmptyString) != 0) return false;
+    // Started as every opened file is: the write marker, the schema, the
+    // views of the list and the check of the master password.
+    const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
+    if (startControleerDatabase() == 0) return true;
+    // A file of another master password (an update can bring one) is open
+    // and started, with the accounts locked; any other failure closes it.
+    if (app->isDBOpen() && ontgrendeld && app->geefBotan().isWachtwoordGezet() != 1) return true;
+    app->sluitDB();
+    return false;
 }
 
 // ---- commands ---------------------------------------------------------------------------
@@ -67,42 +68,22 @@ void SorvekVenster::OnVBSStatusIDClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::OnVBSCommitIDClick(wxCommandEvent& event) {
-    const KlokPauze pauze(*this);
-    app->commitTransaktie();
-    const wxFileName bestand = app->geefDBPad();
-    // The repository gets the file without this process's write marker:
-    // another copy of the file must not look opened by this process.
-    const int32_t markering = static_cast<int32_t>(app->geefSchrijfMarkering());
-    const bool zonderMarkering =
-        app->isDBOpen() && !app->isAlleenLezen() && !app->isWerkgeheugenDB() && app->geefUserVersion() == markering;
-    if (zonderMarkering) app->zetUserVersion(0);
-    const int resultaat = vbs->commit(bestand, 0);
-    if (zonderMarkering) app->zetUserVersion(markering);
-    if (resultaat == 0) {
-        wxLogMessage("%s", _("Sorvek VCS commit was succesful."));
-        SetStatusText(app->geefDBPadOmschrijving(), 2);
-    } else if (resultaat == 2) {
-        wxLogError("%s", _("VCS error committing the database with path") + Q(bestand.GetFullPath()));
-    }
+    voerVBSBewerkingUit(VBSBewerking::commit);
 }
 
 void SorvekVenster::OnVBSCustomIDClick(wxCommandEvent& event) {
-    const KlokPauze pauze(*this);
-    app->commitTransaktie();
-    const wxFileName bestand = app->geefDBPad();
-    if (vbs->custom(bestand) == 2) {
-        wxLogError("%s", _("VCS error when executing a command for the database with path") + Q(bestand.GetFullPath()));
-    } else if (app->isDBOpen()) {
-        verversLijst();
-        app->zetTransaktie(1, wxEmptyString);
-    }
+    voerVBSBewerkingUit(VBSBewerking::custom);
 }
 
-void SorvekVenster::OnVBSUpdateIDClick(wxCommandEvent& event) { voerVBSBewerkingUit(true); }
+void SorvekVenster::OnVBSUpdateIDClick(wxCommandEvent& event) {
+    voerVBSBewerkingUit(VBSBewerking::update);
+}
 
-void SorvekVenster::OnVBSRevertIDClick(wxCommandEvent& event) { voerVBSBewerkingUit(false); }
+void SorvekVenster::OnVBSRevertIDClick(wxCommandEvent& event) {
+    voerVBSBewerkingUit(VBSBewerking::revert);
+}
 
-void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
+void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
     // Safe mode ends first, by the user's choice: closing the file for the
     // client would otherwise release the savepoint without asking.
     if (verlaatVeiligeMode() != 0) {
@@ -111,47 +92,96 @@ void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
     }
     const KlokPauze pauze(*this);
     const wxFileName bestand = app->geefDBPad();
-    const bool wasOpen = app->isDBOpen();
     const bool alleenLezen = app->isAlleenLezen();
-    // The client must never change the file under an open connection. An
-    // update first drops a difference that is only the write marker (as a
-    // close does), or git would refuse to bring the file up to date.
-    if (isUpdate)
-        sluitDBMetVBS();
-    else
-        app->sluitDB();
-    if (app->isDBOpen()) {
-        wxLogError("%s", _("Sorvek VCS action was not succesful.") + "\n" +
-                             _("The database could not be closed, so the version control client was not run."));
-        return;
+    // The client never works on a file under an open connection (a checkout
+    // or update replaces it). The close commits the pending change and
+    // clears this process's write marker, so the client (and a commit) sees
+    // the file as it stands without the marker. An update first drops a
+    // difference that is only the write marker, as a close does, or git
+    // would refuse to bring the file up to date.
+    const bool sluiten = app->isDBOpen() && !app->isWerkgeheugenDB();
+    if (sluiten) {
+        if (bewerking == VBSBewerking::update)
+            sluitDBMetVBS();
+        else
+            app->sluitDB();
+        if (app->isDBOpen()) {
+            wxLogError(
+                "%s",
+                _("Sorvek VCS action was not succesful.") + "\n" +
+                    _("The database could not be closed, so the version control client was not run."));
+            return;
+        }
+    } else if (app->isDBOpen()) {
+        app->commitTransaktie();
     }
 
-    const int resultaat = isUpdate ? vbs->update(bestand, 0) : vbs->revert(bestand, 0);
-    bool open = false;
+    int resultaat = 2;
+    switch (bewerking) {
+        case VBSBewerking::commit:
+            resultaat = vbs->commit(bestand, 0);
+            break;
+        case VBSBewerking::update:
+            resultaat = vbs->update(bestand, 0);
+            break;
+        case VBSBewerking::revert:
+            resultaat = vbs->revert(bestand, 0);
+            break;
+        case VBSBewerking::custom:
+            resultaat = vbs->custom(bestand);
+            break;
+    }
+    // The operation's own last text tells its result; the reopening must
+    // not replace it.
+    const wxString melding = statusBalk->GetStatusText(1);
+
     if (resultaat == 2) {
-        wxLogError("%s", (isUpdate ? _("VCS error when updating the database with path")
-                                   : _("VCS error reverting the database with path")) +
-                             Q(bestand.GetFullPath()));
-    } else if (wasOpen) {
-        // Reopened in the mode it had, also after a declined or refused
-        // operation.
-        open = app->openDB(bestand, alleenLezen, wxEmptyString) == 0;
+        wxString fout;
+        switch (bewerking) {
+            case VBSBewerking::commit:
+                fout = _("VCS error committing the database with path");
+                break;
+            case VBSBewerking::update:
+                fout = _("VCS error when updating the database with path");
+                break;
+            case VBSBewerking::revert:
+                fout = _("VCS error reverting the database with path");
+                break;
+            case VBSBewerking::custom:
+                fout = _("VCS error when executing a command for the database with path");
+                break;
+        }
+        wxLogError("%s", fout + Q(bestand.GetFullPath()));
+    } else if (resultaat == 0 && bewerking == VBSBewerking::commit) {
+        wxLogMessage("%s", _("Sorvek VCS commit was succesful."));
+    }
+
+    // Open again in the mode it had, whatever the result: a failed client
+    // leaves the file as it was.
+    bool open = app->isDBOpen();
+    if (sluiten) {
+        open = heropenNaVBS(bestand, alleenLezen);
+        const bool vanRepository = resultaat == 0 && (bewerking == VBSBewerking::update ||
+                                                      bewerking == VBSBewerking::revert);
         if (!open)
-            wxLogError("%s", resultaat == 0 ? (isUpdate ? _("Sorvek VCS update was not succesful.")
-                                                        : _("Sorvek VCS revert was not succesful."))
-                                            : _("Sorvek VCS action was not succesful."));
+            wxLogError("%s", vanRepository ? (bewerking == VBSBewerking::update
+                                                  ? _("Sorvek VCS update was not succesful.")
+                                                  : _("Sorvek VCS revert was not succesful."))
+                                           : _("Sorvek VCS action was not succesful.") + "\n" +
+                                                 _("The database could not be opened again."));
+        else if (vanRepository)
+            wxLogMessage("%s", bewerking == VBSBewerking::update
+                                   ? _("Sorvek VCS update was succesful.") + "\n" +
+                                         _("You version is now the repository version.")
+                                   : _("Sorvek VCS revert was succesful.") + "\n" +
+                                         _("You are now using the latest repository version."));
     }
     if (open) {
-        onthoudVBSStatusBijOpenen();
-        if (resultaat == 0) SetStatusText(app->geefDBPadOmschrijving(), 2);
+        if (resultaat == 0 && bewerking != VBSBewerking::custom)
+            SetStatusText(app->geefDBPadOmschrijving(), 2);
+        if (!sluiten) app->zetTransaktie(1, wxEmptyString);
         verversLijst();
         vulVerzamelingen();
-        app->zetTransaktie(1, wxEmptyString);
-        if (resultaat == 0)
-            wxLogMessage("%s", isUpdate ? _("Sorvek VCS update was succesful.") + "\n" +
-                                              _("You version is now the repository version.")
-                                        : _("Sorvek VCS revert was succesful.") + "\n" +
-                                              _("You are now using the latest repository version."));
     } else {
         accountsLijst->zetOnthuldeRij(0, -1);
         accountsLijst->wisAccounts();
@@ -159,6 +189,7 @@ void SorvekVenster::voerVBSBewerkingUit(bool isUpdate) {
         verzamelingenLijst->Clear();
         SetStatusText(_("No database in use"), 2);
     }
+    SetStatusText(melding, 1);
 }
 
 void SorvekVenster::OnKiesVBSIDClick(wxCommandEvent& event) {
