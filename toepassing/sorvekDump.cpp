@@ -104,7 +104,8 @@ int Sorvek::beginImport(const wxString& naam) {
     // without any transaction mode, the transaction that holds the import
     // until it ends (each row would otherwise be final at once, and Cancel
     // could undo nothing).
-    const int resultaat = geefTransaktieModus() == modusEnkel ? startTransaktie() : zetTransaktie(1, naam);
+    const int resultaat =
+        geefTransaktieModus() == modusEnkel ? startTransaktie() : zetTransaktie(1, naam);
     if (resultaat != 0) return 2;
     importEenheid = naam;
     return 0;
@@ -132,10 +133,13 @@ int Sorvek::controleerImport() {
         if (savepoint.CmpNoCase(naam) != 0) veiligeMode = true;
     // The savepoints are gone: the connection forgets them (mode 0).
     if (geefTransaktieModus() == modusSavepoints) sluitTransakties();
-    wxString melding = _("The database could not write the import and has undone all of it: no account or "
-                         "collection of this import is stored.");
+    wxString melding =
+        _("The database could not write the import and has undone all of it: no account or "
+          "collection of this import is stored.");
     if (veiligeMode)
-        melding += "\n" + _("Every change made since safe mode began is undone as well, and safe mode has ended.");
+        melding +=
+            "\n" +
+            _("Every change made since safe mode began is undone as well, and safe mode has ended.");
     DesktopFunkties::wxErrorVeilig(melding);
     importEenheid.clear();
     beginImport(naam);
@@ -230,8 +234,9 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
             AccountRecord& account = ingaven[nummer];
             const wxString doel = account.verzameling;
             if (geefVerzamelingId(doel) < 0 &&
-                voegToe(CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
-                        false) != 0 &&
+                voegToe(
+                    CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
+                    false) != 0 &&
                 controleerImport() != 0) {
                 verloren = true;
                 break;
@@ -278,7 +283,8 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     // The log book entry is written in the import's transaction: when the
     // database undoes that transaction on it, nothing of the import is left.
     if (resultaat == 0 &&
-        doeLogMelding(_("Database dump import from file") + bestand.GetFullPath() + _(" was completed without errors."),
+        doeLogMelding(_("Database dump import from file") + bestand.GetFullPath() +
+                          _(" was completed without errors."),
                       false) != 0 &&
         controleerImport() != 0) {
         eindigImport(importNaam, false);

@@ -300,8 +300,9 @@ TEST_F(StoringTest, ADumpImportThatFillsTheDiskReportsExactlyWhatIsStored) {
         dump << "#*# Dump of collection \"C\" .\n#*# Size: " << entries << " elements.\n";
         for (int e = 1; e <= entries; ++e)
             dump << "#*# [Start of Entry " << e << "]\n<<##C##>>\n<<##L" << e
-                 << "##>>\n<<##me##>>\n<<##p##>>\n<<##q##>>\n<<####>>\n<<##" << std::string(3000, 'r')
-                 << "##>>\n<<##2024-01-02##>>\n#*# [End of Entry " << e << "]\n";
+                 << "##>>\n<<##me##>>\n<<##p##>>\n<<##q##>>\n<<####>>\n<<##"
+                 << std::string(3000, 'r') << "##>>\n<<##2024-01-02##>>\n#*# [End of Entry " << e
+                 << "]\n";
     }
     const off_t grootte = wxFileName(wxString::FromUTF8(pad("dump.dbso"))).GetSize().GetValue();
     const std::vector<std::string> gemeld = inKind([&](int buis) {
@@ -312,7 +313,8 @@ TEST_F(StoringTest, ADumpImportThatFillsTheDiskReportsExactlyWhatIsStored) {
         const rlimit grens{rlim_t(grootte + 32 * 1024), RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &grens);
         sorvektest::LogCapture vangst;
-        const int resultaat = app->importeerDump(wxFileName(wxString::FromUTF8(pad("groot.dbsod"))));
+        const int resultaat =
+            app->importeerDump(wxFileName(wxString::FromUTF8(pad("groot.dbsod"))));
         meld(buis, "R " + std::to_string(resultaat));
         meld(buis, "C " + std::to_string(app->commitTransaktie()));
         for (const std::string& fout : vangst.fouten()) meld(buis, "L " + fout);
@@ -330,7 +332,8 @@ TEST_F(StoringTest, ADumpImportThatFillsTheDiskReportsExactlyWhatIsStored) {
     ASSERT_NE(alle.find("disk"), std::string::npos) << "the limit was never reached\n" << alle;
     EXPECT_EQ(resultaat, "2") << alle;
     EXPECT_FALSE(succes);
-    EXPECT_NE(alle.find("no account or collection of this import is stored"), std::string::npos) << alle;
+    EXPECT_NE(alle.find("no account or collection of this import is stored"), std::string::npos)
+        << alle;
 
     heropenEnControleer("dump.dbso");
     EXPECT_EQ(tel("select count(*) from Accounts"), 0);
