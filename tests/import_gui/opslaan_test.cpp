@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <wx/choicdlg.h>
@@ -32,6 +33,7 @@ namespace {
 
 // The folder of the full-disk child (below); set only in that child.
 const char* const kindMapVariabele = "SORVEK_VOLLE_SCHIJF_MAP";
+const char* const kindVeiligVariabele = "SORVEK_VOLLE_SCHIJF_VEILIG";
 
 class OpslaanTest : public AccountTest {
 protected:
@@ -174,13 +176,15 @@ TEST_F(OpslaanTest, TheTypeChoicePreselectsTheColumnsOwnType) {
 // The child's half of the full-disk test below: a file database in the
 // parent's folder, a small page cache (rows reach the file during the
 // import), a file-size limit just above the file, and one import of many
-// rows with large remarks, ended with OK when something was stored.
+// rows with large remarks, ended with OK when something was stored. With
+// safe mode, an account is added in safe mode first.
 TEST_F(OpslaanTest, DISABLED_VolleSchijfKind) {
     const char* ouderMap = std::getenv(kindMapVariabele);
     if (!ouderMap)
         GTEST_SKIP()
             << "only run as the child of ACSVImportThatFillsTheDiskReportsExactlyWhatIsStored";
     const std::string folder(ouderMap);
+    const bool veilig = std::getenv(kindVeiligVariabele) != nullptr;
     bouwApp();
     app->sluitDB();
     vragen.antwoord(wxID_YES);  // create the file
@@ -192,10 +196,18 @@ TEST_F(OpslaanTest, DISABLED_VolleSchijfKind) {
     ontgrendel();
     voegCollectieToe("Work");
     ASSERT_EQ(app->commitTransaktie(), 0);
+    const int rijen = 60;
     std::string csv;
-    for (int r = 0; r < 120; ++r)
+    for (int r = 0; r < rijen; ++r)
         csv += "L" + std::to_string(r) + ";me;pw;;;" + std::string(3000, 'r') + "\n";
     std::ofstream(folder + "/groot.csv") << csv;
+    if (veilig) {
+        wxCommandEvent klik(wxEVT_TOGGLEBUTTON, sorvekvenster::ID_VEILIGMODE);
+        klik.SetInt(1);
+        venster->GetEventHandler()->ProcessEvent(klik);
+        ASSERT_FALSE(venster->veiligeModeVlag.isStand(0)) << log.alles();
+        voegAccountToe("kept", "me", "secret");
+    }
 
     const off_t grootte = wxFileName(wxString::FromUTF8(folder + "/vol.dbso")).GetSize().GetValue();
     app->ExecuteUpdate("pragma cache_size=20");
@@ -205,19 +217,19 @@ TEST_F(OpslaanTest, DISABLED_VolleSchijfKind) {
     int gemarkeerd = -1;
     importeer([&](I& d) {
         leesIn(d, folder + "/groot.csv");
-        selecteerRijen(d, 0, 119);
+        selecteerRijen(d, 0, rijen - 1);
         importeerIn(d, "Work");
         gemarkeerd = 0;
-        for (int r = 0; r < 120; ++r)
+        for (int r = 0; r < rijen; ++r)
             gemarkeerd += d.geefGrid()->GetCellValue(r, 0) == "imported" ? 1 : 0;
         if (d.geefToestand() == I::toestandGeimporteerd)
             ok(d);
         else
             annuleer(d);
     });
-    const int bevestigd = app->commitTransaktie();
     std::ofstream verslag(folder + "/verslag.txt");
-    verslag << "M " << gemarkeerd << "\nC " << bevestigd << "\n";
+    verslag << "M " << gemarkeerd << "\nV " << !venster->veiligeModeVlag.isStand(0) << "\nS "
+            << app->geefSavepoints().size() << "\n";
     for (const std::string& fout : log.fouten()) verslag << "L " << fout << "\n";
 }
 
@@ -225,57 +237,71 @@ TEST_F(OpslaanTest, DISABLED_VolleSchijfKind) {
 // dialogs need their own connection to the display): SQLite undoes the
 // import's transaction. The rows marked "imported" are exactly the rows in
 // the file, and the loss is reported (was: every later row committed on its
-// own and was marked, the earlier ones were lost unseen).
+// own and was marked, the earlier ones were lost unseen). In safe mode the
+// loss takes safe mode's changes along: that is said, and safe mode ends.
 TEST_F(OpslaanTest, ACSVImportThatFillsTheDiskReportsExactlyWhatIsStored) {
-    const std::string folder = map.path();
-    setenv(kindMapVariabele, folder.c_str(), 1);
     char eigen[4096];
     const ssize_t lengte = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
     ASSERT_GT(lengte, 0);
     const std::string programma(eigen, static_cast<size_t>(lengte));
-    const std::string uitvoer = folder + "/kind.txt";
-    std::vector<std::string> argumenten = {programma, "--gtest_also_run_disabled_tests",
-                                           "--gtest_filter=OpslaanTest.DISABLED_VolleSchijfKind"};
-    std::vector<char*> argv;
-    for (std::string& a : argumenten) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t acties;
-    posix_spawn_file_actions_init(&acties);
-    posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&acties, 1, 2);
-    pid_t kind = -1;
-    const int gestart =
-        posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acties);
-    unsetenv(kindMapVariabele);
-    ASSERT_EQ(gestart, 0);
-    int stand = 0;
-    {
-        dialoogtest::Waakhond waakhond(std::chrono::seconds(120));
-        waitpid(kind, &stand, 0);
-    }
-    const std::string kindUitvoer = sorvektest::leesHeelBestand(uitvoer);
-    ASSERT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << kindUitvoer;
+    for (bool veilig : {false, true}) {
+        SCOPED_TRACE(veilig ? "safe mode" : "single transaction");
+        const std::string folder = pad(veilig ? "veilig" : "enkel");
+        ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(folder)));
+        setenv(kindMapVariabele, folder.c_str(), 1);
+        if (veilig) setenv(kindVeiligVariabele, "1", 1);
+        const std::string uitvoer = folder + "/kind.txt";
+        std::vector<std::string> argumenten = {
+            programma, "--gtest_also_run_disabled_tests",
+            "--gtest_filter=OpslaanTest.DISABLED_VolleSchijfKind"};
+        std::vector<char*> argv;
+        for (std::string& a : argumenten) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t acties;
+        posix_spawn_file_actions_init(&acties);
+        posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&acties, 1, 2);
+        pid_t kind = -1;
+        const int gestart =
+            posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&acties);
+        unsetenv(kindMapVariabele);
+        unsetenv(kindVeiligVariabele);
+        ASSERT_EQ(gestart, 0);
+        int stand = 0;
+        {
+            dialoogtest::Waakhond waakhond(std::chrono::seconds(120));
+            waitpid(kind, &stand, 0);
+        }
+        const std::string kindUitvoer = sorvektest::leesHeelBestand(uitvoer);
+        ASSERT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << kindUitvoer;
 
-    int gemarkeerd = -1;
-    std::string fouten;
-    std::ifstream verslag(folder + "/verslag.txt");
-    for (std::string regel; std::getline(verslag, regel);) {
-        if (regel.rfind("M ", 0) == 0) gemarkeerd = std::stoi(regel.substr(2));
-        if (regel.rfind("L ", 0) == 0) fouten += regel.substr(2) + "\n";
-    }
-    ASSERT_GE(gemarkeerd, 0) << kindUitvoer;
-    ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never reached\n" << fouten;
+        std::map<char, int> getallen;
+        std::string fouten;
+        std::ifstream verslag(folder + "/verslag.txt");
+        for (std::string regel; std::getline(verslag, regel);) {
+            if (regel.size() > 2 && std::string("MVS").find(regel[0]) != std::string::npos &&
+                regel[1] == ' ')
+                getallen[regel[0]] = std::stoi(regel.substr(2));
+            else
+                fouten += regel + "\n";  // an error and the further lines of its text
+        }
+        ASSERT_EQ(getallen.count('M'), 1u) << kindUitvoer;
+        ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never reached\n" << fouten;
+        EXPECT_NE(fouten.find("no account or collection of this import is stored"), std::string::npos)
+            << fouten;
+        EXPECT_EQ(fouten.find("safe mode has ended") != std::string::npos, veilig) << fouten;
+        EXPECT_EQ(getallen['V'], 0) << "safe mode is still shown";
+        EXPECT_EQ(getallen['S'], 0);
 
-    sluitVenster();
-    app->sluitDB();
-    vragen.antwoord(wxID_NO);  // continue read-write, should a marker be left
-    ASSERT_EQ(app->openNieuwPad(wxFileName(wxString::FromUTF8(folder + "/vol.dbso")), false,
-                                wxEmptyString),
-              0)
-        << log.alles();
-    EXPECT_EQ(tel("select count(*) from Accounts"), gemarkeerd) << fouten;
-    EXPECT_NE(fouten.find("no account or collection of this import is stored"), std::string::npos)
-        << fouten;
+        sluitVenster();
+        app->sluitDB();
+        vragen.antwoord(wxID_NO);  // continue read-write, should a marker be left
+        ASSERT_EQ(app->openNieuwPad(wxFileName(wxString::FromUTF8(folder + "/vol.dbso")), false,
+                                    wxEmptyString),
+                  0)
+            << log.alles();
+        EXPECT_EQ(tel("select count(*) from Accounts"), getallen['M']) << fouten;
+    }
 }
