@@ -131,8 +131,10 @@ int Sorvek::controleerImport() {
     bool veiligeMode = false;
     for (const wxString& savepoint : geefSavepoints())
         if (savepoint.CmpNoCase(naam) != 0) veiligeMode = true;
-    // The savepoints are gone: the connection forgets them (mode 0).
+    // The savepoints are gone: the connection forgets them (mode 0). The
+    // change it named is gone as well.
     if (geefTransaktieModus() == modusSavepoints) sluitTransakties();
+    zetWijzigingOmschrijving(wxEmptyString);
     wxString melding =
         _("The database could not write the import and has undone all of it: no account or "
           "collection of this import is stored.");
