@@ -182,17 +182,29 @@ public:
     int exporteerDump(const wxFileName& bestand);
     // 0 every entry stored and logged; 1 cancelled or an entry could not be
     // encrypted (the whole import undone), or an incomplete entry skipped;
-    // 2 the file cannot be read; 5 the file held no entry; otherwise the
-    // insert's failure result of the first entry that was not stored.
+    // 2 the file cannot be read, or the database undid the import after a
+    // failed write (reported: nothing of it is stored); 5 the file held no
+    // entry; otherwise the insert's failure result of the first entry that
+    // was not stored.
     int importeerDump(const wxFileName& bestand);
     // An import as one unit of its own: in the single-transaction mode the
-    // pending change is committed and a transaction begins; in safe mode a
-    // savepoint of this name is set inside the safe-mode savepoint, so that
-    // undoing the import undoes nothing else. 0, or 2 after a reported error.
+    // pending change is committed and a transaction begins; otherwise (safe
+    // mode, or no transaction mode) a savepoint of this name is set, inside
+    // the safe-mode savepoint when there is one, so that undoing the import
+    // undoes nothing else. 0, or 2 after a reported error.
     int beginImport(const wxString& naam);
     // Ends the unit: kept (the single transaction stays pending; the savepoint
-    // is released into safe mode's) or undone. 0, or 2 after a reported error.
+    // is released into safe mode's, or committed) or undone. 0, or 2 after a
+    // reported error.
     int eindigImport(const wxString& naam, bool behouden);
+    // Asked after a write inside the import unit failed: 0 while the unit
+    // still holds everything written in it before; 2 when the database
+    // undid the unit's whole transaction (a full disk, an I/O error). That
+    // loss is reported here, naming what is gone (in safe mode also every
+    // change since safe mode began); the transaction state is brought back
+    // in line and the unit begins again, so that later writes are again
+    // inside it.
+    int controleerImport();
 
 private:
     // Prepares a statement and binds the values to its parameters (throws
@@ -261,6 +273,8 @@ private:
     bool alleenVersie;
     unsigned aantalWerkDraden = 0;
     wxSQLite3ResultSet queryResultaat;
+    // The name of the import unit begun by beginImport, empty outside one.
+    wxString importEenheid;
 };
 
 wxDECLARE_APP(Sorvek);

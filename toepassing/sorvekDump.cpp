@@ -99,17 +99,53 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
 }
 
 int Sorvek::beginImport(const wxString& naam) {
-    if (geefTransaktieModus() == modusSavepoints) return zetTransaktie(1, naam) == 0 ? 0 : 2;
-    return startTransaktie() == 0 ? 0 : 2;
+    // In the single-transaction mode the import is the one pending change. In
+    // every other mode it is a savepoint of its own: inside safe mode's, or,
+    // without any transaction mode, the transaction that holds the import
+    // until it ends (each row would otherwise be final at once, and Cancel
+    // could undo nothing).
+    const int resultaat =
+        geefTransaktieModus() == modusEnkel ? startTransaktie() : zetTransaktie(1, naam);
+    if (resultaat != 0) return 2;
+    importEenheid = naam;
+    return 0;
 }
 
 int Sorvek::eindigImport(const wxString& naam, bool behouden) {
+    importEenheid.clear();
     if (geefTransaktieModus() == modusSavepoints) {
         if (!behouden && rollbackTransaktie(naam) != 0) return 2;
         return zetTransaktie(0, naam) == 0 ? 0 : 2;
     }
     if (behouden) return 0;
     return rollbackTransaktie(wxEmptyString) == 0 ? 0 : 2;
+}
+
+int Sorvek::controleerImport() {
+    // SQLite keeps the transaction after a refused statement; after some
+    // failures (a full disk, an I/O error) it undoes the whole transaction
+    // itself, and with it every savepoint. A later write would then be a
+    // transaction of its own, committed at once.
+    if (importEenheid.empty() || inTransaktie()) return 0;
+    const wxString naam = importEenheid;
+    bool veiligeMode = false;
+    for (const wxString& savepoint : geefSavepoints())
+        if (savepoint.CmpNoCase(naam) != 0) veiligeMode = true;
+    // The savepoints are gone: the connection forgets them (mode 0). The
+    // change it named is gone as well.
+    if (geefTransaktieModus() == modusSavepoints) sluitTransakties();
+    zetWijzigingOmschrijving(wxEmptyString);
+    wxString melding =
+        _("The database could not write the import and has undone all of it: no account or "
+          "collection of this import is stored.");
+    if (veiligeMode)
+        melding +=
+            "\n" +
+            _("Every change made since safe mode began is undone as well, and safe mode has ended.");
+    DesktopFunkties::wxErrorVeilig(melding);
+    importEenheid.clear();
+    beginImport(naam);
+    return 2;
 }
 
 int Sorvek::importeerDump(const wxFileName& bestand) {
@@ -170,6 +206,7 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
     int geimporteerd = 0;
     int resultaat = 5;
     bool gestopt = false;
+    bool verloren = false;  // the database undid the import (reported)
     bool ingaveGezien = false;
 
     for (const uitwisseling::DumpOnderdeel& deel : delen) {
@@ -198,9 +235,14 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
             const size_t nummer = volgendeVersleuteld++;
             AccountRecord& account = ingaven[nummer];
             const wxString doel = account.verzameling;
-            if (geefVerzamelingId(doel) < 0)
-                voegToe(CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
-                        false);
+            if (geefVerzamelingId(doel) < 0 &&
+                voegToe(
+                    CollectionRecord(doel, _("Import from") + "\"" + bestand.GetFullPath() + "\""),
+                    false) != 0 &&
+                controleerImport() != 0) {
+                verloren = true;
+                break;
+            }
             if (versleuteling[nummer] != 0) {
                 // Reported as the one-by-one path reports it: the entry again
                 // through the store's cipher on this thread.
@@ -212,6 +254,12 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
                 break;
             }
             const int ingevoegd = voegToe(account, false);
+            // After a failed write the import goes on only while the
+            // database still holds what it wrote before.
+            if (ingevoegd != 0 && controleerImport() != 0) {
+                verloren = true;
+                break;
+            }
             if (ingevoegd == 5 || ingevoegd == 2) {
                 wxLogError("Error writing entry to file.");
                 uitkomst = ingevoegd;
@@ -230,15 +278,20 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
         ingaveGezien = true;
     }
 
-    if (gestopt) {
+    if (gestopt || verloren) {
         eindigImport(importNaam, false);
-        resultaat = 1;
-    } else {
-        if (resultaat == 0)
-            doeLogMelding(_("Database dump import from file") + bestand.GetFullPath() +
-                              _(" was completed without errors."),
-                          false);
-        eindigImport(importNaam, true);
+        return verloren ? 2 : 1;
     }
+    // The log book entry is written in the import's transaction: when the
+    // database undoes that transaction on it, nothing of the import is left.
+    if (resultaat == 0 &&
+        doeLogMelding(_("Database dump import from file") + bestand.GetFullPath() +
+                          _(" was completed without errors."),
+                      false) != 0 &&
+        controleerImport() != 0) {
+        eindigImport(importNaam, false);
+        return 2;
+    }
+    eindigImport(importNaam, true);
     return resultaat;
 }

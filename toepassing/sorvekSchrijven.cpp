@@ -78,6 +78,9 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
         return 2;
     }
     const int resultaat = werk();
+    // After some failures (a full disk, an I/O error) SQLite has undone the
+    // whole transaction, and the savepoint with it: nothing is left to undo.
+    if (resultaat != 0 && !inTransaktie()) return resultaat;
     try {
         if (resultaat != 0) ExecuteUpdate("rollback to " + naam);
         ExecuteUpdate("release " + naam);

@@ -286,3 +286,56 @@ TEST_F(StoringTest, ANulInAnyFieldIsRefused) {
     EXPECT_TRUE(log.bevat(melding)) << log.alles();
     EXPECT_EQ(tel("select count(*) from Verzamelingen"), verzamelingen);
 }
+
+// A dump import that fills the disk (the child's file-size limit, a small
+// page cache so that rows reach the file during the import): SQLite undoes
+// the import's transaction. The import stops there, fails, says that none
+// of it is stored, and no later entry is committed on its own: the file
+// holds exactly what the import reported, nothing of it.
+TEST_F(StoringTest, ADumpImportThatFillsTheDiskReportsExactlyWhatIsStored) {
+    maakDatabase("dump.dbso");
+    const int entries = 120;
+    {
+        std::ofstream dump(pad("groot.dbsod"));
+        dump << "#*# Dump of collection \"C\" .\n#*# Size: " << entries << " elements.\n";
+        for (int e = 1; e <= entries; ++e)
+            dump << "#*# [Start of Entry " << e << "]\n<<##C##>>\n<<##L" << e
+                 << "##>>\n<<##me##>>\n<<##p##>>\n<<##q##>>\n<<####>>\n<<##"
+                 << std::string(3000, 'r') << "##>>\n<<##2024-01-02##>>\n#*# [End of Entry " << e
+                 << "]\n";
+    }
+    const off_t grootte = wxFileName(wxString::FromUTF8(pad("dump.dbso"))).GetSize().GetValue();
+    const std::vector<std::string> gemeld = inKind([&](int buis) {
+        BestandsGrootteSignaal::negeer();
+        vragen.antwoord(wxID_NO);
+        if (openBestand("dump.dbso") != 0) return;
+        voerUit("pragma cache_size=20");
+        const rlimit grens{rlim_t(grootte + 32 * 1024), RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &grens);
+        sorvektest::LogCapture vangst;
+        const int resultaat =
+            app->importeerDump(wxFileName(wxString::FromUTF8(pad("groot.dbsod"))));
+        meld(buis, "R " + std::to_string(resultaat));
+        meld(buis, "C " + std::to_string(app->commitTransaktie()));
+        for (const std::string& fout : vangst.fouten()) meld(buis, "L " + fout);
+        for (const sorvektest::LogRegel& regel : vangst.regels())
+            if (regel.tekst.find("completed without errors") != std::string::npos) meld(buis, "S");
+    });
+    std::string resultaat, alle;
+    bool succes = false;
+    for (const std::string& regel : gemeld) {
+        if (regel.rfind("R ", 0) == 0) resultaat = regel.substr(2);
+        if (regel.rfind("L ", 0) == 0) alle += regel.substr(2) + "\n";
+        if (regel == "S") succes = true;
+    }
+    ASSERT_FALSE(resultaat.empty()) << "the child did not run the import";
+    ASSERT_NE(alle.find("disk"), std::string::npos) << "the limit was never reached\n" << alle;
+    EXPECT_EQ(resultaat, "2") << alle;
+    EXPECT_FALSE(succes);
+    EXPECT_NE(alle.find("no account or collection of this import is stored"), std::string::npos)
+        << alle;
+
+    heropenEnControleer("dump.dbso");
+    EXPECT_EQ(tel("select count(*) from Accounts"), 0);
+    EXPECT_EQ(app->geefVerzamelingId("imported_C"), -1);
+}

@@ -281,7 +281,9 @@ void ImporteerCSVBestand::kiesKolomType(int kolom) {
     wxArrayString keuzes;
     for (size_t i = 0; i < kolomLabels.size() && i < static_cast<size_t>(KolomTypeMap::aantalTypes); ++i)
         keuzes.Add(kolomLabels[i]);
-    wxString gekozen;
+    // The column's own type is preselected: OK without a choice keeps it.
+    const size_t huidig = static_cast<size_t>(kolomTypes.geefType(kolom));
+    wxString gekozen = huidig < keuzes.size() ? keuzes[huidig] : wxString();
     if (VensterDiensten::huidige().enkeleKeuze(
             this, _("Please select the column type that will be used for this column"),
             _("Column name:"), keuzes, gekozen) != wxID_OK)
@@ -428,36 +430,69 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     for (const Aanvaard& a : nieuw) versleuteld.push_back(a.account);
     for (const Aanvaard& a : vervangen) versleuteld.push_back(a.account);
     std::vector<int> versleuteling;
-    bool afgebroken = !app->bewerkGeheimen(versleuteld, versleuteling, Sorvek::versleutelStil, [&](size_t klaar) {
-        const int k = static_cast<int>(klaar);
-        return b->werkBij(k, wxString::Format(_("Encrypt and store item #%d of #%d"), k, m));
-    });
-    size_t j = 0;
-    auto slaOp = [&](std::vector<Aanvaard>& lijst, bool alsVervanging) {
-        for (Aanvaard& a : lijst) {
-            const size_t nummer = j++;
+    const bool afgebroken =
+        !app->bewerkGeheimen(versleuteld, versleuteling, Sorvek::versleutelStil, [&](size_t klaar) {
+            const int k = static_cast<int>(klaar);
+            return b->werkBij(k, wxString::Format(_("Encrypt and store item #%d of #%d"), k, m));
+        });
+    // Not every accepted row was stored: the run was aborted or an account
+    // could not be encrypted.
+    bool gestopt = afgebroken;
+    // The database undid the whole import unit after a failed write (the
+    // store has reported it): nothing of this dialog's imports is stored.
+    bool verloren = false;
+    // Stores one list in its order, from position `eerste` of the encrypted
+    // records. An account that cannot be encrypted ends its list (reported
+    // as the store reports it); the other list still follows. A write the
+    // store refuses is reported by the store and the list goes on, unless
+    // the database has undone the import: then nothing more is written.
+    auto slaOp = [&](std::vector<Aanvaard>& lijst, size_t eerste, bool alsVervanging) {
+        for (size_t i = 0; i < lijst.size(); ++i) {
+            const Aanvaard& a = lijst[i];
+            const size_t nummer = eerste + i;
             if (versleuteling[nummer] != 0) {
                 // Reported on this thread, as the store reports it.
                 AccountRecord opnieuw(a.account);
                 const GeheimeVeldenWisser wisOpnieuw(opnieuw);
                 app->versleutel(opnieuw);
-                return false;
+                gestopt = true;
+                return;
             }
             const AccountRecord& account = versleuteld[nummer];
             const int resultaat = alsVervanging ? app->vervang(account, account, false, false)
                                                 : app->voegToe(account, false);
-            if (resultaat == 0) opgeslagen.push_back(a.rij);
+            if (resultaat == 0) {
+                opgeslagen.push_back(a.rij);
+            } else if (app->controleerImport() != 0) {
+                verloren = true;
+                return;
+            }
         }
-        return true;
     };
-    if (!afgebroken && slaOp(nieuw, false)) slaOp(vervangen, true);
+    if (!afgebroken) {
+        slaOp(nieuw, 0, false);
+        if (!verloren) slaOp(vervangen, nieuw.size(), true);
+    }
     b.reset();
 
+    if (verloren) {
+        // Earlier runs of this dialog went with it.
+        if (toestand == toestandGeimporteerd) toestand = toestandGelezen;
+        return;
+    }
     static const wxString geimporteerd = _("imported");
     for (int rij : opgeslagen)
-        for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom) grid->SetCellValue(rij, kolom, geimporteerd);
-    if (!afgebroken) grid->ClearSelection();
+        for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom)
+            grid->SetCellValue(rij, kolom, geimporteerd);
     if (!opgeslagen.empty()) toestand = toestandGeimporteerd;
+    if (!gestopt) {
+        grid->ClearSelection();
+        return;
+    }
+    // The rows that were not stored stay selected; the stored ones (now
+    // reading "imported") leave the selection, so that running the import
+    // again cannot store them a second time.
+    for (int rij : opgeslagen) grid->DeselectRow(rij);
 }
 
 void ImporteerCSVBestand::OnClearSelectionClick(wxCommandEvent&) { grid->ClearSelection(); }

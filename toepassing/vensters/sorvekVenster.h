@@ -321,6 +321,9 @@ protected:
     // Safe mode shown on the panel, the toggle button and the check item
     // (sorvekVensterTransakties.cpp).
     void toonVeiligeMode(bool aan);
+    // After an import: when the database undid safe mode's savepoint with
+    // the import, safe mode is shown as ended (sorvekVensterImportExport.cpp).
+    void volgVeiligeMode();
     // After a close that did not happen: the lists of the database that
     // stays open come back and the status says why (sorvekVensterDatabase.cpp).
     void toonBlijftOpen(const wxString& reden);

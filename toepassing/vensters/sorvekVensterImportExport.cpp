@@ -70,7 +70,9 @@ void SorvekVenster::OnImportDumpBestandIDClick(wxCommandEvent&) {
     if (!kiesUitwisselBestand(_("Import of collections items."), dumpExtensie, _("Sorvek DBSOD file"),
                               false, bestand))
         return;
-    if (app->importeerDump(bestand) == 0) {
+    const int resultaat = app->importeerDump(bestand);
+    volgVeiligeMode();
+    if (resultaat == 0) {
         vulVerzamelingen();
         verversLijst();
         const wxString melding = _("Importing the dump file was succesful.");
@@ -89,8 +91,21 @@ void SorvekVenster::OnImporteerCSVBestandIDClick(wxCommandEvent&) {
         ImporteerCSVBestand dialoog(this, app, huidigeVerzameling);
         antwoord = toonImportDialoog(dialoog);
     }
-    app->eindigImport(csvImportNaam, antwoord != wxID_CANCEL);
+    const bool behouden = antwoord != wxID_CANCEL;
+    if (app->eindigImport(csvImportNaam, behouden) != 0 && !behouden)
+        DesktopFunkties::wxErrorVeilig(_(
+            "The accounts imported in the dialog could not be discarded: they stay in the database."));
+    volgVeiligeMode();
     verversLijst();
+}
+
+void SorvekVenster::volgVeiligeMode() {
+    if (veiligeModeVlag.isStand(0) ||
+        app->geefSavepoints().Index(veiligeModeSavepoint(), false) != wxNOT_FOUND)
+        return;
+    veiligeModeVlag.zetUit();
+    toonVeiligeMode(false);
+    verversLijst();  // the list's colour follows safe mode
 }
 
 int SorvekVenster::toonImportDialoog(ImporteerCSVBestand& dialoog) {

@@ -35,6 +35,9 @@ int ToolkitVensterDiensten::enkeleKeuze(wxWindow* ouder, const wxString& bericht
                                         const wxArrayString& keuzes, wxString& gekozen) {
     wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, static_cast<void**>(nullptr), wxCHOICEDLG_STYLE,
                                  wxDefaultPosition);
+    if (const int voorkeuze = gekozen.empty() ? wxNOT_FOUND : keuzes.Index(gekozen, true);
+        voorkeuze != wxNOT_FOUND)
+        dialoog.SetSelection(voorkeuze);
     if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
     gekozen = dialoog.GetStringSelection();
     return wxID_OK;

@@ -20,8 +20,9 @@ public:
     // entered in `antwoord`; otherwise wxID_CANCEL and `antwoord` is left alone.
     virtual int tekstInvoer(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                             const wxString& beginWaarde, wxString& antwoord) = 0;
-    // wxSingleChoiceDialog, style wxCHOICEDLG_STYLE. wxID_OK with the chosen
-    // text in `gekozen`; otherwise wxID_CANCEL.
+    // wxSingleChoiceDialog, style wxCHOICEDLG_STYLE, with the entry equal to
+    // `gekozen` preselected (the first entry when it is empty or not in the
+    // list). wxID_OK with the chosen text in `gekozen`; otherwise wxID_CANCEL.
     virtual int enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                             const wxArrayString& keuzes, wxString& gekozen) = 0;
     // The text becomes the clipboard's content: 0; 1 the clipboard cannot be

@@ -192,6 +192,9 @@ int SQLite3Basis::sluitTransakties() {
     if (transaktieModus == modusEnkel) {
         commitTransaktie();
     } else {
+        // Savepoints that SQLite undid with their transaction (after a full
+        // disk, an I/O error) are only forgotten.
+        if (!inTransaktie()) savepoints.Clear();
         while (!savepoints.empty()) {
             if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) break;
             savepoints.RemoveAt(savepoints.size() - 1);
