@@ -78,6 +78,14 @@ TEST_F(RestantenTest, CipherLeavesNoCopyOfThePlainText) {
     EXPECT_EQ(vrijtest::speur(wachtwoord, [&] { EXPECT_EQ(app->ontsleutel(account), 0); }), "")
         << "decryption of an account";
     EXPECT_EQ(account.geefSleutelveld(0), wachtwoordTekst);
+    // The whole account as the clipboard gets it.
+    EXPECT_EQ(vrijtest::speur(wachtwoord,
+                              [&] {
+                                  wxString tekst = account.geefDumpTekst();
+                                  Geheim::wisTekst(tekst);
+                              }),
+              "")
+        << "text of the whole account";
     EXPECT_EQ(vrijtest::speur(wachtwoord, [&] { EXPECT_EQ(app->versleutel(account), 0); }), "")
         << "encryption of an account";
 }
