@@ -186,12 +186,6 @@ int meldAfleiding(Afleiding a) {
     return a == Afleiding::gelukt ? 0 : 2;
 }
 
-// Overwrites what a memory stream holds: plain text passes through them.
-void wisStroom(wxMemoryOutputStream& stroom) {
-    wxStreamBuffer* buffer = stroom.GetOutputStreamBuffer();
-    if (buffer) Geheim::wisBytes(buffer->GetBufferStart(), buffer->GetBufferSize());
-}
-
 // The whole rest of a stream as text (encoding detected as the toolkit's
 // text streams do); false after a read error.
 bool leesInvoer(wxInputStream& invoer, wxString& tekst) {
@@ -222,9 +216,22 @@ void schrijfBlok(const wxString& blok, wxOutputStream& uit) {
     tekst.WriteString(genormaliseerd);
 }
 
+// A decrypted text as the stream form writes it: UTF-8, every line feed
+// written as carriage return and line feed. Built in wiped holders (the
+// toolkit's text stream keeps unwiped copies of what it writes).
 void schrijfTekst(const wxString& s, wxOutputStream& uit) {
-    wxTextOutputStream tekst(uit, wxEOL_DOS, wxConvUTF8);
-    tekst.WriteString(s);
+    size_t regels = 0;
+    for (wxUniChar c : s)
+        if (c == '\n') ++regels;
+    GeheimeTekst dos;
+    dos.tekst().reserve(s.length() + regels);
+    for (wxUniChar c : s) {
+        if (c == '\n') dos.tekst() += '\r';
+        dos.tekst() += c;
+    }
+    GeheimeBytes bytes;
+    Geheim::naarUTF8(dos.tekst(), bytes);
+    uit.Write(bytes.bytes().data(), bytes.bytes().size());
 }
 
 // The bytes written so far to a memory stream, wiped when no longer needed.
@@ -251,6 +258,38 @@ wxString leesRegels(const wxMemoryOutputStream& stroom) {
         uit += "\n";
     }
     return uit;
+}
+
+// The lines of a decrypted text, each followed by one line feed, into
+// `uit` (reserved at once, so no earlier copy is left behind): the lines
+// that the text gives when it is written with DOS line ends and read back
+// line by line through the toolkit's text streams, as the block's text
+// used to be handled. A line ends at a line feed, a carriage return
+// (together with a NUL right after it) or a NUL; a line end other than a
+// trailing carriage return is followed by one more line, the empty one
+// after the last line end too.
+void voegRegelsToe(const wxString& tekst, wxString& uit) {
+    const size_t n = tekst.length();
+    uit.reserve(uit.length() + n + 2);
+    size_t i = 0;
+    for (bool verder = true; verder;) {
+        verder = false;
+        while (i < n) {
+            const wxUniChar c = tekst[i++];
+            if (c == '\n' || c == wxUniChar(0u)) {
+                verder = true;
+                break;
+            }
+            if (c == '\r') {
+                // Its end is seen only by looking at the next character.
+                if (i < n && tekst[i] == wxUniChar(0u)) ++i;
+                verder = i < n;
+                break;
+            }
+            uit += c;
+        }
+        uit += '\n';
+    }
 }
 
 }  // namespace
@@ -441,7 +480,11 @@ int DesktopBotan::versleutelTekst(const wxString& tekst, wxOutputStream& uitvoer
         // line feed or (paarIsEenEinde) pair of the two ends a line, the last
         // one too (a text ending in a lone carriage return ends with a line
         // feed).
-        wxString regel;
+        // Room for the longest line at once: a line that grew character by
+        // character would leave every shorter copy of it to the heap.
+        GeheimeTekst regelHouder;
+        wxString& regel = regelHouder.tekst();
+        regel.reserve(tekst.length());
         bool eerste = true;
         auto schrijfRegel = [&]() {
             GeheimeBytes ansi;
@@ -489,29 +532,30 @@ int DesktopBotan::versleutelTekst(const wxString& tekst, wxOutputStream& uitvoer
 }
 
 wxString DesktopBotan::Decrypt(const wxString& blok) {
+    // Every way out returns this one text, so it is never copied on return
+    // (a wxString has no move).
+    wxString uit;
     if (gegeven.isStand(0)) {
         meldGeenSleutelVoorOntsleutelen();
-        return wxString();
+        return uit;
     }
     wxMemoryOutputStream invoer;
     schrijfBlok(blok, invoer);
     GeheimeBytes bytes;
     kopieer(invoer, bytes);
     wxMemoryInputStream lezer(bytes.bytes().data(), bytes.bytes().size());
-    wxMemoryOutputStream uit;
-    if (decryptor(lezer, uit) != 0) {
-        wisStroom(uit);
-        const wxString fout = _("Decryption FAILED");
-        wxLogError("%s", fout);
-        return fout;
+    GeheimeTekst tekst;
+    if (ontsleutelStroom(lezer, tekst.tekst()) != 0) {
+        uit = _("Decryption FAILED");
+        wxLogError("%s", uit);
+        return uit;
     }
-    const wxString tekst = leesRegels(uit);
-    wisStroom(uit);
-    return tekst;
+    voegRegelsToe(tekst.tekst(), uit);
+    return uit;
 }
 
 int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
-    tekst.clear();
+    wisTekst(tekst);
     if (gegeven.isStand(0)) {
         meldGeenSleutelVoorOntsleutelen();
         return 1;
@@ -524,7 +568,7 @@ int DesktopBotan::ontsleutelExact(const wxString& blok, wxString& tekst) {
     const int r = ontsleutelStroom(lezer, tekst);
     if (r != 0) {
         wxLogError("%s", _("Decryption FAILED"));
-        tekst.clear();
+        wisTekst(tekst);
     }
     return r;
 }
@@ -612,7 +656,9 @@ int DesktopBotan::ontsleutelStroom(wxInputStream& invoer, wxString& tekst) {
         }
         GeheimeBytes klaar;
         const Botan::secure_vector<uint8_t> ontsleuteld = pipe.read_all(0);
-        klaar.bytes().assign(ontsleuteld.begin(), ontsleuteld.end());
+        // From the pointer: an assignment from the vector's iterators goes
+        // through a temporary string that would not be wiped.
+        klaar.bytes().assign(reinterpret_cast<const char*>(ontsleuteld.data()), ontsleuteld.size());
         if (!AnsiCodePagina::huidige().naarTekst(klaar.bytes(), tekst)) {
             meldOnleesbareTekst();
             return 2;

@@ -126,25 +126,32 @@ wxArrayString zoekTekstenTussenMarkeringen(const wxString& tekst, unsigned maxim
                                            const wxString& startMarkering,
                                            const wxString& eindMarkering) {
     wxArrayString gevonden;
-    wxString werk(tekst);
+    zoekTekstenTussenMarkeringen(tekst, maximum, startMarkering, eindMarkering, gevonden);
+    return gevonden;
+}
+
+void zoekTekstenTussenMarkeringen(const wxString& tekst, unsigned maximum,
+                                  const wxString& startMarkering, const wxString& eindMarkering,
+                                  wxArrayString& gevonden) {
     unsigned aantal = 0;
-    while (!werk.empty()) {
-        const size_t start = werk.find(startMarkering);
+    size_t positie = 0;
+    while (positie < tekst.length()) {
+        const size_t start = tekst.find(startMarkering, positie);
         if (start == wxString::npos) break;
-        werk.erase(0, start);
         // The end marker is looked for after the whole start marker, so a
         // value that begins with part of the end marker is read whole.
-        const size_t eind = werk.find(eindMarkering, startMarkering.length());
+        const size_t waarde = start + startMarkering.length();
+        const size_t eind = tekst.find(eindMarkering, waarde);
         if (eind == wxString::npos) break;
-        gevonden.Add(werk.substr(startMarkering.length(), eind - startMarkering.length()));
+        gevonden.Add(wxString());
+        gevonden.Last().assign(tekst, waarde, eind - waarde);
         ++aantal;
         const size_t verder = eind + eindMarkering.length();
         // Two empty markers would consume nothing and never end.
-        if (verder == 0) break;
-        werk.erase(0, verder);
+        if (verder == start) break;
+        positie = verder;
         if (maximum != 0 && aantal >= maximum) break;
     }
-    return gevonden;
 }
 
 }  // namespace DesktopFunkties

@@ -69,13 +69,22 @@ bool AccountRecord::isGeldig() const {
 
 wxString AccountRecord::geefDumpTekst() const {
     const wxString regel = "\n";
+    const wxString begin = _("Begin of account dump");
+    const wxString einde = _("End of account dump");
+    const wxString wachtwoordKop = _("Password");
+    const wxString veld2Kop = _("Second encoded field");
+    // Room for the whole text first: a text that grows leaves every shorter
+    // copy, passwords included, to the heap.
     wxString tekst;
-    tekst << " === " << _("Begin of account dump") << " === " << regel;
+    tekst.reserve(begin.length() + einde.length() + wachtwoordKop.length() + veld2Kop.length() +
+                  verzameling.length() + label.length() + login.length() + sleutelvelden[0].length() +
+                  sleutelvelden[1].length() + url.length() + commentaar.length() + 40);
+    tekst << " === " << begin << " === " << regel;
     tekst << verzameling << regel << label << regel << login << regel;
-    tekst << _("Password") << ":" << sleutelvelden[0] << regel;
-    tekst << _("Second encoded field") << ":" << sleutelvelden[1] << regel;
+    tekst << wachtwoordKop << ":" << sleutelvelden[0] << regel;
+    tekst << veld2Kop << ":" << sleutelvelden[1] << regel;
     tekst << url << regel << commentaar << regel;
-    tekst << " === " << _("End of account dump") << " === ";
+    tekst << " === " << einde << " === ";
     return tekst;
 }
 

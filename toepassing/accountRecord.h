@@ -40,7 +40,10 @@ public:
                   const wxString& wachtwoord, const wxString& sleutelveld2, const wxString& url,
                   const wxString& commentaar, bool commentaarVersleuteld, const wxDateTime& datum);
 
-    wxString geefSleutelveld(int index) const { return sleutelvelden[static_cast<size_t>(index)]; }
+    // The field itself, never a copy: a decrypted field is a clear password.
+    const wxString& geefSleutelveld(int index) const {
+        return sleutelvelden[static_cast<size_t>(index)];
+    }
     void zetSleutelveld(int index, const wxString& tekst);
     // False when the field holds a placeholder of either list.
     bool isSleutelveldIngevuld(int index) const;

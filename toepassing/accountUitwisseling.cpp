@@ -67,9 +67,12 @@ int schrijfVerzameling(Sorvek& winkel, ExportBestand& uitvoer, const wxString& n
     WisBijEinde wissen{ontsleuteld};
     const int ontsleuteling = ontsleutelAllesVoorUitvoer(winkel, accounts, ontsleuteld, *voortgang);
     if (ontsleuteling != 0) return ontsleuteling;
+    // One buffer for every row, wiped before the next one and at the end.
+    GeheimeTekst rij;
     for (int i = 0; i < aantal; ++i) {
         AccountRecord& account = ontsleuteld[static_cast<size_t>(i)];
-        const GeheimeTekst rij(vorm.rij(account, i + 1, nu));
+        rij.wis();
+        vorm.rij(account, i + 1, nu, rij.tekst());
         const bool geschreven = rij.tekst().empty() || uitvoer.schrijf(rij.tekst());
         // The clear texts leave memory as soon as they are written.
         account.wisGeheimeVelden();
@@ -93,16 +96,34 @@ wxString datumTekst(const AccountRecord& account, const wxDateTime& standaard) {
 }
 
 wxString csvAanhalen(const wxString& tekst) {
-    wxString uit = tekst;
-    uit.Replace("\"", "\"\"");
-    return "\"" + uit + "\"";
+    wxString uit;
+    voegCSVWaardeToe(tekst, uit);
+    return uit;
 }
 
-wxString maakCSVRij(const AccountRecord& a, const wxDateTime& standaardDatum) {
-    return csvAanhalen(a.label) + ";" + csvAanhalen(a.login) + ";" +
-           csvAanhalen(a.geefSleutelveld(0)) + ";" + csvAanhalen(a.geefSleutelveld(1)) + ";" +
-           csvAanhalen(a.url) + ";" + csvAanhalen(a.commentaar) + ";" +
-           datumTekst(a, standaardDatum) + "\n";
+void voegCSVWaardeToe(const wxString& tekst, wxString& uit) {
+    uit += '"';
+    for (wxUniChar c : tekst) {
+        if (c == '"') uit += '"';
+        uit += c;
+    }
+    uit += '"';
+}
+
+void maakCSVRij(const AccountRecord& a, const wxDateTime& standaardDatum, wxString& uit) {
+    const wxString datum = datumTekst(a, standaardDatum);
+    const wxString* const velden[] = {
+        &a.label, &a.login, &a.geefSleutelveld(0), &a.geefSleutelveld(1), &a.url, &a.commentaar};
+    // Every quote doubled at most, two quotes and a separator per value.
+    size_t ruimte = uit.length() + datum.length() + 1;
+    for (const wxString* veld : velden) ruimte += 2 * veld->length() + 3;
+    Geheim::maakRuimte(uit, ruimte);
+    for (const wxString* veld : velden) {
+        voegCSVWaardeToe(*veld, uit);
+        uit += ';';
+    }
+    uit += datum;
+    uit += '\n';
 }
 
 namespace {
@@ -123,15 +144,26 @@ bool isDumpbaar(const AccountRecord& a) {
     return true;
 }
 
-wxString maakDumpIngave(const AccountRecord& a, const wxString& verzameling, int nummer,
-                        const wxDateTime& standaardDatum) {
-    auto veld = [](const wxString& v) {
-        return DesktopFunkties::tussenTeksten(v, dumpVeldBegin, dumpVeldEinde) + "\n";
-    };
-    return wxString::Format("#*# [Start of Entry %d]\n", nummer) + veld(verzameling) +
-           veld(a.label) + veld(a.login) + veld(a.geefSleutelveld(0)) + veld(a.geefSleutelveld(1)) +
-           veld(a.url) + veld(a.commentaar) + veld(datumTekst(a, standaardDatum)) +
-           wxString::Format("#*# [End of Entry %d]\n", nummer);
+void maakDumpIngave(const AccountRecord& a, const wxString& verzameling, int nummer,
+                    const wxDateTime& standaardDatum, wxString& uit) {
+    const wxString begin = wxString::Format("#*# [Start of Entry %d]\n", nummer);
+    const wxString einde = wxString::Format("#*# [End of Entry %d]\n", nummer);
+    const wxString datum = datumTekst(a, standaardDatum);
+    const wxString* const velden[] = {
+        &verzameling,          &a.label, &a.login,      &a.geefSleutelveld(0),
+        &a.geefSleutelveld(1), &a.url,   &a.commentaar, &datum};
+    size_t ruimte = uit.length() + begin.length() + einde.length();
+    for (const wxString* veld : velden)
+        ruimte += dumpVeldBegin.length() + veld->length() + dumpVeldEinde.length() + 1;
+    Geheim::maakRuimte(uit, ruimte);
+    uit += begin;
+    for (const wxString* veld : velden) {
+        uit += dumpVeldBegin;
+        uit += *veld;
+        uit += dumpVeldEinde;
+        uit += '\n';
+    }
+    uit += einde;
 }
 
 namespace {
@@ -195,8 +227,10 @@ std::vector<DumpOnderdeel> leesDump(const wxString& tekst) {
         } else if (regel.StartsWith(eindRegel) && inIngave) {
             inIngave = false;
             DumpOnderdeel deel{DumpOnderdeel::Ingave, wxString(), 0, wxArrayString()};
-            deel.velden = DesktopFunkties::zoekTekstenTussenMarkeringen(ingave, 8, dumpVeldBegin,
-                                                                        dumpVeldEinde);
+            // Filled in place: an assigned array would leave its temporary
+            // copy of the fields to the heap.
+            DesktopFunkties::zoekTekstenTussenMarkeringen(ingave, 8, dumpVeldBegin, dumpVeldEinde,
+                                                          deel.velden);
             delen.push_back(deel);
         }
     }

@@ -52,14 +52,18 @@ struct WisBijEinde {
 // dialog ("Collection "naam" is being written, please wait ...." above
 // voortgangTitel) stays open until the collection is written, kop(number of
 // accounts) is written, the accounts are decrypted on every core and each
-// one's rij text (none when empty) is written in order, then staart. A
-// clear account and its text are wiped as soon as written. 0 written; 1 the
-// user stopped the decryption; 2 failure (reported).
+// one's rij text (none when it appends nothing) is written in order, then
+// staart. rij appends to a buffer that is wiped before every row and at the
+// end, so no copy of a row is left to the heap; a clear account is wiped as
+// soon as its row is written. 0 written; 1 the user stopped the decryption;
+// 2 failure (reported).
 struct VerzamelingUitvoer {
     wxString leesFout;
     wxString voortgangTitel;
     std::function<wxString(int aantal)> kop;
-    std::function<wxString(const AccountRecord& account, int nummer, const wxDateTime& nu)> rij;
+    std::function<void(const AccountRecord& account, int nummer, const wxDateTime& nu,
+                       wxString& rij)>
+        rij;
     wxString staart;
 };
 int schrijfVerzameling(Sorvek& winkel, ExportBestand& uitvoer, const wxString& naam,
@@ -72,11 +76,15 @@ wxString datumTekst(const AccountRecord& account, const wxDateTime& standaard);
 // ---- CSV ----------------------------------------------------------------
 // A value between double quotes with every double quote inside doubled.
 wxString csvAanhalen(const wxString& tekst);
-// One row of a decrypted account: label, login, main password, auxiliary
-// password, URL, remarks, date; separated by ";", ended by a line feed. Every
-// text column is quoted, so separators, quotes and line breaks in a value
-// read back whole.
-wxString maakCSVRij(const AccountRecord& account, const wxDateTime& standaardDatum);
+// The same appended to `uit`, character by character (no copy of the value).
+void voegCSVWaardeToe(const wxString& tekst, wxString& uit);
+// Appends the row of a decrypted account to `uit`: label, login, main
+// password, auxiliary password, URL, remarks, date; separated by ";", ended
+// by a line feed. Every text column is quoted, so separators, quotes and
+// line breaks in a value read back whole. Room for the whole row is made
+// first, so a buffer that held only wiped text never moves while the
+// passwords go in.
+void maakCSVRij(const AccountRecord& account, const wxDateTime& standaardDatum, wxString& uit);
 
 // ---- dump ---------------------------------------------------------------
 extern const wxString dumpVeldBegin;   // "<<##"
@@ -87,10 +95,11 @@ extern const wxString dumpMarkering;   // "#*#"
 // that starts with the marker-line prefix or a carriage return: such an
 // entry would not read back as written.
 bool isDumpbaar(const AccountRecord& account);
-// The entry of a decrypted account, number `nummer` of collection
-// `verzameling`: start line, eight field lines, end line.
-wxString maakDumpIngave(const AccountRecord& account, const wxString& verzameling, int nummer,
-                        const wxDateTime& standaardDatum);
+// Appends the entry of a decrypted account, number `nummer` of collection
+// `verzameling`, to `uit`: start line, eight field lines, end line. Room for
+// the whole entry is made first, as for a CSV row.
+void maakDumpIngave(const AccountRecord& account, const wxString& verzameling, int nummer,
+                    const wxDateTime& standaardDatum, wxString& uit);
 
 // One part of a dump as the import meets it, in file order.
 struct DumpOnderdeel {

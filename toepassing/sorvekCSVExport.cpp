@@ -65,8 +65,8 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
         return csvAanhalen(_("Dump of collection") + tussenSpaties(naam) + ".") + zesScheidingen() +
                "\n\n" + kopRij + scheidingsRij;
     };
-    vorm.rij = [](const AccountRecord& account, int, const wxDateTime& nu) {
-        return uitwisseling::maakCSVRij(account, nu);
+    vorm.rij = [](const AccountRecord& account, int, const wxDateTime& nu, wxString& rij) {
+        uitwisseling::maakCSVRij(account, nu, rij);
     };
     vorm.staart = scheidingsRij + _("End of CSV dump of collection") + tussenSpaties(naam) + "." +
                   zesScheidingen() + "\n\n";

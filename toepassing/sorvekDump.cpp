@@ -69,13 +69,13 @@ int Sorvek::exporteerDump(const wxFileName& bestand) {
         };
         // Once an account cannot be dumped, no entry is written any more (the
         // export is refused below).
-        vorm.rij = [&](const AccountRecord& account, int nummer, const wxDateTime& nu) -> wxString {
+        vorm.rij = [&](const AccountRecord& account, int nummer, const wxDateTime& nu,
+                       wxString& rij) {
             if (!uitwisseling::isDumpbaar(account)) {
                 onschrijfbaar.Add(sleutelVan(account));
-                return wxString();
+                return;
             }
-            if (!onschrijfbaar.empty()) return wxString();
-            return uitwisseling::maakDumpIngave(account, naam, nummer, nu);
+            if (onschrijfbaar.empty()) uitwisseling::maakDumpIngave(account, naam, nummer, nu, rij);
         };
         vorm.staart = "##\tEnd of dump of collection" + tussenAanhalingstekens(naam, true) + ".\n";
         const int geschreven = uitwisseling::schrijfVerzameling(*this, uitvoer, naam, vorm);

@@ -55,5 +55,10 @@ int32_t leesSignedInteger(const wxString& tekst);
 wxArrayString zoekTekstenTussenMarkeringen(const wxString& tekst, unsigned maximum,
                                            const wxString& startMarkering,
                                            const wxString& eindMarkering);
+// The same appended to `gevonden`, each text copied once straight into its
+// place (the texts may be passwords: no temporary copy is left behind).
+void zoekTekstenTussenMarkeringen(const wxString& tekst, unsigned maximum,
+                                  const wxString& startMarkering, const wxString& eindMarkering,
+                                  wxArrayString& gevonden);
 
 }  // namespace DesktopFunkties

@@ -105,7 +105,7 @@ bool AnsiCodePagina::naarBytes(const wxString& tekst, std::string& bytes) const 
 }
 
 bool AnsiCodePagina::naarTekst(const char* bytes, size_t lengte, wxString& tekst) const {
-    tekst.clear();
+    Geheim::wisTekst(tekst);
     if (ingebouwd1252) {
         tekst.reserve(lengte);
         for (size_t i = 0; i < lengte; ++i)
@@ -131,7 +131,7 @@ bool AnsiCodePagina::naarTekst(const char* bytes, size_t lengte, wxString& tekst
     }
     wisBytes(terug);
     wisBytes(doel.data(), n * sizeof(wchar_t));
-    if (!gelijk) tekst.clear();
+    if (!gelijk) Geheim::wisTekst(tekst);
     return gelijk;
 }
 

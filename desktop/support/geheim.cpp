@@ -47,9 +47,20 @@ void maakRuimte(std::vector<wxString>& teksten, std::size_t capaciteit) {
     teksten.swap(groter);
 }
 
-void naarUTF8(const wxString& tekst, GeheimeBytes& doel) {
+void maakRuimte(wxString& tekst, std::size_t capaciteit) {
+    if (capaciteit <= tekst.capacity()) return;
+    wxString groter;
+    groter.reserve(capaciteit);
+    groter.append(tekst);
+    tekst.swap(groter);
+    wisTekst(groter);
+}
+
+void naarUTF8(const wxString& tekst, GeheimeBytes& doel) { naarBytes(tekst, wxConvUTF8, doel); }
+
+void naarBytes(const wxString& tekst, const wxMBConv& omzetting, GeheimeBytes& doel) {
     doel.wis();
-    const size_t lengte = wxConvUTF8.FromWChar(nullptr, 0, tekst.wc_str(), tekst.length());
+    const size_t lengte = omzetting.FromWChar(nullptr, 0, tekst.wc_str(), tekst.length());
     if (lengte == wxCONV_FAILED || lengte == 0) return;
     std::string& bytes = doel.bytes();
     if (lengte > bytes.capacity()) {
@@ -59,7 +70,8 @@ void naarUTF8(const wxString& tekst, GeheimeBytes& doel) {
         bytes.swap(groter);
     }
     bytes.resize(lengte);
-    wxConvUTF8.FromWChar(&bytes[0], lengte, tekst.wc_str(), tekst.length());
+    if (omzetting.FromWChar(&bytes[0], lengte, tekst.wc_str(), tekst.length()) == wxCONV_FAILED)
+        doel.wis();
 }
 
 bool vanBytes(const char* data, std::size_t lengte, const wxMBConv& omzetting, wxString& doel) {

@@ -36,6 +36,9 @@ void wisTeksten(std::vector<wxString>& teksten);
 // unwiped; here they are swapped over, so the old storage only held empty
 // texts when it goes back to the heap.
 void maakRuimte(std::vector<wxString>& teksten, std::size_t capaciteit);
+// Gives the text room for `capaciteit` characters; when its storage must
+// grow, the old storage is wiped before it goes back to the heap.
+void maakRuimte(wxString& tekst, std::size_t capaciteit);
 
 }  // namespace Geheim
 
@@ -46,6 +49,8 @@ namespace Geheim {
 // The text as UTF-8 in `doel` (emptied and wiped first), converted straight
 // into the holder's storage: no other copy is left behind.
 void naarUTF8(const wxString& tekst, GeheimeBytes& doel);
+// The same with any conversion (no bytes when it cannot convert the text).
+void naarBytes(const wxString& tekst, const wxMBConv& omzetting, GeheimeBytes& doel);
 // The bytes decoded with `omzetting` into `doel` (wiped first); false (and
 // `doel` empty) when they cannot be decoded. The work buffer is wiped.
 bool vanBytes(const char* data, std::size_t lengte, const wxMBConv& omzetting, wxString& doel);

@@ -23,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
         if (deel.soort != uitwisseling::DumpOnderdeel::Ingave || !deel.isVolledig()) continue;
         const AccountRecord account = alsAccount(deel.velden);
         if (!uitwisseling::isDumpbaar(account)) continue;
-        const wxString ingave = uitwisseling::maakDumpIngave(account, account.verzameling, 1, datum);
+        wxString ingave;
+        uitwisseling::maakDumpIngave(account, account.verzameling, 1, datum, ingave);
         const std::vector<uitwisseling::DumpOnderdeel> terug = uitwisseling::leesDump(ingave);
         FUZZ_EIS(terug.size() == 1 && terug[0].isVolledig(), "a written entry does not read back whole");
-        const wxString opnieuw =
-            uitwisseling::maakDumpIngave(alsAccount(terug[0].velden), terug[0].velden[0], 1, datum);
+        wxString opnieuw;
+        uitwisseling::maakDumpIngave(alsAccount(terug[0].velden), terug[0].velden[0], 1, datum,
+                                     opnieuw);
         FUZZ_EIS(opnieuw == ingave, "an entry reads back differently");
     }
     return 0;

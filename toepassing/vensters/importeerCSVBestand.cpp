@@ -356,6 +356,12 @@ void ImporteerCSVBestand::importGridInVerzameling() {
             for (Aanvaard& a : lijst) a.account.wisGeheimeVelden();
         }
     } wisNieuw{nieuw}, wisVervangen{vervangen};
+    // The record is copied once, straight into its place: a temporary
+    // element would go back to the heap with the clear passwords in it.
+    auto neemOp = [](std::vector<Aanvaard>& lijst, const AccountRecord& account, int rij) {
+        lijst.push_back({AccountRecord(account.datum), rij});
+        lijst.back().account = account;
+    };
 
     {
         std::unique_ptr<Voortgang> a;
@@ -400,13 +406,13 @@ void ImporteerCSVBestand::importGridInVerzameling() {
                           "(cancel)?"),
                     _("Account already exists."), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
                 if (antwoord == wxID_YES)
-                    vervangen.push_back({account, rij});
+                    neemOp(vervangen, account, rij);
                 else if (antwoord == wxID_NO)
                     continue;
                 else
                     return;
             } else {
-                nieuw.push_back({account, rij});
+                neemOp(nieuw, account, rij);
             }
             if (a) {
                 a->werkBij(std::min(k, n), wxString::Format(_("Import item #%d of #%d"), k, n));
