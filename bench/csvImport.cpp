@@ -37,9 +37,9 @@ std::string maakBestand(int rijen) {
     uit << "Label;Login;Primary password;Secondary password;URL;Remarks;Last modification date\n";
     for (int r = 1; r < rijen; ++r) {
         const std::string n = std::to_string(r);
-        uit << "\"Account " << n << "\";\"user" << n << "@mail.test\";\"pw" << (r % 10 ? "-" : "\"\"") << n
-            << "x!Q\";\"No data entered\";\"https://site" << n << ".test/login\";\"remark " << n
-            << "\";2024-05-06\n";
+        uit << "\"Account " << n << "\";\"user" << n << "@mail.test\";\"pw"
+            << (r % 10 ? "-" : "\"\"") << n << "x!Q\";\"No data entered\";\"https://site" << n
+            << ".test/login\";\"remark " << n << "\";2024-05-06\n";
     }
     return pad;
 }

@@ -333,8 +333,8 @@ std::string_view DesktopGrid::CSVInhoud::veld(size_t rij, size_t kolom) const {
     if (rij >= aantalRijen() || kolom >= aantalVelden(rij)) return {};
     const size_t eerste = rijBegin[rij].veld;
     const size_t van = kolom == 0 ? 0 : veldEinde[eerste + kolom - 1];
-    return std::string_view(tekst.bytes()).substr(rijBegin[rij].tekst + van,
-                                                  veldEinde[eerste + kolom] - van);
+    return std::string_view(tekst.bytes())
+        .substr(rijBegin[rij].tekst + van, veldEinde[eerste + kolom] - van);
 }
 
 wxString DesktopGrid::CSVInhoud::veldTekst(size_t rij, size_t kolom) const {
@@ -375,7 +375,8 @@ DesktopGrid::CSVInhoud DesktopGrid::leesCSV(const wxString& tekst, wchar_t schei
     return CSVLezer(bron, teken, geefGrenzen(), VoortgangMelder()).lees();
 }
 
-DesktopGrid::CSVInhoud DesktopGrid::leesCSVBytes(const void* data, size_t aantal, int scheidingIndex,
+DesktopGrid::CSVInhoud DesktopGrid::leesCSVBytes(const void* data, size_t aantal,
+                                                 int scheidingIndex,
                                                  const VoortgangMelder& voortgang) {
     GeheimeBytes werk;
     const DesktopFunkties::UTF8Bron bron = DesktopFunkties::alsUTF8(data, aantal, werk);
@@ -389,12 +390,13 @@ wxString DesktopGrid::geefWeigeringTekst(const CSVInhoud& inhoud) {
     wxString reden;
     switch (inhoud.weigering) {
         case Weigering::veldTeLang:
-            reden = wxString::Format(_("Row %d holds a value longer than %d bytes, the limit for one value."),
-                                     rij, static_cast<int>(g.veldBytes));
+            reden = wxString::Format(
+                _("Row %d holds a value longer than %d bytes, the limit for one value."), rij,
+                static_cast<int>(g.veldBytes));
             break;
         case Weigering::teVeelKolommen:
-            reden = wxString::Format(_("Row %d has more than %d columns, the limit for one row."), rij,
-                                     static_cast<int>(g.kolommen));
+            reden = wxString::Format(_("Row %d has more than %d columns, the limit for one row."),
+                                     rij, static_cast<int>(g.kolommen));
             break;
         case Weigering::teVeelRijen:
             reden = wxString::Format(_("The file has more than %d rows, the limit for one file."),
@@ -407,18 +409,20 @@ wxString DesktopGrid::geefWeigeringTekst(const CSVInhoud& inhoud) {
            _("Nothing was read from it.");
 }
 
-int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex, wxGrid* grid,
-                                           const VoortgangMelder& voortgang) {
+int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
+                                           wxGrid* grid, const VoortgangMelder& voortgang) {
     // The file holds clear passwords: its bytes stay in a wiped holder.
     CSVInhoud inhoud;
     {
         GeheimeBytes bytes;
         if (!Geheim::leesBestand(bestand.GetFullPath().fn_str().data(), bytes)) {
-            wxLogError("%s", _("Unable to open the file on path") + "\n" +
-                                 DesktopFunkties::tussenAanhalingstekens(bestand.GetFullPath(), true));
+            wxLogError("%s",
+                       _("Unable to open the file on path") + "\n" +
+                           DesktopFunkties::tussenAanhalingstekens(bestand.GetFullPath(), true));
             return 2;
         }
-        inhoud = leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex, voortgang);
+        inhoud =
+            leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex, voortgang);
     }
     if (inhoud.weigering == Weigering::afgebroken) return 1;
     if (inhoud.weigering != Weigering::geen) {

@@ -36,7 +36,8 @@ void hernummer(Cellen& cellen, size_t van, std::ptrdiff_t verschil) {
     for (auto it = cellen.begin(); it != cellen.end();) {
         auto volgende = std::next(it);
         auto knoop = cellen.extract(it);
-        if (knoop.key() >= van) knoop.key() = static_cast<size_t>(static_cast<std::ptrdiff_t>(knoop.key()) + verschil);
+        if (knoop.key() >= van)
+            knoop.key() = static_cast<size_t>(static_cast<std::ptrdiff_t>(knoop.key()) + verschil);
         nieuw.insert(std::move(knoop));
         it = volgende;
     }
@@ -151,8 +152,8 @@ bool GeheimeGridTabel::InsertRows(size_t positie, size_t aantal) {
     // Whole rows move: their texts are not copied.
     std::vector<Rij> nieuw(aantal);
     for (Rij& rij : nieuw) rij.basis = geen;
-    rijen.insert(rijen.begin() + static_cast<std::ptrdiff_t>(positie), std::make_move_iterator(nieuw.begin()),
-                 std::make_move_iterator(nieuw.end()));
+    rijen.insert(rijen.begin() + static_cast<std::ptrdiff_t>(positie),
+                 std::make_move_iterator(nieuw.begin()), std::make_move_iterator(nieuw.end()));
     meld(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
@@ -204,7 +205,8 @@ bool GeheimeGridTabel::DeleteCols(size_t positie, size_t aantal) {
     for (Rij& rij : rijen) {
         if (!rij.eigen) continue;
         Cellen& cellen = *rij.eigen;
-        for (auto it = cellen.lower_bound(positie); it != cellen.end() && it->first < positie + aantal;) {
+        for (auto it = cellen.lower_bound(positie);
+             it != cellen.end() && it->first < positie + aantal;) {
             Geheim::wisTekst(it->second);
             it = cellen.erase(it);
         }
@@ -212,7 +214,8 @@ bool GeheimeGridTabel::DeleteCols(size_t positie, size_t aantal) {
     }
     if (positie < kolomLabels.size()) {
         const size_t n = std::min(aantal, kolomLabels.size() - positie);
-        for (size_t i = positie; i + n < kolomLabels.size(); ++i) kolomLabels[i].swap(kolomLabels[i + n]);
+        for (size_t i = positie; i + n < kolomLabels.size(); ++i)
+            kolomLabels[i].swap(kolomLabels[i + n]);
         kolomLabels.resize(kolomLabels.size() - n);
     }
     meld(wxGRIDTABLE_NOTIFY_COLS_DELETED, static_cast<int>(positie), static_cast<int>(aantal));

@@ -134,7 +134,8 @@ char* schrijfUTF8(char* uit, uint32_t teken) {
 // at most as many bytes as it takes, but a UTF-16 unit outside the BMP's
 // lower part three for two, so the storage is reserved for 1.5 times the
 // input once and never moves.
-void breedNaarUTF8(const unsigned char* p, size_t n, int breedte, bool grootEinde, std::string& werk) {
+void breedNaarUTF8(const unsigned char* p, size_t n, int breedte, bool grootEinde,
+                   std::string& werk) {
     werk.resize(n / 2 * 3 + 4);
     char* uit = &werk[0];
     auto eenheid = [&](size_t i) -> uint32_t {

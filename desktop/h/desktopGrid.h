@@ -49,8 +49,8 @@ class DesktopGrid {
 public:
     struct Grenzen {
         size_t veldBytes = 64 * 1024;  // the longest value, in bytes of UTF-8
-        size_t kolommen = 1000;         // the most fields in one row
-        size_t rijen = 1000000;         // the most rows
+        size_t kolommen = 1000;        // the most fields in one row
+        size_t rijen = 1000000;        // the most rows
         // Bytes of the file between two progress reports; a smaller file
         // reports none.
         size_t voortgangStap = 4 * 1024 * 1024;

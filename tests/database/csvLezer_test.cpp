@@ -78,18 +78,31 @@ TEST(CSVLezer, StandardQuotingAndTheProgramsOwnUndoubledQuotesBothReadBack) {
     const std::vector<Geval> gevallen = {
         // This program's export: values between quotes, inner quotes as they
         // are; the login bare.
-        {"own export: inner quotes kept", "\"web\";ann;\"p\"x\"q\";\"\";\"u\";\"r\";2024-01-02\n", 0,
+        {"own export: inner quotes kept",
+         "\"web\";ann;\"p\"x\"q\";\"\";\"u\";\"r\";2024-01-02\n",
+         0,
          {{"web", "ann", "p\"x\"q", "", "u", "r", "2024-01-02"}}},
-        {"own export: odd quote stays in its field", "\"ab\"cd\";x\nnext;row\n", 0,
+        {"own export: odd quote stays in its field",
+         "\"ab\"cd\";x\nnext;row\n",
+         0,
          {{"ab\"cd", "x"}, {"next", "row"}}},
-        {"own export: value ending in a quote", "\"web\";ann;\"ab\"\";\"aux\";2024\n\"n\";m\n", 0,
+        {"own export: value ending in a quote",
+         "\"web\";ann;\"ab\"\";\"aux\";2024\n\"n\";m\n",
+         0,
          {{"web", "ann", "ab\"", "aux", "2024"}, {"n", "m"}}},
-        {"own export: last value ending in a quote", "\"r\"\";2024\n\"n\";m\n", 0,
+        {"own export: last value ending in a quote",
+         "\"r\"\";2024\n\"n\";m\n",
+         0,
          {{"r\"", "2024"}, {"n", "m"}}},
-        {"own export: remarks over two lines", "\"a\";\"one\ntwo\";x\n", 0, {{"a", "one\ntwo", "x"}}},
+        {"own export: remarks over two lines",
+         "\"a\";\"one\ntwo\";x\n",
+         0,
+         {{"a", "one\ntwo", "x"}}},
         {"own export: three quotes", "\"\"\"\"x;y\n", 0, {{"\"\"", "y"}}},
         // The same values written the standard way.
-        {"standard: doubled quotes", "\"web\";\"ann\";\"p\"\"x\"\"q\";\"ab\"\"cd\"\n", 0,
+        {"standard: doubled quotes",
+         "\"web\";\"ann\";\"p\"\"x\"\"q\";\"ab\"\"cd\"\n",
+         0,
          {{"web", "ann", "p\"x\"q", "ab\"cd"}}},
         {"standard: value ending in a quote", "\"ab\"\"\";\"aux\"\n", 0, {{"ab\"", "aux"}}},
         {"standard: quote, separator, line end", "\"a\"\";\nb\";c\n", 0, {{"a\";\nb", "c"}}},
@@ -105,9 +118,13 @@ TEST(CSVLezer, StandardQuotingAndTheProgramsOwnUndoubledQuotesBothReadBack) {
         {"comma: 1,Q2,3Q,4", "1,\"2,3\",4\n", 1, {{"1", "2,3", "4"}}},
         // Read the standard way (the separator belongs to the value, a
         // doubled quote is one quote, an unclosed value is kept).
-        {"x;Qfirst;second / thirdQ", "x;\"first;second\nthird\";y\n", 0,
+        {"x;Qfirst;second / thirdQ",
+         "x;\"first;second\nthird\";y\n",
+         0,
          {{"x", "first;second\nthird", "y"}}},
-        {"QHe said QQhiQQ;okQ;x / y;zQ", "\"He said \"\"hi\"\";ok\";x\ny;z\"\n", 0,
+        {"QHe said QQhiQQ;okQ;x / y;zQ",
+         "\"He said \"\"hi\"\";ok\";x\ny;z\"\n",
+         0,
          {{"He said \"hi\";ok", "x"}, {"y", ""}}},
         {"Qa;b / c, then the end", "\"a;b\nc", 0, {{"a;b\nc"}}},
     };
@@ -128,17 +145,20 @@ TEST(CSVLezer, FilesBeyondALimitAreNotReadAndTheMessageNamesTheLimit) {
     const std::vector<Grens> gevallen = {
         {"value of 64 KiB", "a\n\"" + lang + "\";b\n", "a\n\"" + lang + "x\";b\n", W::veldTeLang, 1,
          "Row 2 holds a value longer than 65536 bytes"},
-        {"1,000 columns", "a\n" + std::string(999, ';') + "x\n", "a\n" + std::string(1000, ';') + "x\n",
-         W::teVeelKolommen, 1, "Row 2 has more than 1000 columns"},
-        {"1,000,000 rows", std::string(1000000, '\n'), std::string(1000001, '\n'), W::teVeelRijen, 1000000,
-         "The file has more than 1000000 rows"},
+        {"1,000 columns", "a\n" + std::string(999, ';') + "x\n",
+         "a\n" + std::string(1000, ';') + "x\n", W::teVeelKolommen, 1,
+         "Row 2 has more than 1000 columns"},
+        {"1,000,000 rows", std::string(1000000, '\n'), std::string(1000001, '\n'), W::teVeelRijen,
+         1000000, "The file has more than 1000000 rows"},
     };
     for (const Grens& g : gevallen) {
-        const DesktopGrid::CSVInhoud binnen = DesktopGrid::leesCSVBytes(g.binnen.data(), g.binnen.size(), 0);
+        const DesktopGrid::CSVInhoud binnen =
+            DesktopGrid::leesCSVBytes(g.binnen.data(), g.binnen.size(), 0);
         EXPECT_EQ(binnen.weigering, W::geen) << g.naam;
         EXPECT_GE(binnen.aantalRijen(), 2u) << g.naam;
 
-        const DesktopGrid::CSVInhoud buiten = DesktopGrid::leesCSVBytes(g.buiten.data(), g.buiten.size(), 0);
+        const DesktopGrid::CSVInhoud buiten =
+            DesktopGrid::leesCSVBytes(g.buiten.data(), g.buiten.size(), 0);
         EXPECT_EQ(buiten.weigering, g.weigering) << g.naam;
         EXPECT_EQ(buiten.weigeringRij, g.rij) << g.naam;
         EXPECT_EQ(buiten.aantalRijen(), 0u) << g.naam << ": nothing is kept";
@@ -157,20 +177,23 @@ TEST(CSVLezer, ALargeFileReportsItsProgressAndStopsWhenTold) {
     for (int r = 0; r < 100; ++r) bytes += "label;login;\"pass;word\"\n";
 
     std::vector<size_t> gemeld;
-    DesktopGrid::CSVInhoud inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0, [&](size_t gedaan, size_t totaal) {
-        EXPECT_EQ(totaal, bytes.size());
-        gemeld.push_back(gedaan);
-        return true;
-    });
+    DesktopGrid::CSVInhoud inhoud =
+        DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0, [&](size_t gedaan, size_t totaal) {
+            EXPECT_EQ(totaal, bytes.size());
+            gemeld.push_back(gedaan);
+            return true;
+        });
     EXPECT_EQ(inhoud.aantalRijen(), 100u);
     EXPECT_GE(gemeld.size(), bytes.size() / 100 - 1);
     EXPECT_TRUE(std::is_sorted(gemeld.begin(), gemeld.end()));
 
     int gevraagd = 0;
-    inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0, [&](size_t, size_t) { return ++gevraagd < 3; });
+    inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0,
+                                       [&](size_t, size_t) { return ++gevraagd < 3; });
     EXPECT_EQ(inhoud.weigering, DesktopGrid::Weigering::afgebroken);
     EXPECT_EQ(inhoud.aantalRijen(), 0u);
-    EXPECT_TRUE(DesktopGrid::geefWeigeringTekst(inhoud).empty()) << "a stop is the user's, no message";
+    EXPECT_TRUE(DesktopGrid::geefWeigeringTekst(inhoud).empty())
+        << "a stop is the user's, no message";
     DesktopGrid::zetGrenzen(vorige);
 }
 

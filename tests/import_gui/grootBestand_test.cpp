@@ -41,7 +41,8 @@ protected:
         std::string uit;
         wxGrid* g = dialoog->geefGrid();
         for (int r = 0; r < g->GetNumberRows(); ++r) {
-            for (int k = 0; k < g->GetNumberCols(); ++k) uit += g->GetCellValue(r, k).utf8_string() + "|";
+            for (int k = 0; k < g->GetNumberCols(); ++k)
+                uit += g->GetCellValue(r, k).utf8_string() + "|";
             uit += "\n";
         }
         return uit;
@@ -72,7 +73,8 @@ TEST_F(GrootBestandTest, AFileBeyondALimitLeavesTheGridAsItWasAndNamesTheLimit) 
         const char* melding;
     };
     const Geval gevallen[] = {
-        {"value too long", "a;b\nc;\"" + std::string(17, 'x') + "\"\n", "Row 2 holds a value longer than 16 bytes"},
+        {"value too long", "a;b\nc;\"" + std::string(17, 'x') + "\"\n",
+         "Row 2 holds a value longer than 16 bytes"},
         {"too many columns", "a;b;c;d;e\n", "Row 1 has more than 4 columns"},
         {"too many rows", "1\n2\n3\n4\n5\n6\n", "The file has more than 5 rows"},
     };
@@ -84,7 +86,8 @@ TEST_F(GrootBestandTest, AFileBeyondALimitLeavesTheGridAsItWasAndNamesTheLimit) 
         EXPECT_EQ(dialoog->geefGrid()->GetNumberCols(), kolommen) << g.naam;
         EXPECT_EQ(dialoog->geefKolomLabels().size(), static_cast<size_t>(kolommen)) << g.naam;
         ASSERT_EQ(log.fouten().size(), 1u) << g.naam << log.alles();
-        EXPECT_NE(log.fouten()[0].find(g.melding), std::string::npos) << g.naam << ": " << log.alles();
+        EXPECT_NE(log.fouten()[0].find(g.melding), std::string::npos)
+            << g.naam << ": " << log.alles();
     }
     EXPECT_EQ(dialoog->geefToestand(), I::toestandGelezen);
 }

@@ -259,9 +259,10 @@ void ImporteerCSVBestand::leesCSVInGrid() {
     const auto melder = [&](size_t gedaan, size_t totaal) {
         if (!voortgang)
             voortgang = SorvekDialogen::huidige().voortgang(
-                this, _("Reading") + aanhalen(bestand.GetFullName()), _("Reading the file, please wait ...."),
-                1000, SorvekDialogen::voortgangStijl);
-        return voortgang->werkBij(static_cast<int>(gedaan * 1000 / std::max<size_t>(totaal, 1)), wxString());
+                this, _("Reading") + aanhalen(bestand.GetFullName()),
+                _("Reading the file, please wait ...."), 1000, SorvekDialogen::voortgangStijl);
+        return voortgang->werkBij(static_cast<int>(gedaan * 1000 / std::max<size_t>(totaal, 1)),
+                                  wxString());
     };
     const int gelezen = DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid, melder);
     voortgang.reset();
