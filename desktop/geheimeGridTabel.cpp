@@ -1,62 +1,119 @@
 #include "desktop/h/geheimeGridTabel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "desktop/support/geheim.h"
 
 namespace {
 
-// Gives the row `lengte` cells, growing it without leaving copies.
-void maakLengte(std::vector<wxString>& rij, size_t lengte) {
-    if (lengte <= rij.size()) return;
-    Geheim::maakRuimte(rij, std::max(lengte, 2 * rij.size()));
-    rij.resize(lengte);
+constexpr size_t geen = static_cast<size_t>(-1);
+
+// Gives the list `lengte` entries, growing it without leaving copies.
+void maakLengte(std::vector<wxString>& lijst, size_t lengte) {
+    if (lengte <= lijst.size()) return;
+    Geheim::maakRuimte(lijst, std::max(lengte, 2 * lijst.size()));
+    lijst.resize(lengte);
 }
 
-// Moves the cells from `van` on by `aantal` places to the end (the last
-// `aantal` cells, empty, come in their place) or back over the `aantal`
-// cells before them (which end up at the end), by swapping: std::rotate
-// would copy the texts, a wxString has no move.
-void schuifNaarAchter(std::vector<wxString>& rij, size_t van, size_t aantal) {
-    for (size_t i = rij.size(); i-- > van + aantal;) rij[i].swap(rij[i - aantal]);
+// Moves the entries from `van` on by `aantal` places to the end, or back
+// over the `aantal` entries before them, by swapping: std::rotate would
+// copy the texts, a wxString has no move.
+void schuifNaarAchter(std::vector<wxString>& lijst, size_t van, size_t aantal) {
+    for (size_t i = lijst.size(); i-- > van + aantal;) lijst[i].swap(lijst[i - aantal]);
 }
-void schuifNaarVoor(std::vector<wxString>& rij, size_t naar, size_t aantal) {
-    for (size_t i = naar; i + aantal < rij.size(); ++i) rij[i].swap(rij[i + aantal]);
+
+using Cellen = std::map<size_t, wxString>;
+
+void wisCellen(Cellen& cellen) {
+    for (auto& [kolom, tekst] : cellen) Geheim::wisTekst(tekst);
+}
+
+// Renumbers the cells from column `van` on by `verschil`; the map's nodes
+// move, their texts are not copied.
+void hernummer(Cellen& cellen, size_t van, std::ptrdiff_t verschil) {
+    Cellen nieuw;
+    for (auto it = cellen.begin(); it != cellen.end();) {
+        auto volgende = std::next(it);
+        auto knoop = cellen.extract(it);
+        if (knoop.key() >= van)
+            knoop.key() = static_cast<size_t>(static_cast<std::ptrdiff_t>(knoop.key()) + verschil);
+        nieuw.insert(std::move(knoop));
+        it = volgende;
+    }
+    cellen.swap(nieuw);
 }
 
 }  // namespace
 
-GeheimeGridTabel::GeheimeGridTabel(int rijen, int kolommen)
-    : cellen(static_cast<size_t>(std::max(rijen, 0))),
-      aantalKolommen(static_cast<size_t>(std::max(kolommen, 0))) {
-    for (auto& rij : cellen) rij.resize(aantalKolommen);
+GeheimeGridTabel::GeheimeGridTabel(int rijen_, int kolommen)
+    : kolomBasis(static_cast<size_t>(std::max(kolommen, 0)), geen) {
+    rijen.resize(static_cast<size_t>(std::max(rijen_, 0)));
+    for (Rij& rij : rijen) rij.basis = geen;
 }
 
 GeheimeGridTabel::~GeheimeGridTabel() {
-    for (auto& rij : cellen) Geheim::wisTeksten(rij);
+    for (Rij& rij : rijen)
+        if (rij.eigen) wisCellen(*rij.eigen);
 }
 
-int GeheimeGridTabel::GetNumberRows() { return static_cast<int>(cellen.size()); }
+int GeheimeGridTabel::GetNumberRows() { return static_cast<int>(rijen.size()); }
 
-int GeheimeGridTabel::GetNumberCols() { return static_cast<int>(aantalKolommen); }
+int GeheimeGridTabel::GetNumberCols() { return static_cast<int>(kolomBasis.size()); }
 
 bool GeheimeGridTabel::isCel(int rij, int kolom) const {
-    return rij >= 0 && kolom >= 0 && static_cast<size_t>(rij) < cellen.size() &&
-           static_cast<size_t>(kolom) < aantalKolommen;
+    return rij >= 0 && kolom >= 0 && static_cast<size_t>(rij) < rijen.size() &&
+           static_cast<size_t>(kolom) < kolomBasis.size();
+}
+
+const wxString* GeheimeGridTabel::zoek(size_t rij, size_t kolom, std::string_view& veld) const {
+    const Rij& r = rijen[rij];
+    if (r.eigen) {
+        const auto it = r.eigen->find(kolom);
+        if (it != r.eigen->end()) return &it->second;
+    }
+    veld = {};
+    if (r.basis != geen && kolomBasis[kolom] != geen) veld = basis.veld(r.basis, kolomBasis[kolom]);
+    return nullptr;
 }
 
 const wxString& GeheimeGridTabel::geefCel(int rij, int kolom) const {
     static const wxString leeg;
-    return isCel(rij, kolom) ? cellen[static_cast<size_t>(rij)][static_cast<size_t>(kolom)] : leeg;
+    if (!isCel(rij, kolom)) return leeg;
+    const size_t r = static_cast<size_t>(rij), k = static_cast<size_t>(kolom);
+    std::string_view veld;
+    if (const wxString* eigen = zoek(r, k, veld)) return *eigen;
+    // Decoded once into a text of the cell's own, which the caller may keep
+    // a reference to.
+    Rij& houder = rijen[r];
+    if (!houder.eigen) houder.eigen = std::make_unique<Cellen>();
+    wxString& cel = (*houder.eigen)[k];
+    Geheim::vanBytes(veld.data(), veld.size(), wxConvUTF8, cel);
+    return cel;
 }
 
-bool GeheimeGridTabel::IsEmptyCell(int rij, int kolom) { return geefCel(rij, kolom).empty(); }
+bool GeheimeGridTabel::IsEmptyCell(int rij, int kolom) {
+    if (!isCel(rij, kolom)) return true;
+    std::string_view veld;
+    const wxString* eigen = zoek(static_cast<size_t>(rij), static_cast<size_t>(kolom), veld);
+    return eigen ? eigen->empty() : veld.empty();
+}
 
-wxString GeheimeGridTabel::GetValue(int rij, int kolom) { return geefCel(rij, kolom); }
+wxString GeheimeGridTabel::GetValue(int rij, int kolom) {
+    wxString uit;
+    if (!isCel(rij, kolom)) return uit;
+    std::string_view veld;
+    if (const wxString* eigen = zoek(static_cast<size_t>(rij), static_cast<size_t>(kolom), veld))
+        return *eigen;
+    Geheim::vanBytes(veld.data(), veld.size(), wxConvUTF8, uit);
+    return uit;
+}
 
 void GeheimeGridTabel::SetValue(int rij, int kolom, const wxString& waarde) {
     if (!isCel(rij, kolom)) return;
-    wxString& cel = cellen[static_cast<size_t>(rij)][static_cast<size_t>(kolom)];
+    Rij& houder = rijen[static_cast<size_t>(rij)];
+    if (!houder.eigen) houder.eigen = std::make_unique<Cellen>();
+    wxString& cel = (*houder.eigen)[static_cast<size_t>(kolom)];
     if (&cel == &waarde) return;
     // Wiped first: a longer value takes new storage and the old one goes.
     Geheim::wisTekst(cel);
@@ -64,7 +121,24 @@ void GeheimeGridTabel::SetValue(int rij, int kolom, const wxString& waarde) {
 }
 
 void GeheimeGridTabel::Clear() {
-    for (auto& rij : cellen) Geheim::wisTeksten(rij);
+    // The cells' own texts are wiped and stay (empty) with their storage;
+    // the file's rows are wiped and forgotten.
+    for (Rij& rij : rijen) {
+        if (rij.eigen) wisCellen(*rij.eigen);
+        rij.basis = geen;
+    }
+    basis.wis();
+}
+
+void GeheimeGridTabel::neemInhoud(DesktopGrid::CSVInhoud&& inhoud) {
+    Clear();
+    basis = std::move(inhoud);
+    const size_t aantal = std::min(basis.aantalRijen(), rijen.size());
+    for (size_t r = 0; r < rijen.size(); ++r) {
+        rijen[r].eigen.reset();  // wiped by Clear
+        rijen[r].basis = r < aantal ? r : geen;
+    }
+    for (size_t k = 0; k < kolomBasis.size(); ++k) kolomBasis[k] = k;
 }
 
 void GeheimeGridTabel::meld(int soort, int a, int b) {
@@ -74,67 +148,76 @@ void GeheimeGridTabel::meld(int soort, int a, int b) {
 }
 
 bool GeheimeGridTabel::InsertRows(size_t positie, size_t aantal) {
-    if (positie >= cellen.size()) return AppendRows(aantal);
-    // Whole rows move as vectors: their texts are not copied.
-    std::vector<std::vector<wxString>> nieuw(aantal, std::vector<wxString>(aantalKolommen));
-    cellen.insert(cellen.begin() + static_cast<std::ptrdiff_t>(positie),
-                  std::make_move_iterator(nieuw.begin()), std::make_move_iterator(nieuw.end()));
+    if (positie >= rijen.size()) return AppendRows(aantal);
+    // Whole rows move: their texts are not copied.
+    std::vector<Rij> nieuw(aantal);
+    for (Rij& rij : nieuw) rij.basis = geen;
+    rijen.insert(rijen.begin() + static_cast<std::ptrdiff_t>(positie),
+                 std::make_move_iterator(nieuw.begin()), std::make_move_iterator(nieuw.end()));
     meld(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
 
 bool GeheimeGridTabel::AppendRows(size_t aantal) {
-    for (size_t i = 0; i < aantal; ++i) cellen.emplace_back(aantalKolommen);
+    const size_t oud = rijen.size();
+    rijen.resize(oud + aantal);
+    for (size_t r = oud; r < rijen.size(); ++r) rijen[r].basis = geen;
     meld(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(aantal));
     return true;
 }
 
 bool GeheimeGridTabel::DeleteRows(size_t positie, size_t aantal) {
-    if (positie >= cellen.size()) return false;
-    aantal = std::min(aantal, cellen.size() - positie);
-    const auto begin = cellen.begin() + static_cast<std::ptrdiff_t>(positie);
-    for (auto it = begin; it != begin + static_cast<std::ptrdiff_t>(aantal); ++it) Geheim::wisTeksten(*it);
-    cellen.erase(begin, begin + static_cast<std::ptrdiff_t>(aantal));
+    if (positie >= rijen.size()) return false;
+    aantal = std::min(aantal, rijen.size() - positie);
+    const auto begin = rijen.begin() + static_cast<std::ptrdiff_t>(positie);
+    const auto einde = begin + static_cast<std::ptrdiff_t>(aantal);
+    for (auto it = begin; it != einde; ++it)
+        if (it->eigen) wisCellen(*it->eigen);
+    rijen.erase(begin, einde);
     meld(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
 
 bool GeheimeGridTabel::InsertCols(size_t positie, size_t aantal) {
-    if (positie >= aantalKolommen) return AppendCols(aantal);
-    for (auto& rij : cellen) {
-        maakLengte(rij, aantalKolommen + aantal);
-        schuifNaarAchter(rij, positie, aantal);
-    }
+    if (positie >= kolomBasis.size()) return AppendCols(aantal);
+    kolomBasis.insert(kolomBasis.begin() + static_cast<std::ptrdiff_t>(positie), aantal, geen);
+    for (Rij& rij : rijen)
+        if (rij.eigen) hernummer(*rij.eigen, positie, static_cast<std::ptrdiff_t>(aantal));
     if (positie < kolomLabels.size()) {
         maakLengte(kolomLabels, kolomLabels.size() + aantal);
         schuifNaarAchter(kolomLabels, positie, aantal);
     }
-    aantalKolommen += aantal;
     meld(wxGRIDTABLE_NOTIFY_COLS_INSERTED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
 
 bool GeheimeGridTabel::AppendCols(size_t aantal) {
-    aantalKolommen += aantal;
-    for (auto& rij : cellen) maakLengte(rij, aantalKolommen);
+    kolomBasis.resize(kolomBasis.size() + aantal, geen);
     meld(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(aantal));
     return true;
 }
 
 bool GeheimeGridTabel::DeleteCols(size_t positie, size_t aantal) {
-    if (positie >= aantalKolommen) return false;
-    aantal = std::min(aantal, aantalKolommen - positie);
-    const auto weg = [&](std::vector<wxString>& rij) {
-        if (positie >= rij.size()) return;
-        const size_t n = std::min(aantal, rij.size() - positie);
-        // The deleted cells are swapped to the end, wiped and dropped.
-        schuifNaarVoor(rij, positie, n);
-        for (size_t i = rij.size() - n; i < rij.size(); ++i) Geheim::wisTekst(rij[i]);
-        rij.resize(rij.size() - n);
-    };
-    for (auto& rij : cellen) weg(rij);
-    weg(kolomLabels);
-    aantalKolommen -= aantal;
+    if (positie >= kolomBasis.size()) return false;
+    aantal = std::min(aantal, kolomBasis.size() - positie);
+    const auto begin = kolomBasis.begin() + static_cast<std::ptrdiff_t>(positie);
+    kolomBasis.erase(begin, begin + static_cast<std::ptrdiff_t>(aantal));
+    for (Rij& rij : rijen) {
+        if (!rij.eigen) continue;
+        Cellen& cellen = *rij.eigen;
+        for (auto it = cellen.lower_bound(positie);
+             it != cellen.end() && it->first < positie + aantal;) {
+            Geheim::wisTekst(it->second);
+            it = cellen.erase(it);
+        }
+        hernummer(cellen, positie + aantal, -static_cast<std::ptrdiff_t>(aantal));
+    }
+    if (positie < kolomLabels.size()) {
+        const size_t n = std::min(aantal, kolomLabels.size() - positie);
+        for (size_t i = positie; i + n < kolomLabels.size(); ++i)
+            kolomLabels[i].swap(kolomLabels[i + n]);
+        kolomLabels.resize(kolomLabels.size() - n);
+    }
     meld(wxGRIDTABLE_NOTIFY_COLS_DELETED, static_cast<int>(positie), static_cast<int>(aantal));
     return true;
 }
@@ -147,7 +230,7 @@ wxString GeheimeGridTabel::GetColLabelValue(int kolom) {
 }
 
 void GeheimeGridTabel::SetColLabelValue(int kolom, const wxString& label) {
-    if (kolom < 0 || static_cast<size_t>(kolom) >= aantalKolommen) return;
+    if (kolom < 0 || static_cast<size_t>(kolom) >= kolomBasis.size()) return;
     maakLengte(kolomLabels, static_cast<size_t>(kolom) + 1);
     kolomLabels[static_cast<size_t>(kolom)] = label;
 }

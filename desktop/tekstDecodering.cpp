@@ -1,6 +1,7 @@
 #include "desktop/h/tekstDecodering.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "desktop/support/geheim.h"
@@ -108,7 +109,123 @@ void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
     }
 }
 
+// Appends the code point as UTF-8 at `uit` and gives the position after it.
+char* schrijfUTF8(char* uit, uint32_t teken) {
+    if (teken > 0x10FFFF || (teken >= 0xD800 && teken <= 0xDFFF)) teken = 0xFFFD;
+    if (teken < 0x80) {
+        *uit++ = static_cast<char>(teken);
+    } else if (teken < 0x800) {
+        *uit++ = static_cast<char>(0xC0 | (teken >> 6));
+        *uit++ = static_cast<char>(0x80 | (teken & 0x3F));
+    } else if (teken < 0x10000) {
+        *uit++ = static_cast<char>(0xE0 | (teken >> 12));
+        *uit++ = static_cast<char>(0x80 | ((teken >> 6) & 0x3F));
+        *uit++ = static_cast<char>(0x80 | (teken & 0x3F));
+    } else {
+        *uit++ = static_cast<char>(0xF0 | (teken >> 18));
+        *uit++ = static_cast<char>(0x80 | ((teken >> 12) & 0x3F));
+        *uit++ = static_cast<char>(0x80 | ((teken >> 6) & 0x3F));
+        *uit++ = static_cast<char>(0x80 | (teken & 0x3F));
+    }
+    return uit;
+}
+
+// UTF-16 or UTF-32 (after the mark) as UTF-8 into `werk`: every unit gives
+// at most as many bytes as it takes, but a UTF-16 unit outside the BMP's
+// lower part three for two, so the storage is reserved for 1.5 times the
+// input once and never moves.
+void breedNaarUTF8(const unsigned char* p, size_t n, int breedte, bool grootEinde,
+                   std::string& werk) {
+    werk.resize(n / 2 * 3 + 4);
+    char* uit = &werk[0];
+    auto eenheid = [&](size_t i) -> uint32_t {
+        if (breedte == 2)
+            return grootEinde ? (uint32_t(p[i]) << 8) | p[i + 1] : (uint32_t(p[i + 1]) << 8) | p[i];
+        return grootEinde ? (uint32_t(p[i]) << 24) | (uint32_t(p[i + 1]) << 16) |
+                                (uint32_t(p[i + 2]) << 8) | p[i + 3]
+                          : (uint32_t(p[i + 3]) << 24) | (uint32_t(p[i + 2]) << 16) |
+                                (uint32_t(p[i + 1]) << 8) | p[i];
+    };
+    const size_t stap = static_cast<size_t>(breedte);
+    size_t i = 0;
+    while (i + stap <= n) {
+        uint32_t a = eenheid(i);
+        i += stap;
+        if (breedte == 2 && a >= 0xD800 && a <= 0xDBFF && i + 1 < n) {
+            const uint32_t b = eenheid(i);
+            if (b >= 0xDC00 && b <= 0xDFFF) {
+                i += 2;
+                a = 0x10000 + ((a - 0xD800) << 10) + (b - 0xDC00);
+            }
+        }
+        uit = schrijfUTF8(uit, a);
+    }
+    werk.resize(static_cast<size_t>(uit - werk.data()));
+}
+
+// The first byte from `i` on where the bytes stop being valid UTF-8 (n when
+// they never do). Runs of ASCII are passed eight bytes at a time.
+size_t eersteOngeldige(const unsigned char* p, size_t i, size_t n) {
+    while (i < n) {
+        while (i + 8 <= n) {
+            uint64_t acht;
+            std::memcpy(&acht, p + i, 8);
+            if (acht & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t teken = 0;
+        const size_t lengte = utf8Reeks(p + i, n - i, teken);
+        if (lengte == 0) return i;
+        i += lengte;
+    }
+    return n;
+}
+
 }  // namespace
+
+DesktopFunkties::UTF8Bron DesktopFunkties::alsUTF8(const void* data, size_t n, GeheimeBytes& werk) {
+    werk.wis();
+    const auto* p = static_cast<const unsigned char*>(data);
+    auto begintMet = [&](std::initializer_list<unsigned char> bom) {
+        if (n < bom.size()) return false;
+        size_t i = 0;
+        for (unsigned char b : bom)
+            if (p[i++] != b) return false;
+        return true;
+    };
+    int breedte = 0;
+    bool grootEinde = false;
+    size_t mark = 0;
+    // UTF-32 LE before UTF-16 LE: its mark starts with the other's.
+    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) {
+        breedte = 4, mark = 4;
+    } else if (begintMet({0x00, 0x00, 0xFE, 0xFF})) {
+        breedte = 4, mark = 4, grootEinde = true;
+    } else if (begintMet({0xFF, 0xFE})) {
+        breedte = 2, mark = 2;
+    } else if (begintMet({0xFE, 0xFF})) {
+        breedte = 2, mark = 2, grootEinde = true;
+    } else if (begintMet({0xEF, 0xBB, 0xBF})) {
+        mark = 3;
+    }
+    UTF8Bron bron;
+    if (breedte == 0) {
+        bron.data = p + mark;
+        bron.aantal = n - mark;
+        bron.latijnVanaf = eersteOngeldige(bron.data, 0, bron.aantal);
+        return bron;
+    }
+    breedNaarUTF8(p + mark, n - mark, breedte, grootEinde, werk.bytes());
+    bron.data = reinterpret_cast<const unsigned char*>(werk.bytes().data());
+    bron.aantal = werk.bytes().size();
+    bron.latijnVanaf = bron.aantal;
+    return bron;
+}
 
 void DesktopFunkties::decodeerTekstBytes(const void* data, size_t n, wxString& doel) {
     Geheim::wisTekst(doel);

@@ -11,44 +11,133 @@
 // a separator gives no final empty field; an empty line gives one empty field.
 // A quote that is never closed ends its value at the end of the file; that
 // row is kept and reported.
+//
+// Files that quote values without doubling the quotes inside them (this
+// program's own older exports): where a closing quote is followed by
+// anything but a separator, a line end or another quote, the quoting is not
+// the standard one, and that field is read again from its start to the first
+// separator of its line: with three quotes or more it is the text between
+// its first and its last quote (the inner quotes kept); two quotes are
+// removed; a separator between the first two quotes makes the field the text
+// between them, and the text up to the next separator is dropped. A field
+// that holds one quote up to its line's first separator keeps the standard
+// reading.
+//
+// Limits: no password file comes near them, and a file beyond one is not
+// read at all (a value longer than 64 KiB, a row of more than 1,000 columns,
+// more than 1,000,000 rows). Reading is linear in the size of the file, and
+// the rows are kept as one UTF-8 text with offsets.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
+
+#include "desktop/support/geheim.h"
 
 class wxFileName;
 class wxGrid;
 
 class DesktopGrid {
+    class CSVLezer;
+
 public:
-    // The cells may be passwords: they are wiped when the rows go.
-    struct CSVInhoud {
-        CSVInhoud() = default;
-        CSVInhoud(CSVInhoud&&) = default;
+    struct Grenzen {
+        size_t veldBytes = 64 * 1024;  // the longest value, in bytes of UTF-8
+        size_t kolommen = 1000;        // the most fields in one row
+        size_t rijen = 1000000;        // the most rows
+        // Bytes of the file between two progress reports; a smaller file
+        // reports none.
+        size_t voortgangStap = 4 * 1024 * 1024;
+    };
+    // The limits in use (the ones above unless a test set others).
+    static const Grenzen& geefGrenzen();
+    static void zetGrenzen(const Grenzen& grenzen);
+
+    // Why a file was not read.
+    enum class Weigering { geen, veldTeLang, teVeelKolommen, teVeelRijen, afgebroken };
+
+    // The rows of a file: the text of every field (UTF-8, one after
+    // another) in a wiped holder, the end of each field within its row's
+    // text, and where each row starts.
+    class CSVInhoud {
+    public:
+        CSVInhoud();
+        CSVInhoud(CSVInhoud&& ander) noexcept;
+        CSVInhoud& operator=(CSVInhoud&& ander) noexcept;
         ~CSVInhoud();
-        std::vector<std::vector<wxString>> rijen;
+
+        size_t aantalRijen() const { return rijBegin.size() - 1; }
+        size_t aantalVelden(size_t rij) const {
+            return rijBegin[rij + 1].veld - rijBegin[rij].veld;
+        }
+        // The most fields in one row.
+        size_t meesteVelden() const { return breedste; }
+        // The field's UTF-8 (a view into the holder).
+        std::string_view veld(size_t rij, size_t kolom) const;
+        // The field as a text (the caller wipes it when it is a secret).
+        wxString veldTekst(size_t rij, size_t kolom) const;
+        // Every row as texts (for tests and round trips; wiped by the caller).
+        std::vector<std::vector<wxString>> alsTeksten() const;
+        // Wipes the text and forgets every row.
+        void wis();
+
         // Rows (from 0) whose quoted value was still open at the end of the
         // file.
         std::vector<size_t> onafgeslotenRijen;
+        // Set when the file was not read (then there are no rows); the row
+        // (from 0) where a limit was passed.
+        Weigering weigering = Weigering::geen;
+        size_t weigeringRij = 0;
+
+    private:
+        friend class CSVLezer;
+        struct RijBegin {
+            size_t tekst;  // offset of the row's text
+            size_t veld;   // index of the row's first field
+        };
+        GeheimeBytes tekst;
+        std::vector<uint32_t> veldEinde;  // per field, from its row's text start
+        std::vector<RijBegin> rijBegin;   // per row, and one past the last
+        size_t breedste = 0;
     };
+
+    // Called now and then while a large file is read, with the bytes done
+    // and the total; false stops the reading (Cancel).
+    using VoortgangMelder = std::function<bool(size_t gedaan, size_t totaal)>;
 
     // Separator of an index: 0 ";", 1 ",", 2 space, 3 tab, 4 double quote
     // (then nothing is quoted); any other index gives ";".
     static wchar_t geefScheidingsteken(int index);
 
-    // The rows of a decoded text. Every buffer of the reading is wiped.
+    // The rows of a decoded text.
     static CSVInhoud leesCSV(const wxString& tekst, wchar_t scheiding);
     // The rows of a file's bytes, decoded as the program decodes every text
-    // file (DesktopFunkties::decodeerTekstBytes).
-    static CSVInhoud leesCSVBytes(const void* data, size_t aantal, int scheidingIndex);
+    // file (DesktopFunkties::decodeerTekstBytes). Beyond a limit, or when the
+    // reporter says stop, there are no rows and `weigering` says why.
+    static CSVInhoud leesCSVBytes(const void* data, size_t aantal, int scheidingIndex,
+                                  const VoortgangMelder& voortgang = {});
+    // The message for a file that was not read for a limit (empty for a file
+    // that was read or a reading that was stopped).
+    static wxString geefWeigeringTekst(const CSVInhoud& inhoud);
 
     // Reads the file into the grid: every cell emptied first, rows from row
-    // 0, fields from column 0; the grid grows to fit and never shrinks.
-    // 0 read (an unclosed quote is reported as a warning); 2 the file cannot
-    // be opened (error logged, grid untouched).
+    // 0, fields from column 0; the grid grows to fit and never shrinks. The
+    // columns and the rows in view are then sized to their contents.
+    // 0 read (an unclosed quote is reported as a warning); 1 not read, the
+    // grid untouched: a limit passed (error logged) or the reporter said
+    // stop; 2 the file cannot be opened (error logged, grid untouched).
     static int importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
-                                         wxGrid* grid);
+                                         wxGrid* grid, const VoortgangMelder& voortgang = {});
+
+    // Sizes every column to its label and to the cells of the rows in view
+    // (from the first one shown, at most a screenful), and those rows to
+    // their cells; the sizes become minimum sizes. Measuring every cell
+    // would take minutes on a large file.
+    static void pasMatenAan(wxGrid* grid);
 };

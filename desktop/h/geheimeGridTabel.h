@@ -1,14 +1,23 @@
 // A grid table whose cells may hold secrets (an imported file's passwords):
 // every cell text it owns is wiped (Geheim::wisTekst) when it is replaced,
 // cleared, deleted or when the table goes. Texts are never copied inside the
-// table: rows and columns are moved by swapping, so no old storage goes
-// back to the heap unwiped. The copies the grid asks for (GetValue) are the
-// toolkit's to keep.
+// table: rows move as a whole and cells keep their storage. The copies the
+// grid asks for (GetValue) are the toolkit's to keep.
+//
+// The rows of a read file are kept as the reader gives them (one UTF-8 text
+// in a wiped holder, DesktopGrid::CSVInhoud) and decoded only when a cell is
+// asked for: a file of a million rows costs about its own size, not a text
+// object per cell. A cell that is set, or read in place through geefCel,
+// gets a text of its own that from then on stands for it.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <wx/grid.h>
+
+#include "desktop/h/desktopGrid.h"
 
 class GeheimeGridTabel : public wxGridTableBase {
 public:
@@ -32,15 +41,31 @@ public:
     wxString GetColLabelValue(int kolom) override;
     void SetColLabelValue(int kolom, const wxString& label) override;
 
+    // The rows read from a file in place of every cell: row r of the file
+    // fills row r from column 0, every other cell is empty. The table must
+    // already have room for them (the grid appends rows and columns first).
+    // The rows are taken over, not copied.
+    void neemInhoud(DesktopGrid::CSVInhoud&& inhoud);
+
     // The cell as the table holds it (no copy); an empty text outside the
     // table.
     const wxString& geefCel(int rij, int kolom) const;
 
 private:
+    struct Rij {
+        size_t basis;  // row of the read file, or none
+        // Cells set or read in place since, by column.
+        std::unique_ptr<std::map<size_t, wxString>> eigen;
+    };
     bool isCel(int rij, int kolom) const;
+    // The cell's own text, or null; else the file's field in `veld`.
+    const wxString* zoek(size_t rij, size_t kolom, std::string_view& veld) const;
     void meld(int soort, int a, int b = -1);
 
-    std::vector<std::vector<wxString>> cellen;
-    size_t aantalKolommen = 0;
+    // Materialised cells are added from geefCel, which the grid's users
+    // call on a const table.
+    mutable std::vector<Rij> rijen;
+    std::vector<size_t> kolomBasis;  // per column: the file's column, or none
     std::vector<wxString> kolomLabels;
+    DesktopGrid::CSVInhoud basis;
 };

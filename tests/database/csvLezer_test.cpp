@@ -2,6 +2,7 @@
 // quotes, byte-order marks and the Latin-1 fallback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ using Rijen = std::vector<std::vector<std::string>>;
 Rijen lees(const std::string& bytes, int scheiding = 0, std::vector<size_t>* open = nullptr) {
     const DesktopGrid::CSVInhoud inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), scheiding);
     Rijen rijen;
-    for (const auto& rij : inhoud.rijen) {
+    for (size_t r = 0; r < inhoud.aantalRijen(); ++r) {
         rijen.emplace_back();
-        for (const wxString& veld : rij) rijen.back().push_back(veld.utf8_string());
+        for (size_t k = 0; k < inhoud.aantalVelden(r); ++k)
+            rijen.back().push_back(std::string(inhoud.veld(r, k)));
     }
     if (open) *open = inhoud.onafgeslotenRijen;
     return rijen;
@@ -69,6 +71,130 @@ TEST(CSVLezer, RulesOfTheFormat) {
         {"CR inside a value", "\"a\rb\";c\r", 0, {{"a\nb", "c"}}},
     };
     for (const Geval& g : gevallen) EXPECT_EQ(lees(g.bytes, g.scheiding), g.verwacht) << g.naam;
+}
+
+// Q stands for a double quote in the names of these cases.
+TEST(CSVLezer, StandardQuotingAndTheProgramsOwnUndoubledQuotesBothReadBack) {
+    const std::vector<Geval> gevallen = {
+        // This program's export: values between quotes, inner quotes as they
+        // are; the login bare.
+        {"own export: inner quotes kept",
+         "\"web\";ann;\"p\"x\"q\";\"\";\"u\";\"r\";2024-01-02\n",
+         0,
+         {{"web", "ann", "p\"x\"q", "", "u", "r", "2024-01-02"}}},
+        {"own export: odd quote stays in its field",
+         "\"ab\"cd\";x\nnext;row\n",
+         0,
+         {{"ab\"cd", "x"}, {"next", "row"}}},
+        {"own export: value ending in a quote",
+         "\"web\";ann;\"ab\"\";\"aux\";2024\n\"n\";m\n",
+         0,
+         {{"web", "ann", "ab\"", "aux", "2024"}, {"n", "m"}}},
+        {"own export: last value ending in a quote",
+         "\"r\"\";2024\n\"n\";m\n",
+         0,
+         {{"r\"", "2024"}, {"n", "m"}}},
+        {"own export: remarks over two lines",
+         "\"a\";\"one\ntwo\";x\n",
+         0,
+         {{"a", "one\ntwo", "x"}}},
+        {"own export: three quotes", "\"\"\"\"x;y\n", 0, {{"\"\"", "y"}}},
+        // The same values written the standard way.
+        {"standard: doubled quotes",
+         "\"web\";\"ann\";\"p\"\"x\"\"q\";\"ab\"\"cd\"\n",
+         0,
+         {{"web", "ann", "p\"x\"q", "ab\"cd"}}},
+        {"standard: value ending in a quote", "\"ab\"\"\";\"aux\"\n", 0, {{"ab\"", "aux"}}},
+        {"standard: quote, separator, line end", "\"a\"\";\nb\";c\n", 0, {{"a\";\nb", "c"}}},
+        // The format's own examples.
+        {"aQbQcQd", "a\"b\"c\"d;e\n", 0, {{"b\"c", "e"}}},
+        {"pQa;bQq", "p\"a;b\"q;c\n", 0, {{"a;b", "c"}}},
+        {"Qa;bQx", "\"a;b\"x\n", 0, {{"a;b"}}},
+        {"abQcQd", "ab\"c\"d;e\n", 0, {{"abcd", "e"}}},
+        {"QQ", "\"\";x\n", 0, {{"", "x"}}},
+        {"QabcQ", "\"abc\";d\n", 0, {{"abc", "d"}}},
+        {"x;Qfirst / secondQ", "x;\"first\nsecond\";y\n", 0, {{"x", "first\nsecond", "y"}}},
+        {"x;Qa / empty / bQ", "x;\"a\n\nb\";y\n", 0, {{"x", "a\n\nb", "y"}}},
+        {"comma: 1,Q2,3Q,4", "1,\"2,3\",4\n", 1, {{"1", "2,3", "4"}}},
+        // Read the standard way (the separator belongs to the value, a
+        // doubled quote is one quote, an unclosed value is kept).
+        {"x;Qfirst;second / thirdQ",
+         "x;\"first;second\nthird\";y\n",
+         0,
+         {{"x", "first;second\nthird", "y"}}},
+        {"QHe said QQhiQQ;okQ;x / y;zQ",
+         "\"He said \"\"hi\"\";ok\";x\ny;z\"\n",
+         0,
+         {{"He said \"hi\";ok", "x"}, {"y", ""}}},
+        {"Qa;b / c, then the end", "\"a;b\nc", 0, {{"a;b\nc"}}},
+    };
+    for (const Geval& g : gevallen) EXPECT_EQ(lees(g.bytes, g.scheiding), g.verwacht) << g.naam;
+}
+
+TEST(CSVLezer, FilesBeyondALimitAreNotReadAndTheMessageNamesTheLimit) {
+    using W = DesktopGrid::Weigering;
+    const std::string lang(64 * 1024, 'x');
+    struct Grens {
+        const char* naam;
+        std::string binnen;  // at the limit: read
+        std::string buiten;  // one beyond: refused
+        W weigering;
+        size_t rij;
+        const char* melding;
+    };
+    const std::vector<Grens> gevallen = {
+        {"value of 64 KiB", "a\n\"" + lang + "\";b\n", "a\n\"" + lang + "x\";b\n", W::veldTeLang, 1,
+         "Row 2 holds a value longer than 65536 bytes"},
+        {"1,000 columns", "a\n" + std::string(999, ';') + "x\n",
+         "a\n" + std::string(1000, ';') + "x\n", W::teVeelKolommen, 1,
+         "Row 2 has more than 1000 columns"},
+        {"1,000,000 rows", std::string(1000000, '\n'), std::string(1000001, '\n'), W::teVeelRijen,
+         1000000, "The file has more than 1000000 rows"},
+    };
+    for (const Grens& g : gevallen) {
+        const DesktopGrid::CSVInhoud binnen =
+            DesktopGrid::leesCSVBytes(g.binnen.data(), g.binnen.size(), 0);
+        EXPECT_EQ(binnen.weigering, W::geen) << g.naam;
+        EXPECT_GE(binnen.aantalRijen(), 2u) << g.naam;
+
+        const DesktopGrid::CSVInhoud buiten =
+            DesktopGrid::leesCSVBytes(g.buiten.data(), g.buiten.size(), 0);
+        EXPECT_EQ(buiten.weigering, g.weigering) << g.naam;
+        EXPECT_EQ(buiten.weigeringRij, g.rij) << g.naam;
+        EXPECT_EQ(buiten.aantalRijen(), 0u) << g.naam << ": nothing is kept";
+        const std::string melding = DesktopGrid::geefWeigeringTekst(buiten).utf8_string();
+        EXPECT_NE(melding.find(g.melding), std::string::npos) << g.naam << ": " << melding;
+        EXPECT_NE(melding.find("Nothing was read"), std::string::npos) << melding;
+    }
+}
+
+TEST(CSVLezer, ALargeFileReportsItsProgressAndStopsWhenTold) {
+    const DesktopGrid::Grenzen vorige = DesktopGrid::geefGrenzen();
+    DesktopGrid::Grenzen klein = vorige;
+    klein.voortgangStap = 100;
+    DesktopGrid::zetGrenzen(klein);
+    std::string bytes;
+    for (int r = 0; r < 100; ++r) bytes += "label;login;\"pass;word\"\n";
+
+    std::vector<size_t> gemeld;
+    DesktopGrid::CSVInhoud inhoud =
+        DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0, [&](size_t gedaan, size_t totaal) {
+            EXPECT_EQ(totaal, bytes.size());
+            gemeld.push_back(gedaan);
+            return true;
+        });
+    EXPECT_EQ(inhoud.aantalRijen(), 100u);
+    EXPECT_GE(gemeld.size(), bytes.size() / 100 - 1);
+    EXPECT_TRUE(std::is_sorted(gemeld.begin(), gemeld.end()));
+
+    int gevraagd = 0;
+    inhoud = DesktopGrid::leesCSVBytes(bytes.data(), bytes.size(), 0,
+                                       [&](size_t, size_t) { return ++gevraagd < 3; });
+    EXPECT_EQ(inhoud.weigering, DesktopGrid::Weigering::afgebroken);
+    EXPECT_EQ(inhoud.aantalRijen(), 0u);
+    EXPECT_TRUE(DesktopGrid::geefWeigeringTekst(inhoud).empty())
+        << "a stop is the user's, no message";
+    DesktopGrid::zetGrenzen(vorige);
 }
 
 TEST(CSVLezer, LineEndsOfEveryKindGiveTheSameRows) {

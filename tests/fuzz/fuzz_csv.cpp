@@ -10,9 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     if (lengte < 1) return 0;
     fuzzhulp::start();
     const DesktopGrid::CSVInhoud inhoud = DesktopGrid::leesCSVBytes(data + 1, lengte - 1, data[0] % 6);
-    for (size_t rij : inhoud.onafgeslotenRijen) FUZZ_EIS(rij < inhoud.rijen.size(), "unclosed row beyond the rows");
+    for (size_t rij : inhoud.onafgeslotenRijen)
+        FUZZ_EIS(rij < inhoud.aantalRijen(), "unclosed row beyond the rows");
+    const std::vector<std::vector<wxString>> rijen = inhoud.alsTeksten();
     wxString geschreven;
-    for (const auto& rij : inhoud.rijen) {
+    for (const auto& rij : rijen) {
         FUZZ_EIS(!rij.empty(), "a row without a field");
         for (size_t i = 0; i < rij.size(); ++i) {
             if (i > 0) geschreven += ";";
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     }
     const DesktopGrid::CSVInhoud terug = DesktopGrid::leesCSV(geschreven, ';');
     FUZZ_EIS(terug.onafgeslotenRijen.empty(), "written values left a quote open");
-    FUZZ_EIS(terug.rijen == inhoud.rijen, "rows written as the export writes them read back differently");
+    FUZZ_EIS(terug.alsTeksten() == rijen,
+             "rows written as the export writes them read back differently");
     return 0;
 }

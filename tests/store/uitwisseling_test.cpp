@@ -134,7 +134,7 @@ TEST_F(UitwisselTest, CSVExportReadsBackExactlyThroughTheImportReader) {
     // accounts stand between the two separator rows.
     std::vector<std::vector<wxString>> rijen;
     bool tussen = false;
-    for (const auto& rij : inhoud.rijen) {
+    for (const auto& rij : inhoud.alsTeksten()) {
         if (!rij.empty() && rij[0] == "=========") {
             tussen = !tussen;
             continue;

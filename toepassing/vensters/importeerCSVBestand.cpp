@@ -253,7 +253,20 @@ void ImporteerCSVBestand::leesCSVInGrid() {
     const wxFileName bestand(bestandKiezer->GetPath());
     const int index = std::max(scheiding->GetSelection(), 0);
     const int vorigeKolommen = grid->GetNumberCols();
-    if (DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid) != 0) return;
+    // A large file shows its progress (per mille of its bytes) with Cancel;
+    // Cancel leaves the grid as it was.
+    std::unique_ptr<Voortgang> voortgang;
+    const auto melder = [&](size_t gedaan, size_t totaal) {
+        if (!voortgang)
+            voortgang = SorvekDialogen::huidige().voortgang(
+                this, _("Reading") + aanhalen(bestand.GetFullName()),
+                _("Reading the file, please wait ...."), 1000, SorvekDialogen::voortgangStijl);
+        return voortgang->werkBij(static_cast<int>(gedaan * 1000 / std::max<size_t>(totaal, 1)),
+                                  wxString());
+    };
+    const int gelezen = DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid, melder);
+    voortgang.reset();
+    if (gelezen != 0) return;
     for (int k = vorigeKolommen; k < grid->GetNumberCols(); ++k) {
         kolomLabels.Add(grid->GetColLabelValue(k));
         kolomTypes.koppel(typeGeen, k, true);
@@ -267,7 +280,7 @@ void ImporteerCSVBestand::herlabelKolommen() {
         const size_t entry = static_cast<size_t>(std::min(type, static_cast<int>(typeGeen)));
         grid->SetColLabelValue(i, entry < kolomLabels.size() ? kolomLabels[entry] : wxString());
     }
-    grid->AutoSizeColumns(true);
+    DesktopGrid::pasMatenAan(grid);
 }
 
 void ImporteerCSVBestand::kiesKolomType(int kolom) {

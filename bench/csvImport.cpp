@@ -1,0 +1,172 @@
+// Reading a CSV file of 1,000,000 rows into the import dialog (the file
+// read, decoded and parsed, the grid filled, the columns and the rows in
+// view sized, the visible part painted) against a plain RFC 4180 splitter
+// over the same file (read into memory, split into rows of std::string).
+// Both sides run in the same iterations, each replacing what the previous
+// iteration read; "verhouding" is Sorvek's time over the reference's.
+// Needs a display: run it under xvfb-run. Every run works in a private
+// temporary folder; the user's own settings are never read.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/filepicker.h>
+#include <wx/grid.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_omgeving.h"
+#include "toepassing/vensters/importeerCSVBestand.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// A file as an export writes one: seven columns, text quoted with inner
+// quotes doubled, a doubled quote in every tenth password.
+std::string maakBestand(int rijen) {
+    const std::string pad = std::string(std::getenv("HOME")) + "/import.csv";
+    std::ofstream uit(pad, std::ios::binary);
+    uit << "Label;Login;Primary password;Secondary password;URL;Remarks;Last modification date\n";
+    for (int r = 1; r < rijen; ++r) {
+        const std::string n = std::to_string(r);
+        uit << "\"Account " << n << "\";\"user" << n << "@mail.test\";\"pw"
+            << (r % 10 ? "-" : "\"\"") << n << "x!Q\";\"No data entered\";\"https://site" << n
+            << ".test/login\";\"remark " << n << "\";2024-05-06\n";
+    }
+    return pad;
+}
+
+// The reference: the whole file into memory, then split by RFC 4180.
+std::vector<std::vector<std::string>> leesGewoon(const std::string& pad) {
+    std::string bytes;
+    if (FILE* f = std::fopen(pad.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(size_t(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        const size_t gelezen = std::fread(&bytes[0], 1, bytes.size(), f);
+        bytes.resize(gelezen);
+        std::fclose(f);
+    }
+    std::vector<std::vector<std::string>> rijen;
+    std::vector<std::string> rij;
+    std::string veld;
+    bool binnen = false;
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (binnen) {
+            if (c != '"') {
+                veld += c;
+            } else if (i + 1 < n && bytes[i + 1] == '"') {
+                veld += '"';
+                ++i;
+            } else {
+                binnen = false;
+            }
+        } else if (c == '"') {
+            binnen = true;
+        } else if (c == ';') {
+            rij.push_back(std::move(veld));
+            veld.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+            rij.push_back(std::move(veld));
+            veld.clear();
+            rijen.push_back(std::move(rij));
+            rij.clear();
+        } else {
+            veld += c;
+        }
+    }
+    if (!veld.empty() || !rij.empty()) {
+        rij.push_back(std::move(veld));
+        rijen.push_back(std::move(rij));
+    }
+    return rijen;
+}
+
+void LeesCSVInGrid(benchmark::State& state) {
+    const std::string pad = maakBestand(int(state.range(0)));
+    auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
+    dialoog->SetSize(900, 600);
+    dialoog->Show();
+    dialoog->geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
+    std::vector<std::vector<std::string>> gewoon;
+    benchomgeving::Verhouding verhouding;
+    for (auto _ : state) {
+        verhouding.meetReferentie([&] {
+            gewoon = leesGewoon(pad);
+            benchmark::DoNotOptimize(gewoon.data());
+        });
+        verhouding.meetSorvek([&] {
+            dialoog->leesCSVInGrid();
+            dialoog->geefGrid()->Refresh();
+            dialoog->geefGrid()->Update();
+        });
+    }
+    verhouding.meld(state);
+    state.counters["rijen"] = double(dialoog->geefGrid()->GetNumberRows());
+    state.counters["gewoon_rijen"] = double(gewoon.size());
+    dialoog->Destroy();
+    std::remove(pad.c_str());
+}
+
+// Hostile files through the dialog: 0 one value of 64 MiB, 1 one line of
+// 500,000 fields (both refused), 2 1,000,000 empty lines, 3 1,000 rows of
+// 1,000 fields (both read).
+void LeesVijandigBestand(benchmark::State& state) {
+    const std::string pad = std::string(std::getenv("HOME")) + "/vijandig.csv";
+    {
+        std::ofstream uit(pad, std::ios::binary);
+        if (state.range(0) == 0) uit << "a;\"" << std::string(64u << 20, 'x') << "\"\n";
+        if (state.range(0) == 1) uit << std::string(500000, ';') << "\n";
+        if (state.range(0) == 2) uit << std::string(1000000, '\n');
+        if (state.range(0) == 3)
+            for (int r = 0; r < 1000; ++r) {
+                for (int k = 0; k < 999; ++k) uit << "value " << k << ';';
+                uit << "last\n";
+            }
+    }
+    auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
+    dialoog->SetSize(900, 600);
+    dialoog->Show();
+    dialoog->geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
+    for (auto _ : state) {
+        dialoog->leesCSVInGrid();
+        dialoog->geefGrid()->Refresh();
+        dialoog->geefGrid()->Update();
+    }
+    state.counters["rijen"] = double(dialoog->geefGrid()->GetNumberRows());
+    dialoog->Destroy();
+    std::remove(pad.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(LeesCSVInGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LeesVijandigBestand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-csv-XXXXXX");
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) return 3;
+    if (!wxTheApp->CallOnInit()) return 3;
+    static benchomgeving::StilleDialogen dialogen;
+    SorvekDialogen::installeer(&dialogen);
+    wxLog::EnableLogging(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SorvekDialogen::installeer(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
