@@ -100,12 +100,17 @@ bool GeheimeGridTabel::IsEmptyCell(int rij, int kolom) {
 }
 
 wxString GeheimeGridTabel::GetValue(int rij, int kolom) {
+    // One named result on every path, so the decoded text is the toolkit's
+    // own copy and no unwiped local copy of the cell is freed here.
     wxString uit;
-    if (!isCel(rij, kolom)) return uit;
-    std::string_view veld;
-    if (const wxString* eigen = zoek(static_cast<size_t>(rij), static_cast<size_t>(kolom), veld))
-        return *eigen;
-    Geheim::vanBytes(veld.data(), veld.size(), wxConvUTF8, uit);
+    if (isCel(rij, kolom)) {
+        std::string_view veld;
+        if (const wxString* eigen =
+                zoek(static_cast<size_t>(rij), static_cast<size_t>(kolom), veld))
+            uit = *eigen;
+        else
+            Geheim::vanBytes(veld.data(), veld.size(), wxConvUTF8, uit);
+    }
     return uit;
 }
 
