@@ -220,7 +220,9 @@ protected:
 
     // Copies the open database ("main") into the file doelPad with SQLite's
     // online backup, waiting at most the wait time for locks; the copy
-    // carries no write marker. 0 copied; 2 failure (error logged).
+    // carries no write marker. 0 copied; 1 refused (error logged): the
+    // target is a database file that another connection uses; 2 failure
+    // (error logged).
     int kopieerNaar(const wxString& doelPad);
 
     // The SQLite handle of the open database, or null.
