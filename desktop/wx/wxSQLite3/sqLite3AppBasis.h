@@ -113,7 +113,10 @@ public:
     // uncommitted (the connection is still inside a transaction).
     int sluitTransakties();
     void zetVeranderd() { veranderd = true; }
-    void schoonDB();
+    // Commits the pending change, compacts the file ("vacuum") and writes
+    // the own write marker again: 0 compacted; 1 not compacted (read-only,
+    // closed, or savepoints open); 2 failure (error logged, e.g. a full disk).
+    int schoonDB();
     int zetUserVersion(int32_t waarde);
     // The stored write marker; 0 when it cannot be read (error logged).
     int32_t geefUserVersion();
