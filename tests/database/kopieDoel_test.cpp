@@ -3,11 +3,8 @@
 // process's pending change fail ("disk I/O error") and lose it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "db_omgeving.h"
+#include "levend_kind.h"
 #include "desktop/platform/besturingssysteem.h"
 #include "log_capture.h"
 
@@ -21,25 +18,6 @@ const char* const inGebruik = "is open in another program";
 int32_t markeringVan(uint32_t procesId, uint32_t os) {
     return static_cast<int32_t>(procesId | (os << 20));
 }
-
-// A live process of this very program, until the object goes.
-class LevendKind {
-public:
-    LevendKind() : pid(fork()) {
-        if (pid == 0) {
-            pause();
-            _exit(0);
-        }
-    }
-    ~LevendKind() { stop(); }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    pid_t pid;
-};
 
 }  // namespace
 

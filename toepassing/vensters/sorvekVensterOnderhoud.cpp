@@ -19,6 +19,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/xdgMappen.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
@@ -36,14 +37,13 @@ struct Geheimen {
 };
 
 // A private folder (0700) for the plain copy of a protected backup; it and
-// everything in it go when the object goes, on every path.
+// everything in it go when the object goes, on every path. Its name carries
+// the process id: after a kill, the next start removes it.
 class PriveMap {
 public:
-    PriveMap() {
-        wxString basis = wxFileName::GetTempDir();
-        std::string sjabloon = (basis + "/SorvekTijdelijkXXXXXX").utf8_string();
-        if (::mkdtemp(sjabloon.data())) pad = wxString::FromUTF8(sjabloon);
-    }
+    PriveMap()
+        : pad(wxString::FromUTF8(AchtergeblevenKopieen::maakPriveMap(
+              std::string(wxFileName::GetTempDir().utf8_str())))) {}
     ~PriveMap() {
         if (!pad.empty()) wxFileName::Rmdir(pad, wxPATH_RMDIR_RECURSIVE);
     }

@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
-#include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/procesInfo.h"
 
 namespace {
@@ -115,12 +115,15 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
                 "\n" + _("Close it there first, or choose another file."));
         return 1;
     }
+    // Listed while it is on its way, so that the next start removes what a
+    // kill leaves of it.
+    AchtergeblevenKopieen::OnvoltooideKopie onderweg;
     std::string reden;
-    const std::string tijdelijk = PrivaatBestand::maakTijdelijkNaast(doelBestand, &reden);
-    if (tijdelijk.empty()) {
+    if (!onderweg.maak(doelBestand, &reden)) {
         meldSQLiteFout(reden.c_str());
         return 2;
     }
+    const std::string& tijdelijk = onderweg.pad();
     sqlite3* doel = nullptr;
     // A failure after the file was made: the copy and its side files go.
     auto mislukt = [&]() {
