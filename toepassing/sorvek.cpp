@@ -10,6 +10,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopMeldingen.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/ansiCodePagina.h"
 #include "desktop/platform/bestandsGrootteSignaal.h"
 #include "toepassing/opdrachtRegel.h"
@@ -74,6 +75,7 @@ bool Sorvek::OnInit() {
         zetHoofdVensterOpScherm();  // no window: the messages come alone
         return false;
     }
+    AchtergeblevenKopieen::ruimOp();  // what a backup killed earlier left behind
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 

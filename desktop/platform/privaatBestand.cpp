@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
 
 namespace PrivaatBestand {
 
@@ -34,21 +33,6 @@ Aanmaak maakLeeg(const std::string& pad, std::string* reden) {
         return Aanmaak::mislukt;
     }
     return Aanmaak::gemaakt;
-}
-
-std::string maakTijdelijkNaast(const std::string& pad, std::string* reden) {
-    const std::string::size_type streep = pad.rfind('/');
-    std::string sjabloon = (streep == std::string::npos ? std::string() : pad.substr(0, streep + 1)) +
-                           ".sorvek-XXXXXX";
-    std::vector<char> naam(sjabloon.begin(), sjabloon.end());
-    naam.push_back('\0');
-    const int fd = mkostemp(naam.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) {
-        noteer(reden);
-        return std::string();
-    }
-    ::close(fd);
-    return std::string(naam.data());
 }
 
 }  // namespace PrivaatBestand

@@ -14,8 +14,4 @@ enum class Aanmaak { gemaakt, bestond, mislukt };
 // existing one). On failure the system's reason is in `reden`.
 Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr);
 
-// A new empty 0600 file with a unique name in the folder of pad (the name
-// starts with ".sorvek-"); its path, or empty text on failure.
-std::string maakTijdelijkNaast(const std::string& pad, std::string* reden = nullptr);
-
 }  // namespace PrivaatBestand

@@ -193,23 +193,25 @@ TEST_F(Transakties, CleanUpAndMarker) {
     db->startTransaktie();
     voegToe(2);
     sorvektest::LogCapture log;
-    db->schoonDB();
+    EXPECT_EQ(db->schoonDB(), 0);
     EXPECT_TRUE(log.fouten().empty()) << "the pending change is committed before the vacuum: " << log.alles();
     EXPECT_TRUE(db->isVeranderd());
     EXPECT_EQ(static_cast<uint32_t>(db->geefUserVersion()), SQLite3Basis::geefEigenSchrijfMarkering());
     EXPECT_EQ(inhoud(bestand), (Rijen{"1", "2"}));
 
+    // SQLite cannot compact inside the savepoint: nothing is tried and
+    // nothing counts as done.
     db->wisVeranderd();
     ASSERT_EQ(db->zetTransaktie(1, "SorvekVeiligeMode"), 0);
-    db->schoonDB();
-    EXPECT_TRUE(log.bevat("SQLite3 error:")) << "SQLite refuses the vacuum inside the savepoint";
-    EXPECT_TRUE(db->isVeranderd()) << "set even when the vacuum was refused";
+    EXPECT_EQ(db->schoonDB(), 1);
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+    EXPECT_FALSE(db->isVeranderd());
 
     db->zetUserVersion(-5);
     EXPECT_EQ(db->geefUserVersion(), -5) << "a negative marker is kept as it stands";
     db->sluitDB();
 
     ASSERT_EQ(db->open(true, wxString()), 0);
-    db->schoonDB();
+    EXPECT_EQ(db->schoonDB(), 1);
     EXPECT_FALSE(db->isVeranderd()) << "read-only: nothing happens";
 }

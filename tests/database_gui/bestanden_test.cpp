@@ -105,17 +105,41 @@ TEST_F(Bestanden, NewDatabaseIsCreatedReadWriteWithTheOwnMarker) {
     EXPECT_EQ(db().controleerSchrijfSlot(), 0) << "the start that follows finds the own marker";
 }
 
-TEST_F(Bestanden, NewDatabaseReplacesAFileTheUserAgreedToOverwrite) {
+// "New" on an existing file that the user chose opens it with its contents:
+// no file is destroyed. A marker of another writer stays for the start's
+// check to ask about; a file that is no database stays as it is.
+TEST_F(Bestanden, NewDatabaseOnAnExistingFileOpensItWithItsContents) {
     const std::string oud = maak("oud.dbso", 3);
-    std::ofstream(oud + "-journal") << "stale journal";
     sorvektest::GeschrevenVragen vragen;
     vragen.antwoord(wxID_YES).kiesBestand(oud);
     ASSERT_EQ(db().nieuweDB(wxString()), 0);
-    EXPECT_FALSE(db().bestaatTabel("t")) << "the old contents are gone";
-    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(oud + "-journal")));
+    EXPECT_TRUE(db().bestaatTabel("t"));
+    EXPECT_EQ(db().executeScalar("select count(*) from t"), 3) << "the contents are kept";
+    EXPECT_EQ(db().geefUserVersion(), static_cast<int32_t>(db().geefSchrijfMarkering()));
 
+    const std::string bezet = maak("bezet.dbso", 2);
+    const int32_t ander = (8 << 20) | 4242;
+    RuweVerbinding(bezet).voerUit("pragma user_version=" + std::to_string(ander));
+    vragen.antwoord(wxID_YES).kiesBestand(bezet);
+    ASSERT_EQ(db().nieuweDB(wxString()), 0);
+    EXPECT_EQ(db().geefUserVersion(), ander) << "another writer's marker is not taken over unasked";
+    vragen.antwoord(wxID_CANCEL);
+    EXPECT_EQ(db().startDatabase(), 2) << "the start asks, and Cancel gives up";
+    EXPECT_EQ(vragen.gesteld().back().titel,
+              "The database file is already opened in read-write mode.");
+    EXPECT_EQ(rijen(bezet), 2);
+
+    const std::string tekst = tijdelijk.file("notities.dbso");
+    std::ofstream(tekst) << "geen database, maar wel belangrijk";
     sorvektest::LogCapture log;
-    vragen.antwoord(wxID_YES).kiesBestand(tijdelijk.file("geen-map/x.dbso"));
+    vragen.antwoord(wxID_YES).kiesBestand(tekst);
+    EXPECT_EQ(db().nieuweDB(wxString()), 2);
+    EXPECT_TRUE(log.bevat("Could not open the database: \"" + tekst + "\" .")) << log.alles();
+    EXPECT_FALSE(db().isDBOpen());
+    EXPECT_EQ(sorvektest::leesHeelBestand(tekst), "geen database, maar wel belangrijk");
+
+    log.wis();
+    vragen.kiesBestand(tijdelijk.file("geen-map/x.dbso"));
     EXPECT_EQ(db().nieuweDB(wxString()), 2);
     EXPECT_TRUE(log.bevat("Could not create the database: \"" + tijdelijk.file("geen-map/x.dbso") + "\" .")) << log.alles();
     EXPECT_FALSE(db().isDBOpen());
@@ -264,7 +288,8 @@ TEST_F(Bestanden, ANewNameTypedWithoutExtensionGetsTheDatabaseExtension) {
     EXPECT_EQ(db().nieuweDB(wxString()), 1);
     ASSERT_EQ(vragen.gesteld().size(), 5u);
     EXPECT_EQ(vragen.gesteld()[4].tekst,
-              "The file \"" + bestaand + "\" already exists.\nDo you want to replace it?");
+              "The file \"" + bestaand +
+                  "\" already exists.\nIt is opened with its contents. Do you want to use it?");
     EXPECT_EQ(rijen(bestaand), 3) << "the file is untouched";
 
     // A name with an extension of its own is taken as typed.
@@ -347,11 +372,9 @@ TEST_F(Bestanden, EveryDatabaseFileIsCreatedPrivate) {
     EXPECT_EQ(vragen.overgebleven(), 0u);
 }
 
-// Replacing a file is all or nothing: the old file and its journals move
-// aside together and go only once the new database is open. When the new
-// one cannot be made (here: a child process out of file descriptors) the old
-// file and its journal used to be gone already; now they are back.
-TEST_F(Bestanden, NewDatabaseReplacesAllOrNothing) {
+// A file that cannot be opened as the new database (here: a child process
+// out of file descriptors) is left as it was, with its side files.
+TEST_F(Bestanden, NewDatabaseThatCannotOpenLeavesTheFileAsItWas) {
     const std::string vast = maak("vast.dbso", 2);
     std::ofstream(vast + "-shm") << "shm";
     db().sluitDB();
@@ -371,12 +394,4 @@ TEST_F(Bestanden, NewDatabaseReplacesAllOrNothing) {
     EXPECT_EQ(WEXITSTATUS(stand), 2);
     EXPECT_EQ(rijen(vast), 2);
     EXPECT_TRUE(wxFileExists(wxString::FromUTF8(vast + "-shm")));
-    EXPECT_EQ(wxFindFirstFile(wxString::FromUTF8(tijdelijk.file("*.sorvek-vervangen*"))), wxString());
-
-    // Replaced for real, nothing is left aside.
-    vragen.kiesBestand(vast);
-    ASSERT_EQ(db().nieuweDB(wxString()), 0);
-    EXPECT_FALSE(db().bestaatTabel("t"));
-    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(vast + "-shm")));
-    EXPECT_EQ(wxFindFirstFile(wxString::FromUTF8(tijdelijk.file("*.sorvek-vervangen*"))), wxString());
 }

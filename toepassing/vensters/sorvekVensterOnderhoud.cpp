@@ -19,6 +19,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/xdgMappen.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
@@ -36,14 +37,13 @@ struct Geheimen {
 };
 
 // A private folder (0700) for the plain copy of a protected backup; it and
-// everything in it go when the object goes, on every path.
+// everything in it go when the object goes, on every path. Its name carries
+// the process id: after a kill, the next start removes it.
 class PriveMap {
 public:
-    PriveMap() {
-        wxString basis = wxFileName::GetTempDir();
-        std::string sjabloon = (basis + "/SorvekTijdelijkXXXXXX").utf8_string();
-        if (::mkdtemp(sjabloon.data())) pad = wxString::FromUTF8(sjabloon);
-    }
+    PriveMap()
+        : pad(wxString::FromUTF8(AchtergeblevenKopieen::maakPriveMap(
+              std::string(wxFileName::GetTempDir().utf8_str())))) {}
     ~PriveMap() {
         if (!pad.empty()) wxFileName::Rmdir(pad, wxPATH_RMDIR_RECURSIVE);
     }
@@ -175,11 +175,18 @@ int SorvekVenster::maakDatabaseSchoon() {
 
     // SQLite compacts only outside a transaction: the pending change is
     // committed first. Safe mode holds its savepoint open, so there the file
-    // is not compacted.
-    if (app->geefTransaktieModus() == 2)
+    // is not compacted. A compaction that fails (a full disk) stops the
+    // clean-up before anything is re-saved.
+    bool gecomprimeerd = false;
+    if (app->geefTransaktieModus() == 2) {
         wxLogWarning("%s", _("The database file is not compacted in safe mode."));
-    else
-        app->schoonDB();
+    } else if (app->schoonDB() == 0) {
+        gecomprimeerd = true;
+    } else {
+        wxLogError("%s", _("The database file could not be compacted.") + "\n" +
+                             _("The clean-up was stopped; no account was re-saved."));
+        return 2;
+    }
 
     std::unique_ptr<Voortgang> voortgang = SorvekDialogen::huidige().voortgang(
         this, _("Cleanung up all account records"), _("Progress of the cleaning action"), n + 1,
@@ -216,21 +223,29 @@ int SorvekVenster::maakDatabaseSchoon() {
                                  "from the collection."));
         return 2;
     }
-    if (n == 0) return 0;
     AccountRecordArray nieuw;
     for (const AccountRecord& a : omgezet) nieuw.Add(a);
     // One pending modification: the re-saved accounts (each keeps its date)
-    // and the log book entry; Undo takes both back.
+    // and the log book entry; Undo takes both back. Without accounts there
+    // is nothing to re-save (5), and the log book entry is the modification.
     const int resultaat = app->vervangAlle(alle, nieuw, true);
     voortgang->werkBij(n, wxEmptyString);
-    if (resultaat != 0) return resultaat;
-    wxLogMessage("%s", _("The current database has been cleaned up.") + "\n" +
-                           _("All passwords have been saved in the new format and the database has been vacuum "
-                             "cleaned.") +
-                           "\n" + _("If you are unsatisfied with the update, you may revert the entire modification "
-                                    "now by pressing") +
-                           DesktopFunkties::tussenAanhalingstekens(_("Undo"), true) + ".");
+    if (resultaat != 0 && resultaat != 5) return resultaat;
     app->doeLogMelding(_("The current database has been cleaned up."), false);
+    wxString bericht =
+        _("The current database has been cleaned up.") + "\n" +
+        (gecomprimeerd
+             ? _("All passwords have been saved in the new format and the database has been "
+                 "vacuum cleaned.")
+             : _("All passwords have been saved in the new format; the database file was not "
+                 "compacted."));
+    // Undo is offered only where it is enabled (not in safe mode).
+    if (isIngeschakeld(wxID_UNDO, geefToestand()))
+        bericht
+            << "\n"
+            << _("If you are unsatisfied with the update, you may revert the entire modification now by pressing")
+            << DesktopFunkties::tussenAanhalingstekens(_("Undo"), true) << ".";
+    wxLogMessage("%s", bericht);
     wxCommandEvent ververs;
     OnRefreshClick(ververs);
     return 0;

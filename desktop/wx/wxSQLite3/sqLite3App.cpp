@@ -8,10 +8,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include <cstdio>
-#include <utility>
-#include <vector>
-
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/procesInfo.h"
@@ -24,27 +20,16 @@ wxString Q(const wxString& tekst) { return DesktopFunkties::tussenAanhalingsteke
 
 // A name typed without an extension gets the database extension (Open and
 // the command line take no other). The file dialog confirmed only the name
-// as typed, so replacing a file of the longer name is asked here.
+// as typed, so using a file of the longer name is asked here.
 bool metDBExtensie(wxFileName& pad, const wxString& extensie, wxWindow* ouder) {
     if (pad.HasExt()) return true;
     pad.SetExt(extensie);
     if (!pad.FileExists()) return true;
     return DesktopVragen::huidige().berichtVenster(
-               ouder, _("The file") + Q(pad.GetFullPath()) + _("already exists.") + "\n" +
-                          _("Do you want to replace it?"),
+               ouder,
+               _("The file") + Q(pad.GetFullPath()) + _("already exists.") + "\n" +
+                   _("It is opened with its contents. Do you want to use it?"),
                _("Confirm"), wxYES_NO | wxICON_QUESTION) == wxID_YES;
-}
-
-bool hernoem(const wxString& van, const wxString& naar) { return std::rename(van.fn_str(), naar.fn_str()) == 0; }
-
-// A name beside the file under which it and its journals can wait.
-wxString vrijeOpzijNaam(const wxString& volledig) {
-    for (int i = 0;; ++i) {
-        const wxString naam = volledig + wxS(".sorvek-vervangen") + (i == 0 ? wxString() : wxString::Format("-%d", i));
-        bool vrij = true;
-        for (const char* bij : SQLite3Basis::bijbestanden) vrij = vrij && !wxFileExists(naam + bij);
-        if (vrij) return naam;
-    }
 }
 
 }  // namespace
@@ -102,31 +87,21 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
     const wxString volledig = pad.GetFullPath();
     const bool bestond = wxFileExists(volledig);
 
-    // The user chose to overwrite an existing file: it is replaced, not
-    // opened with its old contents. The file and its journals (a journal
-    // left next to it would be played back into the new file) are moved
-    // aside together, so that they still belong to each other, and go only
-    // once the new database is open; otherwise they come back.
-    std::vector<std::pair<wxString, wxString>> opzij;
-    bool vrij = true;
-    if (bestond) {
-        const wxString opzijNaam = vrijeOpzijNaam(volledig);
-        for (const char* bij : SQLite3Basis::bijbestanden) {
-            if (!wxFileExists(volledig + bij)) continue;
-            if (!hernoem(volledig + bij, opzijNaam + bij)) {
-                vrij = false;
-                break;
-            }
-            opzij.emplace_back(volledig + bij, opzijNaam + bij);
+    // An existing file is opened with its contents: nothing in it is
+    // deleted, and a journal left beside it is its own (SQLite plays it
+    // back). A marker of another process stays for the start's check, which
+    // asks the user.
+    if (maakNieuwBestand(pad, sleutel) == 0) {
+        const int32_t eigen = static_cast<int32_t>(geefSchrijfMarkering());
+        int32_t opgeslagen = 0;
+        if (!bestond || leesUserVersion(opgeslagen) == 0) {
+            if (opgeslagen == 0 || opgeslagen == eigen) zetUserVersion(eigen);
+            zetStatus(statusOk);
+            return 0;
         }
+        // Not a database after all: it stays as it is.
+        SQLite3Basis::sluitDB();
     }
-    if (vrij && maakNieuwBestand(pad, sleutel) == 0) {
-        for (const auto& paar : opzij) wxRemoveFile(paar.second);
-        zetUserVersion(static_cast<int32_t>(geefSchrijfMarkering()));
-        zetStatus(statusOk);
-        return 0;
-    }
-    for (const auto& paar : opzij) hernoem(paar.second, paar.first);
     wxLogError("%s", (bestond ? _("Could not open the database:") : _("Could not create the database:")) +
                          Q(volledig) + ".");
     return 2;
@@ -222,7 +197,7 @@ int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStanda
         return 1;
     }
     commitTransaktie();
-    if (kopieerNaar(pad.GetFullPath()) != 0) return 2;
+    if (const int gekopieerd = kopieerNaar(pad.GetFullPath()); gekopieerd != 0) return gekopieerd;
     zetLaatsteDataPad(pad);
     wisVeranderd();
 

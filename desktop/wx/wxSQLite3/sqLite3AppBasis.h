@@ -113,7 +113,10 @@ public:
     // uncommitted (the connection is still inside a transaction).
     int sluitTransakties();
     void zetVeranderd() { veranderd = true; }
-    void schoonDB();
+    // Commits the pending change, compacts the file ("vacuum") and writes
+    // the own write marker again: 0 compacted; 1 not compacted (read-only,
+    // closed, or savepoints open); 2 failure (error logged, e.g. a full disk).
+    int schoonDB();
     int zetUserVersion(int32_t waarde);
     // The stored write marker; 0 when it cannot be read (error logged).
     int32_t geefUserVersion();
@@ -220,7 +223,9 @@ protected:
 
     // Copies the open database ("main") into the file doelPad with SQLite's
     // online backup, waiting at most the wait time for locks; the copy
-    // carries no write marker. 0 copied; 2 failure (error logged).
+    // carries no write marker. 0 copied; 1 refused (error logged): the
+    // target is a database file that another connection uses; 2 failure
+    // (error logged).
     int kopieerNaar(const wxString& doelPad);
 
     // The SQLite handle of the open database, or null.

@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include "desktop/h/desktopFunkties.h"
-#include "desktop/platform/privaatBestand.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
+#include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/procesInfo.h"
 
 namespace {
 
@@ -34,6 +36,50 @@ void meldSQLiteFout(sqlite3* db, int rc) {
 // A copy's temporary file and whatever SQLite left beside it.
 void verwijderMetBijbestanden(const std::string& pad) {
     for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
+}
+
+// Whether a write marker names a writer that may still have its file open:
+// a process of another computer, or a running copy of this program here
+// (one that is gone left its marker behind in a crash).
+bool markeringVanLevendeSchrijver(int32_t markering) {
+    const uint32_t opgeslagen = static_cast<uint32_t>(markering);
+    const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
+    if (opgeslagen == 0 || opgeslagen == eigen) return false;
+    if ((opgeslagen >> 20) != (eigen >> 20)) return true;
+    const ProcesInfo::Stand stand = ProcesInfo::geefStand(opgeslagen & 0xFFFFF);
+    return stand == ProcesInfo::Stand::zelfdeProgramma || stand == ProcesInfo::Stand::onbekend;
+}
+
+// Whether another connection uses the database file pad. One that writes
+// holds a lock (this program keeps its last change pending in an open
+// transaction), so an immediate transaction cannot begin; a copy of this
+// program that has the file open for writing has its marker in it, also
+// between its changes. A file that is no database has no such users.
+bool wordtGebruikt(const std::string& pad, int wachttijd) {
+    if (::access(pad.c_str(), F_OK) != 0) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return false;
+        }
+    }
+    sqlite3_busy_timeout(db, wachttijd);
+    const int rc = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+    bool gebruikt = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    if (!gebruikt) {
+        sqlite3_stmt* opdracht = nullptr;
+        if (sqlite3_prepare_v2(db, "pragma user_version", -1, &opdracht, nullptr) == SQLITE_OK &&
+            sqlite3_step(opdracht) == SQLITE_ROW) {
+            gebruikt = markeringVanLevendeSchrijver(sqlite3_column_int(opdracht, 0));
+        }
+        sqlite3_finalize(opdracht);
+    }
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return gebruikt;
 }
 
 }  // namespace
@@ -56,12 +102,28 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         return 2;
     }
     const std::string doelBestand(doelPad.utf8_str());
+    // The copy takes the target's name by a rename: a process that has the
+    // old file open would go on writing into a file that is no longer there
+    // and lose its changes.
+    if (wordtGebruikt(doelBestand, wachttijd)) {
+        wxLogError(
+            "%s",
+            _("The backup copy was not written: the file") +
+                DesktopFunkties::tussenAanhalingstekens(doelPad, true) +
+                _("is open in another program (or another copy of this one), which would lose its "
+                  "changes.") +
+                "\n" + _("Close it there first, or choose another file."));
+        return 1;
+    }
+    // Listed while it is on its way, so that the next start removes what a
+    // kill leaves of it.
+    AchtergeblevenKopieen::OnvoltooideKopie onderweg;
     std::string reden;
-    const std::string tijdelijk = PrivaatBestand::maakTijdelijkNaast(doelBestand, &reden);
-    if (tijdelijk.empty()) {
+    if (!onderweg.maak(doelBestand, &reden)) {
         meldSQLiteFout(reden.c_str());
         return 2;
     }
+    const std::string& tijdelijk = onderweg.pad();
     sqlite3* doel = nullptr;
     // A failure after the file was made: the copy and its side files go.
     auto mislukt = [&]() {

@@ -218,14 +218,21 @@ uint32_t SQLite3Basis::geefEigenSchrijfMarkering() {
     return procesId | (os << 20);
 }
 
-void SQLite3Basis::schoonDB() {
-    if (alleenLezen || !isDBOpen()) return;
+int SQLite3Basis::schoonDB() {
+    if (alleenLezen || !isDBOpen()) return 1;
     // SQLite refuses "vacuum" inside a transaction: the pending change is
-    // committed first (savepoints stay, and the vacuum is then refused).
-    commitTransaktie();
-    executeUpdate(wxS("vacuum"));
+    // committed first. Savepoints (safe mode) stay open, and then the file
+    // is not compacted.
+    if (commitTransaktie() == 2) return 2;
+    if (inTransaktie()) return 1;
+    if (executeUpdate(wxS("vacuum")) != 0) {
+        // The system's own reason (a full disk) says more than SQLite's.
+        if (sqlite3* handle = geefHandle()) meldSysteemReden(sqlite3_system_errno(handle));
+        return 2;
+    }
     zetUserVersion(static_cast<int32_t>(geefEigenSchrijfMarkering()));
     veranderd = true;
+    return 0;
 }
 
 int SQLite3Basis::zetUserVersion(int32_t waarde) {

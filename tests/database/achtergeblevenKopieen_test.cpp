@@ -1,0 +1,181 @@
+// A backup killed on its way leaves a plain copy of the database behind:
+// beside the target, or in the protected backup's private folder. The next
+// start removes such leftovers of processes that are gone, and only those.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "db_omgeving.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
+#include "levend_kind.h"
+#include "log_capture.h"
+
+using dbtest::Omgeving;
+using dbtest::RuweVerbinding;
+namespace Kopieen = AchtergeblevenKopieen;
+
+namespace {
+
+bool bestaat(const std::string& pad) {
+    struct stat info;
+    return lstat(pad.c_str(), &info) == 0;
+}
+
+std::vector<std::string> vermeldingenVan(pid_t pid) {
+    std::vector<std::string> uit;
+    const wxString map = wxString::FromUTF8(Kopieen::lijstMap());
+    if (!wxDirExists(map)) return uit;
+    for (wxString naam = wxFindFirstFile(map + "/" + std::to_string(pid) + "-*"); !naam.empty();
+         naam = wxFindNextFile())
+        uit.push_back(naam.utf8_string());
+    return uit;
+}
+
+class Achtergebleven : public testing::Test {
+protected:
+    void SetUp() override {
+        bron = omgeving.maakBestand("bron.dbso", {1, 2, 3});
+        omgeving.bewaarInstellingen(bron);
+    }
+
+    // A child that copies the database into doel (or, with priveMap, into a
+    // private folder as the protected backup does) while this process holds
+    // the source locked, killed once its copy exists. Gives the copy's path.
+    std::string kopieerEnDood(const std::string& doel, bool priveMap) {
+        int klaar[2], verder[2];
+        if (pipe(klaar) != 0 || pipe(verder) != 0) return std::string();
+        const pid_t kind = fork();
+        if (kind == 0) {
+            auto db = omgeving.verbind();
+            std::string pad = doel;
+            if (priveMap) pad = Kopieen::maakPriveMap(tijdelijk.path()) + "/SorvekTijdelijk.dbso";
+            char teken = 'k';
+            if (write(klaar[1], &teken, 1) != 1 || read(verder[0], &teken, 1) != 1) _exit(3);
+            db->zetWachttijd(60000);
+            _exit(db->kopieerNaar(wxString::FromUTF8(pad)));
+        }
+        char teken = 0;
+        EXPECT_EQ(read(klaar[0], &teken, 1), 1);
+        RuweVerbinding slot(bron);
+        EXPECT_EQ(slot.voerUit("begin exclusive"), SQLITE_OK);
+        EXPECT_EQ(write(verder[1], &teken, 1), 1);
+        std::string kopie;
+        for (int i = 0; i < 1000 && kopie.empty(); ++i) {
+            for (const std::string& vermelding : vermeldingenVan(kind)) {
+                std::string regel;
+                std::getline(std::ifstream(vermelding), regel);
+                if (!regel.empty() && bestaat(regel)) kopie = regel;
+            }
+            if (kopie.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(kind, SIGKILL);
+        int stand = 0;
+        waitpid(kind, &stand, 0);
+        EXPECT_TRUE(WIFSIGNALED(stand)) << "killed in the middle of its backup";
+        slot.voerUit("rollback");
+        for (int* buis : {klaar, verder}) {
+            close(buis[0]);
+            close(buis[1]);
+        }
+        dood = kind;
+        return kopie;
+    }
+
+    Omgeving omgeving;
+    sorvektest::TempDir tijdelijk{"sorvek-tmp"};  // plays the temporary folder
+    std::string bron;
+    pid_t dood = 0;
+};
+
+}  // namespace
+
+TEST_F(Achtergebleven, WhatAKilledBackupLeftIsRemovedAtTheNextStart) {
+    struct Geval {
+        const char* naam;
+        bool priveMap;
+    };
+    for (const Geval geval : {Geval{"plain backup", false}, Geval{"protected backup", true}}) {
+        SCOPED_TRACE(geval.naam);
+        const std::string doel = omgeving.pad("kopie.dbso");
+        const std::string kopie = kopieerEnDood(doel, geval.priveMap);
+        ASSERT_FALSE(kopie.empty()) << "the child's copy was never seen";
+        const std::string map = kopie.substr(0, kopie.rfind('/'));
+        std::ofstream(kopie + "-journal") << "journal";
+        ASSERT_TRUE(bestaat(kopie));
+        EXPECT_FALSE(bestaat(doel));
+
+        sorvektest::LogCapture log;
+        const std::vector<std::string> weg = Kopieen::ruimOp(tijdelijk.path());
+        EXPECT_FALSE(bestaat(kopie));
+        EXPECT_FALSE(bestaat(kopie + "-journal"));
+        EXPECT_TRUE(vermeldingenVan(dood).empty()) << "the list entry went too";
+        if (geval.priveMap) {
+            EXPECT_FALSE(bestaat(map)) << "the private folder went";
+            EXPECT_TRUE(log.bevat("private folder with a copy of the database")) << log.alles();
+        } else {
+            EXPECT_TRUE(bestaat(map));
+        }
+        EXPECT_TRUE(log.bevat("interrupted backup left behind was removed: " + kopie))
+            << log.alles();
+        EXPECT_FALSE(weg.empty());
+        EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{})
+            << "nothing left the second time";
+    }
+}
+
+// Only this program's own names, only of processes that are gone: a copy
+// that another running copy is making, a private folder of a live process,
+// files of similar names and a file that a list entry names but that is no
+// copy of ours stay.
+TEST_F(Achtergebleven, OtherFilesAndLiveProcessesAreLeftAlone) {
+    LevendKind levend, kortstondig;
+    ASSERT_GT(levend.pid, 0);
+    const pid_t weg = kortstondig.pid;
+    kortstondig.stop();
+    const std::string tmp = tijdelijk.path();
+    const std::string levendeMap =
+        tmp + "/SorvekTijdelijk-" + std::to_string(levend.pid) + "-aB3dE9";
+    ASSERT_EQ(mkdir(levendeMap.c_str(), 0700), 0);
+    std::ofstream(levendeMap + "/SorvekTijdelijk.dbso") << "in use";
+    const std::string oudeVorm = tmp + "/SorvekTijdelijkXy12Ab";
+    ASSERT_EQ(mkdir(oudeVorm.c_str(), 0700), 0);
+    const std::string bestandMetMapNaam =
+        tmp + "/SorvekTijdelijk-" + std::to_string(weg) + "-abcdef";
+    std::ofstream(bestandMetMapNaam) << "a file, not a folder";
+    const std::string gelijkend = omgeving.pad(".sorvek-q1w2e3");
+    std::ofstream(gelijkend) << "not listed";
+    const std::string andereNaam = omgeving.pad("belangrijk.dbso");
+    std::ofstream(andereNaam) << "named by a forged entry";
+
+    // A copy of the live process on its way, and an entry of a process that
+    // is gone naming a file that is none of our copies.
+    const std::string lijst = Kopieen::lijstMap();
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(lijst), 0700, wxPATH_MKDIR_FULL));
+    const std::string onderweg = omgeving.pad(".sorvek-Zz9Yy8");
+    std::ofstream(onderweg) << "being written";
+    std::ofstream(lijst + "/" + std::to_string(levend.pid) + "-Zz9Yy8") << onderweg << "\n";
+    std::ofstream(lijst + "/" + std::to_string(weg) + "-Pp0Oo9") << andereNaam << "\n";
+
+    sorvektest::LogCapture log;
+    EXPECT_EQ(Kopieen::ruimOp(tmp), std::vector<std::string>{});
+    EXPECT_TRUE(log.regels().empty()) << log.alles();
+    for (const std::string& pad : {levendeMap + "/SorvekTijdelijk.dbso", oudeVorm,
+                                   bestandMetMapNaam, gelijkend, andereNaam, onderweg})
+        EXPECT_TRUE(bestaat(pad)) << pad;
+    EXPECT_EQ(vermeldingenVan(levend.pid).size(), 1u) << "the live process's entry stays";
+    EXPECT_TRUE(vermeldingenVan(weg).empty());
+
+    // Once that process has gone too, its copy goes.
+    levend.stop();
+    EXPECT_EQ(Kopieen::ruimOp(tmp).size(), 2u);
+    EXPECT_FALSE(bestaat(onderweg));
+    EXPECT_FALSE(bestaat(levendeMap));
+}
