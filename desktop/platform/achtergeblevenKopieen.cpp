@@ -132,7 +132,8 @@ void ruimLijstOp(std::vector<std::string>& weg) {
             weg.push_back(kopie);
             wxLogMessage(
                 "%s",
-                _("A backup copy of the database that an interrupted backup left behind was removed:") +
+                _("A temporary copy that an interrupted backup, export or restore left behind was "
+                  "removed:") +
                     " " + wxString::FromUTF8(kopie));
         }
         unlink(vermelding.c_str());

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 #include "desktop/platform/volledigSchrijven.h"
+#include "desktop/platform/achtergeblevenKopieen.h"
 
 PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad) : doelPad(pad) {}
 
@@ -21,24 +23,19 @@ bool PrivaatBestandSchrijver::open() {
     verwerp();
     fout.clear();
     // The temporary file lives in the target's folder so that the final
-    // rename stays on one file system and replaces the target at once.
-    const std::string::size_type streep = doelPad.rfind('/');
-    const std::string map = streep == std::string::npos ? std::string(".") : doelPad.substr(0, streep + 1);
-    std::string sjabloon = (streep == std::string::npos ? std::string() : map) + ".sorvek-XXXXXX";
-    std::vector<char> naam(sjabloon.begin(), sjabloon.end());
-    naam.push_back('\0');
-    // mkstemp creates the file with the permissions 0600.
-    fd = mkostemp(naam.data(), O_CLOEXEC);
+    // rename stays on one file system and replaces the target at once. It
+    // is listed while it exists (a plain export or a restored file holds
+    // secrets), so the next start removes it when this process is killed.
+    auto nieuw = std::make_unique<AchtergeblevenKopieen::OnvoltooideKopie>();
+    if (!nieuw->maak(doelPad, &fout)) return false;
+    fd = ::open(nieuw->pad().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         noteerFout();
+        ::unlink(nieuw->pad().c_str());
         return false;
     }
-    tijdelijkPad = naam.data();
-    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        noteerFout();
-        verwerp();
-        return false;
-    }
+    tijdelijkPad = nieuw->pad();
+    vermelding = std::move(nieuw);
     return true;
 }
 
@@ -78,6 +75,7 @@ bool PrivaatBestandSchrijver::voltooi() {
         return false;
     }
     tijdelijkPad.clear();
+    vermelding.reset();
     return true;
 }
 
@@ -90,4 +88,5 @@ void PrivaatBestandSchrijver::verwerp() {
         ::unlink(tijdelijkPad.c_str());
         tijdelijkPad.clear();
     }
+    vermelding.reset();
 }

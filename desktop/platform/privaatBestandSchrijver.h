@@ -2,12 +2,19 @@
 // the bytes go to a private temporary file beside the target, which takes
 // the target's name only when every write, the flush to disk and the close
 // succeeded. A failure, or an object destroyed before voltooi, removes the
-// temporary file and leaves an existing target untouched.
+// temporary file and leaves an existing target untouched; a temporary file
+// left by a killed process is removed at the next start
+// (AchtergeblevenKopieen).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace AchtergeblevenKopieen {
+class OnvoltooideKopie;
+}
 
 class PrivaatBestandSchrijver {
 public:
@@ -39,4 +46,6 @@ private:
     std::string tijdelijkPad;
     std::string fout;
     int fd = -1;
+    // The listing of the temporary file while it exists.
+    std::unique_ptr<AchtergeblevenKopieen::OnvoltooideKopie> vermelding;
 };

@@ -14,6 +14,7 @@
 
 #include "db_omgeving.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
+#include "desktop/platform/privaatBestandSchrijver.h"
 #include "levend_kind.h"
 #include "log_capture.h"
 
@@ -123,7 +124,7 @@ TEST_F(Achtergebleven, WhatAKilledBackupLeftIsRemovedAtTheNextStart) {
         } else {
             EXPECT_TRUE(bestaat(map));
         }
-        EXPECT_TRUE(log.bevat("interrupted backup left behind was removed: " + kopie))
+        EXPECT_TRUE(log.bevat("left behind was removed: " + kopie))
             << log.alles();
         EXPECT_FALSE(weg.empty());
         EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{})
@@ -178,4 +179,52 @@ TEST_F(Achtergebleven, OtherFilesAndLiveProcessesAreLeftAlone) {
     EXPECT_EQ(Kopieen::ruimOp(tmp).size(), 2u);
     EXPECT_FALSE(bestaat(onderweg));
     EXPECT_FALSE(bestaat(levendeMap));
+}
+
+// Every all-or-nothing output (exports, restored files) is listed while its
+// temporary file exists: a writer killed half way leaves clear text beside
+// the target, which the next start removes; a finished or dropped output
+// leaves no entry.
+TEST_F(Achtergebleven, WhatAKilledWriterLeftIsRemovedAtTheNextStart) {
+    const std::string doel = omgeving.pad("export.csv");
+    {
+        PrivaatBestandSchrijver klaar(doel);
+        ASSERT_TRUE(klaar.open());
+        ASSERT_TRUE(klaar.schrijf("a;b\n", 4));
+        ASSERT_TRUE(klaar.voltooi());
+        PrivaatBestandSchrijver verworpen(omgeving.pad("ander.csv"));
+        ASSERT_TRUE(verworpen.open());
+    }
+    EXPECT_TRUE(vermeldingenVan(getpid()).empty());
+
+    int klaar[2];
+    ASSERT_EQ(pipe(klaar), 0);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        PrivaatBestandSchrijver schrijver(doel + ".nieuw");
+        const char teken = 'k';
+        if (!schrijver.open() || !schrijver.schrijf("label;login;geheim\n", 19) ||
+            write(klaar[1], &teken, 1) != 1)
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    char teken = 0;
+    const bool geschreven = read(klaar[0], &teken, 1) == 1;
+    const std::vector<std::string> vermeldingen = vermeldingenVan(kind);
+    kill(kind, SIGKILL);
+    waitpid(kind, nullptr, 0);
+    close(klaar[0]);
+    close(klaar[1]);
+    ASSERT_TRUE(geschreven);
+    ASSERT_EQ(vermeldingen.size(), 1u) << "the temporary file is listed while it exists";
+    std::string kopie;
+    std::getline(std::ifstream(vermeldingen[0]), kopie);
+    ASSERT_TRUE(bestaat(kopie));
+
+    sorvektest::LogCapture log;
+    EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{kopie});
+    EXPECT_FALSE(bestaat(kopie));
+    EXPECT_TRUE(bestaat(doel)) << "the finished output stays";
+    EXPECT_TRUE(log.bevat("left behind was removed: " + kopie)) << log.alles();
 }
