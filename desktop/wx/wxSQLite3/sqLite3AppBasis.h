@@ -163,8 +163,8 @@ public:
     static bool isEenvoudigeNaam(const wxString& naam);
     // Contains-patterns. The ...Waarde forms give the bare pattern for a "?"
     // placeholder; the others give a quoted literal. LIKE escapes "\", "%"
-    // and "_" with a backslash and then needs " escape '\'"; GLOB puts "*",
-    // "?" and "[" between brackets.
+    // and "_" with a backslash and then needs " escape '\'"; GLOB keeps its
+    // wildcards "*", "?" and "[...]" (the case-sensitive search's patterns).
     static wxString maakLikeWaarde(const wxString& tekst, bool* heeftEscape = nullptr);
     static wxString maakLikePatroon(const wxString& tekst);
     static wxString maakGlobWaarde(const wxString& tekst);
