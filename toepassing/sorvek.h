@@ -212,6 +212,9 @@ private:
     // The whole number in the first column of the query's first row; -1 when
     // there is no row or after a reported error.
     int leesId(const wxString& sql, const SQLite3Waarden& waarden);
+    // Writes nieuw into the row of oud's key with the given date; an invalid
+    // date keeps the stored text (a re-save of an account whose date the
+    // reader could not take, or that has none). 0, or 2 after a report.
     int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                        const wxDateTime& datum);
 

@@ -13,7 +13,8 @@ using DesktopFunkties::tussenAanhalingstekens;
 namespace {
 
 // An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
-// commentaar,datum) as the values of placeholders 1 to 8.
+// commentaar,datum) as the values of placeholders 1 to 8; an invalid date is
+// NULL.
 SQLite3Waarden accountWaarden(int verzamelingId, const AccountRecord& a, const wxDateTime& datum) {
     return {verzamelingId,
             a.label,
@@ -186,7 +187,8 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                            const wxDateTime& datum) {
     static const wxString sql = "update " + tabelAccounts +
                                 " set verzameling=?,label=?,login=?,pwd=?,sleutelveld2=?,url=?,"
-                                "commentaar=?,datum=? where verzameling==? and label==? and login==?";
+                                "commentaar=?,datum=coalesce(?,datum)"
+                                " where verzameling==? and label==? and login==?";
     const wxString kop = _("Error whilst modifying account:") + sleutelTekst(oud) + ":";
     if (weigerNul(kop, nieuw)) return 2;
     const int oudId = geefVerzamelingId(oud.verzameling);
