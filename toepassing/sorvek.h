@@ -212,6 +212,12 @@ private:
     // The whole number in the first column of the query's first row; -1 when
     // there is no row or after a reported error.
     int leesId(const wxString& sql, const SQLite3Waarden& waarden);
+    // The id of a new account (account true) or collection row: above every
+    // row of its table and every id that a log book entry names, so that no
+    // entry about a deleted row is ever shown under the new one. NULL (SQLite
+    // chooses) should that bound leave the range of the ids the store reads.
+    // Throws the wrapper's exception when the log book cannot be read.
+    SQLite3Waarde nieuwRijId(bool account);
     // Writes nieuw into the row of oud's key with the given date; an invalid
     // date keeps the stored text (a re-save of an account whose date the
     // reader could not take, or that has none). 0, or 2 after a report.
@@ -263,6 +269,15 @@ protected:
 private:
     bool alleenVersie;
     unsigned aantalWerkDraden = 0;
+    // What nieuwRijId knows of the open database: the highest account and
+    // collection ids named in its log book rows up to gelezenTot or handed
+    // out since; read anew after every opening.
+    struct LogboekIds {
+        unsigned long opening = 0;
+        long long gelezenTot = 0;
+        long long account = 0;
+        long long verzameling = 0;
+    } logboekIds;
     wxSQLite3ResultSet queryResultaat;
 };
 

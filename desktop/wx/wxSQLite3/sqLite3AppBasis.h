@@ -83,6 +83,9 @@ public:
     bool isWerkgeheugenDB() const { return soort == PadSoort::werkgeheugen; }
     // True while the path is "closed, no file".
     bool isGeenBestand() const { return soort == PadSoort::geenBestand; }
+    // Counts the successful openings: what is known of one open database
+    // (kept by a caller) holds while this number stays the same.
+    unsigned long geefOpeningNummer() const { return openingNummer; }
     int geefJournaalModus() const { return journaalModus; }
     void zetStatus(int nieuweStatus) { status = nieuweStatus; }
     int geefStatus() const { return status; }
@@ -275,6 +278,7 @@ private:
     PadSoort soort = PadSoort::bestand;
     int wachttijd = 3000;
     wxString wijzigingOmschrijving;
+    unsigned long openingNummer = 0;
 };
 
 // A connection without configuration, opened from a given path.
