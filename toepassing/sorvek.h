@@ -160,9 +160,15 @@ public:
     int controleerSleutelHash();
     // Re-encrypts every account under the new password as one committed
     // unit; only after the commit succeeded do the cipher and the
-    // configuration take the new password. 0 done, 1 aborted by the user
-    // (nothing changed), 2 failure (nothing changed; reported).
+    // configuration take the new password. 0 done, 1 aborted by the user or
+    // refused under a savepoint (nothing changed), 2 failure (nothing
+    // changed; reported).
     int veranderMasterPassword(const wxString& nieuwWachtwoord);
+    // False, after saying why, while a savepoint (safe mode) holds work that
+    // may still be rolled back: a rollback would take the rows and the
+    // database's hash back to the old password, while the cipher, the
+    // configuration and the file splitter kept the new one.
+    bool magMasterPasswordVeranderen();
     // Recovery when the configuration and the open database disagree (a
     // change that was rolled back, or broken off between its commit and the
     // configuration): a password that fits the database's hash becomes the
