@@ -181,10 +181,12 @@ int Sorvek::zetEersteMasterPassword(const wxString& wachtwoord) {
 
 bool Sorvek::magMasterPasswordVeranderen() {
     if (geefTransaktieModus() != modusSavepoints) return true;
-    wxLogError("%s", _("The master password cannot be changed in safe mode: leaving safe mode without keeping "
-                       "the changes would bring the accounts back under the old password, while Sorvek would go "
-                       "on with the new one.") +
-                         "\n" + _("Please end safe mode first."));
+    wxLogError(
+        "%s",
+        _("The master password cannot be changed in safe mode: leaving safe mode without keeping "
+          "the changes would bring the accounts back under the old password, while Sorvek would go "
+          "on with the new one.") +
+            "\n" + _("Please end safe mode first."));
     return false;
 }
 

@@ -117,7 +117,8 @@ SQLite3Waarde Sorvek::nieuwRijId(bool account) {
     static const wxString genoemd = "select ifnull(max(item),0),ifnull(max(verzameling),0) from " +
                                     tabelLogboek + " where id>?";
     static const wxString hoogsteAccount = "select ifnull(max(id),0) from " + tabelAccounts;
-    static const wxString hoogsteVerzameling = "select ifnull(max(id),0) from " + tabelVerzamelingen;
+    static const wxString hoogsteVerzameling =
+        "select ifnull(max(id),0) from " + tabelVerzamelingen;
     auto getal = [this](const wxString& sql, const SQLite3Waarden& waarden, int kolom) {
         wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         wxSQLite3ResultSet rij = opdracht.ExecuteQuery();
@@ -194,9 +195,10 @@ AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& l
 }
 
 int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
-    static const wxString sql = "insert into " + tabelAccounts +
-                                " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum,id)"
-                                " values (?,?,?,?,?,?,?,?,?)";
+    static const wxString sql =
+        "insert into " + tabelAccounts +
+        " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum,id)"
+        " values (?,?,?,?,?,?,?,?,?)";
     const AccountRecord a(account);
     const wxString kop = _("Error whilst adding account:") + sleutelTekst(a) + ":";
     if (weigerNul(kop, a)) return 5;
@@ -345,7 +347,8 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
 }
 
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
-    static const wxString sql = "insert into " + tabelVerzamelingen + " (naam,beschrijving,id) values (?,?,?)";
+    static const wxString sql =
+        "insert into " + tabelVerzamelingen + " (naam,beschrijving,id) values (?,?,?)";
     if (isAlleenLezen()) {
         DesktopFunkties::wxErrorVeilig(_("The database needs to be modified, but it is opened as "
                                          "read-only. Please close and re-open it in read-write mode."));

@@ -41,8 +41,8 @@ TEST_F(Query, PatternsMatchLiterallyUnderLikeAndKeepTheWildcardsOfGlob) {
         SCOPED_TRACE((db->isGlobZoeken() ? "glob " : "like ") + naald);
         const wxString vergelijking = db->maakVergelijking(naald, false);
         std::vector<wxString> letterlijk;
-        for (const wxString& naam :
-             db->executeStringQuery("select naam from Verzamelingen where naam" + vergelijking + " order by id")) {
+        for (const wxString& naam : db->executeStringQuery(
+                 "select naam from Verzamelingen where naam" + vergelijking + " order by id")) {
             letterlijk.push_back(naam);
         }
         EXPECT_EQ(letterlijk, verwacht) << vergelijking;

@@ -56,5 +56,7 @@ TEST_F(DatumBehoudTest, ReSavingEveryAccountKeepsTheStoredDateTexts) {
     // An edit by the user still stamps the day of the change.
     AccountRecord b = app->geefAccount("Work", "B", "x");
     ASSERT_EQ(app->vervang(b, b, false, true), 0);
-    EXPECT_EQ(tel("select count(*) from Accounts where label=='B' and datum==date('now','localtime')"), 1);
+    EXPECT_EQ(
+        tel("select count(*) from Accounts where label=='B' and datum==date('now','localtime')"),
+        1);
 }

@@ -12,8 +12,10 @@ protected:
     // The listed lines that name the label.
     std::vector<std::string> regelsMet(const wxString& label) {
         std::vector<std::string> gevonden;
-        for (const wxString& regel : app->geefLogboekRegels(wxString(), wxString(), AccountRecord()))
-            if (regel.Contains("[Label=" + label + "]")) gevonden.push_back(regel.AfterFirst('>').utf8_string());
+        for (const wxString& regel :
+             app->geefLogboekRegels(wxString(), wxString(), AccountRecord()))
+            if (regel.Contains("[Label=" + label + "]"))
+                gevonden.push_back(regel.AfterFirst('>').utf8_string());
         return gevonden;
     }
     int logRijen() { return tel("select count(*) from LogBoekMeldingen"); }
@@ -34,11 +36,14 @@ TEST_F(LogboekIdsTest, DuplicateDeleteAddKeepsTheHistoryApart) {
     ASSERT_EQ(app->voegToe(account("Work", "Mail", "piet"), true), 0);
 
     EXPECT_GT(app->geefAccountId(account("Work", "Mail", "piet")), kopieId);
-    EXPECT_EQ(regelsMet("Mail"),
-              (std::vector<std::string>{
-                  " This account entry was created and added to the collection:[ Work,Mail,piet]."}));
+    EXPECT_EQ(
+        regelsMet("Mail"),
+        (std::vector<std::string>{
+            " This account entry was created and added to the collection:[ Work,Mail,piet]."}));
     EXPECT_TRUE(regelsMet("Bank copy").empty()) << "the deleted account is named nowhere";
-    EXPECT_EQ(app->geefLogboekRegels(wxString(), wxString(), AccountRecord("Work", "Mail", "piet")).GetCount(), 1u);
+    EXPECT_EQ(app->geefLogboekRegels(wxString(), wxString(), AccountRecord("Work", "Mail", "piet"))
+                  .GetCount(),
+              1u);
     EXPECT_EQ(app->zoekLogboekRegels("Mail").GetCount(), 1u);
 
     // A collection deleted and another one made: the old entries name none.
@@ -47,7 +52,9 @@ TEST_F(LogboekIdsTest, DuplicateDeleteAddKeepsTheHistoryApart) {
     ASSERT_EQ(app->verwijder("Temp", true), 0);
     ASSERT_EQ(app->voegToe(CollectionRecord("Home", "h"), true), 0);
     ASSERT_EQ(app->voegToe(account("Home", "Shop", "jan"), true), 0);
-    EXPECT_EQ(app->geefLogboekRegels(wxString(), wxString(), AccountRecord("Home", "", "")).GetCount(), 1u);
+    EXPECT_EQ(
+        app->geefLogboekRegels(wxString(), wxString(), AccountRecord("Home", "", "")).GetCount(),
+        1u);
     EXPECT_EQ(tel("select count(*) from LogBoekZicht where verzameling=='Home'"), 1);
 }
 
@@ -61,8 +68,9 @@ TEST_F(LogboekIdsTest, EntriesOfAnExistingFileAreRespectedAfterEveryOpening) {
     ASSERT_EQ(app->commitTransaktie(), 0);
 
     ASSERT_EQ(openBestand("tweede.dbso"), 0) << log.alles();
-    voerUit("insert into LogBoekMeldingen (datumtijd,gebruiker,melding,verzameling,item) "
-            "values ('2020-01-01 10:00:00','x','about the old account.',70,500)");
+    voerUit(
+        "insert into LogBoekMeldingen (datumtijd,gebruiker,melding,verzameling,item) "
+        "values ('2020-01-01 10:00:00','x','about the old account.',70,500)");
     for (int i = 0; i < 40; ++i) ASSERT_EQ(app->doeLogMelding("plain", true), 0);
     ASSERT_EQ(app->commitTransaktie(), 0);
     ASSERT_EQ(openBestand("eerste.dbso"), 0) << log.alles();

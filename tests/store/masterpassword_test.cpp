@@ -363,7 +363,9 @@ TEST_F(EenheidTest, AProcessKilledBetweenTheStepsLeavesOnePasswordThatOpens) {
             EXPECT_TRUE(log.bevat("taken over")) << log.alles();
         }
         // Either way the configuration holds the database's own hash.
-        EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), tekst("select sleutelhash from Informatie"));
-        EXPECT_EQ(app->geefBotan().geefWachtwoordHash(), tekst("select sleutelhash from Informatie"));
+        EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"),
+                  tekst("select sleutelhash from Informatie"));
+        EXPECT_EQ(app->geefBotan().geefWachtwoordHash(),
+                  tekst("select sleutelhash from Informatie"));
     }
 }

@@ -183,7 +183,8 @@ TEST_F(OnderhoudTest, ChangeUnlockAndRestart) {
     EXPECT_EQ(venster->statusBalk->GetForegroundColour(), wxColour(0, 50, 225));
     EXPECT_NE(venster->versnipperaar, oudeSplitter) << "the splitter follows the new password";
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'The new master password%'"), 1);
-    EXPECT_FALSE(app->heeftOnbevestigdeWijziging()) << "committed: Undo cannot bring the old encryption back";
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging())
+        << "committed: Undo cannot bring the old encryption back";
 
     vergrendelEnOntgrendelMet(nieuw);
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();

@@ -76,7 +76,8 @@ TEST_F(VeiligeModeWachtwoord, AChangeInSafeModeLeftWithNoLeavesOnePasswordForEve
     klikSlot();
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
     EXPECT_EQ(app->controleerSleutelHash(), 0);
-    EXPECT_EQ(app->geefBotan().controleerWachtwoord(eenWachtwoord), 0) << "the configuration agrees";
+    EXPECT_EQ(app->geefBotan().controleerWachtwoord(eenWachtwoord), 0)
+        << "the configuration agrees";
     for (const char* label : {"Bank", "Mail"}) {
         SCOPED_TRACE(label);
         AccountRecord a = app->geefAccount("The default collection", label, "jan");
