@@ -160,9 +160,15 @@ public:
     int controleerSleutelHash();
     // Re-encrypts every account under the new password as one committed
     // unit; only after the commit succeeded do the cipher and the
-    // configuration take the new password. 0 done, 1 aborted by the user
-    // (nothing changed), 2 failure (nothing changed; reported).
+    // configuration take the new password. 0 done, 1 aborted by the user or
+    // refused under a savepoint (nothing changed), 2 failure (nothing
+    // changed; reported).
     int veranderMasterPassword(const wxString& nieuwWachtwoord);
+    // False, after saying why, while a savepoint (safe mode) holds work that
+    // may still be rolled back: a rollback would take the rows and the
+    // database's hash back to the old password, while the cipher, the
+    // configuration and the file splitter kept the new one.
+    bool magMasterPasswordVeranderen();
     // Recovery when the configuration and the open database disagree (a
     // change that was rolled back, or broken off between its commit and the
     // configuration): a password that fits the database's hash becomes the
@@ -224,6 +230,15 @@ private:
     // The whole number in the first column of the query's first row; -1 when
     // there is no row or after a reported error.
     int leesId(const wxString& sql, const SQLite3Waarden& waarden);
+    // The id of a new account (account true) or collection row: above every
+    // row of its table and every id that a log book entry names, so that no
+    // entry about a deleted row is ever shown under the new one. NULL (SQLite
+    // chooses) should that bound leave the range of the ids the store reads.
+    // Throws the wrapper's exception when the log book cannot be read.
+    SQLite3Waarde nieuwRijId(bool account);
+    // Writes nieuw into the row of oud's key with the given date; an invalid
+    // date keeps the stored text (a re-save of an account whose date the
+    // reader could not take, or that has none). 0, or 2 after a report.
     int schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                        const wxDateTime& datum);
 
@@ -272,6 +287,15 @@ protected:
 private:
     bool alleenVersie;
     unsigned aantalWerkDraden = 0;
+    // What nieuwRijId knows of the open database: the highest account and
+    // collection ids named in its log book rows up to gelezenTot or handed
+    // out since; read anew after every opening.
+    struct LogboekIds {
+        unsigned long opening = 0;
+        long long gelezenTot = 0;
+        long long account = 0;
+        long long verzameling = 0;
+    } logboekIds;
     wxSQLite3ResultSet queryResultaat;
     // The name of the import unit begun by beginImport, empty outside one.
     wxString importEenheid;

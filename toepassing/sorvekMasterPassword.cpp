@@ -179,7 +179,19 @@ int Sorvek::zetEersteMasterPassword(const wxString& wachtwoord) {
     return 0;
 }
 
+bool Sorvek::magMasterPasswordVeranderen() {
+    if (geefTransaktieModus() != modusSavepoints) return true;
+    wxLogError(
+        "%s",
+        _("The master password cannot be changed in safe mode: leaving safe mode without keeping "
+          "the changes would bring the accounts back under the old password, while Sorvek would go "
+          "on with the new one.") +
+            "\n" + _("Please end safe mode first."));
+    return false;
+}
+
 int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
+    if (!magMasterPasswordVeranderen()) return 1;
     AccountRecordArray opgeslagen;
     const int gelezen = geefAccounts(wxEmptyString, wxEmptyString, wxEmptyString, opgeslagen);
     if (gelezen != 0) {
@@ -266,11 +278,10 @@ int Sorvek::veranderMasterPassword(const wxString& nieuwWachtwoord) {
 
     // The change is one unit for the user: the rows are committed before the
     // configuration learns the new hash, so an undo, a failed commit or a
-    // crash in between never leaves a configuration that opens nothing. In
-    // safe mode the change stays in the safe-mode savepoint; an unlock after
-    // its rollback takes the database's password back
-    // (neemDatabaseWachtwoordOver).
-    if (geefTransaktieModus() != 2 && commitTransaktie() != 0) {
+    // crash in between never leaves a configuration that opens nothing (an
+    // unlock takes the database's password over, neemDatabaseWachtwoordOver).
+    // No savepoint is open here (refused above), so the commit is final.
+    if (commitTransaktie() != 0) {
         rollbackTransaktie(wxEmptyString);
         wxLogError("%s", _("The re-encrypted accounts could not be committed. Nothing was changed."));
         return 2;

@@ -1,6 +1,9 @@
 // Account and collection lookups and writes. Every write that the user makes
 // is one unit with its log book entry: when the entry cannot be written, the
 // statement is undone as well.
+#include <algorithm>
+#include <limits>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -13,7 +16,8 @@ using DesktopFunkties::tussenAanhalingstekens;
 namespace {
 
 // An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
-// commentaar,datum) as the values of placeholders 1 to 8.
+// commentaar,datum) as the values of placeholders 1 to 8; an invalid date is
+// NULL.
 SQLite3Waarden accountWaarden(int verzamelingId, const AccountRecord& a, const wxDateTime& datum) {
     return {verzamelingId,
             a.label,
@@ -111,6 +115,45 @@ int Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
     }
 }
 
+SQLite3Waarde Sorvek::nieuwRijId(bool account) {
+    static const wxString laatsteRij = "select ifnull(max(id),0) from " + tabelLogboek;
+    static const wxString genoemd = "select ifnull(max(item),0),ifnull(max(verzameling),0) from " +
+                                    tabelLogboek + " where id>?";
+    static const wxString hoogsteAccount = "select ifnull(max(id),0) from " + tabelAccounts;
+    static const wxString hoogsteVerzameling =
+        "select ifnull(max(id),0) from " + tabelVerzamelingen;
+    auto getal = [this](const wxString& sql, const SQLite3Waarden& waarden, int kolom) {
+        wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
+        wxSQLite3ResultSet rij = opdracht.ExecuteQuery();
+        return rij.NextRow() ? rij.GetInt64(kolom).GetValue() : 0LL;
+    };
+    if (logboekIds.opening != geefOpeningNummer()) logboekIds = LogboekIds{geefOpeningNummer()};
+    // Log book rows are only added, or taken away by an undo or the
+    // clearing: only the rows added since the last look are read (the max of
+    // a column without an index reads every row it covers). After rows went,
+    // the ids found stay as a bound, and the rows from there on are read
+    // again when they come.
+    const long long laatste = getal(laatsteRij, {}, 0);
+    if (laatste < logboekIds.gelezenTot) logboekIds.gelezenTot = laatste;
+    if (laatste > logboekIds.gelezenTot) {
+        wxSQLite3Statement opdracht = bereidVoor(genoemd, {logboekIds.gelezenTot});
+        wxSQLite3ResultSet rij = opdracht.ExecuteQuery();
+        if (rij.NextRow()) {
+            logboekIds.account = std::max(logboekIds.account, rij.GetInt64(0).GetValue());
+            logboekIds.verzameling = std::max(logboekIds.verzameling, rij.GetInt64(1).GetValue());
+        }
+        logboekIds.gelezenTot = laatste;
+    }
+    // The ids handed out count as named: an entry written since about such
+    // a row lies among the rows not read yet.
+    long long& grens = account ? logboekIds.account : logboekIds.verzameling;
+    const long long hoogste = getal(account ? hoogsteAccount : hoogsteVerzameling, {}, 0);
+    const long long bovenGrens = std::max(grens, hoogste);
+    if (bovenGrens >= std::numeric_limits<int>::max()) return SQLite3Waarde::leeg();
+    grens = bovenGrens + 1;
+    return SQLite3Waarde(grens);
+}
+
 int Sorvek::geefVerzamelingId(const wxString& naam) {
     static const wxString sql = "select id from " + tabelVerzamelingen + " where naam==?";
     return leesId(sql, {naam});
@@ -155,9 +198,10 @@ AccountRecord Sorvek::geefAccount(const wxString& verzameling, const wxString& l
 }
 
 int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
-    static const wxString sql = "insert into " + tabelAccounts +
-                                " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum)"
-                                " values (?,?,?,?,?,?,?,?)";
+    static const wxString sql =
+        "insert into " + tabelAccounts +
+        " (verzameling,label,login,pwd,sleutelveld2,url,commentaar,datum,id)"
+        " values (?,?,?,?,?,?,?,?,?)";
     const AccountRecord a(account);
     const wxString kop = _("Error whilst adding account:") + sleutelTekst(a) + ":";
     if (weigerNul(kop, a)) return 5;
@@ -169,7 +213,9 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
     }
     const int resultaat = schrijfAlsEenheid([&] {
         try {
-            wxSQLite3Statement opdracht = bereidVoor(sql, accountWaarden(id, a, a.datum));
+            SQLite3Waarden waarden = accountWaarden(id, a, a.datum);
+            waarden.push_back(nieuwRijId(true));
+            wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -189,7 +235,8 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                            const wxDateTime& datum) {
     static const wxString sql = "update " + tabelAccounts +
                                 " set verzameling=?,label=?,login=?,pwd=?,sleutelveld2=?,url=?,"
-                                "commentaar=?,datum=? where verzameling==? and label==? and login==?";
+                                "commentaar=?,datum=coalesce(?,datum)"
+                                " where verzameling==? and label==? and login==?";
     const wxString kop = _("Error whilst modifying account:") + sleutelTekst(oud) + ":";
     if (weigerNul(kop, nieuw)) return 2;
     const int oudId = geefVerzamelingId(oud.verzameling);
@@ -303,7 +350,8 @@ int Sorvek::verwijder(const AccountRecord& account, bool beginTransaktie) {
 }
 
 int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
-    static const wxString sql = "insert into " + tabelVerzamelingen + " (naam,beschrijving) values (?,?)";
+    static const wxString sql =
+        "insert into " + tabelVerzamelingen + " (naam,beschrijving,id) values (?,?,?)";
     if (isAlleenLezen()) {
         DesktopFunkties::wxErrorVeilig(_("The database needs to be modified, but it is opened as "
                                          "read-only. Please close and re-open it in read-write mode."));
@@ -315,7 +363,7 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
     const int resultaat = schrijfAlsEenheid([&] {
         try {
             wxSQLite3Statement opdracht =
-                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving});
+                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving, nieuwRijId(false)});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {

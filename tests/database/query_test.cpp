@@ -1,4 +1,6 @@
 // The statement runners, readers, literals, identifiers and search patterns.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "db_omgeving.h"
@@ -29,11 +31,42 @@ const std::vector<wxString> bijzondereTeksten = {
 
 }  // namespace
 
-TEST_F(Query, PatternsMatchEverySpecialCharacterLiterally) {
+TEST_F(Query, PatternsMatchLiterallyUnderLikeAndKeepTheWildcardsOfGlob) {
     for (const wxString& tekst : bijzondereTeksten) {
         ASSERT_EQ(db->executeUpdateMet("insert into Verzamelingen(naam) values(?)", {tekst}), 0);
     }
-    // For every needle: the rows whose name holds it literally.
+    // The rows that a comparison finds, in the quoted and the bound form,
+    // and the rows its negation finds.
+    auto controleer = [&](const wxString& naald, const std::vector<wxString>& verwacht) {
+        SCOPED_TRACE((db->isGlobZoeken() ? "glob " : "like ") + naald);
+        const wxString vergelijking = db->maakVergelijking(naald, false);
+        std::vector<wxString> letterlijk;
+        for (const wxString& naam : db->executeStringQuery(
+                 "select naam from Verzamelingen where naam" + vergelijking + " order by id")) {
+            letterlijk.push_back(naam);
+        }
+        EXPECT_EQ(letterlijk, verwacht) << vergelijking;
+
+        SQLite3Waarden waarden;
+        const wxString gebonden = db->maakVergelijking(naald, false, waarden);
+        std::vector<wxString> viaWaarden;
+        for (const wxString& naam : db->leesStrings("Verzamelingen", "naam", "naam" + gebonden,
+                                                    SQLite3Basis::volgordeGeen, false, waarden)) {
+            viaWaarden.push_back(naam);
+        }
+        // Without an order SQLite may read the name index.
+        std::vector<wxString> gesorteerd(verwacht);
+        std::sort(gesorteerd.begin(), gesorteerd.end());
+        std::sort(viaWaarden.begin(), viaWaarden.end());
+        EXPECT_EQ(viaWaarden, gesorteerd) << gebonden;
+
+        const int ontkend = db->executeScalar("select count(*) from Verzamelingen where naam" +
+                                              db->maakVergelijking(naald, true));
+        EXPECT_EQ(ontkend, static_cast<int>(bijzondereTeksten.size() - verwacht.size()));
+    };
+    // For every needle: the rows whose name holds it literally. GLOB has
+    // wildcards of its own ("*", "?", "[...]"); every other character stands
+    // for itself there as well.
     const std::vector<std::pair<wxString, std::vector<wxString>>> gevallen = {
         {"'", {"it's"}},
         {"%", {"50%"}},
@@ -47,32 +80,27 @@ TEST_F(Query, PatternsMatchEverySpecialCharacterLiterally) {
         {"50%", {"50%"}},
         {"k\\s", {"back\\slash"}},
     };
-    for (bool glob : {true, false}) {
-        db->zetGlobZoeken(glob);
-        for (const auto& [naald, verwacht] : gevallen) {
-            SCOPED_TRACE((glob ? "glob " : "like ") + naald);
-            const wxString vergelijking = db->maakVergelijking(naald, false);
-            std::vector<wxString> letterlijk;
-            for (const wxString& naam :
-                 db->executeStringQuery("select naam from Verzamelingen where naam" + vergelijking + " order by id")) {
-                letterlijk.push_back(naam);
-            }
-            EXPECT_EQ(letterlijk, verwacht) << vergelijking;
+    db->zetGlobZoeken(false);
+    for (const auto& [naald, verwacht] : gevallen) controleer(naald, verwacht);
+    db->zetGlobZoeken(true);
+    for (const auto& [naald, verwacht] : gevallen)
+        if (naald.find_first_of("*?[") == wxString::npos) controleer(naald, verwacht);
 
-            SQLite3Waarden waarden;
-            const wxString gebonden = db->maakVergelijking(naald, false, waarden);
-            std::vector<wxString> viaWaarden;
-            for (const wxString& naam : db->leesStrings("Verzamelingen", "naam", "naam" + gebonden,
-                                                        SQLite3Basis::volgordeGeen, false, waarden)) {
-                viaWaarden.push_back(naam);
-            }
-            EXPECT_EQ(viaWaarden, verwacht) << gebonden;
-
-            const int ontkend = db->executeScalar("select count(*) from Verzamelingen where naam" +
-                                                  db->maakVergelijking(naald, true));
-            EXPECT_EQ(ontkend, static_cast<int>(bijzondereTeksten.size() - verwacht.size()));
-        }
-    }
+    // The case-sensitive search keeps GLOB's wildcards: the values are bound
+    // or quoted, so they change no statement.
+    const std::vector<std::pair<wxString, std::vector<wxString>>> jokers = {
+        {"*", bijzondereTeksten},
+        {"a?b", {"a_b"}},
+        {"it?s", {"it's", "it s"}},
+        {"st*r", {"st*r"}},
+        {"b*sl", {"back\\slash", "backslash"}},
+        {"[%_]", {"50%", "a_b"}},
+        {"[x]", {"[x]"}},
+        {"[x", {}},
+        {"p*n", {"plain"}},
+        {"P*N", {}},
+    };
+    for (const auto& [naald, verwacht] : jokers) controleer(naald, verwacht);
     db->zetGlobZoeken(false);
     EXPECT_EQ(db->executeScalar("select count(*) from Verzamelingen where naam" + db->maakVergelijking("PLAIN", false)),
               1)
@@ -95,7 +123,7 @@ TEST(QueryTeksten, WorkedExamples) {
         {SQLite3Basis::maakLikePatroon("a\\b"), "'%%a\\\\b%%' escape '\\'"},
         {SQLite3Basis::maakLikePatroon(""), "'%%'"},
         {SQLite3Basis::maakGlobPatroon("it's"), "'*it''s*'"},
-        {SQLite3Basis::maakGlobPatroon("a*b?[c]"), "'*a[*]b[?][[]c]*'"},
+        {SQLite3Basis::maakGlobPatroon("a*b?[c]"), "'*a*b?[c]*'"},
         {SQLite3Basis::maakGlobPatroon(""), "'*'"},
         {SQLite3Basis::maakOrderBy("label", 2), " order by label desc"},
         {SQLite3Basis::maakOrderBy("label", 1), " order by label asc"},

@@ -285,23 +285,24 @@ protected:
 
 }  // namespace
 
-TEST_F(EenheidTest, ARolledBackChangeOpensWithTheOldPasswordAgain) {
+// Under a savepoint (safe mode) the change is refused: a rollback would take
+// the rows and the database's hash back while the cipher and the
+// configuration kept the new password.
+TEST_F(EenheidTest, UnderASavepointTheChangeIsRefused) {
     ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
+    EXPECT_EQ(app->veranderMasterPassword(nieuwWachtwoord), 1);
+    EXPECT_TRUE(log.bevat("The master password cannot be changed in safe mode")) << log.alles();
+    EXPECT_TRUE(dialogen.voortgangen().empty());
+    alsVoorheen();
+    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
+    ASSERT_EQ(app->zetTransaktie(0, "SorvekVeiligeMode"), 0);
+    alsVoorheen();
+    EXPECT_FALSE(opentMet(*app, nieuwWachtwoord));
+    EXPECT_TRUE(opentMet(*app, meesterWachtwoord));
+
+    // Out of safe mode the change is made.
     ASSERT_EQ(app->veranderMasterPassword(nieuwWachtwoord), 0) << log.alles();
     EXPECT_TRUE(opentMet(*app, nieuwWachtwoord));
-    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
-    EXPECT_EQ(rijen(), voor);
-
-    // The configuration still names the new password; the database wins.
-    EXPECT_FALSE(opentMet(*app, nieuwWachtwoord));
-    EXPECT_TRUE(opentMet(*app, meesterWachtwoord)) << log.alles();
-    EXPECT_TRUE(log.bevat("taken over")) << log.alles();
-    EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
-    EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash())
-        << "the database's own hash";
-    EXPECT_EQ(app->geefBotan().geefWachtwoordHash(), meesterHash());
-    EXPECT_EQ(app->geefBotan().controleerBcrypt(meesterWachtwoord, leesConfiguratie("/Configuratie/Botan/HashedPWD")),
-              0);
 }
 
 TEST_F(EenheidTest, AFailedCommitChangesNothing) {
@@ -358,5 +359,13 @@ TEST_F(EenheidTest, AProcessKilledBetweenTheStepsLeavesOnePasswordThatOpens) {
         EXPECT_FALSE(opentMet(*app, geval.opentNiet));
         EXPECT_TRUE(opentMet(*app, geval.opent)) << log.alles();
         EXPECT_EQ(app->geefBotan().controleerWachtwoord(geval.opent), 0);
+        if (geval.stap == n + 2) {
+            EXPECT_TRUE(log.bevat("taken over")) << log.alles();
+        }
+        // Either way the configuration holds the database's own hash.
+        EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"),
+                  tekst("select sleutelhash from Informatie"));
+        EXPECT_EQ(app->geefBotan().geefWachtwoordHash(),
+                  tekst("select sleutelhash from Informatie"));
     }
 }

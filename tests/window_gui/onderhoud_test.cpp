@@ -1,7 +1,7 @@
 // The maintenance commands of the main window: the master-password change
-// (refusals, a change taken back in safe mode, a restart), plain and
-// protected backups, the clean-up of old-form blocks, file protection, the
-// two options and the texts about the program.
+// (refusals, a restart), plain and protected backups, the clean-up of
+// old-form blocks, file protection, the two options and the texts about the
+// program.
 #include <sys/stat.h>
 
 #include <deque>
@@ -163,11 +163,9 @@ TEST_F(OnderhoudTest, TheChangeIsRefusedWithoutChangingAnything) {
     EXPECT_EQ(wachtwoorden.gevraagd().size(), gevraagd);
 }
 
-// A change in safe mode, the unlock with the new password, the safe mode
-// rolled back, and the unlock with the old one, before and after a restart.
-TEST_F(OnderhoudTest, ChangeUnlockTakeBackAndRestart) {
+// A change, the unlock with the new password, and the same after a restart.
+TEST_F(OnderhoudTest, ChangeUnlockAndRestart) {
     bouwKluis();
-    ASSERT_EQ(app->zetTransaktie(1, "SorvekVeiligeMode"), 0);
     DesktopVersnipperaar* oudeSplitter = venster->versnipperaar;
     // A revealed row and an empty search field: the list is read again all
     // the same and the reveal ends.
@@ -185,27 +183,21 @@ TEST_F(OnderhoudTest, ChangeUnlockTakeBackAndRestart) {
     EXPECT_EQ(venster->statusBalk->GetForegroundColour(), wxColour(0, 50, 225));
     EXPECT_NE(venster->versnipperaar, oudeSplitter) << "the splitter follows the new password";
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'The new master password%'"), 1);
+    EXPECT_FALSE(app->heeftOnbevestigdeWijziging())
+        << "committed: Undo cannot bring the old encryption back";
 
     vergrendelEnOntgrendelMet(nieuw);
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
     EXPECT_EQ(geheim("Mail"), "geheim-2");
 
-    // Taken back: the database holds the old password again, the
-    // configuration still the new one.
-    ASSERT_EQ(app->rollbackTransaktie("SorvekVeiligeMode"), 0);
-    log.wis();
-    vergrendelEnOntgrendelMet(meesterWachtwoord);
-    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
-    EXPECT_TRUE(app->isDBOpen());
-    EXPECT_EQ(geheim("Bank"), "geheim-1");
-    EXPECT_EQ(wachtwoorden.overgebleven(), 0u);
-
     sluitVenster();
     sluitApp();
     bouwApp(false);
     bouwVenster();
-    ontgrendel();
-    EXPECT_EQ(geheim("Mail"), "geheim-2");
+    wachtwoorden.geef(nieuw);
+    klikSlot();
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    EXPECT_EQ(geheim("Bank"), "geheim-1");
 }
 
 TEST_F(OnderhoudTest, PlainAndProtectedBackupsRestoreAndOpen) {

@@ -62,9 +62,11 @@ void SorvekVenster::OnVeranderHoofdWachtwoordIDClick(wxCommandEvent&) {
 }
 
 void SorvekVenster::veranderHoofdWachtwoord() {
+    // Refused in safe mode before anything is asked (the store says why).
+    if (!app->magMasterPasswordVeranderen()) return;
     const int antwoord = vraagJaNee(
         _("All passwords in the database will be decrypted and re-encrypted with a new password.") + "\n" +
-            _("Making a backup copy prior to doing this, or setting safe mode on, is recommended.") + "\n" +
+            _("Making a backup copy prior to doing this is recommended.") + "\n" +
             _("Do you really want to proceed?"),
         _("Re-encryption of the entire database."), wxYES_NO | wxCENTRE | wxICON_EXCLAMATION | wxICON_QUESTION);
     if (antwoord != wxID_YES) return;

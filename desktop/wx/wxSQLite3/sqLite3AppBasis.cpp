@@ -185,6 +185,7 @@ int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel,
     transaktieOpen = false;
     savepoints.Clear();
     status = statusOk;
+    ++openingNummer;
     return 0;
 }
 

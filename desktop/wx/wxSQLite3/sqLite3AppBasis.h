@@ -83,6 +83,9 @@ public:
     bool isWerkgeheugenDB() const { return soort == PadSoort::werkgeheugen; }
     // True while the path is "closed, no file".
     bool isGeenBestand() const { return soort == PadSoort::geenBestand; }
+    // Counts the successful openings: what is known of one open database
+    // (kept by a caller) holds while this number stays the same.
+    unsigned long geefOpeningNummer() const { return openingNummer; }
     int geefJournaalModus() const { return journaalModus; }
     void zetStatus(int nieuweStatus) { status = nieuweStatus; }
     int geefStatus() const { return status; }
@@ -166,8 +169,8 @@ public:
     static bool isEenvoudigeNaam(const wxString& naam);
     // Contains-patterns. The ...Waarde forms give the bare pattern for a "?"
     // placeholder; the others give a quoted literal. LIKE escapes "\", "%"
-    // and "_" with a backslash and then needs " escape '\'"; GLOB puts "*",
-    // "?" and "[" between brackets.
+    // and "_" with a backslash and then needs " escape '\'"; GLOB keeps its
+    // wildcards "*", "?" and "[...]" (the case-sensitive search's patterns).
     static wxString maakLikeWaarde(const wxString& tekst, bool* heeftEscape = nullptr);
     static wxString maakLikePatroon(const wxString& tekst);
     static wxString maakGlobWaarde(const wxString& tekst);
@@ -280,6 +283,7 @@ private:
     PadSoort soort = PadSoort::bestand;
     int wachttijd = 3000;
     wxString wijzigingOmschrijving;
+    unsigned long openingNummer = 0;
 };
 
 // A connection without configuration, opened from a given path.

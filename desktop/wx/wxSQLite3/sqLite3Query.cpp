@@ -314,17 +314,10 @@ wxString SQLite3Basis::maakLikePatroon(const wxString& tekst) {
 }
 
 wxString SQLite3Basis::maakGlobWaarde(const wxString& tekst) {
-    // GLOB has no escape character: a special character between brackets
-    // stands for itself.
-    wxString binnen;
-    for (wxUniChar teken : tekst) {
-        if (teken == '*' || teken == '?' || teken == '[') {
-            binnen << '[' << teken << ']';
-        } else {
-            binnen << teken;
-        }
-    }
-    return binnen.empty() ? wxString(wxS("*")) : "*" + binnen + "*";
+    // GLOB's own wildcards ("*", "?", "[...]") stay wildcards: they are the
+    // case-sensitive search's patterns. The value reaches SQLite bound or
+    // quoted, so no character of it changes the statement.
+    return tekst.empty() ? wxString(wxS("*")) : "*" + tekst + "*";
 }
 
 wxString SQLite3Basis::maakGlobPatroon(const wxString& tekst) { return citeer(maakGlobWaarde(tekst)); }
