@@ -183,9 +183,8 @@ BestandsConfiguratie::Bron::Bron(const wxString& pad_) : pad(pad_) {
         onleesbaar = true;
         return;
     }
-    bytes = inhoud.str();
     bool omgezet = false;
-    const wxString leesbaar = leesbaarDeel(leesRegels(bytes, omgezet, genegeerd), genegeerd);
+    const wxString leesbaar = leesbaarDeel(leesRegels(inhoud.str(), omgezet, genegeerd), genegeerd);
     if (genegeerd == 0 && !omgezet) return;
     // The parser reads only files: the readable part is handed to it as a
     // file in memory, never written anywhere.
@@ -236,11 +235,14 @@ BestandsConfiguratie::BestandsConfiguratie(const wxString& applicatie, const wxS
                        (stijl & wxCONFIG_USE_NO_ESCAPE_CHARACTERS)),
       gebruikersBestand(gebruiker.pad),
       systeemBestand(systeem.pad),
-      opSchijf(gebruiker.bytes),
       nietSchrijven(gebruiker.onleesbaar) {
     // A stored value comes back exactly as it was written ("$" and "%" in a
     // password hash or a path stay as they are).
     SetExpandEnvVars(false);
+    // The text as read: a flush writes only when the program changed it (a
+    // file read and left alone keeps its own form, and a damaged one is
+    // written clean with the first change).
+    opSchijf = geefTekst();
     for (const Bron* bron : {&gebruiker, &systeem}) {
         if (bron->onleesbaar)
             wxLogError(
@@ -261,13 +263,18 @@ BestandsConfiguratie::~BestandsConfiguratie() {
     Flush();
 }
 
-bool BestandsConfiguratie::Flush(bool) {
-    // The text as it would be saved; this also tells the base class that
-    // nothing is left to write, so it never writes the file itself.
+std::string BestandsConfiguratie::geefTekst() {
+    // Saving into memory also tells the base class that nothing is left to
+    // write, so it never writes the file itself.
     wxMemoryOutputStream geheugen;
-    if (!Save(geheugen, wxConvUTF8)) return false;
+    if (!Save(geheugen, wxConvUTF8)) return std::string();
     std::string inhoud(geheugen.GetLength(), '\0');
     geheugen.CopyTo(inhoud.data(), inhoud.size());
+    return inhoud;
+}
+
+bool BestandsConfiguratie::Flush(bool) {
+    const std::string inhoud = geefTekst();
     if (nietSchrijven) return false;
     // A file made earlier with a looser mode is tightened even when nothing
     // is written.

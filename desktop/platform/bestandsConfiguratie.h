@@ -60,7 +60,6 @@ private:
         wxString leesPad() const;
 
         wxString pad;
-        std::string bytes;  // the file as it was on disk
         bool bestaat = false;
         bool onleesbaar = false;  // there, but could not be read
         int genegeerd = 0;        // lines left out
@@ -71,8 +70,10 @@ private:
                          const Bron& gebruiker, const Bron& systeem, long stijl);
     wxString gebruikersBestand;
     wxString systeemBestand;
-    // The user file's bytes as they are on disk (as last read or written):
-    // a flush writes only when its contents differ.
+    // The configuration as text, as a flush writes it.
+    std::string geefTekst();
+    // The text of the user file as last read or written: a flush writes
+    // only when the text differs.
     std::string opSchijf;
     // The user file was there but could not be read: it is never overwritten.
     bool nietSchrijven = false;
