@@ -16,6 +16,7 @@
 #include <wx/html/htmprint.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -94,8 +95,7 @@ void DesktopApp::bewaarVensterGeometrie() {
     config->Write(wxString(vensterGroep) + "GrootteY", static_cast<long>(grootte.GetHeight()));
 }
 
-void DesktopApp::herstelVensterGeometrie() {
-    if (!hoofdVenster) return;
+wxRect DesktopApp::kiesVensterGeometrie() {
     const wxPoint positie = hoofdVenster->GetPosition();
     const wxSize grootte = hoofdVenster->GetSize();
     wxConfigBase* config = geefConfiguratie();
@@ -126,13 +126,51 @@ void DesktopApp::herstelVensterGeometrie() {
     gekozen.height = std::min(gekozen.height, zichtbaar.height);
     gekozen.x = std::max(zichtbaar.x, std::min(gekozen.x, zichtbaar.GetRight() + 1 - gekozen.width));
     gekozen.y = std::max(zichtbaar.y, std::min(gekozen.y, zichtbaar.GetBottom() + 1 - gekozen.height));
+    return gekozen;
+}
+
+void DesktopApp::herstelVensterGeometrie() {
+    if (!hoofdVenster) return;
+    pasGeometrieToe(kiesVensterGeometrie());
+}
+
+void DesktopApp::pasGeometrieToe(const wxRect& gekozen) {
+    // A minimum size taken from the window's contents (columns that fill
+    // the window make it as wide as the window was) must not make the
+    // window larger than it was left: it would grow at every start.
+    const wxSize minimum = hoofdVenster->GetMinSize();
+    if (minimum.x > gekozen.width || minimum.y > gekozen.height)
+        hoofdVenster->SetMinSize(
+            wxSize(std::min(minimum.x, gekozen.width), std::min(minimum.y, gekozen.height)));
     hoofdVenster->SetSize(gekozen.x, gekozen.y, gekozen.width, gekozen.height, wxSIZE_AUTO);
 }
+
+void DesktopApp::herstelVensterGeometrieOpScherm() {
+    const wxRect gekozen = kiesVensterGeometrie();
+    // Until the window manager has told the frame's borders, the toolkit
+    // takes the size for the inside of the window; once it learns them, it
+    // keeps that inside and makes the frame (and a minimum equal to it)
+    // larger by the borders. The rectangle is applied again until the frame
+    // has kept it for a while (the borders are known by then).
+    wxStopWatch klok;
+    int stabiel = 0;
+    while (stabiel < 15 && klok.Time() < 2000) {
+        if (hoofdVenster->GetRect() == gekozen) {
+            ++stabiel;
+        } else {
+            stabiel = 0;
+            pasGeometrieToe(gekozen);
+        }
+        wxTheApp->Yield(true);
+        wxMilliSleep(15);
+    }
+}
+
 
 void DesktopApp::zetHoofdVensterOpScherm() {
     if (hoofdVenster && hoofdVenster->IsShown()) {
         SorvekPlatform::wachtTotOpScherm(hoofdVenster, 3000);
-        herstelVensterGeometrie();
+        herstelVensterGeometrieOpScherm();
         hoofdVenster->Raise();
     }
     DesktopLogGui::houdVast(false);

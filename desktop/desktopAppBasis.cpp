@@ -30,13 +30,21 @@ wxString productTussenAanhalingstekens() {
     return DesktopFunkties::tussenAanhalingstekens(productNaam, true);
 }
 
+// Before anything is read: the copy that started this one for an own
+// restart writes its settings until its very end, so its configuration is
+// read only once it has gone.
+const wxString& naVertrekVorigeKopie(const wxString& naam) {
+    SorvekPlatform::wachtOpVorigeKopie();
+    return naam;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
 DesktopAppBasis::DesktopAppBasis(const wxString& naam, const wxString& standaardExtensie)
-    : applicatieNaam(naam),
+    : applicatieNaam(naVertrekVorigeKopie(naam)),
       configuratie(naam, DesktopTeksten::leverancier, wxString()),
       taalGekozen(false),
       vertalingen(nullptr),
@@ -242,7 +250,9 @@ int DesktopAppBasis::onInitRoutines(int minimumBreedte, int minimumHoogte,
     const bool anderActief = instantieControle.IsAnotherRunning();
 
     if (herstartMerk) {
+        // On disk at once: the mark skips the instance check of one start only.
         configuratie.Write("/Operationeel/EigenHerstart", false);
+        configuratie.Flush();
         // The copy that started this one is on its way out; become the
         // running instance as soon as it has gone.
         if (anderActief) instantieControle.neemOverNaVertrek();
@@ -273,7 +283,7 @@ int DesktopAppBasis::herstart(bool afsluiten) {
     configuratie.Flush();
 
     wxString reden;
-    if (SorvekPlatform::startEigenProgramma(wxArrayString(), reden) != 0) {
+    if (SorvekPlatform::startVolgendeKopie(reden) != 0) {
         // No new copy runs: take the mark back, so the next start is checked
         // as usual, and keep this copy running.
         configuratie.Write("/Operationeel/EigenHerstart", false);

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
+#include <wx/gdicmn.h>
 
 class wxAboutDialogInfo;
 class wxLog;
@@ -68,6 +69,14 @@ public:
 
 protected:
     void leesInstellingen();
+    // The rectangle herstelVensterGeometrie applies: the stored one when it
+    // is valid, else the current one, else the middle of the display; kept
+    // on the visible part of its display.
+    wxRect kiesVensterGeometrie();
+    // herstelVensterGeometrie for a window on the screen, until the frame
+    // holds the rectangle with its borders.
+    void herstelVensterGeometrieOpScherm();
+    void pasGeometrieToe(const wxRect& gekozen);
 
     DrieStandVlag tooltips;
     wxHtmlEasyPrinting* htmlPrinten;

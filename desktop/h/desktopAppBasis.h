@@ -72,9 +72,12 @@ public:
     // Start-up checks: own restart, second instance, minimum display size.
     // 0 = the start goes on, 2 = it stops (the message was shown).
     int onInitRoutines(int minimumBreedte, int minimumHoogte, bool controleerInstantie);
-    // Marks an own restart and starts a new copy of the program; with
-    // `afsluiten` the running copy then ends. 0 when the copy was started,
-    // 2 when it could not be (reported; the mark is taken back).
+    // Marks an own restart (on disk at once) and starts a new copy of the
+    // program; with `afsluiten` the running copy then ends. The new copy
+    // reads the configuration only once this copy has ended, so the settings
+    // this copy writes on its way out reach it and none comes after. 0 when
+    // the copy was started, 2 when it could not be (reported; the mark is
+    // taken back).
     int herstart(bool afsluiten);
 
     // Interface language (locale and message catalogues).

@@ -10,9 +10,18 @@
 // case. Everything written goes to the user file, which is made readable by
 // the user only (it holds the master-password hash). Values are stored and
 // read back exactly: no environment variables are expanded.
+//
+// The user file is replaced all or nothing: a 0600 temporary file beside it
+// is written and flushed to disk, then renamed over it, so a crash or a
+// power loss leaves either the old or the new file, never none. A damaged
+// file (a group header repeated, lines without a key, random bytes) is read
+// as far as it can be; the lines that could not be read are ignored, and
+// that is said once.
 #pragma once
 
 #include <wx/fileconf.h>
+
+#include <string>
 
 class BestandsConfiguratie : public wxFileConfig {
 public:
@@ -24,8 +33,10 @@ public:
                          const wxString& lokaleNaam, const wxString& globaleNaam, long stijl);
     ~BestandsConfiguratie() override;
 
-    // Writes the user file (creating its folder with mode 0700 and the file
-    // with mode 0600) when anything changed.
+    // Writes the user file all or nothing (creating its folder with mode
+    // 0700; the file gets mode 0600) when its contents changed. False, with
+    // the reason logged, when it could not be written; the file on disk then
+    // stays as it was.
     bool Flush(bool alleenHuidige = false) override;
 
     const wxString& geefGebruikersBestand() const { return gebruikersBestand; }
@@ -36,8 +47,34 @@ public:
     static wxString systeemBestandVoor(const wxString& applicatie, const wxString& leverancier);
 
 private:
+    // One configuration file as it is read: its text, with the lines the
+    // toolkit's parser cannot take (they would stop it with an assertion or
+    // an error at every start) left out.
+    struct Bron {
+        explicit Bron(const wxString& pad);
+        ~Bron();
+        Bron(const Bron&) = delete;
+        Bron& operator=(const Bron&) = delete;
+        // The path the toolkit's parser reads: the file itself, or a copy of
+        // its readable part in memory.
+        wxString leesPad() const;
+
+        wxString pad;
+        bool bestaat = false;
+        bool onleesbaar = false;  // there, but could not be read
+        int genegeerd = 0;        // lines left out
+        int geheugen = -1;        // the readable part, when lines were left out
+    };
+
     BestandsConfiguratie(const wxString& applicatie, const wxString& leverancier,
-                         const wxString& gebruiker, const wxString& systeem, long stijl, int);
+                         const Bron& gebruiker, const Bron& systeem, long stijl);
     wxString gebruikersBestand;
     wxString systeemBestand;
+    // The configuration as text, as a flush writes it.
+    std::string geefTekst();
+    // The text of the user file as last read or written: a flush writes
+    // only when the text differs.
+    std::string opSchijf;
+    // The user file was there but could not be read: it is never overwritten.
+    bool nietSchrijven = false;
 };

@@ -3,6 +3,7 @@
 #include <wx/stdpaths.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <string>
@@ -13,8 +14,12 @@ extern char** environ;
 
 namespace SorvekPlatform {
 
-int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxString& reden,
-                   pid_t* pid) {
+namespace {
+// Names the process id of the copy that started this one for a restart.
+const char* const vorigeKopieVariabele = "SORVEK_VORIGE_KOPIE";
+
+int start(const wxString& pad, const wxArrayString& argumenten, char** omgeving, wxString& reden,
+          pid_t* pid) {
     std::vector<std::string> teksten;
     teksten.reserve(argumenten.size());
     for (const wxString& argument : argumenten) teksten.emplace_back(argument.fn_str().data());
@@ -25,13 +30,46 @@ int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxStrin
 
     pid_t kind = 0;
     // glibc reports a program that cannot be executed as the result here.
-    const int rc = ::posix_spawn(&kind, pad.fn_str(), nullptr, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&kind, pad.fn_str(), nullptr, nullptr, argv.data(), omgeving);
     if (rc != 0) {
         reden = wxString(std::strerror(rc), wxConvLibc);
         return 2;
     }
     if (pid) *pid = kind;
     return 0;
+}
+}  // namespace
+
+int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxString& reden,
+                   pid_t* pid) {
+    return start(pad, argumenten, environ, reden, pid);
+}
+
+int startVolgendeKopie(wxString& reden, pid_t* pid) {
+    // The environment of this copy, with this copy's process id for the new one.
+    std::vector<std::string> teksten;
+    for (char** p = environ; *p; ++p)
+        if (std::strncmp(*p, vorigeKopieVariabele, std::strlen(vorigeKopieVariabele)) != 0 ||
+            (*p)[std::strlen(vorigeKopieVariabele)] != '=')
+            teksten.emplace_back(*p);
+    teksten.push_back(std::string(vorigeKopieVariabele) + "=" + std::to_string(::getpid()));
+    std::vector<char*> omgeving;
+    for (std::string& tekst : teksten) omgeving.push_back(tekst.data());
+    omgeving.push_back(nullptr);
+    wxArrayString argv;
+    argv.Add(eigenProgrammaPad());
+    return start("/proc/self/exe", argv, omgeving.data(), reden, pid);
+}
+
+void wachtOpVorigeKopie() {
+    const char* waarde = std::getenv(vorigeKopieVariabele);
+    if (!waarde) return;
+    const long vorige = std::strtol(waarde, nullptr, 10);
+    // Not for the programs this copy starts in its turn.
+    ::unsetenv(vorigeKopieVariabele);
+    // The previous copy is this one's parent until it ends; then another
+    // process adopts this one (a process id never comes back as the parent).
+    while (vorige > 0 && ::getppid() == static_cast<pid_t>(vorige)) ::usleep(20000);
 }
 
 wxString eigenProgrammaPad() {

@@ -22,6 +22,17 @@ int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxStrin
 // arguments after argv[0], which is the executable's path.
 int startEigenProgramma(const wxArrayString& argumenten, wxString& reden, pid_t* pid = nullptr);
 
+// Starts this program's own executable without arguments as the next copy
+// of an own restart: the new copy reads nothing before this one has ended
+// (see wachtOpVorigeKopie).
+int startVolgendeKopie(wxString& reden, pid_t* pid = nullptr);
+
+// In a copy started by startVolgendeKopie: waits until the copy that started
+// it has ended, so that everything that copy still wrote (its settings at
+// exit) is there to be read, and nothing it writes comes after. Returns at
+// once in any other process.
+void wachtOpVorigeKopie();
+
 // The full path of this program's executable.
 wxString eigenProgrammaPad();
 

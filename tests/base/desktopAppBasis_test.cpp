@@ -84,6 +84,8 @@ TEST(DesktopAppBasis, AnOwnRestartGoesOnClearsTheMarkAndLaterHoldsTheLock) {
               std::vector<std::string>{"Application \"Sorvek\" was restarted successfully."});
     EXPECT_TRUE(log.fouten().empty()) << log.alles();
     EXPECT_FALSE(nieuw.geefConfiguratie()->ReadBool("/Operationeel/EigenHerstart", true));
+    // Cleared on disk at once, not only when the new copy ends.
+    EXPECT_FALSE(bewaardeConfiguratie()->ReadBool("/Operationeel/EigenHerstart", true));
 
     // The old copy ends; the new one becomes the running instance.
     oud.reset();

@@ -9,6 +9,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekSchema.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 
 namespace {
@@ -111,7 +112,9 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
         toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
         return 2;
     }
-    if (app->isWerkgeheugenDB()) {
+    // A memory database that was never started (no schema yet, as at the
+    // first start's language question) holds nothing worth a file.
+    if (app->isWerkgeheugenDB() && app->bestaatTabel(tabelInformatie)) {
         if (vraagJaNee(_("Your current database is a memory database.\nDo you want to save it in a file?"),
                        _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES &&
             app->opslaanDB(true) != 0) {
