@@ -12,11 +12,11 @@
 #include "account_hulp.h"
 #include "desktop/h/geheimeGridTabel.h"
 #include "geschreven_dialogen.h"
-#include "toepassing/vensters/importeerCSVBestand.h"
+#include "import_dialoog_hulp.h"
 #include "toepassing/vensters/kolomTypeMap.h"
 
 using namespace accounttest;
-using I = ImporteerCSVBestand;
+using importtest::I;
 
 TEST(KolomTypeMap, BindsSevenTypesToTheFirstColumnsAndSwapsOnAChoice) {
     KolomTypeMap m(6, 0, 127, 0);
@@ -53,32 +53,20 @@ TEST(KolomTypeMap, BindsSevenTypesToTheFirstColumnsAndSwapsOnAChoice) {
 
 namespace {
 
-class ImportTest : public AccountTest {
+class ImportTest : public importtest::ImportDialoogTest {
 protected:
-    // Runs the window's CSV import command; `actie` drives the open dialog in
-    // its modal loop and ends it.
+    // The import command with the auto-logout clock on and running: the
+    // dialog runs with the clock paused.
     void importeer(std::function<void(I&)> actie) {
-        venster->importDialoogVervanger = [&](I& d) {
-            return dialoogtest::toonModaal(d, [&] {
-                EXPECT_FALSE(venster->timer.IsRunning()) << "the clock runs under the dialog";
-                actie(d);
-            });
-        };
-        // The auto-logout clock on and running, so that its pause shows.
         venster->aftelTeller.schakel(true);
         venster->hervatAutoLogout();
         ASSERT_TRUE(venster->timer.IsRunning());
-        {
-            dialoogtest::Waakhond waakhond(std::chrono::seconds(30));
-            opdracht(sorvekvenster::ID_IMPORTEERCSVBESTAND);
-        }
-        venster->importDialoogVervanger = nullptr;
-    }
-    static void leesIn(I& d, const std::string& pad, int scheiding = 0) {
-        d.geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
-        d.geefScheiding()->SetSelection(scheiding);
-        wxCommandEvent klik(wxEVT_BUTTON, wxID_OPEN);
-        d.OnParseClick(klik);
+        ImportDialoogTest::importeer(
+            [&](I& d) {
+                EXPECT_FALSE(venster->timer.IsRunning()) << "the clock runs under the dialog";
+                actie(d);
+            },
+            std::chrono::seconds(30));
     }
     // Gives each column its type through the double click's choice.
     void typeer(I& d, const std::vector<std::pair<int, std::string>>& kolommen) {
@@ -87,26 +75,6 @@ protected:
             d.kiesKolomType(kolom);
         }
     }
-    static void selecteerRijen(I& d, int van, int tot) {
-        d.geefGrid()->ClearSelection();
-        for (int r = van; r <= tot; ++r) d.geefGrid()->SelectRow(r, true);
-    }
-    static void kiesVerzameling(I& d, const wxString& naam) {
-        ASSERT_TRUE(d.geefVerzamelingKeuze()->SetStringSelection(naam)) << naam.utf8_string();
-    }
-    static void ok(I& d) {
-        wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
-        d.OnOkClick(e);
-    }
-    static void annuleer(I& d) {
-        wxCommandEvent e(wxEVT_BUTTON, wxID_CANCEL);
-        d.OnCancelClick(e);
-    }
-    void schrijf(const std::string& naam, const std::string& inhoud) {
-        std::ofstream(pad(naam), std::ios::binary) << inhoud;
-    }
-
-    sorvektest::GeschrevenDialogen dialogen;
 };
 
 // An export the way password managers and browsers write one: a header row,

@@ -19,15 +19,13 @@
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 
-#include "account_hulp.h"
 #include "desktop/platform/bestandsGrootteSignaal.h"
-#include "geschreven_dialogen.h"
-#include "toepassing/vensters/importeerCSVBestand.h"
+#include "import_dialoog_hulp.h"
 
 extern char** environ;
 
 using namespace accounttest;
-using I = ImporteerCSVBestand;
+using importtest::I;
 
 namespace {
 
@@ -35,53 +33,12 @@ namespace {
 const char* const kindMapVariabele = "SORVEK_VOLLE_SCHIJF_MAP";
 const char* const kindVeiligVariabele = "SORVEK_VOLLE_SCHIJF_VEILIG";
 
-class OpslaanTest : public AccountTest {
+class OpslaanTest : public importtest::ImportDialoogTest {
 protected:
-    // Runs the window's CSV import command; `actie` drives the open dialog
-    // in its modal loop and ends it.
-    void importeer(std::function<void(I&)> actie) {
-        venster->importDialoogVervanger = [&](I& d) {
-            return dialoogtest::toonModaal(d, [&] { actie(d); });
-        };
-        {
-            dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
-            opdracht(sorvekvenster::ID_IMPORTEERCSVBESTAND);
-        }
-        venster->importDialoogVervanger = nullptr;
-    }
-    static void leesIn(I& d, const std::string& pad) {
-        d.geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
-        d.geefScheiding()->SetSelection(0);
-        wxCommandEvent klik(wxEVT_BUTTON, wxID_OPEN);
-        d.OnParseClick(klik);
-    }
-    static void selecteerRijen(I& d, int van, int tot) {
-        d.geefGrid()->ClearSelection();
-        for (int r = van; r <= tot; ++r) d.geefGrid()->SelectRow(r, true);
-    }
     static void importeerIn(I& d, const wxString& verzameling) {
-        ASSERT_TRUE(d.geefVerzamelingKeuze()->SetStringSelection(verzameling))
-            << verzameling.utf8_string();
+        kiesVerzameling(d, verzameling);
         d.importGridInVerzameling();
     }
-    static void ok(I& d) {
-        wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
-        d.OnOkClick(e);
-    }
-    static void annuleer(I& d) {
-        wxCommandEvent e(wxEVT_BUTTON, wxID_CANCEL);
-        d.OnCancelClick(e);
-    }
-    void schrijf(const std::string& naam, const std::string& inhoud) {
-        std::ofstream(pad(naam), std::ios::binary) << inhoud;
-    }
-    static std::vector<int> geselecteerd(I& d) {
-        std::vector<int> rijen;
-        for (int r : d.geefGeselecteerdeRijen()) rijen.push_back(r);
-        return rijen;
-    }
-
-    sorvektest::GeschrevenDialogen dialogen;
 };
 
 }  // namespace
