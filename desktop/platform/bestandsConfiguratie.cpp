@@ -268,7 +268,7 @@ std::string BestandsConfiguratie::geefTekst() {
     // write, so it never writes the file itself.
     wxMemoryOutputStream geheugen;
     if (!Save(geheugen, wxConvUTF8)) return std::string();
-    std::string inhoud(geheugen.GetLength(), '\0');
+    std::string inhoud(static_cast<size_t>(geheugen.GetLength()), '\0');
     geheugen.CopyTo(inhoud.data(), inhoud.size());
     return inhoud;
 }
