@@ -85,7 +85,12 @@ void DesktopApp::zetHoofdVenster(wxTopLevelWindow* venster, bool metPrinten) {
 
 void DesktopApp::bewaarVensterGeometrie() {
     if (!hoofdVenster) return;
-    const wxPoint positie = hoofdVenster->GetPosition();
+    // Where the frame really is: after a dialog of its own and then a
+    // message box (as the own restart shows them) the toolkit holds the
+    // position of the window's inside, and the window would come back lower
+    // by the title bar at every start.
+    wxPoint positie = hoofdVenster->GetPosition();
+    SorvekPlatform::kaderPositie(hoofdVenster, positie);
     const wxSize grootte = hoofdVenster->GetSize();
     if (grootte.GetWidth() <= 100 || grootte.GetHeight() <= 100) return;
     wxConfigBase* config = geefConfiguratie();
