@@ -254,6 +254,11 @@ void DesktopApp::taalGewijzigd(int taal) {
     // With a database open the main window only closes that and stays; the
     // restart below ends this copy all the same.
     if (hoofdVenster && !hoofdVenster->Close(false)) return;
+    // The window does not refuse the close, but the database may have stayed
+    // open (the copy of a memory database cancelled, a change that could not
+    // be committed, safe mode kept): the close has said why, and this copy
+    // goes on with its data instead of starting a new one without it.
+    if (houdtGegevensOpen()) return;
     if (zetLokaliteit(taal, true) != 0) return;
     if (isSysteemLokaliteitAfwezig())
         DesktopVragen::huidige().berichtVenster(
