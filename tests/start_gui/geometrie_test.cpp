@@ -72,8 +72,8 @@ std::string hoofdVenster(pid_t pid) {
 
 // A visible window of the program other than the main window and its
 // tooltips (a dialog or message box), once there is one.
-std::string anderVenster(const std::string& hoofd) {
-    for (int i = 0; i < 300; ++i) {
+std::string anderVenster(const std::string& hoofd, int maximumMs = 30000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
         const std::string lijst = uitvoer("for w in $(xdotool search --onlyvisible --classname "
                                           "'^sorvek$' 2>/dev/null); do [ \"$w\" != " + hoofd +
                                           " ] && [ \"$(xdotool getwindowname $w)\" != sorvek ] && "
@@ -190,10 +190,16 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
             toets(bericht, "Return");
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        toets(venster, "F10 sleep 0.5 key --delay 150 Right Right Right Right Right Up Return");
-        const std::string keuze = anderVenster(venster);
+        // A busy machine may open the menu after the first keys came: again.
+        std::string keuze;
+        for (int poging = 0; poging < 3 && keuze.empty(); ++poging) {
+            toets(venster, "Escape Escape F10 sleep 1 key --delay 200 Right Right Right Right Right Up "
+                           "sleep 0.5 key Return");
+            keuze = anderVenster(venster, 10000);
+        }
         ASSERT_FALSE(keuze.empty()) << "no language dialog";
-        toets(keuze, "Down Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        toets(keuze, "Down sleep 0.3 key Return");
         for (int vraag = 0; vraag < 2; ++vraag) {  // restart? Yes; the locale notice
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const std::string bericht = anderVenster(venster);
