@@ -85,7 +85,12 @@ void DesktopApp::zetHoofdVenster(wxTopLevelWindow* venster, bool metPrinten) {
 
 void DesktopApp::bewaarVensterGeometrie() {
     if (!hoofdVenster) return;
-    const wxPoint positie = hoofdVenster->GetPosition();
+    // Where the frame really is: after a dialog of its own and then a
+    // message box (as the own restart shows them) the toolkit holds the
+    // position of the window's inside, and the window would come back lower
+    // by the title bar at every start.
+    wxPoint positie = hoofdVenster->GetPosition();
+    SorvekPlatform::kaderPositie(hoofdVenster, positie);
     const wxSize grootte = hoofdVenster->GetSize();
     if (grootte.GetWidth() <= 100 || grootte.GetHeight() <= 100) return;
     wxConfigBase* config = geefConfiguratie();
@@ -249,6 +254,11 @@ void DesktopApp::taalGewijzigd(int taal) {
     // With a database open the main window only closes that and stays; the
     // restart below ends this copy all the same.
     if (hoofdVenster && !hoofdVenster->Close(false)) return;
+    // The window does not refuse the close, but the database may have stayed
+    // open (the copy of a memory database cancelled, a change that could not
+    // be committed, safe mode kept): the close has said why, and this copy
+    // goes on with its data instead of starting a new one without it.
+    if (houdtGegevensOpen()) return;
     if (zetLokaliteit(taal, true) != 0) return;
     if (isSysteemLokaliteitAfwezig())
         DesktopVragen::huidige().berichtVenster(

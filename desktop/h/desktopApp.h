@@ -69,6 +69,10 @@ public:
 
 protected:
     void leesInstellingen();
+    // True while data that closing the main window should have put away is
+    // still open (SQLite3App: the database). A language change restarts
+    // only when nothing is: a new copy would start without it.
+    virtual bool houdtGegevensOpen() const { return false; }
     // The rectangle herstelVensterGeometrie applies: the stored one when it
     // is valid, else the current one, else the middle of the display; kept
     // on the visible part of its display.

@@ -1,12 +1,22 @@
 #include "desktop/platform/vensterOpScherm.h"
 
+#include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace {
+// GDK's GdkRectangle and gdk_window_get_frame_extents (GdkWindow*,
+// GdkRectangle*). GDK is loaded with the toolkit, but its headers are not
+// part of the build: the function is looked up by name.
+struct GdkRechthoek {
+    int x, y, breedte, hoogte;
+};
+using KaderFunctie = void (*)(gpointer, GdkRechthoek*);
+
 // The widget's "map-event" signal: (GtkWidget*, GdkEvent*, gpointer).
 gboolean opSchermGekomen(gpointer, gpointer, gpointer vlag) {
     *static_cast<bool*>(vlag) = true;
@@ -29,4 +39,22 @@ bool SorvekPlatform::wachtTotOpScherm(wxTopLevelWindow* venster, int maximumMs) 
     }
     g_signal_handler_disconnect(widget, id);
     return gekomen;
+}
+
+bool SorvekPlatform::kaderPositie(wxTopLevelWindow* venster, wxPoint& positie) {
+    if (!venster || !venster->IsShown()) return false;
+    gpointer widget = venster->GetHandle();
+    if (!widget) return false;
+    static const auto kader =
+        reinterpret_cast<KaderFunctie>(::dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    if (!kader) return false;
+    // The GtkWidget's "window" property: its GdkWindow once realized.
+    gpointer gdkVenster = nullptr;
+    g_object_get(widget, "window", &gdkVenster, nullptr);
+    if (!gdkVenster) return false;
+    GdkRechthoek kaderRechthoek{0, 0, 0, 0};
+    kader(gdkVenster, &kaderRechthoek);
+    g_object_unref(gdkVenster);
+    positie = wxPoint(kaderRechthoek.x, kaderRechthoek.y);
+    return true;
 }

@@ -2,8 +2,10 @@
 // server, which under a window manager happens only once the manager has
 // taken the window in. A question shown before that is stacked by the
 // manager as if the window were not its owner and can end up behind it.
+// Also tells where a shown window's frame is, as the server has it.
 #pragma once
 
+class wxPoint;
 class wxTopLevelWindow;
 
 namespace SorvekPlatform {
@@ -13,5 +15,12 @@ namespace SorvekPlatform {
 // Call it right after Show(): a window that was already mapped never
 // announces it again.
 bool wachtTotOpScherm(wxTopLevelWindow* venster, int maximumMs);
+
+// The screen position of a shown window's frame (the window manager's
+// borders included), asked of the display server: the toolkit's own
+// GetPosition comes from the last configure notice, which it can read as
+// the position of the inside of the window. False, and `positie` left
+// alone, for a hidden window or when the server cannot be asked.
+bool kaderPositie(wxTopLevelWindow* venster, wxPoint& positie);
 
 }  // namespace SorvekPlatform

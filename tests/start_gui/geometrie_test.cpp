@@ -1,16 +1,20 @@
 // The main window's geometry over many sessions of the real program under a
 // window manager: what one session stores, the next shows and stores again,
-// without growing by the frame's borders or moving by its title bar.
+// without growing by the frame's borders or moving by its title bar; the
+// same over own restarts chosen through the language command.
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,25 +45,52 @@ std::string geometrie() {
     return tekst;
 }
 
-// One session: start, wait for the window, end it with Ctrl+Q.
-void sessie(const std::string& runtime, const std::string& fouten) {
+pid_t startProgramma(const std::string& runtime, const std::string& fouten) {
     const std::string prog = sorvektest::gebouwdProgramma();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        const int fd = open(fouten.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = open(fouten.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(fd, 2);
         execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+// The visible main window of the given process, once it is there (empty
+// when it did not come within a minute).
+std::string hoofdVenster(pid_t pid) {
     std::string venster;
     for (int i = 0; i < 600 && venster.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         venster = uitvoer("xdotool search --onlyvisible --pid " + std::to_string(pid) +
                           " --name '^Sorvek$' 2>/dev/null | head -n 1");
     }
-    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the start settles
+    return venster;
+}
+
+// A visible window of the program other than the main window and its
+// tooltips (a dialog or message box), once there is one.
+std::string anderVenster(const std::string& hoofd, int maximumMs = 30000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
+        const std::string lijst = uitvoer("for w in $(xdotool search --onlyvisible --classname "
+                                          "'^sorvek$' 2>/dev/null); do [ \"$w\" != " + hoofd +
+                                          " ] && [ \"$(xdotool getwindowname $w)\" != sorvek ] && "
+                                          "echo $w; done | head -n 1");
+        if (!lijst.empty()) return lijst;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+void toets(const std::string& venster, const std::string& toetsen) {
+    uitvoer("xdotool windowactivate --sync " + venster + " key --clearmodifiers --delay 150 " +
+            toetsen + " 2>/dev/null");
+}
+
+// Ends the program with Ctrl+Q on its main window.
+void beeindig(pid_t pid, const std::string& venster) {
     int status = 0;
     bool geeindigd = false;
     for (int poging = 0; poging < 5 && !geeindigd; ++poging) {
@@ -77,21 +108,37 @@ void sessie(const std::string& runtime, const std::string& fouten) {
     ASSERT_TRUE(geeindigd) << "the program did not end on Ctrl+Q";
 }
 
+// One session: start, wait for the window, end it with Ctrl+Q.
+void sessie(const std::string& runtime, const std::string& fouten) {
+    const pid_t pid = startProgramma(runtime, fouten);
+    const std::string venster = hoofdVenster(pid);
+    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the start settles
+    beeindig(pid, venster);
+}
+
+void zetBeginGeometrie(const std::string& db) {
+    VelmoraWxConfig c("Sorvek", "Velmora", wxEmptyString);
+    c.Write("/Operationeel/EersteKeer/TaalGekozen", true);
+    c.Write("/Configuratie/Database/DBPad", wxString::FromUTF8(db));
+    c.Write(wxString(groep) + "KoordinaatX", 100L);
+    c.Write(wxString(groep) + "KoordinaatY", 80L);
+    c.Write(wxString(groep) + "GrootteX", 1000L);
+    c.Write(wxString(groep) + "GrootteY", 700L);
+}
+
+long taal() {
+    return VelmoraWxConfig("Sorvek", "Velmora", wxEmptyString)
+        .ReadLong("/Gebruikersinstellingen/Encoding", -1);
+}
+
 }  // namespace
 
 TEST(Geometrie, TenSessionsKeepTheSameGeometry) {
     sorvektest::TempDir map{"sorvek-geometrie"};
     const std::string db = map.file("kluis.dbso");
     std::fclose(std::fopen(db.c_str(), "w"));
-    {
-        VelmoraWxConfig c("Sorvek", "Velmora", wxEmptyString);
-        c.Write("/Operationeel/EersteKeer/TaalGekozen", true);
-        c.Write("/Configuratie/Database/DBPad", wxString::FromUTF8(db));
-        c.Write(wxString(groep) + "KoordinaatX", 100L);
-        c.Write(wxString(groep) + "KoordinaatY", 80L);
-        c.Write(wxString(groep) + "GrootteX", 1000L);
-        c.Write(wxString(groep) + "GrootteY", 700L);
-    }
+    zetBeginGeometrie(db);
     const std::string runtime = map.file("run");
     mkdir(runtime.c_str(), 0700);
     const std::string verwacht = geometrie();
@@ -99,4 +146,80 @@ TEST(Geometrie, TenSessionsKeepTheSameGeometry) {
         sessie(runtime, map.file("stderr"));
         ASSERT_EQ(geometrie(), verwacht) << "after session " << i + 1;
     }
+}
+
+// The own restart as a user asks for it: Application menu, Set Language,
+// English, Yes, and the notice that dates keep the system's format (this
+// system has no English locale). The old copy stores the geometry on its way
+// out; the new copy shows it and stores it again at the next restart.
+TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
+    // The copies started by the program become this process's children
+    // once their parent ends, so the test can wait for the last one.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    sorvektest::TempDir map{"sorvek-herstartgeometrie"};
+    const std::string db = map.file("kluis.dbso");
+    std::fclose(std::fopen(db.c_str(), "w"));
+    zetBeginGeometrie(db);
+    const std::string runtime = map.file("run");
+    mkdir(runtime.c_str(), 0700);
+    const std::string fouten = map.file("stderr");
+    const std::string verwacht = geometrie();
+
+    pid_t pid = startProgramma(runtime, fouten);
+    // A copy still running after a failure (this process's child, started
+    // or adopted) must not stay for the next test.
+    struct Opruimen {
+        ~Opruimen() {
+            const std::string kinderen = uitvoer("pgrep -P " + std::to_string(getpid()) + " -x sorvek");
+            for (size_t begin = 0; begin < kinderen.size();) {
+                const size_t eind = std::min(kinderen.find('\n', begin), kinderen.size());
+                const pid_t kind = static_cast<pid_t>(std::stol(kinderen.substr(begin, eind - begin)));
+                if (kill(kind, SIGKILL) == 0) waitpid(kind, nullptr, 0);
+                begin = eind + 1;
+            }
+        }
+    } opruimen;
+    for (int i = 0; i < 4; ++i) {
+        const std::string venster = hoofdVenster(pid);
+        ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the start settles
+        if (i > 0) {
+            // The new copy says that it was restarted.
+            const std::string bericht = anderVenster(venster);
+            ASSERT_FALSE(bericht.empty()) << "no notice of the restart";
+            toets(bericht, "Return");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        // A busy machine may open the menu after the first keys came: again.
+        std::string keuze;
+        for (int poging = 0; poging < 3 && keuze.empty(); ++poging) {
+            toets(venster, "Escape Escape F10 sleep 1 key --delay 200 Right Right Right Right Right Up "
+                           "sleep 0.5 key Return");
+            keuze = anderVenster(venster, 10000);
+        }
+        ASSERT_FALSE(keuze.empty()) << "no language dialog";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        toets(keuze, "Down sleep 0.3 key Return");
+        for (int vraag = 0; vraag < 2; ++vraag) {  // restart? Yes; the locale notice
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::string bericht = anderVenster(venster);
+            ASSERT_FALSE(bericht.empty()) << "question " << vraag + 1 << " did not come";
+            toets(bericht, "Return");
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        // The new copy is the only other window of the program by now.
+        std::string nieuw;
+        for (int t = 0; t < 600 && nieuw.empty(); ++t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            nieuw = uitvoer("xdotool search --onlyvisible --name '^Sorvek$' getwindowpid %@ "
+                            "2>/dev/null | head -n 1");
+        }
+        ASSERT_FALSE(nieuw.empty()) << "no new copy after restart " << i + 1;
+        pid = static_cast<pid_t>(std::stol(nieuw));
+        EXPECT_EQ(taal(), static_cast<long>(wxLANGUAGE_ENGLISH));
+        ASSERT_EQ(geometrie(), verwacht) << "after restart " << i + 1;
+    }
+    beeindig(pid, hoofdVenster(pid));
+    EXPECT_EQ(geometrie(), verwacht) << "after the last session";
 }

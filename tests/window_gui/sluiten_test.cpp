@@ -1,8 +1,12 @@
 // Closing a database that refuses to go: a last change that cannot be
 // committed because another process reads the file, and a memory database
 // whose copy fails. The window keeps the database and says why; Exit asks
-// whether to try again or to quit and throw the change away.
+// whether to try again or to quit and throw the change away, and a language
+// change does not restart.
+#include <wx/intl.h>
+
 #include "db_omgeving.h"
+#include "kind_proces.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "venster_omgeving.h"
 
@@ -31,6 +35,19 @@ protected:
     void opdracht(int id) {
         wxCommandEvent klik(wxEVT_MENU, id);
         venster->ProcessWindowEvent(klik);
+    }
+    // The language change to English as the language dialog hands it over,
+    // with this window as the main window; true when it started a new copy
+    // (which only reports its command line).
+    bool herstartNaTaalkeuze() {
+        kindproces::KindOmgeving kind(pad("argv"));
+        app->zetHoofdVenster(venster, false);
+        app->CallAfter([this] {
+            app->taalGewijzigd(wxLANGUAGE_ENGLISH_US);
+            app->ExitMainLoop();
+        });
+        app->MainLoop();
+        return leesConfiguratie("/Operationeel/EigenHerstart") == "1";
     }
     size_t aantalVragen(const char* titel) const {
         size_t n = 0;
@@ -99,4 +116,40 @@ TEST_F(Sluiten, MemoryDatabaseWhoseSaveFailsStaysOpen) {
     EXPECT_FALSE(app->isDBOpen());
     EXPECT_EQ(v.status(), "The database was closed, Sorvek is unlocked.");
     EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+TEST_F(Sluiten, ALanguageChangeDoesNotRestartWhileTheDatabaseStaysOpen) {
+    {
+        SCOPED_TRACE("memory database, its copy cancelled");
+        bouwApp();
+        ProefVenster& v = bouwVenster();
+        ontgrendel();
+        voegAccountToe("enige", "ik", "1");
+        v.verversLijst();
+        vragen.antwoord(wxID_YES).antwoord(wxID_YES).annuleerBestand();  // restart, copy, where
+        EXPECT_FALSE(herstartNaTaalkeuze());
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        ASSERT_TRUE(app->isDBOpen());
+        EXPECT_TRUE(app->isWerkgeheugenDB());
+        EXPECT_EQ(tel("select count(*) from Accounts where label='enige'"), 1);
+        EXPECT_EQ(v.accountsLijst->GetItemCount(), 1);
+    }
+    {
+        SCOPED_TRACE("file whose last change cannot be committed");
+        ProefVenster& v = bouwMetVastgehoudenWijziging("taal.dbso");
+        vragen.antwoord(wxID_YES);
+        EXPECT_FALSE(herstartNaTaalkeuze());
+        ASSERT_TRUE(app->isDBOpen());
+        EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
+        EXPECT_EQ(v.accountsLijst->GetItemCount(), 1);
+
+        // Once the other process lets go, the close keeps the change and
+        // the restart goes on.
+        ander->voerUit("commit");
+        vragen.antwoord(wxID_YES);
+        EXPECT_TRUE(herstartNaTaalkeuze());
+        EXPECT_FALSE(app->isDBOpen());
+        EXPECT_EQ(ander->getal("select count(*) from Accounts where label='vast'"), 1);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
 }

@@ -55,6 +55,9 @@ public:
     int controleerSchrijfSlot();
 
 private:
+    // The database is still open (its close was cancelled or failed).
+    bool houdtGegevensOpen() const override { return isDBOpen(); }
+
     enum class SluitVraag { nieuwOfOpen, viaDialoog };
     // Asks whether the open database may be closed and closes it: true when
     // no database is open any more.
