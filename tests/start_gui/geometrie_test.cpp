@@ -20,20 +20,12 @@
 #include <unistd.h>
 
 #include "desktop/h/velmoraWxConfig.h"
+#include "echt_programma.h"
 #include "test_env.h"
 
-namespace {
+using namespace echtprogramma;
 
-std::string uitvoer(const std::string& opdracht) {
-    std::string tekst;
-    if (FILE* p = popen(opdracht.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) tekst += buffer;
-        pclose(p);
-    }
-    while (!tekst.empty() && (tekst.back() == '\n' || tekst.back() == '\r')) tekst.pop_back();
-    return tekst;
-}
+namespace {
 
 const char* const groep = "/Gebruikersinstellingen/Venster/";
 
@@ -43,31 +35,6 @@ std::string geometrie() {
     for (const char* sleutel : {"KoordinaatX", "KoordinaatY", "GrootteX", "GrootteY"})
         tekst += c.Read(wxString(groep) + sleutel, "?").utf8_string() + " ";
     return tekst;
-}
-
-pid_t startProgramma(const std::string& runtime, const std::string& fouten) {
-    const std::string prog = sorvektest::gebouwdProgramma();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        const int fd = open(fouten.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        dup2(fd, 2);
-        execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-// The visible main window of the given process, once it is there (empty
-// when it did not come within a minute).
-std::string hoofdVenster(pid_t pid) {
-    std::string venster;
-    for (int i = 0; i < 600 && venster.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        venster = uitvoer("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                          " --name '^Sorvek$' 2>/dev/null | head -n 1");
-    }
-    return venster;
 }
 
 // A visible window of the program other than the main window and its
@@ -89,32 +56,13 @@ void toets(const std::string& venster, const std::string& toetsen) {
             toetsen + " 2>/dev/null");
 }
 
-// Ends the program with Ctrl+Q on its main window.
-void beeindig(pid_t pid, const std::string& venster) {
-    int status = 0;
-    bool geeindigd = false;
-    for (int poging = 0; poging < 5 && !geeindigd; ++poging) {
-        uitvoer("xdotool windowactivate --sync " + venster +
-                " key --clearmodifiers ctrl+q 2>/dev/null");
-        for (int i = 0; i < 100 && !geeindigd; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            geeindigd = waitpid(pid, &status, WNOHANG) == pid;
-        }
-    }
-    if (!geeindigd) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(geeindigd) << "the program did not end on Ctrl+Q";
-}
-
 // One session: start, wait for the window, end it with Ctrl+Q.
 void sessie(const std::string& runtime, const std::string& fouten) {
     const pid_t pid = startProgramma(runtime, fouten);
     const std::string venster = hoofdVenster(pid);
     ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the start settles
-    beeindig(pid, venster);
+    EXPECT_TRUE(beeindig(pid, venster)) << "the program did not end on Ctrl+Q";
 }
 
 void zetBeginGeometrie(const std::string& db) {
@@ -220,6 +168,6 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
         EXPECT_EQ(taal(), static_cast<long>(wxLANGUAGE_ENGLISH));
         ASSERT_EQ(geometrie(), verwacht) << "after restart " << i + 1;
     }
-    beeindig(pid, hoofdVenster(pid));
+    EXPECT_TRUE(beeindig(pid, hoofdVenster(pid))) << "the program did not end on Ctrl+Q";
     EXPECT_EQ(geometrie(), verwacht) << "after the last session";
 }

@@ -1,0 +1,80 @@
+// The real program started by a test under the virtual display: its start,
+// its main window and its end through Ctrl+Q, driven with xdotool.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_env.h"
+
+namespace echtprogramma {
+
+// Output of a shell command (xdotool), without the final line end.
+inline std::string uitvoer(const std::string& opdracht) {
+    std::string tekst;
+    if (FILE* p = popen(opdracht.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) tekst += buffer;
+        pclose(p);
+    }
+    while (!tekst.empty() && (tekst.back() == '\n' || tekst.back() == '\r')) tekst.pop_back();
+    return tekst;
+}
+
+// Starts the built program with its own runtime folder; its standard error
+// is appended to the file fouten.
+inline pid_t startProgramma(const std::string& runtime, const std::string& fouten) {
+    const std::string prog = sorvektest::gebouwdProgramma();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        const int fd = open(fouten.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(fd, 2);
+        execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The visible main window of the given process, once it is there (empty
+// when it did not come within a minute).
+inline std::string hoofdVenster(pid_t pid) {
+    std::string venster;
+    for (int i = 0; i < 600 && venster.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        venster = uitvoer("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                          " --name '^Sorvek$' 2>/dev/null | head -n 1");
+    }
+    return venster;
+}
+
+// Ends the program with Ctrl+Q on its main window (tried five times, ten
+// seconds each, for a busy machine); a program that does not end is
+// killed. Whether it ended on Ctrl+Q; its wait status in status.
+inline bool beeindig(pid_t pid, const std::string& venster, int* status = nullptr) {
+    int stand = 0;
+    bool geeindigd = false;
+    for (int poging = 0; poging < 5 && !geeindigd; ++poging) {
+        uitvoer("xdotool windowactivate --sync " + venster +
+                " key --clearmodifiers ctrl+q 2>/dev/null");
+        for (int i = 0; i < 100 && !geeindigd; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            geeindigd = waitpid(pid, &stand, WNOHANG) == pid;
+        }
+    }
+    if (!geeindigd) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &stand, 0);
+    }
+    if (status != nullptr) *status = stand;
+    return geeindigd;
+}
+
+}  // namespace echtprogramma
