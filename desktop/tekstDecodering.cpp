@@ -80,7 +80,15 @@ void leesUtf32(const unsigned char* p, size_t n, bool grootEinde, std::wstring& 
     }
 }
 
-void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
+// The encoding a text's byte-order mark names: code unit width (0 for
+// UTF-8 or no mark), byte order and the mark's length.
+struct Merk {
+    int breedte = 0;
+    bool grootEinde = false;
+    size_t lengte = 0;
+};
+
+Merk leesMerk(const unsigned char* p, size_t n) {
     auto begintMet = [&](std::initializer_list<unsigned char> bom) {
         if (n < bom.size()) return false;
         size_t i = 0;
@@ -89,11 +97,19 @@ void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
         return true;
     };
     // UTF-32 LE before UTF-16 LE: its mark starts with the other's.
-    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) return leesUtf32(p + 4, n - 4, false, tekst);
-    if (begintMet({0x00, 0x00, 0xFE, 0xFF})) return leesUtf32(p + 4, n - 4, true, tekst);
-    if (begintMet({0xFF, 0xFE})) return leesUtf16(p + 2, n - 2, false, tekst);
-    if (begintMet({0xFE, 0xFF})) return leesUtf16(p + 2, n - 2, true, tekst);
-    size_t i = begintMet({0xEF, 0xBB, 0xBF}) ? 3 : 0;
+    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) return {4, false, 4};
+    if (begintMet({0x00, 0x00, 0xFE, 0xFF})) return {4, true, 4};
+    if (begintMet({0xFF, 0xFE})) return {2, false, 2};
+    if (begintMet({0xFE, 0xFF})) return {2, true, 2};
+    if (begintMet({0xEF, 0xBB, 0xBF})) return {0, false, 3};
+    return {};
+}
+
+void leesTekst(const unsigned char* p, size_t n, std::wstring& tekst) {
+    const Merk merk = leesMerk(p, n);
+    if (merk.breedte == 4) return leesUtf32(p + 4, n - 4, merk.grootEinde, tekst);
+    if (merk.breedte == 2) return leesUtf16(p + 2, n - 2, merk.grootEinde, tekst);
+    size_t i = merk.lengte;
 
     tekst.reserve(n);
     while (i < n) {
@@ -191,28 +207,10 @@ size_t eersteOngeldige(const unsigned char* p, size_t i, size_t n) {
 DesktopFunkties::UTF8Bron DesktopFunkties::alsUTF8(const void* data, size_t n, GeheimeBytes& werk) {
     werk.wis();
     const auto* p = static_cast<const unsigned char*>(data);
-    auto begintMet = [&](std::initializer_list<unsigned char> bom) {
-        if (n < bom.size()) return false;
-        size_t i = 0;
-        for (unsigned char b : bom)
-            if (p[i++] != b) return false;
-        return true;
-    };
-    int breedte = 0;
-    bool grootEinde = false;
-    size_t mark = 0;
-    // UTF-32 LE before UTF-16 LE: its mark starts with the other's.
-    if (begintMet({0xFF, 0xFE, 0x00, 0x00})) {
-        breedte = 4, mark = 4;
-    } else if (begintMet({0x00, 0x00, 0xFE, 0xFF})) {
-        breedte = 4, mark = 4, grootEinde = true;
-    } else if (begintMet({0xFF, 0xFE})) {
-        breedte = 2, mark = 2;
-    } else if (begintMet({0xFE, 0xFF})) {
-        breedte = 2, mark = 2, grootEinde = true;
-    } else if (begintMet({0xEF, 0xBB, 0xBF})) {
-        mark = 3;
-    }
+    const Merk merk = leesMerk(p, n);
+    const int breedte = merk.breedte;
+    const bool grootEinde = merk.grootEinde;
+    const size_t mark = merk.lengte;
     UTF8Bron bron;
     if (breedte == 0) {
         bron.data = p + mark;
