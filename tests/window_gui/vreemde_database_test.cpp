@@ -81,3 +81,23 @@ TEST_F(VreemdeDatabase, ARevealWhileLockedShowsNoStoredBlock) {
     EXPECT_EQ(lijst.OnGetItemText(0, 2), SorvekListCtrl::masker);
     EXPECT_EQ(lijst.OnGetItemText(0, 3), SorvekListCtrl::masker);
 }
+
+// "New" on an existing file opens it with its contents: a file of another
+// master password locks the accounts like any opened file.
+TEST_F(VreemdeDatabase, NewOnItLocksLikeOpeningIt) {
+    bouwApp();
+    maakVreemdBestand("vreemd.dbso");
+    openBestand("eigen.dbso");
+    ProefVenster& v = bouwVenster();
+    ontgrendel();
+
+    vragen.antwoord(wxID_YES).kiesBestand(pad("vreemd.dbso"));  // close the open one
+    log.wis();
+    wxCommandEvent nieuw(wxEVT_MENU, wxID_NEW);
+    v.OnNewClick(nieuw);
+    EXPECT_EQ(app->geefDBPad().GetFullPath().utf8_string(), pad("vreemd.dbso"));
+    EXPECT_FALSE(v.isOntgrendeld()) << "a new account would be stored under the wrong password";
+    EXPECT_TRUE(log.bevat("Your master password wasn't used to encrypt this database."))
+        << log.alles();
+    EXPECT_EQ(v.accountsLijst->geefAantalAccounts(), 0);
+}

@@ -32,7 +32,9 @@ void SorvekVenster::OnNewClick(wxCommandEvent& event) {
     wxFileName pad = app->geefDBPad();
     pad.SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
     bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
-    if (start() != 0) {
+    // An existing file opens with its contents: it is checked against the
+    // master password like any opened file.
+    if (startControleerDatabase() != 0) {
         wxLogError("%s", _("Error starting the new database."));
         return;
     }
