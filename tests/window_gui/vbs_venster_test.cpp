@@ -5,7 +5,10 @@
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
+#include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
+#include "db_omgeving.h"
+#include "levend_kind.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "vbs_omgeving.h"
 #include "venster_omgeving.h"
@@ -329,6 +332,24 @@ TEST_P(VBSBeide, CloseRevertsTheWriteMarkerAloneAndKeepsEveryOtherChange) {
     EXPECT_TRUE(gewijzigd());
     openOmTeLezen();
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like '%Proefmelding%'"), 1);
+}
+
+// A file that another running copy of the program has open for writing
+// (its marker in the file) is never reverted at Close: that copy would go on
+// writing into a file the client replaced.
+TEST_P(VBSBeide, CloseNeverRevertsAFileAnotherCopyHasOpen) {
+    maakGecommitteerdeDB();
+    sessie();
+    LevendKind ander;
+    ASSERT_GT(ander.pid, 0);
+    const uint32_t eigen = app->geefSchrijfMarkering();
+    const uint32_t markering = (DesktopAppBasis::geefOSUitMarkering(eigen) << 20) |
+                               static_cast<uint32_t>(ander.pid);
+    app->zetUserVersion(static_cast<int32_t>(markering));
+    sluit();
+    EXPECT_TRUE(gewijzigd()) << "the other copy's file stays as it is";
+    dbtest::RuweVerbinding bestand(pad("wc/kluis.dbso"));
+    EXPECT_EQ(bestand.getal("pragma user_version"), static_cast<long long>(markering));
 }
 
 // Revert: the reopened database is started as an opened file (views, write

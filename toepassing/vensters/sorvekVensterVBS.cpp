@@ -36,6 +36,10 @@ bool SorvekVenster::moetStilTerugdraaien(const wxFileName& bestand) {
     // header of the write marker goes back. Any other difference (accounts,
     // log-book entries, this session's or an earlier one's) is kept.
     if (!vbs || vbs->geefSoort() == DesktopVBS::geen || menuBalk->IsChecked(ID_VBSGEEN)) return false;
+    // Another copy of the program (or another program) with the file open
+    // would go on writing into a file that the revert replaced.
+    if (SQLite3Basis::wordtGebruiktDoorAnder(std::string(bestand.GetFullPath().utf8_str()), 0))
+        return false;
     return vbs->heeftAlleenMarkeringGewijzigd(bestand) == 0;
 }
 

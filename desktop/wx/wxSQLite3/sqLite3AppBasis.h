@@ -9,6 +9,8 @@
 // class.
 #pragma once
 
+#include <string>
+
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/filename.h>
@@ -215,6 +217,13 @@ public:
     // The endings of a database file's name that SQLite keeps files under:
     // the file itself ("") and its journals.
     static constexpr const char* bijbestanden[] = {"", "-journal", "-wal", "-shm"};
+
+    // Whether another connection uses the database file pad: one that
+    // writes holds a lock (an immediate transaction cannot begin within
+    // wachttijd milliseconds), and a running copy of this program with the
+    // file open for writing has its marker in it. Such a file must not be
+    // replaced: its user would go on in a file that is no longer there.
+    static bool wordtGebruiktDoorAnder(const std::string& pad, int wachttijd);
 
 protected:
     void leesConfiguratie();

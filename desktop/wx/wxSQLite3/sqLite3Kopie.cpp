@@ -15,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
@@ -45,17 +46,20 @@ bool markeringVanLevendeSchrijver(int32_t markering) {
     const uint32_t opgeslagen = static_cast<uint32_t>(markering);
     const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
     if (opgeslagen == 0 || opgeslagen == eigen) return false;
-    if ((opgeslagen >> 20) != (eigen >> 20)) return true;
-    const ProcesInfo::Stand stand = ProcesInfo::geefStand(opgeslagen & 0xFFFFF);
+    if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
+        return true;
+    const ProcesInfo::Stand stand =
+        ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen));
     return stand == ProcesInfo::Stand::zelfdeProgramma || stand == ProcesInfo::Stand::onbekend;
 }
 
-// Whether another connection uses the database file pad. One that writes
-// holds a lock (this program keeps its last change pending in an open
-// transaction), so an immediate transaction cannot begin; a copy of this
-// program that has the file open for writing has its marker in it, also
-// between its changes. A file that is no database has no such users.
-bool wordtGebruikt(const std::string& pad, int wachttijd) {
+}  // namespace
+
+// One that writes holds a lock (this program keeps its last change pending
+// in an open transaction), so an immediate transaction cannot begin; a copy
+// of this program that has the file open for writing has its marker in it,
+// also between its changes. A file that is no database has no such users.
+bool SQLite3Basis::wordtGebruiktDoorAnder(const std::string& pad, int wachttijd) {
     if (::access(pad.c_str(), F_OK) != 0) return false;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -82,8 +86,6 @@ bool wordtGebruikt(const std::string& pad, int wachttijd) {
     return gebruikt;
 }
 
-}  // namespace
-
 // The copy is written into a new private (0600) file beside the target and
 // takes the target's name only when it is complete: a failure (a full disk)
 // leaves an existing target as it was, and the copy of the password
@@ -105,7 +107,7 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     // The copy takes the target's name by a rename: a process that has the
     // old file open would go on writing into a file that is no longer there
     // and lose its changes.
-    if (wordtGebruikt(doelBestand, wachttijd)) {
+    if (wordtGebruiktDoorAnder(doelBestand, wachttijd)) {
         wxLogError(
             "%s",
             _("The backup copy was not written: the file") +
