@@ -14,6 +14,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/procesInfo.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/xdgMappen.h"
@@ -203,9 +204,10 @@ OnvoltooideKopie::~OnvoltooideKopie() {
     if (!vermelding.empty()) unlink(vermelding.c_str());
 }
 
-bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden) {
+bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* openFd,
+                            bool vermelden) {
     const std::string lijst = lijstMap();
-    if (!SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700)) {
+    if (vermelden && !SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700)) {
         noteer(reden);
         return false;
     }
@@ -223,40 +225,31 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden) {
     for (int poging = 0; poging < 100; ++poging) {
         const std::string achtervoegsel = willekeurigAchtervoegsel();
         const std::string pad = map + kopieVoorvoegsel + achtervoegsel;
-        const std::string naam = lijst + "/" + std::to_string(getpid()) + "-" + achtervoegsel;
-        // The entry comes first: a copy exists only while it is listed.
-        const int lijstFd =
-            open(naam.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (lijstFd < 0) {
-            if (errno == EEXIST) continue;
-            noteer(reden);
-            return false;
+        std::string naam;
+        if (vermelden) {
+            naam = lijst + "/" + std::to_string(getpid()) + "-" + achtervoegsel;
+            // The entry comes first: a copy exists only while it is listed.
+            const int lijstFd = ::open(naam.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                       S_IRUSR | S_IWUSR);
+            if (lijstFd < 0) {
+                if (errno == EEXIST) continue;
+                noteer(reden);
+                return false;
+            }
+            const std::string regel = pad + "\n";
+            const bool geschreven =
+                VolledigSchrijven::schrijf(lijstFd, regel.data(), regel.size());
+            if (!geschreven) noteer(reden);
+            close(lijstFd);
+            if (!geschreven) {
+                unlink(naam.c_str());
+                return false;
+            }
         }
-        const std::string regel = pad + "\n";
-        const bool geschreven = VolledigSchrijven::schrijf(lijstFd, regel.data(), regel.size());
-        if (!geschreven) noteer(reden);
-        close(lijstFd);
-        if (!geschreven) {
-            unlink(naam.c_str());
-            return false;
-        }
-        const int fd =
-            open(pad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0) {
-            const int fout = errno;
-            unlink(naam.c_str());
-            if (fout == EEXIST) continue;
-            errno = fout;
-            noteer(reden);
-            return false;
-        }
-        // The mode given to open() passes the umask; 0600 is meant exactly.
-        const bool prive = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-        if (!prive) noteer(reden);
-        close(fd);
-        if (!prive) {
-            unlink(pad.c_str());
-            unlink(naam.c_str());
+        const PrivaatBestand::Aanmaak aanmaak = PrivaatBestand::maakLeeg(pad, reden, openFd);
+        if (aanmaak != PrivaatBestand::Aanmaak::gemaakt) {
+            if (vermelden) unlink(naam.c_str());
+            if (aanmaak == PrivaatBestand::Aanmaak::bestond) continue;
             return false;
         }
         kopie = pad;

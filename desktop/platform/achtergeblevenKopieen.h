@@ -32,8 +32,12 @@ public:
     OnvoltooideKopie& operator=(const OnvoltooideKopie&) = delete;
 
     // Lists and creates a new file in the folder of doel. False on failure,
-    // with the system's reason in `reden`.
-    bool maak(const std::string& doel, std::string* reden = nullptr);
+    // with the system's reason in `reden`. With `openFd` the file stays open
+    // for writing, its descriptor given there. Without `vermelden` the file
+    // is made the same way but not listed (for a file that holds no secret
+    // and must not fail for want of the list's folder).
+    bool maak(const std::string& doel, std::string* reden = nullptr, int* openFd = nullptr,
+              bool vermelden = true);
     const std::string& pad() const { return kopie; }
 
 private:

@@ -286,8 +286,10 @@ bool BestandsConfiguratie::Flush(bool) {
     const wxString map = gebruikersBestand.BeforeLast('/');
     if (!map.empty()) SorvekPlatform::maakMappen(map, 0700);
     // All or nothing: a private temporary file beside the user file, flushed
-    // to disk and renamed over it. The old file stays until the rename.
-    PrivaatBestandSchrijver schrijver(std::string(gebruikersBestand.fn_str()));
+    // to disk and renamed over it. The old file stays until the rename. It
+    // holds no clear secret, so it does not depend on the list of copies
+    // on their way (a settings save never fails for want of that folder).
+    PrivaatBestandSchrijver schrijver(std::string(gebruikersBestand.fn_str()), false);
     if (!schrijver.open() || !schrijver.schrijf(inhoud.data(), inhoud.size()) ||
         !schrijver.voltooi()) {
         wxLogError("%s", _("The settings could not be saved in") +

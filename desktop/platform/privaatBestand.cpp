@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace PrivaatBestand {
 
 namespace {
@@ -17,7 +16,7 @@ void noteer(std::string* reden) {
 
 }  // namespace
 
-Aanmaak maakLeeg(const std::string& pad, std::string* reden) {
+Aanmaak maakLeeg(const std::string& pad, std::string* reden, int* openFd) {
     const int fd = ::open(pad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         if (errno == EEXIST) return Aanmaak::bestond;
@@ -27,11 +26,12 @@ Aanmaak maakLeeg(const std::string& pad, std::string* reden) {
     // The mode given to open() passes the umask; 0600 is meant exactly.
     const bool gelukt = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     if (!gelukt) noteer(reden);
-    ::close(fd);
+    if (!gelukt || openFd == nullptr) ::close(fd);
     if (!gelukt) {
         ::unlink(pad.c_str());
         return Aanmaak::mislukt;
     }
+    if (openFd != nullptr) *openFd = fd;
     return Aanmaak::gemaakt;
 }
 

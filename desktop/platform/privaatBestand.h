@@ -11,7 +11,9 @@ namespace PrivaatBestand {
 enum class Aanmaak { gemaakt, bestond, mislukt };
 
 // Creates the empty file pad with the permissions 0600 (never replacing an
-// existing one). On failure the system's reason is in `reden`.
-Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr);
+// existing one). On failure the system's reason is in `reden`. With
+// `openFd`, the file stays open for writing and its descriptor is given
+// there (the caller closes it), so nothing can take its place in between.
+Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr, int* openFd = nullptr);
 
 }  // namespace PrivaatBestand

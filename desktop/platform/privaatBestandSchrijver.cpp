@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
-#include <vector>
 
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 
-PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad) : doelPad(pad) {}
+PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad, bool metVermelding)
+    : doelPad(pad), vermelden(metVermelding) {}
 
 PrivaatBestandSchrijver::~PrivaatBestandSchrijver() { verwerp(); }
 
@@ -27,13 +27,7 @@ bool PrivaatBestandSchrijver::open() {
     // is listed while it exists (a plain export or a restored file holds
     // secrets), so the next start removes it when this process is killed.
     auto nieuw = std::make_unique<AchtergeblevenKopieen::OnvoltooideKopie>();
-    if (!nieuw->maak(doelPad, &fout)) return false;
-    fd = ::open(nieuw->pad().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        noteerFout();
-        ::unlink(nieuw->pad().c_str());
-        return false;
-    }
+    if (!nieuw->maak(doelPad, &fout, &fd, vermelden)) return false;
     tijdelijkPad = nieuw->pad();
     vermelding = std::move(nieuw);
     return true;

@@ -18,7 +18,9 @@ class OnvoltooideKopie;
 
 class PrivaatBestandSchrijver {
 public:
-    explicit PrivaatBestandSchrijver(const std::string& doelPad);
+    // metVermelding: the temporary file is listed while it exists (see
+    // above); off for an output that holds no secret.
+    explicit PrivaatBestandSchrijver(const std::string& doelPad, bool metVermelding = true);
     ~PrivaatBestandSchrijver();
     PrivaatBestandSchrijver(const PrivaatBestandSchrijver&) = delete;
     PrivaatBestandSchrijver& operator=(const PrivaatBestandSchrijver&) = delete;
@@ -46,6 +48,7 @@ private:
     std::string tijdelijkPad;
     std::string fout;
     int fd = -1;
+    bool vermelden = true;
     // The listing of the temporary file while it exists.
     std::unique_ptr<AchtergeblevenKopieen::OnvoltooideKopie> vermelding;
 };

@@ -97,6 +97,24 @@ TEST(ConfiguratieBestand, IsReplacedByARenameAndNeverRemovedFirst) {
     EXPECT_NE(sorvektest::leesHeelBestand(link).find("Waarde=oud"), std::string::npos);
 }
 
+// The settings hold no clear secret: saving them never depends on the
+// folder where copies on their way are listed (a full or read-only state
+// folder must not cost the settings).
+TEST(ConfiguratieBestand, IsSavedWithoutTheStateFolder) {
+    const std::string geenMap = sorvektest::configuratieMap() + "/een-bestand";
+    schrijfBestand(geenMap, "no folder can be made below a file");
+    const char* vorige = getenv("XDG_STATE_HOME");
+    const std::string bewaard = vorige ? vorige : "";
+    setenv("XDG_STATE_HOME", geenMap.c_str(), 1);
+    {
+        auto config = open();
+        config->Write("/Proef/Waarde", "bewaard");
+        EXPECT_TRUE(config->Flush());
+    }
+    if (vorige) setenv("XDG_STATE_HOME", bewaard.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(open()->Read("/Proef/Waarde", ""), "bewaard");
+}
+
 TEST(ConfiguratieBestand, AKillWhileSavingLeavesTheOldOrTheNewFileWhole) {
     const wxString a(wxString('a', 200000)), b(wxString('b', 150000));
     {
