@@ -202,7 +202,10 @@ BestandsConfiguratie::Bron::~Bron() {
 }
 
 wxString BestandsConfiguratie::Bron::leesPad() const {
-    if (onleesbaar) return wxString();
+    // An empty name would make the parser read a file of its own choosing
+    // (~/.Sorvek, /etc/Sorvek.conf): a file that cannot be read gives
+    // nothing at all.
+    if (onleesbaar) return "/dev/null";
     if (geheugen >= 0) return wxString::Format("/proc/self/fd/%d", geheugen);
     return pad;
 }
