@@ -508,11 +508,12 @@ int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
 int DesktopVBS::custom(const wxFileName& bestand) {
     if (soort == geen) return 1;
     zetStatusTekst(_("Execute a custom version control command"), meldingVeld);
-    wxString titel, eersteRegel;
+    wxString titel, eersteRegel, standaard;
     if (soort == svn) {
         // The text is the whole argument list: the default names the file,
-        // quoted as a shell would need it, so that it stays one word.
-        if (customKommando.empty()) customKommando = "info " + alsWoord(bestand.GetFullPath());
+        // quoted as a shell would need it, so that it stays one word. It is
+        // offered for this file only and never kept for another.
+        standaard = "info " + alsWoord(bestand.GetFullPath());
         titel = _("SVN custom command");
         eersteRegel = _("Please enter the svn subcommand field, e.g \"revert\" or \"cleanup\".");
     } else if (soort == git) {
@@ -521,18 +522,18 @@ int DesktopVBS::custom(const wxFileName& bestand) {
     } else {
         return 2;
     }
-    wxString waarde = customKommando;
+    wxString waarde = customKommando.empty() ? standaard : customKommando;
     if (!tekstVraag(eigenaar, eersteRegel + "\n" + _("File path is :") + bestand.GetFullPath(), titel, waarde))
         return 5;
 
     wxBusyCursor zandloper;
-    customKommando = waarde;
-    const wxString Q = DesktopFunkties::tussenAanhalingstekens(customKommando, true);
+    customKommando = waarde == standaard ? wxString() : waarde;
+    const wxString Q = DesktopFunkties::tussenAanhalingstekens(waarde, true);
     const wxString wie = soort == svn ? _("The SVN command") : _("The Git command");
     // The user's words as a shell would split them, but never a shell, and
     // nothing added: the client runs in the file's folder.
     wxArrayString argumenten;
-    if (!SorvekPlatform::splitsWoorden(customKommando, argumenten)) {
+    if (!SorvekPlatform::splitsWoorden(waarde, argumenten)) {
         uitvoerRegels.clear();
         foutRegels.clear();
         wxLogError("%s", _("The command has a quote that is not closed."));

@@ -291,6 +291,10 @@ TEST_F(SvnTest, OutsideAWorkingCopyAndCustom) {
     ASSERT_EQ(vbs->custom(bestand(db)), 0) << log.alles();
     EXPECT_EQ(aangeboden, "info " + db);
     EXPECT_TRUE(log.bevat("URL: " + repo->url + "/kluis.dbso")) << log.alles();
+    // The default is this file's: another file is offered its own.
+    const std::string ander = repo->wc + "/ander.dbso";
+    vbs->custom(bestand(ander));
+    EXPECT_EQ(aangeboden, "info " + ander);
 }
 
 // The prompts' own examples run as typed: nothing is added to the text.
