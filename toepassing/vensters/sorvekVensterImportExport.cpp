@@ -105,7 +105,10 @@ void SorvekVenster::volgVeiligeMode() {
         return;
     veiligeModeVlag.zetUit();
     toonVeiligeMode(false);
-    verversLijst();  // the list's colour follows safe mode
+    // Safe mode's work went with it: collections made in it are gone too,
+    // and the list's colour follows safe mode.
+    vulVerzamelingen();
+    verversLijst();
 }
 
 int SorvekVenster::toonImportDialoog(ImporteerCSVBestand& dialoog) {
