@@ -5,7 +5,8 @@
 #include "ingave_knoppen.h"
 
 TEST(IngaveKnoppen, StayInSightOnA1280x800Screen) {
-    if (wxDisplay(0u).GetGeometry().GetSize() != wxSize(1280, 800))
-        GTEST_SKIP() << "needs a 1280x800 screen";
+    // The area's screen size comes from its "needs" file: a wrong size is a
+    // broken set-up, never a pass.
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1280, 800));
     dialoogtest::controleerKnoppenInZicht();
 }

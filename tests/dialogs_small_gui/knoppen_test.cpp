@@ -5,7 +5,8 @@
 #include "ingave_knoppen.h"
 
 TEST(IngaveKnoppen, StayInSightOnTheSmallestScreen) {
-    if (wxDisplay(0u).GetGeometry().GetSize() != wxSize(800, 600))
-        GTEST_SKIP() << "needs an 800x600 screen";
+    // The area's screen size comes from its "needs" file: a wrong size is a
+    // broken set-up, never a pass.
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(800, 600));
     dialoogtest::controleerKnoppenInZicht();
 }
