@@ -189,15 +189,7 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
 }  // namespace
 
 std::string lijstMap() {
-    const char* status = getenv("XDG_STATE_HOME");
-    std::string basis;
-    if (status != nullptr && status[0] == '/') {
-        basis = status;
-    } else {
-        const char* thuis = getenv("HOME");
-        basis = std::string(thuis != nullptr ? thuis : "") + "/.local/state";
-    }
-    return basis + "/Velmora/Sorvek/kopieen";
+    return std::string(SorvekPlatform::gebruikersStatusMap().utf8_str()) + "/Velmora/Sorvek/kopieen";
 }
 
 OnvoltooideKopie::~OnvoltooideKopie() {

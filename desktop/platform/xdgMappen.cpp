@@ -30,6 +30,11 @@ wxString gebruikersConfigMap() {
     return map.empty() ? thuisMap() + "/.config" : map;
 }
 
+wxString gebruikersStatusMap() {
+    wxString map = absoluteOmgeving("XDG_STATE_HOME");
+    return map.empty() ? thuisMap() + "/.local/state" : map;
+}
+
 wxArrayString systeemConfigMappen() {
     wxArrayString mappen;
     const char* waarde = std::getenv("XDG_CONFIG_DIRS");

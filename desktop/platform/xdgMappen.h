@@ -11,6 +11,9 @@ namespace SorvekPlatform {
 // The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config.
 wxString gebruikersConfigMap();
 
+// The user's state folder: $XDG_STATE_HOME, else $HOME/.local/state.
+wxString gebruikersStatusMap();
+
 // The system-wide configuration folders, most important first:
 // $XDG_CONFIG_DIRS (colon separated), else /etc/xdg.
 wxArrayString systeemConfigMappen();
