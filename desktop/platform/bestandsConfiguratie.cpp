@@ -245,7 +245,7 @@ BestandsConfiguratie::BestandsConfiguratie(const wxString& applicatie, const wxS
     // The text as read: a flush writes only when the program changed it (a
     // file read and left alone keeps its own form, and a damaged one is
     // written clean with the first change).
-    opSchijf = geefTekst();
+    geefTekst(opSchijf);
     for (const Bron* bron : {&gebruiker, &systeem}) {
         if (bron->onleesbaar)
             wxLogError(
@@ -266,19 +266,20 @@ BestandsConfiguratie::~BestandsConfiguratie() {
     Flush();
 }
 
-std::string BestandsConfiguratie::geefTekst() {
+bool BestandsConfiguratie::geefTekst(std::string& inhoud) {
     // Saving into memory also tells the base class that nothing is left to
     // write, so it never writes the file itself.
     wxMemoryOutputStream geheugen;
-    if (!Save(geheugen, wxConvUTF8)) return std::string();
-    std::string inhoud(static_cast<size_t>(geheugen.GetLength()), '\0');
+    if (!Save(geheugen, wxConvUTF8)) return false;
+    inhoud.assign(static_cast<size_t>(geheugen.GetLength()), '\0');
     geheugen.CopyTo(inhoud.data(), inhoud.size());
-    return inhoud;
+    return true;
 }
 
 bool BestandsConfiguratie::Flush(bool) {
-    const std::string inhoud = geefTekst();
-    if (nietSchrijven) return false;
+    std::string inhoud;
+    // A text that could not be made is never written as an empty file.
+    if (!geefTekst(inhoud) || nietSchrijven) return false;
     // A file made earlier with a looser mode is tightened even when nothing
     // is written.
     struct stat info;
@@ -299,14 +300,6 @@ bool BestandsConfiguratie::Flush(bool) {
                              tussenAanhalingstekens(gebruikersBestand) + "(" +
                              wxString(schrijver.geefFout().c_str(), wxConvLibc) + ").");
         return false;
-    }
-    // The rename itself reaches the disk with its folder.
-    if (!map.empty()) {
-        const int fd = ::open(map.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
     }
     opSchijf = inhoud;
     return true;

@@ -71,7 +71,7 @@ private:
     wxString gebruikersBestand;
     wxString systeemBestand;
     // The configuration as text, as a flush writes it.
-    std::string geefTekst();
+    bool geefTekst(std::string& inhoud);
     // The text of the user file as last read or written: a flush writes
     // only when the text differs.
     std::string opSchijf;

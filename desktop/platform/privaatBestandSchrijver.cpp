@@ -70,6 +70,16 @@ bool PrivaatBestandSchrijver::voltooi() {
     }
     tijdelijkPad.clear();
     vermelding.reset();
+    // The rename itself reaches the disk with its folder.
+    const std::string::size_type streep = doelPad.rfind('/');
+    const std::string map = streep == std::string::npos ? std::string(".")
+                            : streep == 0                 ? std::string("/")
+                                                          : doelPad.substr(0, streep);
+    const int mapFd = ::open(map.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mapFd >= 0) {
+        ::fsync(mapFd);
+        ::close(mapFd);
+    }
     return true;
 }
 
