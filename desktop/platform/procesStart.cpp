@@ -69,7 +69,10 @@ void wachtOpVorigeKopie() {
     ::unsetenv(vorigeKopieVariabele);
     // The previous copy is this one's parent until it ends; then another
     // process adopts this one (a process id never comes back as the parent).
-    while (vorige > 0 && ::getppid() == static_cast<pid_t>(vorige)) ::usleep(20000);
+    // A copy that hangs on its way out must not keep this one from ever
+    // starting: after a minute it starts all the same.
+    for (int i = 0; i < 3000 && vorige > 0 && ::getppid() == static_cast<pid_t>(vorige); ++i)
+        ::usleep(20000);
 }
 
 wxString eigenProgrammaPad() {

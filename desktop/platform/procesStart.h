@@ -30,7 +30,8 @@ int startVolgendeKopie(wxString& reden, pid_t* pid = nullptr);
 // In a copy started by startVolgendeKopie: waits until the copy that started
 // it has ended, so that everything that copy still wrote (its settings at
 // exit) is there to be read, and nothing it writes comes after. Returns at
-// once in any other process.
+// once in any other process; after a minute it stops waiting (a copy that
+// hangs on its way out).
 void wachtOpVorigeKopie();
 
 // The full path of this program's executable.
