@@ -73,6 +73,8 @@ public:
     void OnVerkrijgToegangIDClick(wxCommandEvent& event);
     void verkrijgToegang(wxCommandEvent& event);
     void toonToegangStatus();
+    // Empties the accounts list: no row, no reveal, no selected row.
+    void leegLijst();
     int start();
     int startControleerDatabase();
     void zetSlechtsLezenWeergave();

@@ -20,9 +20,7 @@ const char* const vraagNietOmBehoudWachtwoord = "VraagNietOmBehoudWachtwoord";
 int SorvekVenster::stop() {
     const int resultaat = app->stopDatabase();
     if (resultaat != 0) wxLogError("%s", _("Error stopping the database."));
-    accountsLijst->zetOnthuldeRij(0, -1);
-    accountsLijst->wisAccounts();
-    geselecteerdeRij = -1;
+    leegLijst();
     verzamelingenLijst->Clear();
     return resultaat;
 }

@@ -59,10 +59,9 @@ void SorvekVenster::verkrijgToegang(wxCommandEvent& event) {
 void SorvekVenster::vergrendel() {
     app->geefBotan().wisWachtwoord();
     wisVersnipperaar();
-    // Nothing decrypted stays on screen: open remark viewers close and the
-    // reveal ends.
-    ToonKommentaarDialoog::sluitAlle();
-    toonWachtwoorden.zetUit();
+    // Nothing decrypted stays on screen: toonToegangStatus, which follows
+    // every lock, closes the remark viewers, ends the reveal and empties
+    // the list.
     statusBalk->SetForegroundColour(donkerBlauw);
     SetStatusText(_("The master password is uninitialized. Passwords cannot be decoded."), 1);
     statusBalk->Refresh();
@@ -263,13 +262,17 @@ void SorvekVenster::toonToegangStatus() {
     if (!ontgrendeld) {
         ToonKommentaarDialoog::sluitAlle();
         toonWachtwoorden.zetUit();
-        accountsLijst->zetOnthuldeRij(0, -1);
-        accountsLijst->wisAccounts();
-        geselecteerdeRij = -1;
+        leegLijst();
         accountsLijst->SetBackgroundColour(rood);
         accountsLijst->Refresh();
     }
     schakelAutoLogout(ontgrendeld);
+}
+
+void SorvekVenster::leegLijst() {
+    accountsLijst->zetOnthuldeRij(0, -1);
+    accountsLijst->wisAccounts();
+    geselecteerdeRij = -1;
 }
 
 int SorvekVenster::start() {

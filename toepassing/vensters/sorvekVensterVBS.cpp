@@ -187,9 +187,7 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
         verversLijst();
         vulVerzamelingen();
     } else {
-        accountsLijst->zetOnthuldeRij(0, -1);
-        accountsLijst->wisAccounts();
-        geselecteerdeRij = -1;
+        leegLijst();
         verzamelingenLijst->Clear();
         SetStatusText(_("No database in use"), 2);
     }

@@ -52,10 +52,8 @@ void SorvekVenster::OnRefreshClick(wxCommandEvent& event) {
     } else {
         zetStatusTekst(_("No items found with query") + geciteerd(zoekTekst));
         // The list goes empty: no row and no revealed secret stay behind.
-        accountsLijst->zetOnthuldeRij(0, -1);
         toonWachtwoorden.zetUit();
-        accountsLijst->wisAccounts();
-        geselecteerdeRij = -1;
+        leegLijst();
     }
 }
 
