@@ -174,7 +174,11 @@ TEST_F(OpslaanTest, DISABLED_VolleSchijfKind) {
     int gemarkeerd = -1;
     importeer([&](I& d) {
         leesIn(d, folder + "/groot.csv");
-        selecteerRijen(d, 0, rijen - 1);
+        // A first run stores and marks two rows; the run that fills the
+        // disk takes them with it, and their marks must go too.
+        selecteerRijen(d, 0, 1);
+        importeerIn(d, "Work");
+        selecteerRijen(d, 2, rijen - 1);
         importeerIn(d, "Work");
         gemarkeerd = 0;
         for (int r = 0; r < rijen; ++r)

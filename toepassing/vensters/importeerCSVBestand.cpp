@@ -495,8 +495,13 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     b.reset();
 
     if (verloren) {
-        // Earlier runs of this dialog went with it.
-        if (toestand == toestandGeimporteerd) toestand = toestandGelezen;
+        // Earlier runs of this dialog went with it: the rows they marked
+        // "imported" are read from the file again, so that the grid shows
+        // nothing as stored that is not.
+        if (toestand == toestandGeimporteerd) {
+            leesCSVInGrid();
+            toestand = toestandGelezen;
+        }
         return;
     }
     static const wxString geimporteerd = _("imported");
