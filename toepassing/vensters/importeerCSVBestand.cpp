@@ -27,6 +27,7 @@
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekDialogen.h"
+#include "desktop/h/tekstVeldToetsen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 #include "toepassing/vensters/sorvekAfbeeldingen.h"
 #include "toepassing/vensters/vensterDiensten.h"
@@ -35,6 +36,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ImporteerCSVBestand, wxDialog);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
+    EVT_CHAR_HOOK(ImporteerCSVBestand::OnCharHook)
     EVT_GRID_LABEL_LEFT_DCLICK(ImporteerCSVBestand::OnKolomLabelDubbelKlik)
     EVT_BUTTON(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionClick)
     EVT_UPDATE_UI(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionUpdate)
@@ -159,8 +161,7 @@ void ImporteerCSVBestand::CreateControls() {
     groepen->Add(bestandGroep, 1, wxGROW | wxALL, 3);
     bestandKiezer = new wxFilePickerCtrl(paneel, ID_BESTANDKIEZER, wxEmptyString, _("Load a CSV file"),
                                          _("CSV files (*.csv)|*.csv"), wxDefaultPosition, wxDefaultSize,
-                                         wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_CHANGE_DIR |
-                                             wxFLP_USE_TEXTCTRL,
+                                         wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,
                                          wxDefaultValidator, "filepicker");
     bestandKiezer->SetToolTip(_("Import a CSV file with data separated by the selected separation symbol"));
     bestandGroep->Add(bestandKiezer, 0, wxGROW | wxALL, 3);
@@ -556,6 +557,10 @@ bool ImporteerCSVBestand::heeftCelFocus() const {
     const wxWindow* focus = wxWindow::FindFocus();
     const bool focusInGrid = focus && (focus == grid || grid->IsDescendant(const_cast<wxWindow*>(focus)));
     return focusInGrid && grid->GetGridCursorRow() >= 0 && grid->GetGridCursorCol() >= 0;
+}
+
+void ImporteerCSVBestand::OnCharHook(wxKeyEvent& event) {
+    if (!TekstVeldToetsen::verwerk(event)) event.Skip();
 }
 
 void ImporteerCSVBestand::OnCopyClick(wxCommandEvent&) {

@@ -78,6 +78,10 @@ public:
 
     // Event handlers (static event table).
     void OnKolomLabelDubbelKlik(wxGridEvent& event);
+    // The dialog's Ctrl+C, Ctrl+X and Ctrl+V work on the grid's cells; while
+    // a text field (the file field, a cell editor) has the focus, the
+    // editing keys act on that field instead.
+    void OnCharHook(wxKeyEvent& event);
     void OnClearSelectionClick(wxCommandEvent& event);
     void OnClearSelectionUpdate(wxUpdateUIEvent& event);
     void OnSelectAllClick(wxCommandEvent& event);

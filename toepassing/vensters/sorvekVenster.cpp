@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 
 #include "desktop/h/desktopVBS.h"
+#include "desktop/h/tekstVeldToetsen.h"
 #include "desktop/h/toolkitVersnipperaar.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -197,3 +198,7 @@ void SorvekVenster::wisVersnipperaar() {
 }
 
 void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) { SetStatusText(tekst, veld); }
+
+void SorvekVenster::OnCharHook(wxKeyEvent& event) {
+    if (!TekstVeldToetsen::verwerk(event)) event.Skip();
+}

@@ -100,6 +100,9 @@ public:
     void OnCloseClick(wxCommandEvent& event);
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // The editing keys of a focused text field (the search field) act on
+    // that field before any menu shortcut (Ctrl+Z is no database undo there).
+    void OnCharHook(wxKeyEvent& event);
     int stop();
     void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
     // Closes the open database for Close, Exit and the close box: 0 closed;

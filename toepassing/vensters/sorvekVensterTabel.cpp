@@ -16,6 +16,7 @@ using namespace sorvekvenster;
 // clang-format off
 wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_CLOSE(SorvekVenster::OnCloseWindow)
+    EVT_CHAR_HOOK(SorvekVenster::OnCharHook)
     EVT_MENU_HIGHLIGHT(ID_SORVEKVENSTER, SorvekVenster::OnMenuHighlight)
 
     EVT_TOGGLEBUTTON(ID_VERKRIJGTOEGANG, SorvekVenster::OnVerkrijgToegangIDClick)
