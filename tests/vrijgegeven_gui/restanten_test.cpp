@@ -2,7 +2,6 @@
 // password still in it: every block freed while a secret is encrypted,
 // decrypted, exported, imported or pasted is scanned for it (speurder.h).
 #include <fstream>
-#include <sstream>
 
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
@@ -25,11 +24,12 @@ namespace {
 const std::string wachtwoord = "Vq3#Lt9@Zr5!Wm8%Kd2";
 const wxString wachtwoordTekst = wxString::FromUTF8(wachtwoord.c_str());
 
-std::string leesBestand(const std::string& pad) {
-    std::ifstream in(pad, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// Whether a written file holds the password; the test's own copy of the
+// file is wiped before it goes back to the heap, so no later scan finds it.
+bool bestandBevat(const std::string& pad, const std::string& tekst) {
+    GeheimeBytes inhoud;
+    return Geheim::leesBestand(pad.c_str(), inhoud) &&
+           inhoud.bytes().find(tekst) != std::string::npos;
 }
 
 class RestantenTest : public AccountTest {
@@ -99,7 +99,7 @@ TEST_F(RestantenTest, ExportsLeaveNoCopyOfAPassword) {
                               }),
               "")
         << "CSV export";
-    EXPECT_NE(leesBestand(pad("uit.csv")).find(wachtwoord), std::string::npos);
+    EXPECT_TRUE(bestandBevat(pad("uit.csv"), wachtwoord));
 
     dialogen.wachtwoord(venstertest::meesterWachtwoord).kies({kolleksie()});
     EXPECT_EQ(vrijtest::speur(wachtwoord,
@@ -109,7 +109,7 @@ TEST_F(RestantenTest, ExportsLeaveNoCopyOfAPassword) {
                               }),
               "")
         << "dump export";
-    EXPECT_NE(leesBestand(pad("uit.dbsod")).find(wachtwoord), std::string::npos);
+    EXPECT_TRUE(bestandBevat(pad("uit.dbsod"), wachtwoord));
 }
 
 TEST_F(RestantenTest, ImportsLeaveNoCopyOfAPassword) {

@@ -323,6 +323,43 @@ std::string beschrijf(const std::vector<Treffer>& treffers) {
 }  // namespace vrijtest
 
 #ifndef SPEUR_MET_SANITIZER
+namespace {
+// Every new C++ block is filled before it is handed out, as the sanitizer's
+// allocator does: a block then holds only what was written into it since,
+// never the stale tail of an earlier life (a block the test itself freed
+// unwiped and the allocator gave to a log message).
+void* vulNieuw(void* p) {
+    if (p) std::memset(p, 0xbe, malloc_usable_size(p));
+    return p;
+}
+void* neemBlok(std::size_t n) { return vulNieuw(std::malloc(n ? n : 1)); }
+void* neemBlok(std::size_t n, std::align_val_t a) {
+    void* p = nullptr;
+    const std::size_t uitlijning = std::max(static_cast<std::size_t>(a), sizeof(void*));
+    if (posix_memalign(&p, uitlijning, n ? n : 1) != 0) return nullptr;
+    return vulNieuw(p);
+}
+template <typename... A>
+void* neemOfWerp(std::size_t n, A... a) {
+    void* p = neemBlok(n, a...);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return neemOfWerp(n); }
+void* operator new[](std::size_t n) { return neemOfWerp(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return neemBlok(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return neemBlok(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return neemOfWerp(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return neemOfWerp(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return neemBlok(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return neemBlok(n, a);
+}
+
 // Without the sanitizer, every C++ free passes here. The variants that
 // take a size or nothrow end up in these in the standard library too, but
 // are replaced as well so no path goes around them.

@@ -8,7 +8,9 @@
 // Under AddressSanitizer (the test build) the allocator's free hook sees
 // every free, C and C++ alike, before the block goes; without it the global
 // operator delete is replaced instead, so only C++ frees (std::string,
-// std::wstring, wxString, vectors: the copies our code makes) are seen.
+// std::wstring, wxString, vectors: the copies our code makes) are seen, and
+// operator new fills every new block as the sanitizer's allocator does, so
+// a reused block never shows the stale bytes of its earlier life.
 //
 // A hit counts against our program unless the toolkit's GUI code or its C
 // libraries freed the block (the clipboard's transfer buffers, the grid
