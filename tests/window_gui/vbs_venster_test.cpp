@@ -479,6 +479,17 @@ TEST_P(VBSBeide, AnUpdateOverTheFilesOwnChangeSaysItWasNotUpdated) {
         }
         EXPECT_EQ(vragen.overgebleven(), 0u);
     }
+
+    // Reverted first, as the message says, the file takes the update.
+    vragen.antwoord(wxID_YES).antwoord(wxID_YES);
+    klik(ID_VBSREVERT);
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS update was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was updated from version control");
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 1);
+    EXPECT_EQ(accounts(), 1);
 }
 
 // A committed version that carries a write marker (committed while a copy
