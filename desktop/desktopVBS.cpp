@@ -56,6 +56,13 @@ wxString alsWoord(const wxString& tekst) {
     return uit + "'";
 }
 
+// Why an update was not made over the file's own changes.
+wxString eigenWijzigingTekst(const wxFileName& bestand) {
+    return _("The file") + N(bestand) +
+           _("has changes of its own that are not in the repository, so it was not updated: commit or revert it "
+             "first.");
+}
+
 // The toolkit's text-entry dialog with OK and Cancel only.
 bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString& titel, wxString& waarde) {
     wxTextEntryDialog dialoog(ouder, bericht, titel, waarde, wxOK | wxCANCEL);
@@ -315,20 +322,135 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
     return resultaat;
 }
 
-int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stilArgument) {
-    if (soort == geen) return 1;
+bool DesktopVBS::isStilleBewerking(Bewerking bewerking, uint8_t stil) const {
     // A revert throws the file's changes away: the user's own revert is
     // always confirmed; only the close's revert of an unchanged file is not.
-    const bool stil = bewerking == Bewerking::revert
-                          ? stilArgument == 1
-                          : stilleUpdateCommit.isStand(1) || sessieVlag.isStand(0) || stilArgument == 1;
+    if (bewerking == Bewerking::revert) return stil == 1;
+    return stilleUpdateCommit.isStand(1) || sessieVlag.isStand(0) || stil == 1;
+}
 
-    wxString vraag, vraagNa, bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout,
-        svnResultaat, gitFout, gitResultaat, slot, mislukt;
+int DesktopVBS::bevestig(Bewerking bewerking, const wxFileName& bestand) {
+    if (soort == geen || isStilleBewerking(bewerking, 0)) return 0;
+    wxString vraag, vraagNa;
     switch (bewerking) {
         case Bewerking::commit:
             vraag = _("Do you want to commit");
             vraagNa = _("to a version control repository?");
+            break;
+        case Bewerking::update:
+            vraag = _("Do you want to update");
+            vraagNa = _("from a version control repository?");
+            break;
+        case Bewerking::revert:
+            vraag = _("Do you want to revert");
+            vraagNa = _("from a version control repository?");
+            break;
+    }
+    const wxString tekst =
+        vraag + N(bestand) + vraagNa + "\n" +
+        _("The application might stall or behave unexpectedly if no version control is "
+          "exercised over the file.");
+    return DesktopVragen::huidige().berichtVenster(eigenaar, tekst, _("Confirm"),
+                                                   wxYES_NO | wxICON_QUESTION) == wxID_YES
+               ? 0
+               : 5;
+}
+
+int DesktopVBS::heeftEigenWijziging(const wxFileName& bestand) {
+    const int resultaat = verzoekStatus(bestand, 1);
+    if (resultaat != 0) return resultaat;
+    bool gewijzigd = false;
+    for (const wxString& regel : uitvoerRegels) {
+        if (soort == svn) {
+            // The columns of the file's line: 1 its contents (M modified, C
+            // conflicted, R replaced, A added, D deleted, ! missing, ~
+            // obstructed; blank, ? and I are no change of its own), 2 its
+            // properties, 7 a tree conflict. The summary that follows is
+            // no file's line.
+            if (regel.StartsWith("Summary of conflicts")) break;
+            if (regel.length() < 7) continue;
+            if (regel[0] == 'C' || regel[1] == 'C' || regel[6] == 'C') return 4;
+            if (wxString(" ?IX").Find(regel[0]) == wxNOT_FOUND || regel[1] != ' ') gewijzigd = true;
+        } else {
+            // git: the two columns of the short status; an unmerged path
+            // (U in either, or both added or deleted) is a conflict, any
+            // other line but an untracked or ignored file a change.
+            if (regel.length() < 3 || regel.StartsWith("??") || regel.StartsWith("!!")) continue;
+            const wxString xy = regel.Left(2);
+            if (xy.Contains("U") || xy == "AA" || xy == "DD") return 4;
+            gewijzigd = true;
+        }
+    }
+    return gewijzigd ? 0 : 1;
+}
+
+int DesktopVBS::magBijwerken(const wxFileName& bestand) {
+    const int eigen = heeftEigenWijziging(bestand);
+    if (eigen == 1) return 0;
+    if (eigen == 0 || eigen == 4)
+        wxLogError("%s", eigenWijzigingTekst(bestand));
+    else
+        wxLogError(
+            "%s",
+            _("The version control status of the file could not be read, so it was not updated."));
+    return 2;
+}
+
+int DesktopVBS::controleerNaBijwerken(const wxFileName& bestand) {
+    // The update's own lines stay the ones reported.
+    const wxArrayString uitvoer = uitvoerRegels;
+    const wxArrayString fouten = foutRegels;
+    const int eigen = heeftEigenWijziging(bestand);
+    int resultaat = 0;
+    if (eigen == 4) {
+        // The client merged nothing and left a conflict (svn ends such an
+        // update with status 0, and puts whole copies of the database
+        // beside it): the local file is the resolution, and those copies go.
+        resultaat = 2;
+        wxArrayString argumenten;
+        argumenten.Add("resolve");
+        argumenten.Add("--accept");
+        argumenten.Add("working");
+        argumenten.Add("--");
+        argumenten.Add(padArgument(bestand));
+        const bool opgelost =
+            soort == svn && voerUitKommando(argumenten, bestand.GetPath(), true) == 0;
+        wxLogError(
+            "%s",
+            _("The version control client reported a conflict between the file's own changes and the "
+              "repository's newer version, so the file was not updated."));
+        if (opgelost)
+            wxLogError(
+                "%s",
+                _("The file was kept as it was, with its own changes. A commit now would replace the "
+                  "repository's newer version; a revert takes that version instead."));
+        else
+            wxLogError(
+                "%s",
+                _("The conflict could not be resolved back to the file; please resolve it with the "
+                  "version control client."));
+    } else if (eigen == 0) {
+        resultaat = 2;
+        wxLogError("%s", eigenWijzigingTekst(bestand));
+    } else if (eigen != 1) {
+        resultaat = 2;
+        wxLogError("%s",
+                   _("The version control status of the file could not be read after the update."));
+    }
+    uitvoerRegels = uitvoer;
+    foutRegels = fouten;
+    return resultaat;
+}
+
+int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
+                                 uint8_t stilArgument) {
+    if (soort == geen) return 1;
+    const bool stil = isStilleBewerking(bewerking, stilArgument);
+
+    wxString bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout, svnResultaat,
+        gitFout, gitResultaat, slot, mislukt;
+    switch (bewerking) {
+        case Bewerking::commit:
             bezigTekst = _("The application is doing a version control commit, please wait.....");
             voortgang = _("Committing of") + N(bestand) + _("to version control");
             svnWaarschuwing = _("The directory you want to commit is not an SVN controlled directory.");
@@ -341,8 +463,6 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             mislukt = N(bestand) + _("was not committed to version control");
             break;
         case Bewerking::update:
-            vraag = _("Do you want to update");
-            vraagNa = _("from a version control repository?");
             bezigTekst = _("The application is doing a version control update, please wait.....");
             voortgang = _("Updating of") + N(bestand) + _("from version control");
             svnWaarschuwing = _("The directory you want to update is not an SVN controlled directory.");
@@ -355,8 +475,6 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             mislukt = N(bestand) + _("was not updated from version control");
             break;
         case Bewerking::revert:
-            vraag = _("Do you want to revert");
-            vraagNa = _("from a version control repository?");
             bezigTekst = _("The application is doing a version control reversion, please wait.....");
             voortgang = _("Reverting") + N(bestand) + _("to the latest repository version");
             svnWaarschuwing = _("The directory you want to revert is not an SVN controlled directory.");
@@ -370,14 +488,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             break;
     }
 
-    if (!stil) {
-        const wxString tekst = vraag + N(bestand) + vraagNa + "\n" +
-                               _("The application might stall or behave unexpectedly if no version control is "
-                                 "exercised over the file.");
-        if (DesktopVragen::huidige().berichtVenster(eigenaar, tekst, _("Confirm"), wxYES_NO | wxICON_QUESTION) !=
-            wxID_YES)
-            return 5;
-    }
+    if (!stil && stilArgument != 2 && bevestig(bewerking, bestand) != 0) return 5;
     std::unique_ptr<wxBusyInfo> bezig;
     if (bewerking != Bewerking::revert || !stil) bezig = std::make_unique<wxBusyInfo>(bezigTekst);
     // The program's own quiet revert (of a file that only carries the write
@@ -393,6 +504,9 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         if (controleerSVNMap(bestand) != 0) {
             wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
             resultaat = 1;
+        } else if (bewerking == Bewerking::update && (resultaat = magBijwerken(bestand)) != 0) {
+            // Nothing run: svn would end an update over the file's own
+            // changes with a conflict (and status 0) instead.
         } else {
             wxArrayString argumenten;
             switch (bewerking) {
@@ -411,6 +525,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
             argumenten.Add("--");
             argumenten.Add(padArgument(bestand));
             resultaat = voerUitKommando(argumenten, map);
+            if (resultaat == 0 && bewerking == Bewerking::update)
+                resultaat = controleerNaBijwerken(bestand);
             // svn commits an unchanged file without a word: nothing happened.
             if (resultaat == 0 && bewerking == Bewerking::commit && uitvoerRegels.empty()) {
                 wxLogError("%s",
@@ -423,6 +539,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         if (controleerGitMap(bestand) != 0) {
             wxLogWarning("%s", _("Git warning :") + gitWaarschuwing);
             resultaat = 1;
+        } else if (bewerking == Bewerking::update && (resultaat = magBijwerken(bestand)) != 0) {
+            // Nothing run: the file's own changes stay as they are.
         } else {
             switch (bewerking) {
                 case Bewerking::commit:
@@ -430,6 +548,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
                     break;
                 case Bewerking::update:
                     resultaat = voerGitUpdateUit(bestand);
+                    if (resultaat == 0) resultaat = controleerNaBijwerken(bestand);
                     break;
                 case Bewerking::revert: {
                     // The file as HEAD holds it, nothing else touched.
@@ -500,12 +619,22 @@ int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
         if (a.compare(vanaf, begin - vanaf, b, vanaf, begin - vanaf) != 0) return 1;
         vanaf = einde;
     }
-    return a.compare(vanaf, std::string::npos, b, vanaf, std::string::npos) == 0 ? 0 : 1;
+    if (a.compare(vanaf, std::string::npos, b, vanaf, std::string::npos) != 0) return 1;
+    // A committed version with a marker of its own (committed while a copy
+    // had the file open) would bring that marker back with a revert, and
+    // every later start would take the file for one in use.
+    return a.compare(60, 4, std::string(4, '\0')) == 0 ? 0 : 4;
 }
 
 // ---- custom subcommand ----------------------------------------------------------------------
 
 int DesktopVBS::custom(const wxFileName& bestand) {
+    wxString tekst;
+    const int gevraagd = vraagCustom(bestand, tekst);
+    return gevraagd != 0 ? gevraagd : voerCustomUit(bestand, tekst);
+}
+
+int DesktopVBS::vraagCustom(const wxFileName& bestand, wxString& tekst) {
     if (soort == geen) return 1;
     zetStatusTekst(_("Execute a custom version control command"), meldingVeld);
     wxString titel, eersteRegel, standaard;
@@ -525,9 +654,14 @@ int DesktopVBS::custom(const wxFileName& bestand) {
     wxString waarde = customKommando.empty() ? standaard : customKommando;
     if (!tekstVraag(eigenaar, eersteRegel + "\n" + _("File path is :") + bestand.GetFullPath(), titel, waarde))
         return 5;
-
-    wxBusyCursor zandloper;
     customKommando = waarde == standaard ? wxString() : waarde;
+    tekst = waarde;
+    return 0;
+}
+
+int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde) {
+    if (soort != svn && soort != git) return soort == geen ? 1 : 2;
+    wxBusyCursor zandloper;
     const wxString Q = DesktopFunkties::tussenAanhalingstekens(waarde, true);
     const wxString wie = soort == svn ? _("The SVN command") : _("The Git command");
     // The user's words as a shell would split them, but never a shell, and

@@ -60,13 +60,27 @@ public:
     void zetStil(int stand) { stilleUpdateCommit.zetStand(stand); }
 
     // ---- operations on the database file ----------------------------------
+    enum class Bewerking { commit, update, revert };
     // 3 no kind; 5 a kind other than 1, 2; otherwise the run's result.
     int verzoekStatus(const wxFileName& bestand, uint8_t stil);
+    // stil: 0 the operation asks its confirmation unless it is quiet; 1
+    // silent (no question, no report of the client's lines); 2 the caller
+    // has asked already (`bevestig`): no question, reported unless quiet.
     // 1 no kind or not under version control; 5 declined; 2 a kind other
     // than 1, 2; otherwise the run's result.
+    // An update never runs over a file with changes of its own (a
+    // modification or a conflict the client reports for it): it says so and
+    // gives 2. A conflict the client reports after its update anyway is
+    // resolved back to the local file (svn: `resolve --accept working`, so
+    // no conflict copy stays beside it) and the result is 2 as well.
     int commit(const wxFileName& bestand, uint8_t stil);
     int update(const wxFileName& bestand, uint8_t stil);
     int revert(const wxFileName& bestand, uint8_t stil);
+    // The confirmation that commit, update or revert asks when it is not
+    // quiet, asked on its own, so that the caller can ask before it prepares
+    // the file: 0 go on (quiet, no kind, or Yes), 5 declined. The operation
+    // then runs with stil 2.
+    int bevestig(Bewerking bewerking, const wxFileName& bestand);
     // 0 the client reports the file modified; 1 not modified; otherwise the
     // status request's non-zero result.
     int heeftWijzigingen(const wxFileName& bestand);
@@ -76,18 +90,28 @@ public:
     // Whether the database file differs from the version its repository
     // holds (git: HEAD, svn: the working copy's BASE) in the header bytes
     // that writing SQLite's user_version (the write marker) changes, and in
-    // nothing else: 0 so; 1 not (no difference at all, another byte or the
-    // size differs, the file cannot be read); 2 the committed version
-    // cannot be had (not under version control, not committed, a kind
-    // other than 1, 2); 3 the client could not be started. Runs quietly.
+    // nothing else: 0 so, and the committed version's marker is 0; 1 not
+    // (no difference at all, another byte or the size differs, the file
+    // cannot be read); 2 the committed version cannot be had (not under
+    // version control, not committed, a kind other than 1, 2); 3 the client
+    // could not be started; 4 so, but the committed version carries a
+    // marker of its own (a revert would bring that marker back). Runs
+    // quietly.
     int heeftAlleenMarkeringGewijzigd(const wxFileName& bestand);
 
     // ---- custom subcommand and choice of the client --------------------------
     // The entered text is the whole argument list (split as a shell splits
     // words, no shell); the client runs in the file's folder. 1 no kind; 2
     // a kind other than 1, 2; 5 cancelled; otherwise the run's result (2
-    // also for a subcommand with an unclosed quote).
+    // also for a subcommand with an unclosed quote). The same as
+    // `vraagCustom` followed by `voerCustomUit`, which a caller uses to ask
+    // before it prepares the file.
     int custom(const wxFileName& bestand);
+    // Asks the subcommand's text: 0 entered (in `tekst`); 1 no kind; 2 a
+    // kind other than 1, 2; 5 cancelled.
+    int vraagCustom(const wxFileName& bestand, wxString& tekst);
+    // Runs an entered text: the run's result, 2 for an unclosed quote.
+    int voerCustomUit(const wxFileName& bestand, const wxString& tekst);
     // 0 done; 1 first dialog cancelled (kind 0); 2 an invalid file chosen;
     // 5 the svnversion dialog cancelled; 3 a kind other than 0, 1, 2.
     int selekteer(int gevraagdeSoort);
@@ -110,8 +134,23 @@ public:
     void zetTekstVraag(TekstVraag vraag) { tekstVraag = std::move(vraag); }
 
 private:
-    enum class Bewerking { commit, update, revert };
     int voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stil);
+    // Whether the operation neither asks nor reports (the silent setting,
+    // the session's first operation, or silent 1; a revert only with 1).
+    bool isStilleBewerking(Bewerking bewerking, uint8_t stil) const;
+    // Whether the working file has changes of its own against the
+    // committed version, as the client's status (C locale, working copy
+    // only) reports them: 0 a modification; 4 a conflict; 1 neither;
+    // otherwise the status run's non-zero result.
+    int heeftEigenWijziging(const wxFileName& bestand);
+    // Before an update: 0 the file may be updated; 2 it has changes of its
+    // own (said) or its status could not be read.
+    int magBijwerken(const wxFileName& bestand);
+    // After an update that the client ended well: 0 the file is the
+    // repository's version; 2 a conflict (resolved back to the local file)
+    // or a change of the file's own remains (said). The line lists keep
+    // the update's lines.
+    int controleerNaBijwerken(const wxFileName& bestand);
     int voerGitUpdateUit(const wxFileName& bestand);
     int voerGitCommitUit(const wxFileName& bestand, const wxString& bericht);
     // The status run itself: the user's or the C locale.

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vbstest {
 
@@ -43,6 +46,18 @@ inline void schrijf(const std::string& pad, const std::string& inhoud) {
 }
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
+
+// The names in a working copy's folder but the client's own (.svn, .git),
+// sorted: a conflict's copies of a file show up here.
+inline std::vector<std::string> bestandenIn(const std::string& map) {
+    std::vector<std::string> namen;
+    for (const auto& ingang : std::filesystem::directory_iterator(map)) {
+        const std::string naam = ingang.path().filename().string();
+        if (naam != ".svn" && naam != ".git") namen.push_back(naam);
+    }
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
 
 // A bare upstream "<map>/boven.git" and a clone "<map>/wc" tracking it on
 // branch main; `ander` makes a second clone at "<map>/ander".

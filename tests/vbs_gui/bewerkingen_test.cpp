@@ -1,9 +1,12 @@
 // Status, commit, update, revert, the custom subcommand and the repository
 // checks of DesktopVBS on real git and svn repositories.
+#include <sys/stat.h>
+
 #include <wx/defs.h>
 
 #include "vbs_omgeving_test.h"
 
+using vbstest::bestandenIn;
 using vbstest::q;
 using vbstest::schrijf;
 using vbstest::sh;
@@ -37,11 +40,13 @@ protected:
 };
 
 // A database-like file of 4096 bytes (NULs and all) for the comparison
-// with its committed version.
-std::string databaseBytes() {
+// with its committed version; committed, as the program commits it, with
+// the write marker (user_version, bytes 60-63) 0, unless one is given.
+std::string databaseBytes(char markering = '\0') {
     std::string bytes = std::string("SQLite format 3") + '\0';
     for (unsigned i = 0; bytes.size() < 4096; ++i)
         bytes += static_cast<char>((i * 131u + 7u) % 256u);
+    bytes.replace(60, 4, std::string(3, '\0') + markering);
     return bytes;
 }
 
@@ -73,11 +78,103 @@ void controleerMarkeringBytes(DesktopVBS& vbs, const std::string& pad) {
     EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), 1) << "unchanged";
 }
 
+// A committed version that carries a write marker (committed while a copy
+// had the file open) is never the revert's goal: the revert would bring the
+// marker back, and every later start would take the file for one in use.
+void controleerVastgelegdeMarkering(DesktopVBS& vbs, const std::string& pad) {
+    const wxFileName bestand(wxString::FromUTF8(pad));
+    std::string zonder = sorvektest::leesHeelBestand(pad);
+    zonder.replace(60, 4, std::string(4, '\0'));
+    schrijf(pad, zonder);
+    EXPECT_EQ(vbs.heeftAlleenMarkeringGewijzigd(bestand), 4) << "the marker cleared by a close";
+}
+
+// An update of `db` (committed as `vast`) while the repository holds a newer
+// version and the file a change of its own: the session's first update
+// (quiet) and a confirmed one both leave the file as it is, say why and
+// give 2; no conflict and no copy of the file stay behind.
+void controleerUpdateOverEigenWijziging(DesktopVBS& vbs, sorvektest::GeschrevenVragen& vragen,
+                                        sorvektest::LogCapture& log, const std::string& db,
+                                        const std::string& eigen) {
+    const std::string map = db.substr(0, db.rfind('/'));
+    const std::vector<std::string> naast = bestandenIn(map);
+    for (const bool bevestigd : {false, true}) {
+        SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+        if (bevestigd) vragen.antwoord(wxID_YES);
+        log.wis();
+        EXPECT_EQ(vbs.update(wxFileName(wxString::FromUTF8(db)), 0), 2) << log.alles();
+        EXPECT_EQ(sorvektest::leesHeelBestand(db), eigen);
+        EXPECT_TRUE(log.bevat(
+            "has changes of its own that are not in the repository, so it was not updated: "
+            "commit or revert it first."))
+            << log.alles();
+        EXPECT_EQ(bestandenIn(map), naast);
+        EXPECT_EQ(vbs.heeftWijzigingen(wxFileName(wxString::FromUTF8(db))), 0)
+            << "modified, no conflict";
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
+}
+
 }  // namespace
+
+TEST_F(GitTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
+    repo->commitEnPush("bin.dbso", databaseBytes());
+    const std::string ander = repo->ander();
+    schrijf(ander + "/bin.dbso", databaseBytes('\x01'));
+    sh("git -C " + q(ander) + " commit -q -am boven");
+    sh("git -C " + q(ander) + " push -q");
+    const std::string head = sh("git -C " + q(repo->wc) + " rev-parse HEAD");
+    schrijf(repo->wc + "/bin.dbso", databaseBytes('\x02'));
+    controleerUpdateOverEigenWijziging(*vbs, vragen, log, repo->wc + "/bin.dbso",
+                                       databaseBytes('\x02'));
+    EXPECT_EQ(sh("git -C " + q(repo->wc) + " rev-parse HEAD"), head);
+}
+
+TEST_F(SvnTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
+    repo->voegToeEnCommit("bin.dbso", databaseBytes());
+    const std::string ander = repo->checkout("ander");
+    schrijf(ander + "/bin.dbso", databaseBytes('\x01'));
+    sh("svn commit -q -m boven " + q(ander));
+    schrijf(repo->wc + "/bin.dbso", databaseBytes('\x02'));
+    controleerUpdateOverEigenWijziging(*vbs, vragen, log, repo->wc + "/bin.dbso",
+                                       databaseBytes('\x02'));
+}
+
+// A conflict that svn reports all the same (here the file changes between
+// the program's check and the update, as when another program writes it):
+// svn ends with status 0 and puts whole copies of the database beside it.
+// The conflict is resolved back to the local file, no copy stays, and the
+// update is a failure.
+TEST_F(SvnTest, AConflictTheClientReportsAnywayIsResolvedBackToTheLocalFile) {
+    repo->voegToeEnCommit("bin.dbso", databaseBytes());
+    const std::string ander = repo->checkout("ander");
+    schrijf(ander + "/bin.dbso", databaseBytes('\x01'));
+    sh("svn commit -q -m boven " + q(ander));
+    const std::string bin = repo->wc + "/bin.dbso";
+    const std::string eigen = databaseBytes('\x02');
+    schrijf(map.file("eigen"), eigen);
+    const std::string client = map.file("svn");
+    schrijf(client, "#!/bin/sh\nif [ \"$1\" = update ]; then cp " + q(map.file("eigen")) + " " +
+                        q(bin) + "; fi\nexec /usr/bin/svn \"$@\"\n");
+    ASSERT_EQ(::chmod(client.c_str(), 0755), 0);
+    maak(DesktopVBS::svn, client);
+    const std::vector<std::string> naast = bestandenIn(repo->wc);
+
+    EXPECT_EQ(vbs->update(bestand(bin), 0), 2) << log.alles();
+    EXPECT_EQ(sorvektest::leesHeelBestand(bin), eigen);
+    EXPECT_EQ(bestandenIn(repo->wc), naast) << "no conflict copy";
+    EXPECT_EQ(sh("svn status -q " + q(bin)).substr(0, 1), "M") << "resolved";
+    EXPECT_TRUE(
+        log.bevat("reported a conflict between the file's own changes and the repository's newer "
+                  "version, so the file was not updated."))
+        << log.alles();
+}
 
 TEST_F(GitTest, OnlyTheWriteMarkerBytesDifferFromHead) {
     repo->commitEnPush("marker.dbso", databaseBytes());
     controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");
+    repo->commitEnPush("vast.dbso", databaseBytes('\x2a'));
+    controleerVastgelegdeMarkering(*vbs, repo->wc + "/vast.dbso");
     const std::string nieuw = repo->wc + "/nieuw.dbso";
     schrijf(nieuw, databaseBytes());
     EXPECT_EQ(vbs->heeftAlleenMarkeringGewijzigd(bestand(nieuw)), 2) << "not committed";
@@ -87,6 +184,8 @@ TEST_F(GitTest, OnlyTheWriteMarkerBytesDifferFromHead) {
 TEST_F(SvnTest, OnlyTheWriteMarkerBytesDifferFromBase) {
     repo->voegToeEnCommit("marker.dbso", databaseBytes());
     controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");
+    repo->voegToeEnCommit("vast.dbso", databaseBytes('\x2a'));
+    controleerVastgelegdeMarkering(*vbs, repo->wc + "/vast.dbso");
     const std::string nieuw = repo->wc + "/nieuw.dbso";
     schrijf(nieuw, databaseBytes());
     EXPECT_EQ(vbs->heeftAlleenMarkeringGewijzigd(bestand(nieuw)), 2) << "not committed";

@@ -95,6 +95,21 @@ protected:
         if (app->isDBOpen()) app->sluitDB();
         ASSERT_EQ(app->openNieuwPad(wxFileName(pad(db)), true, wxEmptyString), 0) << log.alles();
     }
+    // A newer version of the database committed from a second working copy
+    // (a table "Boven" added); this working copy stays at the older one.
+    void nieuwereVersieBoven() {
+        const std::string ander = svnRepo ? svnRepo->checkout("ander") : repo->ander();
+        {
+            dbtest::RuweVerbinding bestand(ander + "/kluis.dbso");
+            ASSERT_EQ(bestand.voerUit("create table Boven(x)"), 0);
+        }
+        if (svnRepo) {
+            sh("svn commit -q -m boven " + q(ander));
+        } else {
+            sh("git -C " + q(ander) + " commit -q -am boven");
+            sh("git -C " + q(ander) + " push -q");
+        }
+    }
     void zetVeiligeMode() {
         venster->veiligeModeKnop->SetValue(true);
         wxCommandEvent aan(wxEVT_TOGGLEBUTTON, ID_VEILIGMODE);
@@ -433,4 +448,122 @@ TEST_P(VBSBeide, ACommitInSafeModeStoresTheFileWithoutTheWriteMarker) {
     EXPECT_EQ(app->geefUserVersion(), static_cast<int32_t>(app->geefSchrijfMarkering()));
     EXPECT_EQ(accounts(), 2);
     EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+// An update over an account added in the program (not committed) while the
+// repository holds a newer version: nothing is updated, and everything says
+// so, whether the update is the session's first (quiet) or a confirmed one.
+// The open database keeps the account, and no conflict or copy of the
+// database stays in the working copy.
+TEST_P(VBSBeide, AnUpdateOverTheFilesOwnChangeSaysItWasNotUpdated) {
+    maakGecommitteerdeDB();
+    nieuwereVersieBoven();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    for (const bool bevestigd : {false, true}) {
+        SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+        if (bevestigd) vragen.antwoord(wxID_YES);
+        log.wis();
+        klik(ID_VBSUPDATE);
+        ASSERT_TRUE(app->isDBOpen()) << log.alles();
+        EXPECT_FALSE(log.bevat("update was succesful")) << log.alles();
+        EXPECT_TRUE(log.bevat("commit or revert it first")) << log.alles();
+        EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+        EXPECT_EQ(accounts(), 2);
+        EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
+        for (const std::string& naam : vbstest::bestandenIn(pad("wc")))
+            EXPECT_NE(naam.rfind("kluis.dbso.", 0), 0u) << naam << ": a conflict's copy";
+        if (svnRepo) {
+            EXPECT_EQ(sh("svn status -q " + q(pad(db))).substr(0, 1), "M");
+        }
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
+
+    // Reverted first, as the message says, the file takes the update.
+    vragen.antwoord(wxID_YES).antwoord(wxID_YES);
+    klik(ID_VBSREVERT);
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS update was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was updated from version control");
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 1);
+    EXPECT_EQ(accounts(), 1);
+}
+
+// A committed version that carries a write marker (committed while a copy
+// of the program had the file open) is never brought back by Close: the
+// file keeps the marker 0 the close left, so later starts ask nothing.
+TEST_P(VBSBeide, CloseNeverBringsBackACommittedWriteMarker) {
+    maakGecommitteerdeDB();
+    // The marker of a copy that has ended since.
+    sessie();
+    const uint32_t eigen = app->geefSchrijfMarkering();
+    sluit();
+    sluitVenster();
+    sluitApp();
+    uint32_t markering = 0;
+    {
+        LevendKind weg;
+        markering =
+            (DesktopAppBasis::geefOSUitMarkering(eigen) << 20) | static_cast<uint32_t>(weg.pid);
+    }
+    {
+        dbtest::RuweVerbinding bestand(pad(db));
+        ASSERT_EQ(bestand.voerUit("pragma user_version=" + std::to_string(markering)), 0);
+    }
+    vastleggen();
+    auto markeringVragen = [this] {
+        size_t aantal = 0;
+        for (const auto& vraag : vragen.gesteld())
+            if (vraag.titel == "The database file is already opened in read-write mode.") ++aantal;
+        return aantal;
+    };
+
+    vragen.antwoord(wxID_NO);  // continue opening in read-write mode
+    sessie();
+    ASSERT_EQ(markeringVragen(), 1u) << log.alles();
+    sluit();
+    sluitVenster();
+    {
+        dbtest::RuweVerbinding bestand(pad(db));
+        EXPECT_EQ(bestand.getal("pragma user_version"), 0);
+    }
+    EXPECT_TRUE(gewijzigd()) << "left for the user to commit";
+
+    sessie();
+    EXPECT_EQ(markeringVragen(), 1u) << "asked again";
+    EXPECT_FALSE(app->isAlleenLezen());
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+// The confirmation (or the custom text) comes before safe mode is ended: a
+// declined operation leaves safe mode and its change as they were, and asks
+// nothing more.
+TEST_F(VBSVenster, ADeclinedOperationLeavesSafeModeAlone) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    klik(ID_VBSCOMMIT);  // the session's first operation: quiet; later ones ask
+    ASSERT_TRUE(log.bevat("Sorvek VCS commit was succesful.")) << log.alles();
+    zetVeiligeMode();
+    voegAccountToe("winkel", "ik", "geheim");
+    v.geefVBS()->zetTekstVraag(
+        [](wxWindow*, const wxString&, const wxString&, wxString&) { return false; });
+    for (const int id : {ID_VBSCOMMIT, ID_VBSUPDATE, ID_VBSREVERT, ID_VBSCUSTOM}) {
+        SCOPED_TRACE(id);
+        const size_t gesteld = vragen.gesteld().size();
+        if (id != ID_VBSCUSTOM) vragen.antwoord(wxID_NO);
+        klik(id);
+        EXPECT_EQ(vragen.gesteld().size(), gesteld + (id != ID_VBSCUSTOM ? 1u : 0u)) << log.alles();
+        if (id != ID_VBSCUSTOM) {
+            EXPECT_EQ(vragen.gesteld().back().titel, "Confirm");
+        }
+        EXPECT_TRUE(v.veiligeModeKnop->GetValue());
+        EXPECT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusSavepoints);
+        EXPECT_EQ(accounts(), 3);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
 }

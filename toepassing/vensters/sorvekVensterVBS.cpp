@@ -88,14 +88,39 @@ void SorvekVenster::OnVBSRevertIDClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
-    // Safe mode ends first, by the user's choice: closing the file for the
+    const KlokPauze pauze(*this);
+    const wxFileName bestand = app->geefDBPad();
+    // The user confirms the operation (or enters the custom text) before
+    // anything is prepared: a declined operation leaves the database, safe
+    // mode included, exactly as it was.
+    wxString customTekst;
+    int gevraagd = 0;
+    switch (bewerking) {
+        case VBSBewerking::commit:
+            gevraagd = vbs->bevestig(DesktopVBS::Bewerking::commit, bestand);
+            break;
+        case VBSBewerking::update:
+            gevraagd = vbs->bevestig(DesktopVBS::Bewerking::update, bestand);
+            break;
+        case VBSBewerking::revert:
+            gevraagd = vbs->bevestig(DesktopVBS::Bewerking::revert, bestand);
+            break;
+        case VBSBewerking::custom:
+            gevraagd = vbs->vraagCustom(bestand, customTekst);
+            break;
+    }
+    if (gevraagd != 0) {
+        if (gevraagd == 2)
+            wxLogError("%s", _("VCS error when executing a command for the database with path") +
+                                 Q(bestand.GetFullPath()));
+        return;
+    }
+    // Safe mode ends next, by the user's choice: closing the file for the
     // client would otherwise release the savepoint without asking.
     if (verlaatVeiligeMode() != 0) {
         SetStatusText(_("The database stays open in safe mode."), 1);
         return;
     }
-    const KlokPauze pauze(*this);
-    const wxFileName bestand = app->geefDBPad();
     const bool alleenLezen = app->isAlleenLezen();
     // The client never works on a file under an open connection (a checkout
     // or update replaces it). The close commits the pending change and
@@ -122,17 +147,18 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
 
     int resultaat = 2;
     switch (bewerking) {
+        // Asked above already.
         case VBSBewerking::commit:
-            resultaat = vbs->commit(bestand, 0);
+            resultaat = vbs->commit(bestand, 2);
             break;
         case VBSBewerking::update:
-            resultaat = vbs->update(bestand, 0);
+            resultaat = vbs->update(bestand, 2);
             break;
         case VBSBewerking::revert:
-            resultaat = vbs->revert(bestand, 0);
+            resultaat = vbs->revert(bestand, 2);
             break;
         case VBSBewerking::custom:
-            resultaat = vbs->custom(bestand);
+            resultaat = vbs->voerCustomUit(bestand, customTekst);
             break;
     }
     // The operation's own last text tells its result; the reopening must
