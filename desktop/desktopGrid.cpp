@@ -58,8 +58,16 @@ public:
             grenzen.kolommen > 0 && grenzen.rijen > geen / grenzen.kolommen
                 ? geen
                 : grenzen.kolommen * grenzen.rijen;
-        inhoud.veldEinde.reserve(std::min(scheidingen + regelEinden + 1, meesteVelden));
+        const size_t velden = std::min(scheidingen + regelEinden + 1, meesteVelden);
+        inhoud.veldEindeKort.reserve(velden);
+        // A long row holds more than 65535 bytes of the file.
+        const size_t langeRijen = n / (CSVInhoud::kortsteGrens + 1) + 1;
+        inhoud.veldEindeLang.reserve(std::min(
+            velden, langeRijen > geen / std::max<size_t>(grenzen.kolommen, 1)
+                        ? geen
+                        : langeRijen * std::max<size_t>(grenzen.kolommen, 1)));
         inhoud.rijBegin.reserve(std::min(regelEinden, grenzen.rijen) + 2);
+        rijVelden.reserve(std::min<size_t>(grenzen.kolommen, 4096) + 1);
     }
 
     CSVInhoud lees() {
@@ -254,7 +262,7 @@ private:
             zetWeigering(Weigering::teVeelKolommen);
             return;
         }
-        inhoud.veldEinde.push_back(static_cast<uint32_t>(lengte - rijTekst));
+        rijVelden.push_back(static_cast<uint32_t>(lengte - rijTekst));
         ++veldenInRij;
         veldStart = lengte;
         veldVast = false;
@@ -272,7 +280,16 @@ private:
             zetWeigering(Weigering::teVeelRijen);
             return;
         }
-        inhoud.rijBegin.push_back({lengte, inhoud.veldEinde.size()});
+        if (lengte - rijTekst <= CSVInhoud::kortsteGrens) {
+            for (const uint32_t einde : rijVelden)
+                inhoud.veldEindeKort.push_back(static_cast<uint16_t>(einde));
+        } else {
+            inhoud.veldEindeLang.insert(inhoud.veldEindeLang.end(), rijVelden.begin(),
+                                        rijVelden.end());
+        }
+        rijVelden.clear();
+        inhoud.rijBegin.push_back(
+            {lengte, inhoud.veldEindeKort.size(), inhoud.veldEindeLang.size()});
         inhoud.breedste = std::max(inhoud.breedste, veldenInRij);
         rijTekst = veldStart = lengte;
         veldenInRij = 0;
@@ -300,6 +317,7 @@ private:
     unsigned char soort[256];
 
     CSVInhoud inhoud;
+    std::vector<uint32_t> rijVelden;  // the ends of the current row's fields
     char* uit = nullptr;
     size_t lengte = 0;
     size_t rijTekst = 0;   // output offset of the row's text
@@ -315,7 +333,7 @@ private:
     size_t sectieBeginRij = 0;
 };
 
-DesktopGrid::CSVInhoud::CSVInhoud() : rijBegin{{0, 0}} {}
+DesktopGrid::CSVInhoud::CSVInhoud() : rijBegin{{0, 0, 0}} {}
 
 DesktopGrid::CSVInhoud::CSVInhoud(CSVInhoud&& ander) noexcept { *this = std::move(ander); }
 
@@ -324,7 +342,8 @@ DesktopGrid::CSVInhoud& DesktopGrid::CSVInhoud::operator=(CSVInhoud&& ander) noe
     wis();
     // The text's storage changes hands; none is copied.
     tekst.bytes().swap(ander.tekst.bytes());
-    veldEinde.swap(ander.veldEinde);
+    veldEindeKort.swap(ander.veldEindeKort);
+    veldEindeLang.swap(ander.veldEindeLang);
     rijBegin.swap(ander.rijBegin);
     onafgeslotenRijen.swap(ander.onafgeslotenRijen);
     std::swap(breedste, ander.breedste);
@@ -338,8 +357,9 @@ DesktopGrid::CSVInhoud::~CSVInhoud() = default;
 
 void DesktopGrid::CSVInhoud::wis() {
     tekst.wis();
-    veldEinde.clear();
-    rijBegin.assign(1, {0, 0});
+    veldEindeKort.clear();
+    veldEindeLang.clear();
+    rijBegin.assign(1, {0, 0, 0});
     onafgeslotenRijen.clear();
     breedste = 0;
     weigering = Weigering::geen;
@@ -348,10 +368,16 @@ void DesktopGrid::CSVInhoud::wis() {
 
 std::string_view DesktopGrid::CSVInhoud::veld(size_t rij, size_t kolom) const {
     if (rij >= aantalRijen() || kolom >= aantalVelden(rij)) return {};
-    const size_t eerste = rijBegin[rij].veld;
-    const size_t van = kolom == 0 ? 0 : veldEinde[eerste + kolom - 1];
-    return std::string_view(tekst.bytes())
-        .substr(rijBegin[rij].tekst + van, veldEinde[eerste + kolom] - van);
+    const RijBegin& begin = rijBegin[rij];
+    size_t van = 0, tot = 0;
+    if (rijBegin[rij + 1].kort > begin.kort) {
+        van = kolom == 0 ? 0 : veldEindeKort[begin.kort + kolom - 1];
+        tot = veldEindeKort[begin.kort + kolom];
+    } else {
+        van = kolom == 0 ? 0 : veldEindeLang[begin.lang + kolom - 1];
+        tot = veldEindeLang[begin.lang + kolom];
+    }
+    return std::string_view(tekst.bytes()).substr(begin.tekst + van, tot - van);
 }
 
 void DesktopGrid::CSVInhoud::veldBegin(size_t rij, size_t kolom, size_t tekens,

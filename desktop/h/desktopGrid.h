@@ -83,7 +83,8 @@ public:
 
         size_t aantalRijen() const { return rijBegin.size() - 1; }
         size_t aantalVelden(size_t rij) const {
-            return rijBegin[rij + 1].veld - rijBegin[rij].veld;
+            return rijBegin[rij + 1].kort - rijBegin[rij].kort + rijBegin[rij + 1].lang -
+                   rijBegin[rij].lang;
         }
         // The most fields in one row.
         size_t meesteVelden() const { return breedste; }
@@ -111,11 +112,18 @@ public:
         friend class CSVLezer;
         struct RijBegin {
             size_t tekst;  // offset of the row's text
-            size_t veld;   // index of the row's first field
+            size_t kort;   // index of the row's first field in veldEindeKort
+            size_t lang;   // and in veldEindeLang
         };
+        // Where a row's text holds at most 65535 bytes, more than nearly
+        // every row, its fields' ends take 2 bytes each; a longer row's 4.
+        static constexpr size_t kortsteGrens = 0xFFFF;
         GeheimeBytes tekst;
-        std::vector<uint32_t> veldEinde;  // per field, from its row's text start
-        std::vector<RijBegin> rijBegin;   // per row, and one past the last
+        // Per field, from its row's text start: of the short rows, and of
+        // the long ones.
+        std::vector<uint16_t> veldEindeKort;
+        std::vector<uint32_t> veldEindeLang;
+        std::vector<RijBegin> rijBegin;  // per row, and one past the last
         size_t breedste = 0;
     };
 

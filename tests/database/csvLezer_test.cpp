@@ -173,12 +173,17 @@ TEST(CSVLezer, RealExportsAreReadAndTheFileSizeBoundsTheReading) {
     // An export whose one entry has a note of 70,000 characters (a pasted
     // key): read whole.
     const std::string notitie(70000, 'k');
-    const std::string export_ = "name,login,password,note\nmail,ann,pw,\"" + notitie + "\"\n";
+    const std::string export_ =
+        "name,login,password,note\nmail,ann,pw,\"" + notitie + "\",x\nweb,bob\n";
     const DesktopGrid::CSVInhoud gelezen =
         DesktopGrid::leesCSVBytes(export_.data(), export_.size(), 1);
     ASSERT_EQ(gelezen.weigering, DesktopGrid::Weigering::geen)
         << DesktopGrid::geefWeigeringTekst(gelezen).utf8_string();
     EXPECT_EQ(gelezen.veld(1, 3), notitie);
+    EXPECT_EQ(gelezen.alsTeksten(),
+              (std::vector<std::vector<wxString>>{{"name", "login", "password", "note"},
+                                                  {"mail", "ann", "pw", notitie, "x"},
+                                                  {"web", "bob"}}));
 
     // The file's size is the limit that bounds the memory: a file beyond it
     // is not read at all.
