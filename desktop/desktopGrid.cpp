@@ -522,26 +522,29 @@ void zetBeeld(wxGrid* grid, Maten& m) {
     m.venster = tekenVenster(grid)->GetClientSize();
 }
 
-// The size of the text's first lines, as the grid draws them.
-wxSize meetTekst(wxDC& dc, const wxString& tekst, GeheimeTekst& regel) {
-    int breedte = 0, hoogte = 0;
+// The size of the text's first lines, as the grid draws them. The lines
+// measured are put together in `deel` (its room reserved once, so it never
+// reallocates); the toolkit measures them line by line in copies of its
+// own, and no UTF-8 conversion of a cell is left in a text of ours.
+wxSize meetTekst(wxDC& dc, const wxString& tekst, GeheimeTekst& deel) {
+    wxString& d = deel.tekst();
+    d.clear();
     size_t van = 0;
     for (size_t regels = 0; regels < DesktopGrid::maatRegels; ++regels) {
         const size_t einde = tekst.find('\n', van);
         const size_t tot = einde == wxString::npos ? tekst.length() : einde;
-        if (tot == van) {
-            hoogte += dc.GetCharHeight();
-        } else {
-            regel.tekst().assign(tekst, van, std::min(tot - van, DesktopGrid::maatTekens));
-            wxCoord b = 0, h = 0;
-            dc.GetTextExtent(regel.tekst(), &b, &h);
-            breedte = std::max(breedte, static_cast<int>(b));
-            hoogte += h;
-        }
+        if (regels > 0) d.append('\n');
+        d.append(tekst, van, std::min(tot - van, DesktopGrid::maatTekens));
         if (einde == wxString::npos) break;
         van = einde + 1;
     }
-    return wxSize(breedte, hoogte);
+    // A text without a line end would be measured (converted) itself: with
+    // one more line end the toolkit measures its own copy of every line.
+    // That last, empty line is taken off again.
+    d.append('\n');
+    wxCoord breedte = 0, hoogte = 0, regelHoogte = 0;
+    dc.GetMultiLineTextExtent(d, &breedte, &hoogte, &regelHoogte);
+    return wxSize(breedte, std::max(hoogte - regelHoogte, 0));
 }
 
 // Measures the cells in the view of `m` that were not measured yet: from
@@ -565,7 +568,10 @@ bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& b
         }
     }
     dc.SetFont(grid->GetDefaultCellFont());
-    GeheimeTekst tekst, regel;
+    GeheimeTekst tekst, deel;
+    // Room for the most that is measured of a cell: no piece of a cell goes
+    // back to the heap unwiped.
+    deel.tekst().reserve(maatBegin + 2);
     int gemeten = 0;
     int hoogte = 0;
     int r = m.eersteRij;
@@ -579,7 +585,7 @@ bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& b
             if (k < rij.van || k >= rij.tot) {
                 bron(r, k, tekst.tekst());
                 if (!tekst.tekst().empty()) {
-                    const wxSize maat = meetTekst(dc, tekst.tekst(), regel);
+                    const wxSize maat = meetTekst(dc, tekst.tekst(), deel);
                     m.breedte[kk] = std::max(m.breedte[kk], maat.x);
                     rij.hoogte = std::max(rij.hoogte, maat.y);
                 }
