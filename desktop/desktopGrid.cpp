@@ -54,18 +54,17 @@ public:
             scheidingen += p[i] == sep;
             regelEinden += (p[i] == '\n') + (p[i] == '\r');
         }
-        const size_t meesteVelden =
-            grenzen.kolommen > 0 && grenzen.rijen > geen / grenzen.kolommen
-                ? geen
-                : grenzen.kolommen * grenzen.rijen;
+        const size_t meesteVelden = grenzen.kolommen > 0 && grenzen.rijen > geen / grenzen.kolommen
+                                        ? geen
+                                        : grenzen.kolommen * grenzen.rijen;
         const size_t velden = std::min(scheidingen + regelEinden + 1, meesteVelden);
         inhoud.veldEindeKort.reserve(velden);
         // A long row holds more than 65535 bytes of the file.
         const size_t langeRijen = n / (CSVInhoud::kortsteGrens + 1) + 1;
-        inhoud.veldEindeLang.reserve(std::min(
-            velden, langeRijen > geen / std::max<size_t>(grenzen.kolommen, 1)
-                        ? geen
-                        : langeRijen * std::max<size_t>(grenzen.kolommen, 1)));
+        inhoud.veldEindeLang.reserve(
+            std::min(velden, langeRijen > geen / std::max<size_t>(grenzen.kolommen, 1)
+                                 ? geen
+                                 : langeRijen * std::max<size_t>(grenzen.kolommen, 1)));
         inhoud.rijBegin.reserve(std::min(regelEinden, grenzen.rijen) + 2);
         rijVelden.reserve(std::min<size_t>(grenzen.kolommen, 4096) + 1);
     }
@@ -381,12 +380,13 @@ std::string_view DesktopGrid::CSVInhoud::veld(size_t rij, size_t kolom) const {
 }
 
 void DesktopGrid::CSVInhoud::veldBegin(size_t rij, size_t kolom, size_t tekens,
-                                        wxString& doel) const {
+                                       wxString& doel) const {
     const std::string_view v = veld(rij, kolom);
     // At most four bytes a character; the cut goes back to the start of a
     // character.
     size_t lengte = std::min(v.size(), tekens > geen / 4 ? geen : tekens * 4);
-    while (lengte > 0 && lengte < v.size() && (static_cast<unsigned char>(v[lengte]) & 0xC0) == 0x80)
+    while (lengte > 0 && lengte < v.size() &&
+           (static_cast<unsigned char>(v[lengte]) & 0xC0) == 0x80)
         --lengte;
     Geheim::vanBytes(v.data(), lengte, wxConvUTF8, doel);
     if (doel.length() > tekens) doel.Truncate(tekens);  // the rest is wiped with doel
@@ -681,8 +681,7 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
 
     const size_t rijen = inhoud.aantalRijen();
     const int rijenNa = std::max(grid->GetNumberRows(), static_cast<int>(rijen));
-    const int kolommenNa =
-        std::max(grid->GetNumberCols(), static_cast<int>(inhoud.meesteVelden()));
+    const int kolommenNa = std::max(grid->GetNumberCols(), static_cast<int>(inhoud.meesteVelden()));
     // The cells that will be in view are measured before the grid changes,
     // so that a Cancel in this step, too, leaves the grid as it was. A file
     // that reported its reading reports this step as well.
