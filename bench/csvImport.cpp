@@ -119,6 +119,45 @@ void LeesCSVInGrid(benchmark::State& state) {
     std::remove(pad.c_str());
 }
 
+// A file within every limit whose cells are long: 10 rows of 1,000 cells,
+// each of 500 short lines (0) or of the same bytes on one line (1), about
+// 10 MB, through the dialog (read, measure what is in view, paint) against
+// the plain splitter over the same file.
+void LeesLangeCellen(benchmark::State& state) {
+    const std::string pad = std::string(std::getenv("HOME")) + "/lange_cellen.csv";
+    {
+        std::string cel = "\"";
+        for (int i = 0; i < 500; ++i) cel += state.range(0) == 0 ? "a\n" : "a ";
+        cel += "\"";
+        std::string rij;
+        for (int k = 0; k < 1000; ++k) rij += cel + (k < 999 ? ";" : "\n");
+        std::ofstream uit(pad, std::ios::binary);
+        for (int r = 0; r < 10; ++r) uit << rij;
+    }
+    auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
+    dialoog->SetSize(900, 600);
+    dialoog->Show();
+    dialoog->geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
+    std::vector<std::vector<std::string>> gewoon;
+    benchomgeving::Verhouding verhouding;
+    for (auto _ : state) {
+        verhouding.meetReferentie([&] {
+            gewoon = leesGewoon(pad);
+            benchmark::DoNotOptimize(gewoon.data());
+        });
+        verhouding.meetSorvek([&] {
+            dialoog->leesCSVInGrid();
+            dialoog->geefGrid()->Refresh();
+            dialoog->geefGrid()->Update();
+        });
+    }
+    verhouding.meld(state);
+    state.counters["rijen"] = double(dialoog->geefGrid()->GetNumberRows());
+    state.counters["gewoon_rijen"] = double(gewoon.size());
+    dialoog->Destroy();
+    std::remove(pad.c_str());
+}
+
 // Hostile files through the dialog: 0 one value of 64 MiB, 1 one line of
 // 500,000 fields (both refused), 2 1,000,000 empty lines, 3 1,000 rows of
 // 1,000 fields (both read).
@@ -152,6 +191,7 @@ void LeesVijandigBestand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LeesCSVInGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LeesLangeCellen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeesVijandigBestand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -43,6 +44,29 @@ public:
         std::string& tekst = inhoud.tekst.bytes();
         tekst.resize(latijn + 2 * (n - latijn));
         uit = tekst.empty() ? nullptr : &tekst[0];
+        // Every field ends at a separator, a line end or the end of the
+        // file, every row at a line end or the end: room for that many is
+        // reserved once, so the lists never grow by doubling (which held
+        // the old and the new storage at once, 1.5 times the list).
+        size_t scheidingen = 0, regelEinden = 0;
+        const unsigned char sep = static_cast<unsigned char>(scheiding);
+        for (size_t i = 0; i < n; ++i) {
+            scheidingen += p[i] == sep;
+            regelEinden += (p[i] == '\n') + (p[i] == '\r');
+        }
+        const size_t meesteVelden = grenzen.kolommen > 0 && grenzen.rijen > geen / grenzen.kolommen
+                                        ? geen
+                                        : grenzen.kolommen * grenzen.rijen;
+        const size_t velden = std::min(scheidingen + regelEinden + 1, meesteVelden);
+        inhoud.veldEindeKort.reserve(velden);
+        // A long row holds more than 65535 bytes of the file.
+        const size_t langeRijen = n / (CSVInhoud::kortsteGrens + 1) + 1;
+        inhoud.veldEindeLang.reserve(
+            std::min(velden, langeRijen > geen / std::max<size_t>(grenzen.kolommen, 1)
+                                 ? geen
+                                 : langeRijen * std::max<size_t>(grenzen.kolommen, 1)));
+        inhoud.rijBegin.reserve(std::min(regelEinden, grenzen.rijen) + 2);
+        rijVelden.reserve(std::min<size_t>(grenzen.kolommen, 4096) + 1);
     }
 
     CSVInhoud lees() {
@@ -237,7 +261,7 @@ private:
             zetWeigering(Weigering::teVeelKolommen);
             return;
         }
-        inhoud.veldEinde.push_back(static_cast<uint32_t>(lengte - rijTekst));
+        rijVelden.push_back(static_cast<uint32_t>(lengte - rijTekst));
         ++veldenInRij;
         veldStart = lengte;
         veldVast = false;
@@ -255,7 +279,16 @@ private:
             zetWeigering(Weigering::teVeelRijen);
             return;
         }
-        inhoud.rijBegin.push_back({lengte, inhoud.veldEinde.size()});
+        if (lengte - rijTekst <= CSVInhoud::kortsteGrens) {
+            for (const uint32_t einde : rijVelden)
+                inhoud.veldEindeKort.push_back(static_cast<uint16_t>(einde));
+        } else {
+            inhoud.veldEindeLang.insert(inhoud.veldEindeLang.end(), rijVelden.begin(),
+                                        rijVelden.end());
+        }
+        rijVelden.clear();
+        inhoud.rijBegin.push_back(
+            {lengte, inhoud.veldEindeKort.size(), inhoud.veldEindeLang.size()});
         inhoud.breedste = std::max(inhoud.breedste, veldenInRij);
         rijTekst = veldStart = lengte;
         veldenInRij = 0;
@@ -283,6 +316,7 @@ private:
     unsigned char soort[256];
 
     CSVInhoud inhoud;
+    std::vector<uint32_t> rijVelden;  // the ends of the current row's fields
     char* uit = nullptr;
     size_t lengte = 0;
     size_t rijTekst = 0;   // output offset of the row's text
@@ -298,7 +332,7 @@ private:
     size_t sectieBeginRij = 0;
 };
 
-DesktopGrid::CSVInhoud::CSVInhoud() : rijBegin{{0, 0}} {}
+DesktopGrid::CSVInhoud::CSVInhoud() : rijBegin{{0, 0, 0}} {}
 
 DesktopGrid::CSVInhoud::CSVInhoud(CSVInhoud&& ander) noexcept { *this = std::move(ander); }
 
@@ -307,7 +341,8 @@ DesktopGrid::CSVInhoud& DesktopGrid::CSVInhoud::operator=(CSVInhoud&& ander) noe
     wis();
     // The text's storage changes hands; none is copied.
     tekst.bytes().swap(ander.tekst.bytes());
-    veldEinde.swap(ander.veldEinde);
+    veldEindeKort.swap(ander.veldEindeKort);
+    veldEindeLang.swap(ander.veldEindeLang);
     rijBegin.swap(ander.rijBegin);
     onafgeslotenRijen.swap(ander.onafgeslotenRijen);
     std::swap(breedste, ander.breedste);
@@ -321,8 +356,9 @@ DesktopGrid::CSVInhoud::~CSVInhoud() = default;
 
 void DesktopGrid::CSVInhoud::wis() {
     tekst.wis();
-    veldEinde.clear();
-    rijBegin.assign(1, {0, 0});
+    veldEindeKort.clear();
+    veldEindeLang.clear();
+    rijBegin.assign(1, {0, 0, 0});
     onafgeslotenRijen.clear();
     breedste = 0;
     weigering = Weigering::geen;
@@ -331,10 +367,29 @@ void DesktopGrid::CSVInhoud::wis() {
 
 std::string_view DesktopGrid::CSVInhoud::veld(size_t rij, size_t kolom) const {
     if (rij >= aantalRijen() || kolom >= aantalVelden(rij)) return {};
-    const size_t eerste = rijBegin[rij].veld;
-    const size_t van = kolom == 0 ? 0 : veldEinde[eerste + kolom - 1];
-    return std::string_view(tekst.bytes())
-        .substr(rijBegin[rij].tekst + van, veldEinde[eerste + kolom] - van);
+    const RijBegin& begin = rijBegin[rij];
+    size_t van = 0, tot = 0;
+    if (rijBegin[rij + 1].kort > begin.kort) {
+        van = kolom == 0 ? 0 : veldEindeKort[begin.kort + kolom - 1];
+        tot = veldEindeKort[begin.kort + kolom];
+    } else {
+        van = kolom == 0 ? 0 : veldEindeLang[begin.lang + kolom - 1];
+        tot = veldEindeLang[begin.lang + kolom];
+    }
+    return std::string_view(tekst.bytes()).substr(begin.tekst + van, tot - van);
+}
+
+void DesktopGrid::CSVInhoud::veldBegin(size_t rij, size_t kolom, size_t tekens,
+                                       wxString& doel) const {
+    const std::string_view v = veld(rij, kolom);
+    // At most four bytes a character; the cut goes back to the start of a
+    // character.
+    size_t lengte = std::min(v.size(), tekens > geen / 4 ? geen : tekens * 4);
+    while (lengte > 0 && lengte < v.size() &&
+           (static_cast<unsigned char>(v[lengte]) & 0xC0) == 0x80)
+        --lengte;
+    Geheim::vanBytes(v.data(), lengte, wxConvUTF8, doel);
+    if (doel.length() > tekens) doel.Truncate(tekens);  // the rest is wiped with doel
 }
 
 wxString DesktopGrid::CSVInhoud::veldTekst(size_t rij, size_t kolom) const {
@@ -378,21 +433,43 @@ DesktopGrid::CSVInhoud DesktopGrid::leesCSV(const wxString& tekst, wchar_t schei
 DesktopGrid::CSVInhoud DesktopGrid::leesCSVBytes(const void* data, size_t aantal,
                                                  int scheidingIndex,
                                                  const VoortgangMelder& voortgang) {
+    if (aantal > geefGrenzen().bestandBytes) {
+        CSVInhoud geweigerd;
+        geweigerd.weigering = Weigering::bestandTeGroot;
+        return geweigerd;
+    }
     GeheimeBytes werk;
     const DesktopFunkties::UTF8Bron bron = DesktopFunkties::alsUTF8(data, aantal, werk);
     const char teken = static_cast<char>(geefScheidingsteken(scheidingIndex));
     return CSVLezer(bron, teken, geefGrenzen(), voortgang).lees();
 }
 
+namespace {
+
+// A size in bytes as the user reads it: "8 MiB", "64 KiB", "16 bytes".
+wxString grootteTekst(size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        return wxString::Format(_("%d MiB"), static_cast<int>(bytes >> 20));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return wxString::Format(_("%d KiB"), static_cast<int>(bytes >> 10));
+    return wxString::Format(_("%d bytes"), static_cast<int>(bytes));
+}
+
+}  // namespace
+
 wxString DesktopGrid::geefWeigeringTekst(const CSVInhoud& inhoud) {
     const Grenzen& g = geefGrenzen();
     const int rij = static_cast<int>(inhoud.weigeringRij) + 1;
     wxString reden;
     switch (inhoud.weigering) {
+        case Weigering::bestandTeGroot:
+            reden = wxString::Format(_("The file is larger than %s, the limit for one file."),
+                                     grootteTekst(g.bestandBytes));
+            break;
         case Weigering::veldTeLang:
             reden = wxString::Format(
-                _("Row %d holds a value longer than %d bytes, the limit for one value."), rij,
-                static_cast<int>(g.veldBytes));
+                _("The value in row %d is longer than %s, the limit for one value."), rij,
+                grootteTekst(g.veldBytes));
             break;
         case Weigering::teVeelKolommen:
             reden = wxString::Format(_("Row %d has more than %d columns, the limit for one row."),
@@ -405,15 +482,186 @@ wxString DesktopGrid::geefWeigeringTekst(const CSVInhoud& inhoud) {
         default:
             return wxString();
     }
-    return _("This file is not a password file that can be imported:") + "\n" + reden + "\n" +
+    return _("This file cannot be imported:") + "\n" + reden + "\n" +
            _("Nothing was read from it.");
 }
+
+namespace {
+
+// What was measured of a grid, kept with the grid (as its client object) so
+// that a scroll measures only the cells that are new in view.
+struct Maten : wxClientData {
+    struct Rij {
+        int van = 0, tot = 0;  // the columns measured in it, [van, tot)
+        int hoogte = 0;        // its highest cell measured
+    };
+    std::vector<int> label;    // width of each column's label
+    std::vector<int> breedte;  // widest cell measured in each column
+    std::unordered_map<int, Rij> rijen;
+    // The view last measured: first row and column shown, window size.
+    int eersteRij = -1, eersteKolom = -1;
+    wxSize venster;
+    // The rows and columns of the last measuring pass.
+    int totRij = 0, totKolom = 0;
+};
+
+// A cell's beginning (at most maatTekens characters of each of its first
+// maatRegels lines) in `doel`.
+using CelBron = std::function<void(int rij, int kolom, wxString& doel)>;
+constexpr size_t maatBegin = DesktopGrid::maatRegels * (DesktopGrid::maatTekens + 1);
+
+wxWindow* tekenVenster(wxGrid* grid) {
+    return grid->GetGridWindow() ? static_cast<wxWindow*>(grid->GetGridWindow()) : grid;
+}
+
+void zetBeeld(wxGrid* grid, Maten& m) {
+    int x = 0, y = 0;
+    grid->CalcUnscrolledPosition(0, 0, &x, &y);
+    m.eersteRij = std::max(0, grid->GetNumberRows() > 0 ? grid->YToRow(y, true) : 0);
+    m.eersteKolom = std::max(0, grid->GetNumberCols() > 0 ? grid->XToCol(x, true) : 0);
+    m.venster = tekenVenster(grid)->GetClientSize();
+}
+
+// The size of the text's first lines, as the grid draws them. The lines
+// measured are put together in `deel` (its room reserved once, so it never
+// reallocates); the toolkit measures them line by line in copies of its
+// own, and no UTF-8 conversion of a cell is left in a text of ours.
+wxSize meetTekst(wxDC& dc, const wxString& tekst, GeheimeTekst& deel) {
+    wxString& d = deel.tekst();
+    d.clear();
+    size_t van = 0;
+    for (size_t regels = 0; regels < DesktopGrid::maatRegels; ++regels) {
+        const size_t einde = tekst.find('\n', van);
+        const size_t tot = einde == wxString::npos ? tekst.length() : einde;
+        if (regels > 0) d.append('\n');
+        d.append(tekst, van, std::min(tot - van, DesktopGrid::maatTekens));
+        if (einde == wxString::npos) break;
+        van = einde + 1;
+    }
+    // A text without a line end would be measured (converted) itself: with
+    // one more line end the toolkit measures its own copy of every line.
+    // That last, empty line is taken off again.
+    d.append('\n');
+    wxCoord breedte = 0, hoogte = 0, regelHoogte = 0;
+    dc.GetMultiLineTextExtent(d, &breedte, &hoogte, &regelHoogte);
+    return wxSize(breedte, std::max(hoogte - regelHoogte, 0));
+}
+
+// Measures the cells in the view of `m` that were not measured yet: from
+// the first row shown, each row over the columns from the first one shown
+// until they fill the window's width, until the rows fill its height (at
+// least one row and one column). `rijen` and `kolommen` are the grid's
+// counts once filled. False when `melder` said stop.
+bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& bron,
+               const std::function<bool()>& melder) {
+    wxClientDC dc(tekenVenster(grid));
+    wxGridTableBase* tabel = grid->GetTable();
+    const size_t oud = m.label.size();
+    m.label.resize(static_cast<size_t>(std::max(kolommen, 0)), 0);
+    m.breedte.resize(m.label.size(), 0);
+    if (m.label.size() > oud) {
+        dc.SetFont(grid->GetLabelFont());
+        for (size_t k = oud; k < m.label.size(); ++k) {
+            wxCoord b = 0, h = 0;
+            dc.GetMultiLineTextExtent(tabel->GetColLabelValue(static_cast<int>(k)), &b, &h);
+            m.label[k] = b;
+        }
+    }
+    dc.SetFont(grid->GetDefaultCellFont());
+    GeheimeTekst tekst, deel;
+    // Room for the most that is measured of a cell: no piece of a cell goes
+    // back to the heap unwiped.
+    deel.tekst().reserve(maatBegin + 2);
+    int gemeten = 0;
+    int hoogte = 0;
+    int r = m.eersteRij;
+    m.totKolom = m.eersteKolom;
+    for (; r < rijen && (r == m.eersteRij || hoogte < m.venster.y); ++r) {
+        Maten::Rij& rij = m.rijen[r];
+        int breedte = 0;
+        int k = m.eersteKolom;
+        for (; k < kolommen && (k == m.eersteKolom || breedte < m.venster.x); ++k) {
+            const size_t kk = static_cast<size_t>(k);
+            if (k < rij.van || k >= rij.tot) {
+                bron(r, k, tekst.tekst());
+                if (!tekst.tekst().empty()) {
+                    const wxSize maat = meetTekst(dc, tekst.tekst(), deel);
+                    m.breedte[kk] = std::max(m.breedte[kk], maat.x);
+                    rij.hoogte = std::max(rij.hoogte, maat.y);
+                }
+                if (melder && ++gemeten % 16 == 0 && !melder()) return false;
+            }
+            breedte += std::max(m.label[kk], m.breedte[kk]) + 10;
+        }
+        // The columns measured in the row: joined to the earlier ones when
+        // they touch, else in their place.
+        if (rij.tot < m.eersteKolom || rij.van > k || rij.van == rij.tot) {
+            rij.van = m.eersteKolom;
+            rij.tot = k;
+        } else {
+            rij.van = std::min(rij.van, m.eersteKolom);
+            rij.tot = std::max(rij.tot, k);
+        }
+        m.totKolom = std::max(m.totKolom, k);
+        hoogte += rij.hoogte > 0 ? rij.hoogte + 6
+                                 : (r < grid->GetNumberRows() ? grid->GetRowSize(r)
+                                                              : grid->GetDefaultRowSize());
+    }
+    m.totRij = r;
+    return !melder || gemeten == 0 || melder();
+}
+
+// Gives the columns and rows of the last pass their sizes, as minimum sizes:
+// every column when `alles`, else the ones of the pass, which only grow.
+void pasToe(wxGrid* grid, const Maten& m, bool alles) {
+    grid->BeginBatch();
+    const int kolommen = std::min(grid->GetNumberCols(), static_cast<int>(m.label.size()));
+    for (int k = alles ? 0 : m.eersteKolom; k < (alles ? kolommen : std::min(m.totKolom, kolommen));
+         ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        const int breedte = std::max(m.label[kk], m.breedte[kk]) + 10;
+        if (!alles && breedte <= grid->GetColSize(k)) continue;
+        grid->SetColMinimalWidth(k, breedte);
+        if (grid->GetColSize(k) != breedte) grid->SetColSize(k, breedte);
+    }
+    for (int r = m.eersteRij; r < std::min(m.totRij, grid->GetNumberRows()); ++r) {
+        const auto it = m.rijen.find(r);
+        if (it == m.rijen.end() || it->second.hoogte == 0) continue;
+        const int h = it->second.hoogte + 6;
+        if (!alles && h <= grid->GetRowSize(r)) continue;
+        grid->SetRowMinimalHeight(r, h);
+        if (grid->GetRowSize(r) != h) grid->SetRowSize(r, h);
+    }
+    grid->EndBatch();
+}
+
+// A cell of the grid's table, only its beginning: a long value is neither
+// copied whole nor kept.
+CelBron tabelBron(wxGrid* grid) {
+    wxGridTableBase* tabel = grid->GetTable();
+    auto* geheim = dynamic_cast<GeheimeGridTabel*>(tabel);
+    return [tabel, geheim](int rij, int kolom, wxString& doel) {
+        if (geheim) {
+            geheim->geefBegin(rij, kolom, maatBegin, doel);
+            return;
+        }
+        Geheim::wisTekst(doel);
+        if (!tabel->IsEmptyCell(rij, kolom)) doel = tabel->GetValue(rij, kolom).Left(maatBegin);
+    };
+}
+
+}  // namespace
 
 int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
                                            wxGrid* grid, const VoortgangMelder& voortgang) {
     // The file holds clear passwords: its bytes stay in a wiped holder.
     CSVInhoud inhoud;
-    {
+    size_t totaal = 0;  // the file's bytes
+    const wxULongLong grootte = bestand.GetSize();
+    if (grootte != wxInvalidSize && grootte > wxULongLong(geefGrenzen().bestandBytes)) {
+        // Not read at all: the limit bounds the memory of a reading.
+        inhoud.weigering = Weigering::bestandTeGroot;
+    } else {
         GeheimeBytes bytes;
         if (!Geheim::leesBestand(bestand.GetFullPath().fn_str().data(), bytes)) {
             wxLogError("%s",
@@ -421,6 +669,7 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
                            DesktopFunkties::tussenAanhalingstekens(bestand.GetFullPath(), true));
             return 2;
         }
+        totaal = bytes.bytes().size();
         inhoud =
             leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex, voortgang);
     }
@@ -431,13 +680,26 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     }
 
     const size_t rijen = inhoud.aantalRijen();
+    const int rijenNa = std::max(grid->GetNumberRows(), static_cast<int>(rijen));
+    const int kolommenNa = std::max(grid->GetNumberCols(), static_cast<int>(inhoud.meesteVelden()));
+    // The cells that will be in view are measured before the grid changes,
+    // so that a Cancel in this step, too, leaves the grid as it was. A file
+    // that reported its reading reports this step as well.
+    auto maten = std::make_unique<Maten>();
+    zetBeeld(grid, *maten);
+    std::function<bool()> melder;
+    if (voortgang && totaal >= geefGrenzen().voortgangStap)
+        melder = [&voortgang, totaal] { return voortgang(totaal, totaal); };
+    const CelBron bron = [&inhoud](int rij, int kolom, wxString& doel) {
+        inhoud.veldBegin(static_cast<size_t>(rij), static_cast<size_t>(kolom), maatBegin, doel);
+    };
+    if (!meetBeeld(grid, *maten, rijenNa, kolommenNa, bron, melder)) return 1;
+
     const std::vector<size_t> onafgesloten = inhoud.onafgeslotenRijen;
     grid->BeginBatch();
     grid->ClearGrid();
-    if (inhoud.meesteVelden() > static_cast<size_t>(grid->GetNumberCols()))
-        grid->AppendCols(static_cast<int>(inhoud.meesteVelden()) - grid->GetNumberCols());
-    if (rijen > static_cast<size_t>(grid->GetNumberRows()))
-        grid->AppendRows(static_cast<int>(rijen) - grid->GetNumberRows());
+    if (kolommenNa > grid->GetNumberCols()) grid->AppendCols(kolommenNa - grid->GetNumberCols());
+    if (rijenNa > grid->GetNumberRows()) grid->AppendRows(rijenNa - grid->GetNumberRows());
     if (auto* tabel = dynamic_cast<GeheimeGridTabel*>(grid->GetTable())) {
         // The table takes the rows as they are: no cell is copied.
         tabel->neemInhoud(std::move(inhoud));
@@ -456,53 +718,29 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
                                             static_cast<int>(r) + 1) +
                                "\n" + _("Please check that row before importing it."));
 
-    pasMatenAan(grid);
+    pasToe(grid, *maten, true);
+    grid->SetClientObject(maten.release());
     return 0;
 }
 
 void DesktopGrid::pasMatenAan(wxGrid* grid) {
-    const int rijen = grid->GetNumberRows();
-    const int kolommen = grid->GetNumberCols();
-    wxGridTableBase* tabel = grid->GetTable();
-    if (!tabel) return;
-    // The rows in view: from the first one shown, as many as the window
-    // holds at the default height (at least 20, at most 100).
-    int eerste = 0;
-    if (rijen > 0) {
-        int x = 0, y = 0;
-        grid->CalcUnscrolledPosition(0, 0, &x, &y);
-        eerste = std::max(0, grid->YToRow(y, true));
-    }
-    const int hoogte = grid->GetGridWindow() ? grid->GetGridWindow()->GetClientSize().y : 0;
-    const int aantal = std::clamp(hoogte / std::max(1, grid->GetDefaultRowSize()) + 2, 20, 100);
-    const int laatste = std::min(rijen, eerste + aantal);
-    std::vector<int> rijHoogte(static_cast<size_t>(std::max(laatste - eerste, 0)), 0);
+    if (!grid->GetTable()) return;
+    auto* maten = new Maten;
+    grid->SetClientObject(maten);
+    zetBeeld(grid, *maten);
+    meetBeeld(grid, *maten, grid->GetNumberRows(), grid->GetNumberCols(), tabelBron(grid), {});
+    pasToe(grid, *maten, true);
+}
 
-    wxClientDC dc(grid->GetGridWindow() ? static_cast<wxWindow*>(grid->GetGridWindow()) : grid);
-    grid->BeginBatch();
-    for (int k = 0; k < kolommen; ++k) {
-        dc.SetFont(grid->GetLabelFont());
-        wxCoord b = 0, h = 0;
-        dc.GetMultiLineTextExtent(grid->GetColLabelValue(k), &b, &h);
-        int breedte = b;
-        for (int r = eerste; r < laatste; ++r) {
-            if (tabel->IsEmptyCell(r, k)) continue;
-            const wxGridCellAttrPtr attr = grid->GetOrCreateCellAttrPtr(r, k);
-            const wxGridCellRendererPtr tekenaar = attr->GetRendererPtr(grid, r, k);
-            const wxSize maat = tekenaar->GetBestSize(*grid, *attr, dc, r, k);
-            breedte = std::max(breedte, maat.x);
-            int& rh = rijHoogte[static_cast<size_t>(r - eerste)];
-            rh = std::max(rh, maat.y);
-        }
-        breedte += 10;
-        grid->SetColMinimalWidth(k, breedte);
-        grid->SetColSize(k, breedte);
-    }
-    for (int r = eerste; r < laatste; ++r) {
-        const int h = rijHoogte[static_cast<size_t>(r - eerste)];
-        if (h == 0) continue;
-        grid->SetRowMinimalHeight(r, h + 6);
-        if (grid->GetRowSize(r) != h + 6) grid->SetRowSize(r, h + 6);
-    }
-    grid->EndBatch();
+void DesktopGrid::pasMatenAanInBeeld(wxGrid* grid) {
+    auto* maten = dynamic_cast<Maten*>(grid->GetClientObject());
+    if (!maten || !grid->GetTable()) return;
+    const int rij = maten->eersteRij, kolom = maten->eersteKolom;
+    const wxSize venster = maten->venster;
+    zetBeeld(grid, *maten);
+    if (maten->eersteRij == rij && maten->eersteKolom == kolom && maten->venster == venster &&
+        maten->label.size() == static_cast<size_t>(grid->GetNumberCols()))
+        return;
+    meetBeeld(grid, *maten, grid->GetNumberRows(), grid->GetNumberCols(), tabelBron(grid), {});
+    pasToe(grid, *maten, false);
 }

@@ -92,6 +92,17 @@ const wxString& GeheimeGridTabel::geefCel(int rij, int kolom) const {
     return cel;
 }
 
+void GeheimeGridTabel::geefBegin(int rij, int kolom, size_t tekens, wxString& doel) const {
+    Geheim::wisTekst(doel);
+    if (!isCel(rij, kolom)) return;
+    const size_t r = static_cast<size_t>(rij), k = static_cast<size_t>(kolom);
+    std::string_view veld;
+    if (const wxString* eigen = zoek(r, k, veld))
+        doel.assign(*eigen, 0, std::min(tekens, eigen->length()));
+    else if (!veld.empty())
+        basis.veldBegin(rijen[r].basis, kolomBasis[k], tekens, doel);
+}
+
 bool GeheimeGridTabel::IsEmptyCell(int rij, int kolom) {
     if (!isCel(rij, kolom)) return true;
     std::string_view veld;

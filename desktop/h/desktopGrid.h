@@ -23,10 +23,11 @@
 // that holds one quote up to its line's first separator keeps the standard
 // reading.
 //
-// Limits: no password file comes near them, and a file beyond one is not
-// read at all (a value longer than 64 KiB, a row of more than 1,000 columns,
-// more than 1,000,000 rows). Reading is linear in the size of the file, and
-// the rows are kept as one UTF-8 text with offsets.
+// Limits: a file beyond one is not read at all (a file larger than 256 MiB,
+// a value longer than 8 MiB, a row of more than 1,000 columns, more than
+// 1,000,000 rows). Reading is linear in the size of the file, and the rows
+// are kept as one UTF-8 text with offsets: the memory of a reading is a
+// small multiple of the file's size, which the file limit bounds.
 #pragma once
 
 #include <cstddef>
@@ -48,9 +49,10 @@ class DesktopGrid {
 
 public:
     struct Grenzen {
-        size_t veldBytes = 64 * 1024;  // the longest value, in bytes of UTF-8
-        size_t kolommen = 1000;        // the most fields in one row
-        size_t rijen = 1000000;        // the most rows
+        size_t bestandBytes = 256u << 20;  // the largest file, in bytes
+        size_t veldBytes = 8u << 20;       // the longest value, in bytes of UTF-8
+        size_t kolommen = 1000;            // the most fields in one row
+        size_t rijen = 1000000;            // the most rows
         // Bytes of the file between two progress reports; a smaller file
         // reports none.
         size_t voortgangStap = 4 * 1024 * 1024;
@@ -60,7 +62,14 @@ public:
     static void zetGrenzen(const Grenzen& grenzen);
 
     // Why a file was not read.
-    enum class Weigering { geen, veldTeLang, teVeelKolommen, teVeelRijen, afgebroken };
+    enum class Weigering {
+        geen,
+        veldTeLang,
+        teVeelKolommen,
+        teVeelRijen,
+        afgebroken,
+        bestandTeGroot
+    };
 
     // The rows of a file: the text of every field (UTF-8, one after
     // another) in a wiped holder, the end of each field within its row's
@@ -74,7 +83,8 @@ public:
 
         size_t aantalRijen() const { return rijBegin.size() - 1; }
         size_t aantalVelden(size_t rij) const {
-            return rijBegin[rij + 1].veld - rijBegin[rij].veld;
+            return rijBegin[rij + 1].kort - rijBegin[rij].kort + rijBegin[rij + 1].lang -
+                   rijBegin[rij].lang;
         }
         // The most fields in one row.
         size_t meesteVelden() const { return breedste; }
@@ -82,6 +92,9 @@ public:
         std::string_view veld(size_t rij, size_t kolom) const;
         // The field as a text (the caller wipes it when it is a secret).
         wxString veldTekst(size_t rij, size_t kolom) const;
+        // The beginning of the field, at most `tekens` characters, in `doel`
+        // (wiped first; the caller wipes it after use).
+        void veldBegin(size_t rij, size_t kolom, size_t tekens, wxString& doel) const;
         // Every row as texts (for tests and round trips; wiped by the caller).
         std::vector<std::vector<wxString>> alsTeksten() const;
         // Wipes the text and forgets every row.
@@ -99,11 +112,18 @@ public:
         friend class CSVLezer;
         struct RijBegin {
             size_t tekst;  // offset of the row's text
-            size_t veld;   // index of the row's first field
+            size_t kort;   // index of the row's first field in veldEindeKort
+            size_t lang;   // and in veldEindeLang
         };
+        // Where a row's text holds at most 65535 bytes, more than nearly
+        // every row, its fields' ends take 2 bytes each; a longer row's 4.
+        static constexpr size_t kortsteGrens = 0xFFFF;
         GeheimeBytes tekst;
-        std::vector<uint32_t> veldEinde;  // per field, from its row's text start
-        std::vector<RijBegin> rijBegin;   // per row, and one past the last
+        // Per field, from its row's text start: of the short rows, and of
+        // the long ones.
+        std::vector<uint16_t> veldEindeKort;
+        std::vector<uint32_t> veldEindeLang;
+        std::vector<RijBegin> rijBegin;  // per row, and one past the last
         size_t breedste = 0;
     };
 
@@ -128,16 +148,26 @@ public:
 
     // Reads the file into the grid: every cell emptied first, rows from row
     // 0, fields from column 0; the grid grows to fit and never shrinks. The
-    // columns and the rows in view are then sized to their contents.
+    // cells that will be in view are measured before the grid is touched
+    // (a large file reports that step too, so Cancel is seen in it), then
+    // sized as pasMatenAan sizes them.
     // 0 read (an unclosed quote is reported as a warning); 1 not read, the
     // grid untouched: a limit passed (error logged) or the reporter said
     // stop; 2 the file cannot be opened (error logged, grid untouched).
     static int importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
                                          wxGrid* grid, const VoortgangMelder& voortgang = {});
 
-    // Sizes every column to its label and to the cells of the rows in view
-    // (from the first one shown, at most a screenful), and those rows to
-    // their cells; the sizes become minimum sizes. Measuring every cell
-    // would take minutes on a large file.
+    // Sizes every column to its label, and the columns and rows in view
+    // (from the first ones shown, as many as the window shows) to their
+    // cells; the sizes become minimum sizes. Of a cell only its beginning is
+    // measured (the first `maatRegels` lines, each up to `maatTekens`
+    // characters): measuring every cell, or a whole long value, would take
+    // minutes on a large file. Forgets what was measured before.
     static void pasMatenAan(wxGrid* grid);
+    // Measures the cells that came into view since the last sizing (the
+    // window scrolled or grew), and sizes their columns and rows; nothing
+    // when the view is the same. For the owner's idle time.
+    static void pasMatenAanInBeeld(wxGrid* grid);
+    static constexpr size_t maatRegels = 40;
+    static constexpr size_t maatTekens = 200;
 };

@@ -50,6 +50,9 @@ public:
     // The cell as the table holds it (no copy); an empty text outside the
     // table.
     const wxString& geefCel(int rij, int kolom) const;
+    // The beginning of the cell, at most `tekens` characters, in `doel`
+    // (wiped first; the caller wipes it): the table keeps nothing of it.
+    void geefBegin(int rij, int kolom, size_t tekens, wxString& doel) const;
 
 private:
     struct Rij {

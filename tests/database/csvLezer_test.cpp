@@ -133,7 +133,7 @@ TEST(CSVLezer, StandardQuotingAndTheProgramsOwnUndoubledQuotesBothReadBack) {
 
 TEST(CSVLezer, FilesBeyondALimitAreNotReadAndTheMessageNamesTheLimit) {
     using W = DesktopGrid::Weigering;
-    const std::string lang(64 * 1024, 'x');
+    const std::string lang(8u << 20, 'x');
     struct Grens {
         const char* naam;
         std::string binnen;  // at the limit: read
@@ -143,8 +143,8 @@ TEST(CSVLezer, FilesBeyondALimitAreNotReadAndTheMessageNamesTheLimit) {
         const char* melding;
     };
     const std::vector<Grens> gevallen = {
-        {"value of 64 KiB", "a\n\"" + lang + "\";b\n", "a\n\"" + lang + "x\";b\n", W::veldTeLang, 1,
-         "Row 2 holds a value longer than 65536 bytes"},
+        {"value of 8 MiB", "a\n\"" + lang + "\";b\n", "a\n\"" + lang + "x\";b\n", W::veldTeLang, 1,
+         "The value in row 2 is longer than 8 MiB, the limit for one value."},
         {"1,000 columns", "a\n" + std::string(999, ';') + "x\n",
          "a\n" + std::string(1000, ';') + "x\n", W::teVeelKolommen, 1,
          "Row 2 has more than 1000 columns"},
@@ -165,7 +165,44 @@ TEST(CSVLezer, FilesBeyondALimitAreNotReadAndTheMessageNamesTheLimit) {
         const std::string melding = DesktopGrid::geefWeigeringTekst(buiten).utf8_string();
         EXPECT_NE(melding.find(g.melding), std::string::npos) << g.naam << ": " << melding;
         EXPECT_NE(melding.find("Nothing was read"), std::string::npos) << melding;
+        EXPECT_EQ(melding.find("not a password file"), std::string::npos) << melding;
     }
+}
+
+TEST(CSVLezer, RealExportsAreReadAndTheFileSizeBoundsTheReading) {
+    // An export whose one entry has a note of 70,000 characters (a pasted
+    // key): read whole.
+    const std::string notitie(70000, 'k');
+    const std::string export_ =
+        "name,login,password,note\nmail,ann,pw,\"" + notitie + "\",x\nweb,bob\n";
+    const DesktopGrid::CSVInhoud gelezen =
+        DesktopGrid::leesCSVBytes(export_.data(), export_.size(), 1);
+    ASSERT_EQ(gelezen.weigering, DesktopGrid::Weigering::geen)
+        << DesktopGrid::geefWeigeringTekst(gelezen).utf8_string();
+    EXPECT_EQ(gelezen.veld(1, 3), notitie);
+    EXPECT_EQ(gelezen.alsTeksten(),
+              (std::vector<std::vector<wxString>>{{"name", "login", "password", "note"},
+                                                  {"mail", "ann", "pw", notitie, "x"},
+                                                  {"web", "bob"}}));
+
+    // The file's size is the limit that bounds the memory: a file beyond it
+    // is not read at all.
+    const DesktopGrid::Grenzen vorige = DesktopGrid::geefGrenzen();
+    EXPECT_EQ(vorige.bestandBytes, 256u << 20);
+    EXPECT_GE(vorige.veldBytes, 8u << 20);
+    DesktopGrid::Grenzen klein = vorige;
+    klein.bestandBytes = 1000;
+    DesktopGrid::zetGrenzen(klein);
+    const std::string binnen(1000, 'a'), buiten(1001, 'a');
+    EXPECT_EQ(DesktopGrid::leesCSVBytes(binnen.data(), binnen.size(), 0).aantalRijen(), 1u);
+    const DesktopGrid::CSVInhoud groot = DesktopGrid::leesCSVBytes(buiten.data(), buiten.size(), 0);
+    EXPECT_EQ(groot.weigering, DesktopGrid::Weigering::bestandTeGroot);
+    EXPECT_EQ(groot.aantalRijen(), 0u);
+    const std::string melding = DesktopGrid::geefWeigeringTekst(groot).utf8_string();
+    EXPECT_NE(melding.find("The file is larger than 1000 bytes, the limit for one file."),
+              std::string::npos)
+        << melding;
+    DesktopGrid::zetGrenzen(vorige);
 }
 
 TEST(CSVLezer, ALargeFileReportsItsProgressAndStopsWhenTold) {

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 
@@ -60,6 +62,7 @@ TEST_F(GrootBestandTest, AFileBeyondALimitLeavesTheGridAsItWasAndNamesTheLimit) 
     klein.veldBytes = 16;
     klein.kolommen = 4;
     klein.rijen = 5;
+    klein.bestandBytes = 256;
     DesktopGrid::zetGrenzen(klein);
     schrijf("goed.csv", "web;ann;secret\nmail;bob;pw\n");
     leesIn("goed.csv");
@@ -74,9 +77,11 @@ TEST_F(GrootBestandTest, AFileBeyondALimitLeavesTheGridAsItWasAndNamesTheLimit) 
     };
     const Geval gevallen[] = {
         {"value too long", "a;b\nc;\"" + std::string(17, 'x') + "\"\n",
-         "Row 2 holds a value longer than 16 bytes"},
+         "The value in row 2 is longer than 16 bytes"},
         {"too many columns", "a;b;c;d;e\n", "Row 1 has more than 4 columns"},
         {"too many rows", "1\n2\n3\n4\n5\n6\n", "The file has more than 5 rows"},
+        {"file too large", std::string(257, 'x'),
+         "The file is larger than 256 bytes, the limit for one file."},
     };
     for (const Geval& g : gevallen) {
         log.wis();
@@ -131,6 +136,77 @@ TEST_F(GrootBestandTest, OnlyTheRowsInViewAreMeasured) {
     EXPECT_GT(g->GetRowSize(0), g->GetDefaultRowSize()) << "a row in view fits its two lines";
     EXPECT_EQ(g->GetRowSize(2999), g->GetDefaultRowSize()) << "a row out of view is not measured";
     EXPECT_LT(g->GetColSize(1), 200) << "the long value out of view does not widen its column";
+}
+
+// A file of rows of many cells, each of many short lines: the cells in view
+// are measured only in their beginning, the others when they come into
+// view, and a Cancel during that step is seen and loads nothing.
+std::string veleRegels(int rijen, int kolommen, int regels, const std::string& laatste) {
+    std::string cel = "\"";
+    for (int i = 0; i < regels; ++i) cel += "a\n";
+    cel += "\"";
+    std::string uit;
+    for (int r = 0; r < rijen; ++r) {
+        for (int k = 0; k + 1 < kolommen; ++k) uit += cel + ";";
+        uit += (r == 0 ? laatste : cel) + "\n";
+    }
+    return uit;
+}
+
+TEST_F(GrootBestandTest, CancelIsSeenWhileTheCellsInViewAreMeasured) {
+    DesktopGrid::Grenzen klein = vorigeGrenzen;
+    klein.voortgangStap = 4096;
+    DesktopGrid::zetGrenzen(klein);
+    schrijf("klein.csv", "web;ann;secret\n");
+    schrijf("regels.csv", veleRegels(10, 60, 60, "last"));
+    leesIn("klein.csv");
+    const std::string voor = cellen();
+
+    // Cancel at the first report after the reading (the reading reports
+    // less than the whole, per mille).
+    dialogen.bijWerkBij = [](int waarde) { return waarde < 1000; };
+    leesIn("regels.csv");
+    ASSERT_EQ(dialogen.voortgangen().size(), 1u);
+    const sorvektest::GetoondeVoortgang& balk = dialogen.voortgangen()[0];
+    ASSERT_FALSE(balk.waarden.empty());
+    EXPECT_EQ(balk.waarden.back(), 1000) << "the measuring reports too";
+    EXPECT_TRUE(balk.gesloten);
+    EXPECT_TRUE(cellen() == voor) << "Cancel while measuring loads nothing";
+    EXPECT_EQ(dialoog->geefToestand(), I::toestandGelezen);
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+
+    dialogen.bijWerkBij = nullptr;
+    leesIn("regels.csv");
+    EXPECT_EQ(dialoog->geefGrid()->GetNumberRows(), 10);
+    EXPECT_EQ(dialoog->geefGrid()->GetCellValue(0, 59), "last");
+}
+
+TEST_F(GrootBestandTest, OnlyTheCellsInViewAreMeasuredTheRestWhenScrolledIntoView) {
+    dialoog->SetSize(900, 600);
+    dialoog->Show();
+    const std::string breed(1000, 'w');
+    schrijf("regels.csv", veleRegels(5, 300, 100, breed));
+    leesIn("regels.csv");
+    wxGrid* g = dialoog->geefGrid();
+    ASSERT_EQ(g->GetNumberCols(), 300) << log.alles();
+    wxClientDC dc(g->GetGridWindow());
+    dc.SetFont(g->GetDefaultCellFont());
+    const int regel = dc.GetCharHeight();
+    const int labelBreedte = dc.GetTextExtent("KM").x + 40;
+
+    // A cell of 100 lines in view: measured in its first lines only.
+    EXPECT_GT(g->GetRowSize(0), 10 * regel);
+    EXPECT_LE(g->GetRowSize(0), static_cast<int>(DesktopGrid::maatRegels + 1) * regel + 6);
+    // The wide value of the last column, far out of view, was not measured.
+    EXPECT_LT(g->GetColSize(299), labelBreedte);
+
+    // Scrolled into view, it is measured (its first characters only).
+    g->MakeCellVisible(0, 299);
+    wxTheApp->ProcessIdle();
+    const int breedte = g->GetColSize(299);
+    EXPECT_GT(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens - 1, 'w')).x);
+    EXPECT_LE(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens + 1, 'w')).x + 10);
+    EXPECT_LT(g->GetColSize(150), labelBreedte) << "a column never in view stays unmeasured";
 }
 
 }  // namespace

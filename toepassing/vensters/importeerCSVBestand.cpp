@@ -62,6 +62,7 @@ wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_UPDATE_UI(wxID_OK, ImporteerCSVBestand::OnOkUpdate)
     EVT_BUTTON(wxID_CANCEL, ImporteerCSVBestand::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, ImporteerCSVBestand::OnCancelUpdate)
+    EVT_IDLE(ImporteerCSVBestand::OnIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -642,6 +643,13 @@ void ImporteerCSVBestand::sluit(int code) {
         SetReturnCode(code);
         Hide();
     }
+}
+
+void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {
+    // Cells that scrolled into view (or that a larger window shows) are
+    // measured now; only the ones in view were measured after the reading.
+    DesktopGrid::pasMatenAanInBeeld(grid);
+    event.Skip();
 }
 
 void ImporteerCSVBestand::OnCancelUpdate(wxUpdateUIEvent& event) {

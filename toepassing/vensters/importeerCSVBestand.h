@@ -21,6 +21,7 @@ class wxComboBox;
 class wxFilePickerCtrl;
 class wxGrid;
 class wxGridEvent;
+class wxIdleEvent;
 class wxPanel;
 class wxTextCtrl;
 class wxUpdateUIEvent;
@@ -102,6 +103,7 @@ public:
     void OnOkUpdate(wxUpdateUIEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
 private:
     bool Create(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
