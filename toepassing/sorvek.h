@@ -127,8 +127,9 @@ public:
     AccountRecord geefAccount(const wxString& verzameling, const wxString& label,
                               const wxString& login);
     AccountRecordArray geefAlleAccounts();
-    int geefAccountId(const AccountRecord& account);      // -1 when none
-    int geefVerzamelingId(const wxString& naam);          // -1 when none
+    // Row ids are SQLite's 64-bit integers; -1 when none.
+    long long geefAccountId(const AccountRecord& account);
+    long long geefVerzamelingId(const wxString& naam);
     wxArrayString geefVerzamelingNamen();
 
     // --- Writes (begin: commit what is pending and begin a new transaction) ---
@@ -227,13 +228,16 @@ private:
     // One change the user made, as a unit: on success the database counts
     // as changed and the open transaction is shown.
     int schrijfAlsEenheid(const std::function<int()>& werk);
-    // The whole number in the first column of the query's first row; -1 when
-    // there is no row or after a reported error.
-    int leesId(const wxString& sql, const SQLite3Waarden& waarden);
+    // The whole number (64 bits) in the first column of the query's first
+    // row; -1 when there is no row or after a reported error.
+    long long leesId(const wxString& sql, const SQLite3Waarden& waarden);
     // The id of a new account (account true) or collection row: above every
     // row of its table and every id that a log book entry names, so that no
-    // entry about a deleted row is ever shown under the new one. NULL (SQLite
-    // chooses) should that bound leave the range of the ids the store reads.
+    // entry about a deleted row is ever shown under the new one. The first
+    // collection of an empty collection table takes id 1 (the default of
+    // an account's collection) while no entry names collection 1. NULL when
+    // no id is left above that bound (it is the largest 64-bit id): the
+    // caller refuses the row, since SQLite's own choice could be a named id.
     // Throws the wrapper's exception when the log book cannot be read.
     SQLite3Waarde nieuwRijId(bool account);
     // Writes nieuw into the row of oud's key with the given date; an invalid

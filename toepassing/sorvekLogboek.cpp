@@ -43,8 +43,8 @@ int Sorvek::doeLogMelding(const wxString& melding, const AccountRecord& account,
     if (eerstBevestigen) commitTransaktie();
     const wxDateTime nu = wxDateTime::Now();
     const wxString gebruiker = geefGebruikersNaam();
-    const int verzamelingId = geefVerzamelingId(account.verzameling);
-    const int accountId = geefAccountId(account);
+    const long long verzamelingId = geefVerzamelingId(account.verzameling);
+    const long long accountId = geefAccountId(account);
     return schrijfLogRegel(sql, {logTijd(nu), gebruiker, logMelding(melding), verzamelingId, accountId});
 }
 

@@ -19,18 +19,19 @@ protected:
         ASSERT_EQ(app->voegToe(account("Work", "O'B", "x'y"), true), 0);
         app->commitTransaktie();
         voerUit("delete from LogBoekMeldingen");
-        const int a = app->geefAccountId(account("Work", "A", "a"));
-        const int ob = app->geefAccountId(account("Work", "O'B", "x'y"));
-        const int werk = app->geefVerzamelingId("Work");
-        auto rij = [&](const char* tijd, const wxString& wie, const char* melding, int v, int item) {
+        const long long a = app->geefAccountId(account("Work", "A", "a"));
+        const long long ob = app->geefAccountId(account("Work", "O'B", "x'y"));
+        const long long werk = app->geefVerzamelingId("Work");
+        auto rij = [&](const char* tijd, const wxString& wie, const char* melding, long long v,
+                       long long item) {
             wxSQLite3Statement s = app->PrepareStatement(
                 "insert into LogBoekMeldingen (datumtijd,gebruiker,melding,verzameling,item) "
                 "values (?,?,?,?,?)");
             s.Bind(1, tijd);
             s.Bind(2, wie);
             s.Bind(3, melding);
-            s.Bind(4, v);
-            s.Bind(5, item);
+            s.Bind(4, wxLongLong(v));
+            s.Bind(5, wxLongLong(item));
             s.ExecuteUpdate();
         };
         rij("2024-01-02 10:00:00", gebruiker, "about A.", werk, a);
