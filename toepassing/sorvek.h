@@ -150,6 +150,16 @@ public:
     wxArrayString geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
                                     const AccountRecord& filter);
     wxArrayString zoekLogboekRegels(const wxString& zoekTekst);
+    // The same two listings as the ids of their rows, in the same order: the
+    // viewer keeps only these and builds a row's line when it shows it
+    // (geefLogboekRegel). Empty after a reported error.
+    std::vector<long long> geefLogboekIds(const wxString& zoekTekst, const wxString& gebruiker,
+                                          const AccountRecord& filter);
+    std::vector<long long> zoekLogboekIds(const wxString& zoekTekst);
+    // The display line of one log book row, with the keys of the free-text
+    // search (zoekSleutels) or of the filtered listing; empty when the row is
+    // gone or after a reported error.
+    wxString geefLogboekRegel(long long id, bool zoekSleutels);
     int wisLogboek();
 
     // --- Master password ---
@@ -274,6 +284,12 @@ private:
     wxArrayString leesLogboekRegels(const wxString& sql, const SQLite3Waarden& waarden,
                                     const wxString& sleutelVerzameling,
                                     const wxString& sleutelLabel, const wxString& sleutelLogin);
+    std::vector<long long> leesLogboekIds(const wxString& sql, const SQLite3Waarden& waarden);
+    // The conditions of the filtered listing and of the free-text search,
+    // over the log book view's column names; the values are appended.
+    wxString logboekFilter(const wxString& zoekTekst, const wxString& gebruiker,
+                           const AccountRecord& filter, SQLite3Waarden& waarden) const;
+    wxString logboekZoekConditie(const wxString& zoekTekst, SQLite3Waarden& waarden) const;
     void meldAccountFout(const wxString& kop, const AccountRecord& account);
 
     DesktopBotan botan;

@@ -120,6 +120,51 @@ TEST_F(LogboekTest, FreeTextSearchListsDistinctRowsAndFollowsCurrentNames) {
     EXPECT_TRUE(regels[0].Contains(":  [Collection=Work] ==> about A.")) << regels[0];
 }
 
+// The viewer reads a listing as row ids and builds each line when shown:
+// the lines so built are the listing's own, in its order, for both
+// listings, every kind of condition and both matching styles.
+TEST_F(LogboekTest, IdListingsBuildTheListingsOwnLines) {
+    auto regels = [&](const std::vector<long long>& ids, bool zoekSleutels) {
+        std::vector<std::string> uit;
+        for (long long id : ids)
+            uit.push_back(app->geefLogboekRegel(id, zoekSleutels).utf8_string());
+        return uit;
+    };
+    auto tekstLijst = [](const wxArrayString& a) {
+        std::vector<std::string> uit;
+        for (const wxString& r : a) uit.push_back(r.utf8_string());
+        return uit;
+    };
+    const struct {
+        const char* zoek;
+        wxString wie;
+        AccountRecord filter;
+    } gefilterd[] = {{"", "", AccountRecord("", "", "")},
+                     {"", "", AccountRecord("Work", "", "")},
+                     {"", "", AccountRecord("Work", "O'B", "x'y")},
+                     {"", "d'Artagnan", AccountRecord("", "", "")},
+                     {"only", "d'Artagnan", AccountRecord("Work", "", "")},
+                     {"about", "", AccountRecord("", "", "")},
+                     {"50%", "", AccountRecord("", "", "")}};
+    for (bool like : {false, true}) {
+        app->zetGlobZoeken(!like);
+        for (const auto& g : gefilterd) {
+            SCOPED_TRACE(std::string(g.zoek) + (like ? " (like)" : " (glob)"));
+            EXPECT_EQ(regels(app->geefLogboekIds(g.zoek, g.wie, g.filter), false),
+                      tekstLijst(app->geefLogboekRegels(g.zoek, g.wie, g.filter)));
+        }
+        for (const char* zoek : {"", "x'y", "artag", "plain", "50%", "nothing"}) {
+            SCOPED_TRACE(std::string("free text ") + zoek + (like ? " (like)" : " (glob)"));
+            EXPECT_EQ(regels(app->zoekLogboekIds(zoek), true),
+                      tekstLijst(app->zoekLogboekRegels(zoek)));
+        }
+    }
+    // The identical rows once in the free-text search, twice when filtered.
+    EXPECT_EQ(app->zoekLogboekIds("").size(), 4u);
+    EXPECT_EQ(app->geefLogboekIds("", "", AccountRecord("", "", "")).size(), 5u);
+    EXPECT_EQ(app->geefLogboekRegel(-5, false), "");
+}
+
 TEST_F(LogboekTest, ClearingAsksTheMasterPasswordAndCanBeUndone) {
     dialogen.wachtwoord("wrong");
     vragen.antwoord(wxID_NO);
