@@ -309,8 +309,8 @@ protected:
     }
 
     // Runs the event loop until klaar holds (at most some seconds).
-    static bool wachtTot(const std::function<bool()>& klaar) {
-        for (int ronde = 0; ronde < 2000; ++ronde) {
+    static bool wachtTot(const std::function<bool()>& klaar, int rondes = 2000) {
+        for (int ronde = 0; ronde < rondes; ++ronde) {
             if (klaar()) return true;
             wxYield();
             wxMilliSleep(5);
@@ -381,5 +381,19 @@ TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInV
     EXPECT_EQ(rijen.GetItemText(treffers - 3),
               "2023-11-28 19:33:20 username=piet: ==> Wijziging 20000");
     EXPECT_EQ(rijen.GetItemText(0), "2023-11-14 22:18:20 username=piet: ==> Wijziging 5");
+
+    // Letters typed in the list start no search through every line.
+    rijen.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    rijen.SetFocus();
+    ASSERT_TRUE(wachtTot([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == &rijen || (focus && focus->GetParent() == &rijen);
+    }));
+    const size_t voorToetsen = rijen.geefAantalGebouwd();
+    ASSERT_TRUE(toetsen.Char('q'));
+    ASSERT_TRUE(toetsen.Char('q'));
+    wachtTot([] { return false; }, 40);  // the keys handled
+    EXPECT_LE(rijen.geefAantalGebouwd(), voorToetsen + perScherm);
     d->Hide();
 }
