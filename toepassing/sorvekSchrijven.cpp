@@ -164,7 +164,8 @@ SQLite3Waarde Sorvek::nieuwRijId(bool account) {
     static const wxString eersteVerzameling =
         "select not exists(select 1 from " + tabelVerzamelingen +
         ") and not exists(select 1 from " + tabelLogboek + " where verzameling==1)";
-    if (!account && bovenGrens >= 1 && getal(eersteVerzameling, {}, 0) != 0) return SQLite3Waarde(1);
+    if (!account && hoogste <= 0 && bovenGrens >= 1 && getal(eersteVerzameling, {}, 0) != 0)
+        return SQLite3Waarde(1);
     if (bovenGrens >= std::numeric_limits<long long>::max()) return SQLite3Waarde::leeg();
     grens = bovenGrens + 1;
     return SQLite3Waarde(grens);
