@@ -127,8 +127,9 @@ public:
     AccountRecord geefAccount(const wxString& verzameling, const wxString& label,
                               const wxString& login);
     AccountRecordArray geefAlleAccounts();
-    int geefAccountId(const AccountRecord& account);      // -1 when none
-    int geefVerzamelingId(const wxString& naam);          // -1 when none
+    // Row ids are SQLite's 64-bit integers; -1 when none.
+    long long geefAccountId(const AccountRecord& account);
+    long long geefVerzamelingId(const wxString& naam);
     wxArrayString geefVerzamelingNamen();
 
     // --- Writes (begin: commit what is pending and begin a new transaction) ---
@@ -149,6 +150,16 @@ public:
     wxArrayString geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
                                     const AccountRecord& filter);
     wxArrayString zoekLogboekRegels(const wxString& zoekTekst);
+    // The same two listings as the ids of their rows, in the same order: the
+    // viewer keeps only these and builds a row's line when it shows it
+    // (geefLogboekRegel). Empty after a reported error.
+    std::vector<long long> geefLogboekIds(const wxString& zoekTekst, const wxString& gebruiker,
+                                          const AccountRecord& filter);
+    std::vector<long long> zoekLogboekIds(const wxString& zoekTekst);
+    // The display line of one log book row, with the keys of the free-text
+    // search (zoekSleutels) or of the filtered listing; empty when the row is
+    // gone or after a reported error.
+    wxString geefLogboekRegel(long long id, bool zoekSleutels);
     int wisLogboek();
 
     // --- Master password ---
@@ -227,13 +238,16 @@ private:
     // One change the user made, as a unit: on success the database counts
     // as changed and the open transaction is shown.
     int schrijfAlsEenheid(const std::function<int()>& werk);
-    // The whole number in the first column of the query's first row; -1 when
-    // there is no row or after a reported error.
-    int leesId(const wxString& sql, const SQLite3Waarden& waarden);
+    // The whole number (64 bits) in the first column of the query's first
+    // row; -1 when there is no row or after a reported error.
+    long long leesId(const wxString& sql, const SQLite3Waarden& waarden);
     // The id of a new account (account true) or collection row: above every
     // row of its table and every id that a log book entry names, so that no
-    // entry about a deleted row is ever shown under the new one. NULL (SQLite
-    // chooses) should that bound leave the range of the ids the store reads.
+    // entry about a deleted row is ever shown under the new one. The first
+    // collection of an empty collection table takes id 1 (the default of
+    // an account's collection) while no entry names collection 1. NULL when
+    // no id is left above that bound (it is the largest 64-bit id): the
+    // caller refuses the row, since SQLite's own choice could be a named id.
     // Throws the wrapper's exception when the log book cannot be read.
     SQLite3Waarde nieuwRijId(bool account);
     // Writes nieuw into the row of oud's key with the given date; an invalid
@@ -270,6 +284,12 @@ private:
     wxArrayString leesLogboekRegels(const wxString& sql, const SQLite3Waarden& waarden,
                                     const wxString& sleutelVerzameling,
                                     const wxString& sleutelLabel, const wxString& sleutelLogin);
+    std::vector<long long> leesLogboekIds(const wxString& sql, const SQLite3Waarden& waarden);
+    // The conditions of the filtered listing and of the free-text search,
+    // over the log book view's column names; the values are appended.
+    wxString logboekFilter(const wxString& zoekTekst, const wxString& gebruiker,
+                           const AccountRecord& filter, SQLite3Waarden& waarden) const;
+    wxString logboekZoekConditie(const wxString& zoekTekst, SQLite3Waarden& waarden) const;
     void meldAccountFout(const wxString& kop, const AccountRecord& account);
 
     DesktopBotan botan;

@@ -1,4 +1,6 @@
 // The log book: writing entries, the viewer's two listings and emptying it.
+#include <vector>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -43,8 +45,8 @@ int Sorvek::doeLogMelding(const wxString& melding, const AccountRecord& account,
     if (eerstBevestigen) commitTransaktie();
     const wxDateTime nu = wxDateTime::Now();
     const wxString gebruiker = geefGebruikersNaam();
-    const int verzamelingId = geefVerzamelingId(account.verzameling);
-    const int accountId = geefAccountId(account);
+    const long long verzamelingId = geefVerzamelingId(account.verzameling);
+    const long long accountId = geefAccountId(account);
     return schrijfLogRegel(sql, {logTijd(nu), gebruiker, logMelding(melding), verzamelingId, accountId});
 }
 
@@ -86,16 +88,46 @@ wxArrayString Sorvek::leesLogboekRegels(const wxString& sql, const SQLite3Waarde
     return regels;
 }
 
+std::vector<long long> Sorvek::leesLogboekIds(const wxString& sql, const SQLite3Waarden& waarden) {
+    std::vector<long long> ids;
+    wxSQLite3ResultSet rijen = executeQueryMet(sql, waarden);
+    if (!rijen.IsOk()) return ids;  // reported by the database layer
+    try {
+        while (rijen.NextRow()) ids.push_back(rijen.GetInt64(0).GetValue());
+    } catch (const wxSQLite3Exception& e) {
+        meldFout(e);
+        ids.clear();
+    }
+    return ids;
+}
+
 namespace {
 
-const wxString logboekVolgorde = " order by datumtijd asc";
+// The rows of the view "LogBoekZicht" (the same joins, the same column
+// names) together with the row id, so that a listing can be read as ids
+// alone and one row's line built when it is shown. Ties in time keep the
+// order of writing.
+const wxString& logboekMetId() {
+    static const wxString sql =
+        "select lb.id as id,datumtijd,gebruiker,vz.naam as verzameling,ac.label as label,"
+        "ac.login as login,melding from " +
+        tabelLogboek + " as lb left outer join " + tabelVerzamelingen +
+        " as vz on lb.verzameling==vz.id left outer join " + tabelAccounts +
+        " as ac on lb.item==ac.id";
+    return sql;
+}
+const wxString logboekKolommen = "datumtijd,gebruiker,verzameling,label,login,melding";
+const wxString logboekVolgorde = " order by datumtijd asc,id asc";
+// The free-text search lists distinct rows: one per group of rows equal in
+// every column, at the place of its first.
+const wxString logboekGroepen =
+    " group by " + logboekKolommen + " order by datumtijd asc,min(id) asc";
 
 }  // namespace
 
-wxArrayString Sorvek::geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
-                                        const AccountRecord& filter) {
+wxString Sorvek::logboekFilter(const wxString& zoekTekst, const wxString& gebruiker,
+                               const AccountRecord& filter, SQLite3Waarden& waarden) const {
     wxArrayString condities;
-    SQLite3Waarden waarden;
     if (!filter.verzameling.empty()) {
         condities.Add("verzameling==?");
         waarden.push_back(filter.verzameling);
@@ -114,25 +146,68 @@ wxArrayString Sorvek::geefLogboekRegels(const wxString& zoekTekst, const wxStrin
         condities.Add("gebruiker==?");
         waarden.push_back(gebruiker);
     }
-    wxString sql = "select * from " + zichtLogboek;
+    wxString sql;
     for (size_t i = 0; i < condities.GetCount(); ++i)
         sql += (i == 0 ? " where " : " and ") + condities[i];
-    return leesLogboekRegels(sql + logboekVolgorde, waarden, wxTRANSLATE("Collection"),
-                             wxTRANSLATE("Label"), wxTRANSLATE("login"));
+    return sql;
+}
+
+wxString Sorvek::logboekZoekConditie(const wxString& zoekTekst, SQLite3Waarden& waarden) const {
+    if (zoekTekst.empty()) return wxString();
+    wxString sql = " where ";
+    const char* kolommen[] = {"verzameling", "gebruiker", "label", "login", "melding"};
+    for (size_t i = 0; i < WXSIZEOF(kolommen); ++i)
+        sql += (i == 0 ? "" : " or ") + wxString(kolommen[i]) +
+               maakVergelijking(zoekTekst, false, waarden);
+    return sql;
+}
+
+wxArrayString Sorvek::geefLogboekRegels(const wxString& zoekTekst, const wxString& gebruiker,
+                                        const AccountRecord& filter) {
+    SQLite3Waarden waarden;
+    const wxString conditie = logboekFilter(zoekTekst, gebruiker, filter, waarden);
+    return leesLogboekRegels(
+        "select " + logboekKolommen + " from (" + logboekMetId() + ")" + conditie + logboekVolgorde,
+        waarden, wxTRANSLATE("Collection"), wxTRANSLATE("Label"), wxTRANSLATE("login"));
 }
 
 wxArrayString Sorvek::zoekLogboekRegels(const wxString& zoekTekst) {
-    wxString sql = "select distinct * from " + zichtLogboek;
     SQLite3Waarden waarden;
-    if (!zoekTekst.empty()) {
-        sql += " where ";
-        const char* kolommen[] = {"verzameling", "gebruiker", "label", "login", "melding"};
-        for (size_t i = 0; i < WXSIZEOF(kolommen); ++i)
-            sql += (i == 0 ? "" : " or ") + wxString(kolommen[i]) +
-                   maakVergelijking(zoekTekst, false, waarden);
+    const wxString conditie = logboekZoekConditie(zoekTekst, waarden);
+    return leesLogboekRegels(
+        "select " + logboekKolommen + " from (" + logboekMetId() + ")" + conditie + logboekGroepen,
+        waarden, wxTRANSLATE("collection"), wxTRANSLATE("label"), wxTRANSLATE("login"));
+}
+
+std::vector<long long> Sorvek::geefLogboekIds(const wxString& zoekTekst, const wxString& gebruiker,
+                                              const AccountRecord& filter) {
+    SQLite3Waarden waarden;
+    const wxString conditie = logboekFilter(zoekTekst, gebruiker, filter, waarden);
+    return leesLogboekIds("select id from (" + logboekMetId() + ")" + conditie + logboekVolgorde,
+                          waarden);
+}
+
+std::vector<long long> Sorvek::zoekLogboekIds(const wxString& zoekTekst) {
+    SQLite3Waarden waarden;
+    const wxString conditie = logboekZoekConditie(zoekTekst, waarden);
+    return leesLogboekIds(
+        "select min(id) from (" + logboekMetId() + ")" + conditie + logboekGroepen, waarden);
+}
+
+wxString Sorvek::geefLogboekRegel(long long id, bool zoekSleutels) {
+    static const wxString sql = logboekMetId() + " where lb.id==?";
+    wxSQLite3ResultSet rij = executeQueryMet(sql, {id});
+    if (!rij.IsOk()) return wxString();  // reported by the database layer
+    try {
+        if (!rij.NextRow()) return wxString();
+        return zoekSleutels ? maakLogboekRegel(rij, wxTRANSLATE("collection"), wxTRANSLATE("label"),
+                                               wxTRANSLATE("login"))
+                            : maakLogboekRegel(rij, wxTRANSLATE("Collection"), wxTRANSLATE("Label"),
+                                               wxTRANSLATE("login"));
+    } catch (const wxSQLite3Exception& e) {
+        meldFout(e);
+        return wxString();
     }
-    return leesLogboekRegels(sql + logboekVolgorde, waarden, wxTRANSLATE("collection"),
-                             wxTRANSLATE("label"), wxTRANSLATE("login"));
 }
 
 int Sorvek::wisLogboek() {

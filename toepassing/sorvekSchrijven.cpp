@@ -18,7 +18,7 @@ namespace {
 // An account's columns (verzameling,label,login,pwd,sleutelveld2,url,
 // commentaar,datum) as the values of placeholders 1 to 8; an invalid date is
 // NULL.
-SQLite3Waarden accountWaarden(int verzamelingId, const AccountRecord& a, const wxDateTime& datum) {
+SQLite3Waarden accountWaarden(long long verzamelingId, const AccountRecord& a, const wxDateTime& datum) {
     return {verzamelingId,
             a.label,
             a.login,
@@ -34,6 +34,12 @@ wxString sleutelTekst(const AccountRecord& a) { return tussenAanhalingstekens(a.
 wxString onbekendeVerzameling(const wxString& naam) {
     return _("The collection") + tussenAanhalingstekens(naam, true) + _("does not exist.");
 }
+
+wxString geenIdOver() {
+    return _("No row id is left above the ids in use and named in the log book.");
+}
+
+bool isGeenId(const SQLite3Waarde& id) { return id.geefSoort() == SQLite3Waarde::Soort::leeg; }
 
 }  // namespace
 
@@ -104,11 +110,11 @@ int Sorvek::schrijfAlsEenheid(const std::function<int()>& werk) {
     return resultaat;
 }
 
-int Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
+long long Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
     try {
         wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         wxSQLite3ResultSet rijen = opdracht.ExecuteQuery();
-        return rijen.NextRow() ? rijen.GetInt(0) : -1;
+        return rijen.NextRow() ? rijen.GetInt64(0).GetValue() : -1;
     } catch (const wxSQLite3Exception& e) {
         meldFout(e);
         return -1;
@@ -117,8 +123,12 @@ int Sorvek::leesId(const wxString& sql, const SQLite3Waarden& waarden) {
 
 SQLite3Waarde Sorvek::nieuwRijId(bool account) {
     static const wxString laatsteRij = "select ifnull(max(id),0) from " + tabelLogboek;
-    static const wxString genoemd = "select ifnull(max(item),0),ifnull(max(verzameling),0) from " +
-                                    tabelLogboek + " where id>?";
+    // Only whole numbers can name a row (a column of integer affinity keeps
+    // every other value as text or a fraction, which max would rank first).
+    static const wxString genoemd =
+        "select ifnull(max(case when typeof(item)=='integer' then item end),0),"
+        "ifnull(max(case when typeof(verzameling)=='integer' then verzameling end),0) from " +
+        tabelLogboek + " where id>?";
     static const wxString hoogsteAccount = "select ifnull(max(id),0) from " + tabelAccounts;
     static const wxString hoogsteVerzameling =
         "select ifnull(max(id),0) from " + tabelVerzamelingen;
@@ -149,17 +159,24 @@ SQLite3Waarde Sorvek::nieuwRijId(bool account) {
     long long& grens = account ? logboekIds.account : logboekIds.verzameling;
     const long long hoogste = getal(account ? hoogsteAccount : hoogsteVerzameling, {}, 0);
     const long long bovenGrens = std::max(grens, hoogste);
-    if (bovenGrens >= std::numeric_limits<int>::max()) return SQLite3Waarde::leeg();
+    // The first row of an empty collection table is collection 1, the
+    // collection of an account stored without one, unless an entry names 1.
+    static const wxString eersteVerzameling =
+        "select not exists(select 1 from " + tabelVerzamelingen +
+        ") and not exists(select 1 from " + tabelLogboek + " where verzameling==1)";
+    if (!account && hoogste <= 0 && bovenGrens >= 1 && getal(eersteVerzameling, {}, 0) != 0)
+        return SQLite3Waarde(1);
+    if (bovenGrens >= std::numeric_limits<long long>::max()) return SQLite3Waarde::leeg();
     grens = bovenGrens + 1;
     return SQLite3Waarde(grens);
 }
 
-int Sorvek::geefVerzamelingId(const wxString& naam) {
+long long Sorvek::geefVerzamelingId(const wxString& naam) {
     static const wxString sql = "select id from " + tabelVerzamelingen + " where naam==?";
     return leesId(sql, {naam});
 }
 
-int Sorvek::geefAccountId(const AccountRecord& account) {
+long long Sorvek::geefAccountId(const AccountRecord& account) {
     static const wxString sql = "select ac.id from " + tabelAccounts + " as ac inner join " +
                                 tabelVerzamelingen +
                                 " as vz on ac.verzameling==vz.id"
@@ -206,7 +223,7 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
     const wxString kop = _("Error whilst adding account:") + sleutelTekst(a) + ":";
     if (weigerNul(kop, a)) return 5;
     if (beginWijziging(beginTransaktie, kop) != 0) return 5;
-    const int id = geefVerzamelingId(a.verzameling);
+    const long long id = geefVerzamelingId(a.verzameling);
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(a.verzameling));
         return 5;
@@ -215,6 +232,10 @@ int Sorvek::voegToe(const AccountRecord& account, bool beginTransaktie) {
         try {
             SQLite3Waarden waarden = accountWaarden(id, a, a.datum);
             waarden.push_back(nieuwRijId(true));
+            if (isGeenId(waarden.back())) {
+                DesktopFunkties::wxErrorVeilig(kop + geenIdOver());
+                return 5;
+            }
             wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
@@ -239,8 +260,8 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
                                 " where verzameling==? and label==? and login==?";
     const wxString kop = _("Error whilst modifying account:") + sleutelTekst(oud) + ":";
     if (weigerNul(kop, nieuw)) return 2;
-    const int oudId = geefVerzamelingId(oud.verzameling);
-    const int nieuwId = oudId >= 0 ? geefVerzamelingId(nieuw.verzameling) : -1;
+    const long long oudId = geefVerzamelingId(oud.verzameling);
+    const long long nieuwId = oudId >= 0 ? geefVerzamelingId(nieuw.verzameling) : -1;
     if (oudId < 0 || nieuwId < 0) {
         DesktopFunkties::wxErrorVeilig(
             kop + onbekendeVerzameling(oudId < 0 ? oud.verzameling : nieuw.verzameling));
@@ -362,8 +383,13 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
     if (beginWijziging(beginTransaktie, kop) != 0) return 2;
     const int resultaat = schrijfAlsEenheid([&] {
         try {
+            const SQLite3Waarde rijId = nieuwRijId(false);
+            if (isGeenId(rijId)) {
+                DesktopFunkties::wxErrorVeilig(kop + geenIdOver());
+                return 2;
+            }
             wxSQLite3Statement opdracht =
-                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving, nieuwRijId(false)});
+                bereidVoor(sql, {verzameling.naam, verzameling.beschrijving, rijId});
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
@@ -384,7 +410,7 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
     const wxString kop = _("Error whilst modifiying collection:");
     if (weigerNul(kop, {verzameling.naam, verzameling.beschrijving})) return 2;
     if (beginWijziging(beginTransaktie, kop) != 0) return 2;
-    const int id = geefVerzamelingId(oudeNaam);
+    const long long id = geefVerzamelingId(oudeNaam);
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(kop + onbekendeVerzameling(oudeNaam));
         return 2;
@@ -409,7 +435,7 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
 
 int Sorvek::verwijder(const wxString& verzamelingNaam, bool beginTransaktie) {
     if (beginWijziging(beginTransaktie, wxString()) != 0) return 2;
-    const int id = geefVerzamelingId(verzamelingNaam);
+    const long long id = geefVerzamelingId(verzamelingNaam);
     if (id < 0) {
         DesktopFunkties::wxErrorVeilig(onbekendeVerzameling(verzamelingNaam));
         return 2;

@@ -1,11 +1,14 @@
 // The log book viewer: its filters and search over a known log book, the
 // removal that Cancel takes back (and only it) and that OK leaves pending,
-// and the window's command that shows it.
+// the window's command that shows it, and a large log book typed into key by
+// key through the display server.
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/srchctrl.h>
+#include <wx/uiaction.h>
 
 #include "opdracht_omgeving.h"
+#include "toepassing/vensters/logboekLijst.h"
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
 
 using namespace verzamelingtest;
@@ -52,11 +55,12 @@ protected:
 
     std::unique_ptr<L> open() { return std::make_unique<L>(venster, app.get()); }
 
-    static wxListBox& lijst(L& d) { return *zoek<wxListBox>(d, L::ID_LOGLIJST); }
+    static LogboekLijst& lijst(L& d) { return *zoek<LogboekLijst>(d, L::ID_LOGLIJST); }
     // The messages the list shows, in order.
     static Namen meldingen(L& d) {
         Namen uit;
-        for (const wxString& regel : lijst(d).GetStrings()) uit.push_back(regel.AfterFirst('>').Mid(1).utf8_string());
+        for (long i = 0; i < lijst(d).GetItemCount(); ++i)
+            uit.push_back(lijst(d).GetItemText(i).AfterFirst('>').Mid(1).utf8_string());
         return uit;
     }
     static void kies(L& d, int id, const std::string& tekst) {
@@ -68,8 +72,13 @@ protected:
         event.SetString(keuze->GetStringSelection());
         stuur(keuze, event);
     }
+    // The text typed, then Enter: the list follows at once.
     static void zoekOp(L& d, const std::string& tekst) {
-        zoek<wxSearchCtrl>(d, L::ID_ZOEKVELD)->SetValue(utf8(tekst));  // sends the text event
+        auto* veld = zoek<wxSearchCtrl>(d, L::ID_ZOEKVELD);
+        veld->SetValue(utf8(tekst));  // sends the text event
+        wxCommandEvent enter(wxEVT_SEARCH, L::ID_ZOEKVELD);
+        enter.SetString(veld->GetValue());
+        stuur(veld, enter);
     }
     static Namen keuzes(L& d, int id) {
         Namen uit;
@@ -99,8 +108,9 @@ TEST_F(Logboek, ChoicesStartOnTheirSentinelsAndListEveryEntry) {
     EXPECT_EQ(gekozen(*d, L::ID_VERZAMELING), "All collections");
     EXPECT_EQ(meldingen(*d), (Namen{"Aanmaak 50% korting", "Wijziging", "Wijziging_x", "Zonder account",
                                     "500 korting 5X"}));
-    EXPECT_EQ(lijst(*d).GetString(2), "2024-01-03 10:00:00 username=klaas:  [collection=Werk]  [label=alfa]  "
-                                      "[login=amy] ==> Wijziging_x");
+    EXPECT_EQ(lijst(*d).GetItemText(2),
+              "2024-01-03 10:00:00 username=klaas:  [collection=Werk]  [label=alfa]  "
+              "[login=amy] ==> Wijziging_x");
 }
 
 TEST_F(Logboek, FiltersAndSearchNarrowTheList) {
@@ -147,7 +157,7 @@ TEST_F(Logboek, LabelAndCollectionChoicesRefillTheirDependants) {
     werkBij(*d);
     EXPECT_TRUE(aan(*d, L::ID_LOGIN));
     // The filtered listing names its keys with capitals.
-    EXPECT_TRUE(lijst(*d).GetString(0).Contains("[Collection=Werk]")) << lijst(*d).GetString(0);
+    EXPECT_TRUE(lijst(*d).GetItemText(0).Contains("[Collection=Werk]")) << lijst(*d).GetItemText(0);
 
     kies(*d, L::ID_LABEL, "No item selected");
     EXPECT_EQ(keuzes(*d, L::ID_LOGIN), (Namen{"No item selected"}));
@@ -170,7 +180,7 @@ TEST_F(Logboek, RemoveThenCancelTakesOnlyTheRemovalBack) {
 
     verwijder(*d);
     EXPECT_EQ(logRegels(), 0);
-    EXPECT_EQ(lijst(*d).GetCount(), 0u);
+    EXPECT_EQ(lijst(*d).GetItemCount(), 0);
     werkBij(*d);
     EXPECT_FALSE(aan(*d, wxID_REMOVE));
     EXPECT_TRUE(aan(*d, wxID_CANCEL));
@@ -194,7 +204,7 @@ TEST_F(Logboek, RemoveAnsweredNoOrWithARefusedPasswordRemovesNothing) {
     EXPECT_TRUE(log.bevat("Removing the log entries was unsucessful.")) << log.alles();
     EXPECT_FALSE(d->isLogboekGewijzigd());
     EXPECT_EQ(logRegels(), voor);
-    EXPECT_EQ(lijst(*d).GetCount(), static_cast<unsigned>(voor));
+    EXPECT_EQ(lijst(*d).GetItemCount(), voor);
 }
 
 // Whatever the database's transaction state (the single pending change,
@@ -271,4 +281,119 @@ TEST_F(Logboek, TheWindowCommandShowsTheViewerAndOKLeavesTheRemovalForUndo) {
 
     ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);  // the window's Undo
     EXPECT_EQ(logRegels(), voor);
+}
+
+namespace {
+
+// A log book of many entries (as after years of use, or an import), every
+// fifth a change, shown in the viewer on the screen.
+class GrootLogboek : public Logboek {
+protected:
+    static constexpr int aantal = 20000;
+
+    void SetUp() override {
+        Logboek::SetUp();
+        ASSERT_EQ(app->executeUpdate(wxString::Format(
+                      "with recursive r(i) as (select 1 union all select i+1 from r where i<%d) "
+                      "insert into LogBoekMeldingen (datumtijd,gebruiker,melding) "
+                      "select datetime(1700000000+i*60,'unixepoch'),'piet',"
+                      "case when i%%5==0 then 'Wijziging '||i else 'entry '||i end from r",
+                      aantal)),
+                  0);
+        ASSERT_EQ(app->commitTransaktie(), 0);
+        vorigePauze = L::zoekPauzeMs;
+    }
+    void TearDown() override {
+        L::zoekPauzeMs = vorigePauze;
+        Logboek::TearDown();
+    }
+
+    // Runs the event loop until klaar holds (at most some seconds).
+    static bool wachtTot(const std::function<bool()>& klaar, int rondes = 2000) {
+        for (int ronde = 0; ronde < rondes; ++ronde) {
+            if (klaar()) return true;
+            wxYield();
+            wxMilliSleep(5);
+        }
+        return klaar();
+    }
+    // The number of rows of the free-text search as the view selects them.
+    int zoekTreffers(const std::string& tekst) {
+        const std::string c = " like '%" + tekst + "%'";
+        return tel(utf8(
+            "select count(*) from (select distinct * from LogBoekZicht where verzameling" + c +
+            " or gebruiker" + c + " or label" + c + " or login" + c + " or melding" + c + ")"));
+    }
+
+    int vorigePauze = 0;
+};
+
+}  // namespace
+
+// Typed key by key through the display server: each key only starts the
+// pause (the list keeps its rows), the search runs once typing rests, the
+// list is virtual with exactly the query's rows, and only the lines in view
+// are ever built, also after a jump to the end.
+TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInView) {
+    L::zoekPauzeMs = 1500;  // far longer than the handling of one key
+    const int alle = zoekTreffers("");
+    auto d = open();
+    d->Show();
+    auto* lijstVenster =
+        dynamic_cast<LogboekLijst*>(wxWindow::FindWindowById(L::ID_LOGLIJST, d.get()));
+    ASSERT_NE(lijstVenster, nullptr) << "the list is no virtual list";
+    LogboekLijst& rijen = *lijstVenster;
+    ASSERT_TRUE(rijen.HasFlag(wxLC_VIRTUAL));
+    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > 0; }))
+        << "the list was never drawn";
+    EXPECT_EQ(rijen.GetItemCount(), alle);
+    const size_t perScherm = static_cast<size_t>(rijen.GetCountPerPage()) + 2;
+    EXPECT_LE(rijen.geefAantalGebouwd(), perScherm);
+    EXPECT_EQ(rijen.GetItemText(0), "2023-11-14 22:14:20 username=piet: ==> entry 1");
+
+    auto* veld = zoek<wxSearchCtrl>(*d, L::ID_ZOEKVELD);
+    veld->SetFocus();
+    wxUIActionSimulator toetsen;
+    toetsen.MouseMove(veld->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(wachtTot([&] { return wxWindow::FindFocus() == veld; }));
+    std::string getypt;
+    for (char toets : std::string("wijz")) {
+        ASSERT_TRUE(toetsen.Char(toets));
+        getypt += toets;
+        ASSERT_TRUE(wachtTot([&] { return veld->GetValue() == utf8(getypt); })) << getypt;
+        EXPECT_EQ(rijen.GetItemCount(), alle) << "searched at once after \"" << getypt << "\"";
+    }
+    const int treffers = zoekTreffers("wijz");
+    ASSERT_EQ(treffers, aantal / 5 + 2);
+    ASSERT_TRUE(wachtTot([&] { return rijen.GetItemCount() != alle; }))
+        << "no search after the pause";
+    EXPECT_EQ(rijen.GetItemCount(), treffers);
+    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > 0; }));
+    EXPECT_LE(rijen.geefAantalGebouwd(), perScherm);
+
+    // The end of the list: its lines are built when they come into view.
+    rijen.EnsureVisible(treffers - 1);
+    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > perScherm - 2; }));
+    EXPECT_LE(rijen.geefAantalGebouwd(), 2 * perScherm);
+    EXPECT_EQ(rijen.GetItemText(treffers - 1),
+              "2024-01-03 10:00:00 username=klaas:  [collection=Werk]  "
+              "[label=alfa]  [login=amy] ==> Wijziging_x");
+    EXPECT_EQ(rijen.GetItemText(treffers - 3),
+              "2023-11-28 19:33:20 username=piet: ==> Wijziging 20000");
+    EXPECT_EQ(rijen.GetItemText(0), "2023-11-14 22:18:20 username=piet: ==> Wijziging 5");
+
+    // Letters typed in the list start no search through every line.
+    rijen.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    rijen.SetFocus();
+    ASSERT_TRUE(wachtTot([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == &rijen || (focus && focus->GetParent() == &rijen);
+    }));
+    const size_t voorToetsen = rijen.geefAantalGebouwd();
+    ASSERT_TRUE(toetsen.Char('q'));
+    ASSERT_TRUE(toetsen.Char('q'));
+    wachtTot([] { return false; }, 40);  // the keys handled
+    EXPECT_LE(rijen.geefAantalGebouwd(), voorToetsen + perScherm);
+    d->Hide();
 }

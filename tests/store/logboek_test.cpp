@@ -19,18 +19,19 @@ protected:
         ASSERT_EQ(app->voegToe(account("Work", "O'B", "x'y"), true), 0);
         app->commitTransaktie();
         voerUit("delete from LogBoekMeldingen");
-        const int a = app->geefAccountId(account("Work", "A", "a"));
-        const int ob = app->geefAccountId(account("Work", "O'B", "x'y"));
-        const int werk = app->geefVerzamelingId("Work");
-        auto rij = [&](const char* tijd, const wxString& wie, const char* melding, int v, int item) {
+        const long long a = app->geefAccountId(account("Work", "A", "a"));
+        const long long ob = app->geefAccountId(account("Work", "O'B", "x'y"));
+        const long long werk = app->geefVerzamelingId("Work");
+        auto rij = [&](const char* tijd, const wxString& wie, const char* melding, long long v,
+                       long long item) {
             wxSQLite3Statement s = app->PrepareStatement(
                 "insert into LogBoekMeldingen (datumtijd,gebruiker,melding,verzameling,item) "
                 "values (?,?,?,?,?)");
             s.Bind(1, tijd);
             s.Bind(2, wie);
             s.Bind(3, melding);
-            s.Bind(4, v);
-            s.Bind(5, item);
+            s.Bind(4, wxLongLong(v));
+            s.Bind(5, wxLongLong(item));
             s.ExecuteUpdate();
         };
         rij("2024-01-02 10:00:00", gebruiker, "about A.", werk, a);
@@ -117,6 +118,51 @@ TEST_F(LogboekTest, FreeTextSearchListsDistinctRowsAndFollowsCurrentNames) {
     wxArrayString regels = app->geefLogboekRegels("about A", "", AccountRecord("", "", ""));
     ASSERT_EQ(regels.GetCount(), 1u);
     EXPECT_TRUE(regels[0].Contains(":  [Collection=Work] ==> about A.")) << regels[0];
+}
+
+// The viewer reads a listing as row ids and builds each line when shown:
+// the lines so built are the listing's own, in its order, for both
+// listings, every kind of condition and both matching styles.
+TEST_F(LogboekTest, IdListingsBuildTheListingsOwnLines) {
+    auto regels = [&](const std::vector<long long>& ids, bool zoekSleutels) {
+        std::vector<std::string> uit;
+        for (long long id : ids)
+            uit.push_back(app->geefLogboekRegel(id, zoekSleutels).utf8_string());
+        return uit;
+    };
+    auto tekstLijst = [](const wxArrayString& a) {
+        std::vector<std::string> uit;
+        for (const wxString& r : a) uit.push_back(r.utf8_string());
+        return uit;
+    };
+    const struct {
+        const char* zoek;
+        wxString wie;
+        AccountRecord filter;
+    } gefilterd[] = {{"", "", AccountRecord("", "", "")},
+                     {"", "", AccountRecord("Work", "", "")},
+                     {"", "", AccountRecord("Work", "O'B", "x'y")},
+                     {"", "d'Artagnan", AccountRecord("", "", "")},
+                     {"only", "d'Artagnan", AccountRecord("Work", "", "")},
+                     {"about", "", AccountRecord("", "", "")},
+                     {"50%", "", AccountRecord("", "", "")}};
+    for (bool like : {false, true}) {
+        app->zetGlobZoeken(!like);
+        for (const auto& g : gefilterd) {
+            SCOPED_TRACE(std::string(g.zoek) + (like ? " (like)" : " (glob)"));
+            EXPECT_EQ(regels(app->geefLogboekIds(g.zoek, g.wie, g.filter), false),
+                      tekstLijst(app->geefLogboekRegels(g.zoek, g.wie, g.filter)));
+        }
+        for (const char* zoek : {"", "x'y", "artag", "plain", "50%", "nothing"}) {
+            SCOPED_TRACE(std::string("free text ") + zoek + (like ? " (like)" : " (glob)"));
+            EXPECT_EQ(regels(app->zoekLogboekIds(zoek), true),
+                      tekstLijst(app->zoekLogboekRegels(zoek)));
+        }
+    }
+    // The identical rows once in the free-text search, twice when filtered.
+    EXPECT_EQ(app->zoekLogboekIds("").size(), 4u);
+    EXPECT_EQ(app->geefLogboekIds("", "", AccountRecord("", "", "")).size(), 5u);
+    EXPECT_EQ(app->geefLogboekRegel(-5, false), "");
 }
 
 TEST_F(LogboekTest, ClearingAsksTheMasterPasswordAndCanBeUndone) {

@@ -5,7 +5,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/font.h>
-#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
@@ -15,6 +14,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/toolkitVlaggen.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/vensters/logboekLijst.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(LogboekWeergaveDialoog, wxDialog);
 
@@ -29,15 +29,17 @@ wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
     EVT_UPDATE_UI(ID_LOGIN, LogboekWeergaveDialoog::OnLoginKeuzeUpdate)
     EVT_SEARCH(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
     EVT_SEARCH_CANCEL(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
-    EVT_TEXT(ID_ZOEKVELD, LogboekWeergaveDialoog::OnFilterGewijzigd)
+    EVT_TEXT(ID_ZOEKVELD, LogboekWeergaveDialoog::OnZoekTekstGewijzigd)
+    EVT_TIMER(ID_ZOEKPAUZE, LogboekWeergaveDialoog::OnZoekPauze)
     EVT_BUTTON(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveClick)
     EVT_UPDATE_UI(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveUpdate)
     EVT_BUTTON(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelUpdate)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-const char* const LogboekWeergaveDialoog::verwijderSavepoint = "SorvekLogboekWissen";
+    const char* const LogboekWeergaveDialoog::verwijderSavepoint = "SorvekLogboekWissen";
+int LogboekWeergaveDialoog::zoekPauzeMs = 300;
 
 LogboekWeergaveDialoog::LogboekWeergaveDialoog()
     : logLijst(nullptr),
@@ -54,6 +56,7 @@ LogboekWeergaveDialoog::LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app_, wx
                                                const wxPoint& positie, const wxSize& grootte, long stijl)
     : LogboekWeergaveDialoog() {
     app = app_;
+    zoekPauze.SetOwner(this, ID_ZOEKPAUZE);
     wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog");
     CreateControls();
     if (GetSizer()) GetSizer()->SetSizeHints(this);
@@ -99,8 +102,7 @@ void LogboekWeergaveDialoog::CreateControls() {
     auto* dialoogSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(dialoogSizer);
 
-    logLijst = new wxListBox(this, ID_LOGLIJST, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                             wxLB_SINGLE | wxLB_HSCROLL | wxBORDER_THEME);
+    logLijst = new LogboekLijst(this, ID_LOGLIJST, app);
     dialoogSizer->Add(logLijst, 1, wxEXPAND | wxALL, 5);
 
     auto* rij = new wxBoxSizer(wxHORIZONTAL);
@@ -143,17 +145,20 @@ void LogboekWeergaveDialoog::CreateControls() {
 }
 
 void LogboekWeergaveDialoog::vulLogboekLijst() {
-    logLijst->Clear();
+    zoekPauze.Stop();
     const wxString zoekTekst = zoekVeld->GetValue();
     const wxString verzameling = keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen());
     const wxString gebruiker = keuzeOfLeeg(gebruikerKeuze, nietsGekozen());
     const wxString label = keuzeOfLeeg(labelKeuze, nietsGekozen());
     const wxString login = keuzeOfLeeg(loginKeuze, nietsGekozen());
-    const wxArrayString regels =
-        verzameling.empty() && gebruiker.empty() && label.empty() && login.empty()
-            ? app->zoekLogboekRegels(zoekTekst)
-            : app->geefLogboekRegels(zoekTekst, gebruiker, AccountRecord(verzameling, label, login));
-    if (!regels.IsEmpty()) logLijst->Append(regels);
+    const bool vrijeTekst =
+        verzameling.empty() && gebruiker.empty() && label.empty() && login.empty();
+    // Only the ids of the rows are read; the list builds the lines in view.
+    logLijst->toon(vrijeTekst ? app->zoekLogboekIds(zoekTekst)
+                              : app->geefLogboekIds(zoekTekst, gebruiker,
+                                                    AccountRecord(verzameling, label, login)),
+                   vrijeTekst);
+    getoondeZoekTekst = zoekTekst;
 }
 
 void LogboekWeergaveDialoog::vulLabels() {
@@ -200,6 +205,15 @@ void LogboekWeergaveDialoog::OnLabelGekozen(wxCommandEvent& event) {
 
 void LogboekWeergaveDialoog::OnFilterGewijzigd(wxCommandEvent& event) { vulLogboekLijst(); }
 
+void LogboekWeergaveDialoog::OnZoekTekstGewijzigd(wxCommandEvent& event) {
+    // Every key starts the pause again: the list follows once typing rests.
+    zoekPauze.StartOnce(zoekPauzeMs);
+}
+
+void LogboekWeergaveDialoog::OnZoekPauze(wxTimerEvent& event) {
+    if (zoekVeld->GetValue() != getoondeZoekTekst) vulLogboekLijst();
+}
+
 void LogboekWeergaveDialoog::OnLabelKeuzeUpdate(wxUpdateUIEvent& event) { event.Skip(); }
 
 void LogboekWeergaveDialoog::OnLoginKeuzeUpdate(wxUpdateUIEvent& event) {
@@ -240,7 +254,7 @@ void LogboekWeergaveDialoog::OnRemoveClick(wxCommandEvent& event) {
 }
 
 void LogboekWeergaveDialoog::OnRemoveUpdate(wxUpdateUIEvent& event) {
-    event.Enable(logLijst->GetCount() > 0 && !app->isAlleenLezen());
+    event.Enable(logLijst->GetItemCount() > 0 && !app->isAlleenLezen());
 }
 
 void LogboekWeergaveDialoog::OnCancelClick(wxCommandEvent& event) {

@@ -1,16 +1,20 @@
 // The modal viewer of the open database's log book: one line per entry,
 // narrowed by four choices (collection, user, label, login) and a free-text
-// search, with one command that removes every entry. The removal stays the
+// search, with one command that removes every entry. The list is virtual:
+// a listing reads only the ids of its rows and a line is built when it
+// comes into view; typing in the search field refills the list once the
+// typing pauses. The removal stays the
 // database's pending change when the viewer ends with OK; Cancel takes
 // exactly that removal back and nothing else.
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/intl.h>
+#include <wx/timer.h>
 
+class LogboekLijst;
 class Sorvek;
 class wxChoice;
-class wxListBox;
 class wxSearchCtrl;
 
 class LogboekWeergaveDialoog : public wxDialog {
@@ -25,8 +29,12 @@ public:
         ID_LABEL = 10003,
         ID_LOGIN = 10004,
         ID_GEBRUIKER = 10005,
+        ID_ZOEKPAUZE = 10006,  // the timer of the search text
         ID_LOGBOEKWEERGAVEDIALOOG = 10078,
     };
+    // The pause in typing, in milliseconds, after which the list follows
+    // the search text (Enter follows it at once); tests may lengthen it.
+    static int zoekPauzeMs;
     // The savepoint around a removal when the database is not in its single
     // pending transaction (safe mode, or every statement committed at once):
     // Cancel rolls back to it, so the work before the removal stays.
@@ -49,6 +57,8 @@ public:
     void OnVerzamelingGekozen(wxCommandEvent& event);
     void OnLabelGekozen(wxCommandEvent& event);
     void OnFilterGewijzigd(wxCommandEvent& event);
+    void OnZoekTekstGewijzigd(wxCommandEvent& event);
+    void OnZoekPauze(wxTimerEvent& event);
     void OnLabelKeuzeUpdate(wxUpdateUIEvent& event);
     void OnLoginKeuzeUpdate(wxUpdateUIEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
@@ -69,7 +79,7 @@ private:
     void vulLabels();
     void zetLoginOpSentinel();
 
-    wxListBox* logLijst;
+    LogboekLijst* logLijst;
     wxChoice* verzamelingKeuze;
     wxChoice* gebruikerKeuze;
     wxChoice* labelKeuze;
@@ -78,4 +88,6 @@ private:
     Sorvek* app;
     bool logboekGewijzigd;
     bool eigenSavepoint;  // the removal is held in verwijderSavepoint
+    wxTimer zoekPauze;
+    wxString getoondeZoekTekst;  // the search text the list follows
 };
