@@ -203,7 +203,8 @@ int schrijfVermelding(const std::string& map, const std::string& naam, const std
                   VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
     if (gelukt) {
         const std::string doel = map + "/" + naam;
-        gelukt = renameat2(AT_FDCWD, verborgen.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0;
+        gelukt =
+            renameat2(AT_FDCWD, verborgen.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0;
         // A file system without that rename: a link never replaces either.
         if (!gelukt && errno == EINVAL && link(verborgen.c_str(), doel.c_str()) == 0) {
             unlink(verborgen.c_str());
@@ -221,13 +222,14 @@ int schrijfVermelding(const std::string& map, const std::string& naam, const std
 // The list is a safety net: an output never fails for want of it, and its
 // failure is told as what it is, not as the target's.
 void meldOnvermeld(const std::string& kopie, const std::string& lijst, int fout) {
-    wxLogWarning("%s", _("The temporary file") +
-                           DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(kopie), true) +
-                           _("could not be listed in the state folder") +
-                           DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(lijst), true) +
-                           "(" + wxString(std::strerror(fout)) + "). " +
-                           _("The output goes on; if this program is interrupted before it is "
-                             "complete, that file is not removed at the next start."));
+    wxLogWarning(
+        "%s", _("The temporary file") +
+                  DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(kopie), true) +
+                  _("could not be listed in the state folder") +
+                  DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(lijst), true) + "(" +
+                  wxString(std::strerror(fout)) + "). " +
+                  _("The output goes on; if this program is interrupted before it is "
+                    "complete, that file is not removed at the next start."));
 }
 
 }  // namespace

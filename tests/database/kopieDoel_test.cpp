@@ -13,6 +13,7 @@
 #include "geschreven_vragen.h"
 #include "levend_kind.h"
 #include "log_capture.h"
+#include "tweede_kopie.h"
 
 using dbtest::Omgeving;
 using dbtest::RuweVerbinding;
@@ -31,8 +32,8 @@ const uint32_t linux_ = static_cast<uint32_t>(SorvekPlatform::besturingssysteemI
 // told what is known (each of bekend) and decides; never that another
 // program has the file open. No keeps the file, Yes replaces it. Gives what
 // went wrong, empty when nothing did (also usable in a child process).
-std::string beslistDoorGebruiker(dbtest::Omgeving& omgeving, dbtest::TestDB& db,
-                                 int32_t markering, std::vector<std::string> bekend) {
+std::string beslistDoorGebruiker(dbtest::Omgeving& omgeving, dbtest::TestDB& db, int32_t markering,
+                                 std::vector<std::string> bekend) {
     std::string fout;
     auto eis = [&](bool goed, const std::string& wat) {
         if (!goed) fout += wat + "\n";
@@ -49,9 +50,11 @@ std::string beslistDoorGebruiker(dbtest::Omgeving& omgeving, dbtest::TestDB& db,
         eis(RuweVerbinding(doel).getal("select count(*) from t") == (ja ? 3 : 1),
             "the target was replaced only on Yes");
         eis(vragen.gesteld().size() == 1 && vragen.overgebleven() == 0, "one question asked");
-        const std::string vraag = vragen.gesteld().empty() ? std::string() : vragen.gesteld()[0].tekst;
+        const std::string vraag =
+            vragen.gesteld().empty() ? std::string() : vragen.gesteld()[0].tekst;
         for (const std::string& deel : bekend)
-            eis(vraag.find(deel) != std::string::npos, "the question names \"" + deel + "\": " + vraag);
+            eis(vraag.find(deel) != std::string::npos,
+                "the question names \"" + deel + "\": " + vraag);
         eis(vraag.find(inGebruik) == std::string::npos && !log.bevat(inGebruik),
             "no claim that another program has it open: " + vraag + log.alles());
         eis(log.fouten().empty(), "no error: " + log.alles());
@@ -84,6 +87,14 @@ TEST(KopieDoel, AFileWithAPendingChangeOfAnotherConnectionIsNotReplaced) {
     EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 3);
 }
 
+// Runs only in the copy of this program that the next test starts from
+// another path: waits to be killed.
+TEST(KopieDoel, DISABLED_TweedeKopieWacht) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    TweedeKopie::meldKlaar();
+    pause();
+}
+
 // A copy of this program that has the file open for writing holds no lock
 // between its changes, but its write marker is in the file. A marker whose
 // process is gone (a crash) or that is this very process does not stop the
@@ -95,6 +106,8 @@ TEST(KopieDoel, AFileMarkedByAnotherLiveWriterIsNotReplaced) {
     const uint32_t os = static_cast<uint32_t>(SorvekPlatform::besturingssysteemId());
     LevendKind kind;
     ASSERT_GT(kind.pid, 0);
+    TweedeKopie tweede("KopieDoel.DISABLED_TweedeKopieWacht");
+    ASSERT_TRUE(tweede.bezig);
 
     struct Geval {
         const char* naam;
@@ -103,6 +116,8 @@ TEST(KopieDoel, AFileMarkedByAnotherLiveWriterIsNotReplaced) {
     };
     const Geval gevallen[] = {
         {"a live copy of this program", markeringVan(static_cast<uint32_t>(kind.pid), os), 1},
+        {"a live copy of this program started from another path",
+         markeringVan(static_cast<uint32_t>(tweede.pid), os), 1},
         {"this process", static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()), 0},
         {"no marker", 0, 0},
     };
@@ -165,11 +180,10 @@ TEST(KopieDoel, WithoutEvidenceTheUserDecides) {
             auto kindDb = eigen.verbind();
             kindDb->executeUpdate("create table t(x); insert into t values(1),(2),(3)");
             uit = beslistDoorGebruiker(eigen, *kindDb, markeringVan(1, linux_),
-                                       {"process ID 1", "on this computer",
-                                        "may not look at it"});
+                                       {"process ID 1", "on this computer", "may not look at it"});
         }
-        const bool geschreven = write(buis[1], uit.data(), uit.size()) ==
-                                static_cast<ssize_t>(uit.size());
+        const bool geschreven =
+            write(buis[1], uit.data(), uit.size()) == static_cast<ssize_t>(uit.size());
         _exit(geschreven ? 0 : 3);
     }
     close(buis[1]);

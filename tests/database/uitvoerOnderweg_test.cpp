@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,24 +14,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "db_omgeving.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/bestandsConfiguratie.h"
 #include "desktop/platform/privaatBestandSchrijver.h"
 #include "log_capture.h"
+#include "tweede_kopie.h"
 
 using dbtest::Omgeving;
 using dbtest::RuweVerbinding;
 namespace Kopieen = AchtergeblevenKopieen;
-
-extern char** environ;
 
 namespace {
 
@@ -63,15 +59,6 @@ std::vector<std::string> tijdelijkeIn(const std::string& map) {
         if (item.path().filename().string().rfind(".sorvek-", 0) == 0)
             uit.push_back(item.path().string());
     return uit;
-}
-
-// Waits (at most 30 s) until pad exists.
-bool wachtOp(const std::string& pad) {
-    for (int i = 0; i < 3000; ++i) {
-        if (bestaat(pad)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 class OmgevingsWaarde {
@@ -176,21 +163,15 @@ TEST(UitvoerOnderweg, AnUnusableStateFolderNeverStopsAnOutput) {
 // Runs only inside the second copy that the next test starts: writes an
 // export and makes a private folder, says so, and waits to be killed.
 TEST(UitvoerOnderweg, DISABLED_TweedeKopieSchrijft) {
-    const char* doel = getenv("SORVEK_KIND_DOEL");
-    const char* tmp = getenv("SORVEK_KIND_TMP");
-    const char* status = getenv("SORVEK_KIND_STATUS");
-    const char* klaar = getenv("SORVEK_KIND_KLAAR");
-    if (!doel || !tmp || !status || !klaar) GTEST_SKIP() << "only runs as a started copy";
-    setenv("XDG_STATE_HOME", status, 1);
-    PrivaatBestandSchrijver schrijver(doel);
-    Kopieen::PriveMap map(tmp);
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    setenv("XDG_STATE_HOME", getenv("SORVEK_KIND_STATUS"), 1);
+    PrivaatBestandSchrijver schrijver(getenv("SORVEK_KIND_DOEL"));
+    Kopieen::PriveMap map(getenv("SORVEK_KIND_TMP"));
     ASSERT_TRUE(schrijver.open());
     ASSERT_TRUE(schrijver.schrijf("label;login;geheim\n", 19));
     ASSERT_FALSE(map.pad().empty());
     std::ofstream(map.pad() + "/SorvekTijdelijk.dbso") << "copy";
-    // The private root of this test program's start, for the starter to
-    // remove after the kill.
-    std::ofstream(klaar) << std::filesystem::path(getenv("HOME")).parent_path().string();
+    TweedeKopie::meldKlaar();
     pause();
 }
 
@@ -198,45 +179,24 @@ TEST(UitvoerOnderweg, DISABLED_TweedeKopieSchrijft) {
 // the test program) is busy with an export and a protected backup: the
 // clean-up at a start leaves its files alone; once it is killed, they go.
 TEST(UitvoerOnderweg, ARunningCopyFromAnotherPathKeepsItsWork) {
-    sorvektest::TempDir map("sorvek-tweede");
+    sorvektest::TempDir map("sorvek-doel");
     sorvektest::TempDir tijdelijk("sorvek-tmp");
-    char eigen[4096];
-    const ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
-    ASSERT_GT(n, 0);
-    eigen[n] = '\0';
-    const std::string tweede = map.file("test_database_tweede");
-    if (link(eigen, tweede.c_str()) != 0) {
-        std::filesystem::copy_file(eigen, tweede);
-        chmod(tweede.c_str(), 0700);
-    }
-    const std::string doel = map.file("export.csv");
-    const std::string klaar = map.file("klaar");
-    const OmgevingsWaarde a("SORVEK_KIND_DOEL", doel), b("SORVEK_KIND_TMP", tijdelijk.path()),
-        c("SORVEK_KIND_STATUS", getenv("XDG_STATE_HOME")), d("SORVEK_KIND_KLAAR", klaar);
-    std::string filter = "--gtest_filter=UitvoerOnderweg.DISABLED_TweedeKopieSchrijft";
-    std::string ookUit = "--gtest_also_run_disabled_tests";
-    char* argv[] = {const_cast<char*>(tweede.c_str()), filter.data(), ookUit.data(), nullptr};
-    pid_t kind = 0;
-    ASSERT_EQ(posix_spawn(&kind, tweede.c_str(), nullptr, nullptr, argv, environ), 0);
-    const bool bezig = wachtOp(klaar);
-    std::vector<std::string> onderweg;
-    if (bezig) {
-        onderweg = tijdelijkeIn(map.path());
-        for (const auto& item : std::filesystem::directory_iterator(tijdelijk.path()))
-            onderweg.push_back(item.path().string());
+    const OmgevingsWaarde a("SORVEK_KIND_DOEL", map.file("export.csv")),
+        b("SORVEK_KIND_TMP", tijdelijk.path()), c("SORVEK_KIND_STATUS", getenv("XDG_STATE_HOME"));
+    TweedeKopie tweede("UitvoerOnderweg.DISABLED_TweedeKopieSchrijft");
+    ASSERT_TRUE(tweede.bezig) << "the second copy never got busy";
+    std::vector<std::string> onderweg = tijdelijkeIn(map.path());
+    for (const auto& item : std::filesystem::directory_iterator(tijdelijk.path()))
+        onderweg.push_back(item.path().string());
+    ASSERT_EQ(onderweg.size(), 2u) << "its export's temporary file and its private folder";
 
+    {
         sorvektest::LogCapture log;
         EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{});
         EXPECT_TRUE(log.regels().empty()) << log.alles();
         for (const std::string& pad : onderweg) EXPECT_TRUE(bestaat(pad)) << pad;
     }
-    kill(kind, SIGKILL);
-    waitpid(kind, nullptr, 0);
-    ASSERT_TRUE(bezig) << "the second copy never got busy";
-    const std::string wortel = sorvektest::leesHeelBestand(klaar);
-    if (wortel.find("/sorvek-proc") != std::string::npos) std::filesystem::remove_all(wortel);
-    ASSERT_EQ(onderweg.size(), 2u) << "its export's temporary file and its private folder";
-
+    tweede.stop();
     EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()).size(), 2u);
     for (const std::string& pad : onderweg) EXPECT_FALSE(bestaat(pad)) << pad;
 }

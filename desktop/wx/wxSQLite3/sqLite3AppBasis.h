@@ -225,12 +225,12 @@ public:
     // in use must not be replaced: its user would go on in a file that is
     // no longer there.
     enum class AnderGebruik {
-        geen,          // no lock; no marker, the own one, or one whose process is gone
-        slot,          // another connection holds a lock on it
-        levendeKopie,  // the marker of a running copy of this program here
-        ontoetsbaar,   // a marker whose process cannot be looked at (another
-                       // user's, or one on another computer)
-        vreemdeWaarde, // a value this program never writes as its marker
+        geen,           // no lock; no marker, the own one, or one whose process is gone
+        slot,           // another connection holds a lock on it
+        levendeKopie,   // the marker of a running copy of this program here
+        ontoetsbaar,    // a marker whose process cannot be looked at (another
+                        // user's, or one on another computer)
+        vreemdeWaarde,  // a value this program never writes as its marker
     };
     // The marker read (0 when none) is given in markering.
     static AnderGebruik geefAnderGebruik(const std::string& pad, int wachttijd,

@@ -51,14 +51,16 @@ SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen) {
     using Gebruik = SQLite3Basis::AnderGebruik;
     const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
     if (opgeslagen == 0 || opgeslagen == eigen) return Gebruik::geen;
-    if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem)
-        return Gebruik::vreemdeWaarde;
+    if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem) return Gebruik::vreemdeWaarde;
     if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
         return Gebruik::ontoetsbaar;
     switch (ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen))) {
-        case ProcesInfo::Stand::zelfdeProgramma: return Gebruik::levendeKopie;
-        case ProcesInfo::Stand::onbekend: return Gebruik::ontoetsbaar;
-        default: return Gebruik::geen;
+        case ProcesInfo::Stand::zelfdeProgramma:
+            return Gebruik::levendeKopie;
+        case ProcesInfo::Stand::onbekend:
+            return Gebruik::ontoetsbaar;
+        default:
+            return Gebruik::geen;
     }
 }
 
