@@ -1,5 +1,5 @@
 // A second copy of this very test program, started from another path (a
-// hard link, or a copy where no link can be made): it runs one disabled
+// hard link beside it, or a copy where no link can be made): it runs one disabled
 // test, which calls meldKlaar() once it is busy and then waits until
 // stop() (or the object's end) kills it. Its environment is this process's
 // (set variables of your own before the start).
@@ -30,8 +30,13 @@ public:
         const ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
         if (n <= 0) return;
         eigen[n] = '\0';
-        programma = map.file("tweede_kopie");
-        if (link(eigen, programma.c_str()) != 0) {
+        // A hard link beside the program (one file system), removed at the
+        // end; a copy where no link can be made.
+        programma = std::filesystem::path(eigen).parent_path().string() + "/.tweede_kopie-" +
+                    std::to_string(getpid());
+        gelinkt = link(eigen, programma.c_str()) == 0;
+        if (!gelinkt) {
+            programma = map.file("tweede_kopie");
             std::error_code fout;
             std::filesystem::copy_file(eigen, programma, fout);
             chmod(programma.c_str(), 0700);
@@ -52,7 +57,10 @@ public:
             if (!bezig) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ~TweedeKopie() { stop(); }
+    ~TweedeKopie() {
+        stop();
+        if (gelinkt) unlink(programma.c_str());
+    }
     TweedeKopie(const TweedeKopie&) = delete;
     TweedeKopie& operator=(const TweedeKopie&) = delete;
 
@@ -80,7 +88,8 @@ public:
     }
 
     pid_t pid = -1;
-    bool bezig = false;  // it called meldKlaar()
+    bool bezig = false;    // it called meldKlaar()
+    bool gelinkt = false;  // the same executable file (a hard link), not a copy
     std::string programma;
 
 private:

@@ -116,8 +116,9 @@ TEST(KopieDoel, AFileMarkedByAnotherLiveWriterIsNotReplaced) {
     };
     const Geval gevallen[] = {
         {"a live copy of this program", markeringVan(static_cast<uint32_t>(kind.pid), os), 1},
+        // A copy of the file (where no link could be made) is another program.
         {"a live copy of this program started from another path",
-         markeringVan(static_cast<uint32_t>(tweede.pid), os), 1},
+         markeringVan(static_cast<uint32_t>(tweede.pid), os), tweede.gelinkt ? 1 : 0},
         {"this process", static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()), 0},
         {"no marker", 0, 0},
     };

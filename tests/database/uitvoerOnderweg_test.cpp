@@ -114,8 +114,14 @@ TEST(UitvoerOnderweg, AnUnusableStateFolderNeverStopsAnOutput) {
     // A full disk: a small file system whose blocks are all taken.
     const std::string vol = status.file("vol");
     std::filesystem::create_directories(vol);
-    const bool gekoppeld = mount("tmpfs", vol.c_str(), "tmpfs", 0, "size=64k") == 0;
-    if (gekoppeld) {
+    struct Koppeling {
+        std::string map;
+        bool gekoppeld;
+        ~Koppeling() {
+            if (gekoppeld) umount2(map.c_str(), MNT_DETACH);
+        }
+    } koppeling{vol, mount("tmpfs", vol.c_str(), "tmpfs", 0, "size=64k") == 0};
+    if (koppeling.gekoppeld) {
         std::filesystem::create_directories(vol + "/Velmora/Sorvek/kopieen");
         std::ofstream vuller(vol + "/vuller", std::ios::binary);
         const std::string blok(4096, 'x');
@@ -157,7 +163,6 @@ TEST(UitvoerOnderweg, AnUnusableStateFolderNeverStopsAnOutput) {
             EXPECT_EQ(waarschuwing.find("for writing"), std::string::npos) << waarschuwing;
         }
     }
-    if (gekoppeld) umount2(vol.c_str(), MNT_DETACH);
 }
 
 // Runs only inside the second copy that the next test starts: writes an
