@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/privaatBestand.h"
-#include "desktop/platform/procesInfo.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/xdgMappen.h"
 
@@ -68,13 +69,9 @@ pid_t procesUitNaam(const std::string& naam, const std::string& voorvoegsel) {
     return pid;
 }
 
-// A process that may still be busy with its backup: this one, a running
-// copy of this program, or one that may not be looked at.
-bool magNogLeven(pid_t pid) {
-    if (pid == getpid()) return true;
-    const ProcesInfo::Stand stand = ProcesInfo::geefStand(static_cast<uint32_t>(pid));
-    return stand == ProcesInfo::Stand::zelfdeProgramma || stand == ProcesInfo::Stand::onbekend;
-}
+// Takes the lock of an entry or a private folder, opened as fd: false
+// while a process holds it (the one that made it is still on its way).
+bool neemVerlatenSlot(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // Removes the regular file pad of this user (never a link or another
 // user's file).
@@ -100,13 +97,10 @@ bool ruimKopieOp(const std::string& kopie) {
     return weg;
 }
 
-// The text of a list entry: the path of its copy.
-std::string leesVermelding(const std::string& pad) {
-    const int fd = open(pad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::string();
+// The text of a list entry, open as fd: the path of its copy.
+std::string leesVermelding(int fd) {
     char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    close(fd);
+    const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
     if (n <= 0) return std::string();
     std::string tekst(buffer, static_cast<size_t>(n));
     const std::string::size_type einde = tekst.find('\n');
@@ -121,33 +115,39 @@ void ruimLijstOp(std::vector<std::string>& weg) {
     while (const dirent* item = readdir(lijst)) namen.emplace_back(item->d_name);
     closedir(lijst);
     for (const std::string& naam : namen) {
-        const pid_t pid = procesUitNaam(naam, std::string());
-        if (pid <= 0 || magNogLeven(pid)) continue;
+        if (procesUitNaam(naam, std::string()) <= 0) continue;
         const std::string vermelding = map + "/" + naam;
+        const int fd = open(vermelding.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
         struct stat info;
-        if (lstat(vermelding.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != getuid())
+        // Only this user's entries, and only those no process holds.
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
+            !neemVerlatenSlot(fd)) {
+            close(fd);
             continue;
-        const std::string kopie = leesVermelding(vermelding);
+        }
+        const std::string kopie = leesVermelding(fd);
         if (ruimKopieOp(kopie)) {
             weg.push_back(kopie);
             wxLogMessage(
                 "%s",
-                _("A temporary copy that an interrupted backup, export or restore left behind was "
-                  "removed:") +
+                _("A temporary copy that an interrupted backup, export, restore or save of the "
+                  "settings left behind was removed:") +
                     " " + wxString::FromUTF8(kopie));
         }
         unlink(vermelding.c_str());
+        close(fd);
     }
 }
 
-// A private folder: the files of a copy in it, then the folder itself.
-bool ruimPriveMapOp(const std::string& map) {
-    const int fd = open(map.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* inhoud = fdopendir(fd);
+// A private folder, open as fd: the files of a copy in it, then the folder
+// itself.
+bool ruimPriveMapOp(const std::string& map, int fd) {
+    const int leesFd = dup(fd);
+    if (leesFd < 0) return false;
+    DIR* inhoud = fdopendir(leesFd);
     if (inhoud == nullptr) {
-        close(fd);
+        close(leesFd);
         return false;
     }
     std::vector<std::string> namen;
@@ -159,7 +159,7 @@ bool ruimPriveMapOp(const std::string& map) {
         if (fstatat(fd, naam.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             unlinkat(fd, naam.c_str(), 0);
     }
-    closedir(inhoud);  // closes fd
+    closedir(inhoud);  // closes leesFd
     return rmdir(map.c_str()) == 0;
 }
 
@@ -170,13 +170,15 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
     while (const dirent* item = readdir(map)) namen.emplace_back(item->d_name);
     closedir(map);
     for (const std::string& naam : namen) {
-        const pid_t pid = procesUitNaam(naam, mapVoorvoegsel);
-        if (pid <= 0 || magNogLeven(pid)) continue;
+        if (procesUitNaam(naam, mapVoorvoegsel) <= 0) continue;
         const std::string pad = tijdelijkeMap + "/" + naam;
+        const int fd = open(pad.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat info;
-        if (lstat(pad.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-            continue;
-        if (!ruimPriveMapOp(pad)) continue;
+        const bool verlaten = fstat(fd, &info) == 0 && info.st_uid == getuid() &&
+                              neemVerlatenSlot(fd) && ruimPriveMapOp(pad, fd);
+        close(fd);
+        if (!verlaten) continue;
         weg.push_back(pad);
         wxLogMessage(
             "%s",
@@ -186,6 +188,50 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
     }
 }
 
+// Writes the list entry naam for the copy pad, locked by this process for
+// as long as the entry exists: made under a hidden name (which the clean-up
+// passes by), locked, filled and then given its name, so the clean-up
+// never sees it unlocked. Its descriptor, or -1 (errno set; EEXIST when
+// the name is taken).
+int schrijfVermelding(const std::string& map, const std::string& naam, const std::string& pad) {
+    const std::string verborgen = map + "/." + naam;
+    const int fd =
+        ::open(verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return -1;
+    const std::string regel = pad + "\n";
+    bool gelukt = flock(fd, LOCK_EX) == 0 &&
+                  VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
+    if (gelukt) {
+        const std::string doel = map + "/" + naam;
+        gelukt =
+            renameat2(AT_FDCWD, verborgen.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0;
+        // A file system without that rename: a link never replaces either.
+        if (!gelukt && errno == EINVAL && link(verborgen.c_str(), doel.c_str()) == 0) {
+            unlink(verborgen.c_str());
+            gelukt = true;
+        }
+    }
+    if (gelukt) return fd;
+    const int fout = errno;
+    unlink(verborgen.c_str());
+    close(fd);
+    errno = fout;
+    return -1;
+}
+
+// The list is a safety net: an output never fails for want of it, and its
+// failure is told as what it is, not as the target's.
+void meldOnvermeld(const std::string& kopie, const std::string& lijst, int fout) {
+    wxLogWarning(
+        "%s", _("The temporary file") +
+                  DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(kopie), true) +
+                  _("could not be listed in the state folder") +
+                  DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(lijst), true) + "(" +
+                  wxString(std::strerror(fout)) + "). " +
+                  _("The output goes on; if this program is interrupted before it is "
+                    "complete, that file is not removed at the next start."));
+}
+
 }  // namespace
 
 std::string lijstMap() {
@@ -193,16 +239,12 @@ std::string lijstMap() {
 }
 
 OnvoltooideKopie::~OnvoltooideKopie() {
+    // The entry goes before its lock: the clean-up never finds it unheld.
     if (!vermelding.empty()) unlink(vermelding.c_str());
+    if (vermeldingFd >= 0) close(vermeldingFd);
 }
 
-bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* openFd,
-                            bool vermelden) {
-    const std::string lijst = lijstMap();
-    if (vermelden && !SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700)) {
-        noteer(reden);
-        return false;
-    }
+bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* openFd) {
     std::string map =
         doel.substr(0, doel.rfind('/') == std::string::npos ? 0 : doel.rfind('/') + 1);
     if (map.empty() || map[0] != '/') {
@@ -214,38 +256,39 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
         map = std::string(werkMap) + "/" + map;
         free(werkMap);
     }
+    const std::string lijst = lijstMap();
+    bool vermelden = SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700);
+    // A file in the place of a folder on the way fails as "File exists".
+    int lijstFout = errno == EEXIST ? ENOTDIR : errno;
     for (int poging = 0; poging < 100; ++poging) {
         const std::string achtervoegsel = willekeurigAchtervoegsel();
         const std::string pad = map + kopieVoorvoegsel + achtervoegsel;
-        std::string naam;
+        const std::string naam = std::to_string(getpid()) + "-" + achtervoegsel;
+        int fd = -1;
         if (vermelden) {
-            naam = lijst + "/" + std::to_string(getpid()) + "-" + achtervoegsel;
             // The entry comes first: a copy exists only while it is listed.
-            const int lijstFd = ::open(naam.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                       S_IRUSR | S_IWUSR);
-            if (lijstFd < 0) {
-                if (errno == EEXIST) continue;
-                noteer(reden);
-                return false;
-            }
-            const std::string regel = pad + "\n";
-            const bool geschreven =
-                VolledigSchrijven::schrijf(lijstFd, regel.data(), regel.size());
-            if (!geschreven) noteer(reden);
-            close(lijstFd);
-            if (!geschreven) {
-                unlink(naam.c_str());
-                return false;
+            fd = schrijfVermelding(lijst, naam, pad);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) {
+                vermelden = false;
+                lijstFout = errno;
             }
         }
         const PrivaatBestand::Aanmaak aanmaak = PrivaatBestand::maakLeeg(pad, reden, openFd);
         if (aanmaak != PrivaatBestand::Aanmaak::gemaakt) {
-            if (vermelden) unlink(naam.c_str());
+            if (fd >= 0) {
+                unlink((lijst + "/" + naam).c_str());
+                close(fd);
+            }
             if (aanmaak == PrivaatBestand::Aanmaak::bestond) continue;
             return false;
         }
+        if (!vermelden) meldOnvermeld(pad, lijst, lijstFout);
         kopie = pad;
-        vermelding = naam;
+        if (fd >= 0) {
+            vermelding = lijst + "/" + naam;
+            vermeldingFd = fd;
+        }
         return true;
     }
     errno = EEXIST;
@@ -253,14 +296,38 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
     return false;
 }
 
-std::string maakPriveMap(const std::string& tijdelijkeMap, std::string* reden) {
-    std::string sjabloon =
-        tijdelijkeMap + "/" + mapVoorvoegsel + std::to_string(getpid()) + "-XXXXXX";
-    if (mkdtemp(sjabloon.data()) == nullptr) {  // mode 0700
-        noteer(reden);
-        return std::string();
+PriveMap::PriveMap(const std::string& tijdelijkeMap, std::string* reden) {
+    for (int poging = 0; poging < 100; ++poging) {
+        std::string sjabloon =
+            tijdelijkeMap + "/" + mapVoorvoegsel + std::to_string(getpid()) + "-XXXXXX";
+        if (mkdtemp(sjabloon.data()) == nullptr) {  // mode 0700
+            noteer(reden);
+            return;
+        }
+        fd = ::open(sjabloon.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            noteer(reden);
+            rmdir(sjabloon.c_str());
+            return;
+        }
+        // A clean-up that took the folder for a leftover in the moment
+        // before the lock has removed it: make another one.
+        struct stat geopend, opNaam;
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &geopend) == 0 &&
+            stat(sjabloon.c_str(), &opNaam) == 0 && geopend.st_ino == opNaam.st_ino &&
+            geopend.st_dev == opNaam.st_dev) {
+            map = sjabloon;
+            return;
+        }
+        close(fd);
+        fd = -1;
     }
-    return sjabloon;
+    errno = EEXIST;
+    noteer(reden);
+}
+
+PriveMap::~PriveMap() {
+    if (fd >= 0) close(fd);
 }
 
 std::vector<std::string> ruimOp(const std::string& tijdelijkeMap) {

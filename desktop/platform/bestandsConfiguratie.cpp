@@ -291,9 +291,9 @@ bool BestandsConfiguratie::Flush(bool) {
     if (!map.empty()) SorvekPlatform::maakMappen(map, 0700);
     // All or nothing: a private temporary file beside the user file, flushed
     // to disk and renamed over it. The old file stays until the rename. It
-    // holds no clear secret, so it does not depend on the list of copies
-    // on their way (a settings save never fails for want of that folder).
-    PrivaatBestandSchrijver schrijver(std::string(gebruikersBestand.fn_str()), false);
+    // holds the master password's hash, so it is listed like every other
+    // output on its way and removed at the next start when a kill leaves it.
+    PrivaatBestandSchrijver schrijver(std::string(gebruikersBestand.fn_str()));
     if (!schrijver.open() || !schrijver.schrijf(inhoud.data(), inhoud.size()) ||
         !schrijver.voltooi()) {
         wxLogError("%s", _("The settings could not be saved in") +

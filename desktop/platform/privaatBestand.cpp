@@ -35,4 +35,15 @@ Aanmaak maakLeeg(const std::string& pad, std::string* reden, int* openFd) {
     return Aanmaak::gemaakt;
 }
 
+void bewaarMap(const std::string& pad) {
+    const std::string::size_type streep = pad.rfind('/');
+    const std::string map = streep == std::string::npos ? std::string(".")
+                            : streep == 0               ? std::string("/")
+                                                        : pad.substr(0, streep);
+    const int fd = ::open(map.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace PrivaatBestand

@@ -16,4 +16,8 @@ enum class Aanmaak { gemaakt, bestond, mislukt };
 // there (the caller closes it), so nothing can take its place in between.
 Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr, int* openFd = nullptr);
 
+// Flushes the folder of pad to disk, so that a file just renamed to pad
+// keeps that name after a crash or a power cut.
+void bewaarMap(const std::string& pad);
+
 }  // namespace PrivaatBestand

@@ -11,9 +11,9 @@
 
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
+#include "desktop/platform/privaatBestand.h"
 
-PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad, bool metVermelding)
-    : doelPad(pad), vermelden(metVermelding) {}
+PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad) : doelPad(pad) {}
 
 PrivaatBestandSchrijver::~PrivaatBestandSchrijver() { verwerp(); }
 
@@ -24,10 +24,11 @@ bool PrivaatBestandSchrijver::open() {
     fout.clear();
     // The temporary file lives in the target's folder so that the final
     // rename stays on one file system and replaces the target at once. It
-    // is listed while it exists (a plain export or a restored file holds
-    // secrets), so the next start removes it when this process is killed.
+    // is listed while it exists (a plain export, a restored file and the
+    // settings hold secrets), so the next start removes it when this
+    // process is killed.
     auto nieuw = std::make_unique<AchtergeblevenKopieen::OnvoltooideKopie>();
-    if (!nieuw->maak(doelPad, &fout, &fd, vermelden)) return false;
+    if (!nieuw->maak(doelPad, &fout, &fd)) return false;
     tijdelijkPad = nieuw->pad();
     vermelding = std::move(nieuw);
     return true;
@@ -70,16 +71,7 @@ bool PrivaatBestandSchrijver::voltooi() {
     }
     tijdelijkPad.clear();
     vermelding.reset();
-    // The rename itself reaches the disk with its folder.
-    const std::string::size_type streep = doelPad.rfind('/');
-    const std::string map = streep == std::string::npos ? std::string(".")
-                            : streep == 0                 ? std::string("/")
-                                                          : doelPad.substr(0, streep);
-    const int mapFd = ::open(map.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (mapFd >= 0) {
-        ::fsync(mapFd);
-        ::close(mapFd);
-    }
+    PrivaatBestand::bewaarMap(doelPad);
     return true;
 }
 

@@ -18,9 +18,8 @@ class OnvoltooideKopie;
 
 class PrivaatBestandSchrijver {
 public:
-    // metVermelding: the temporary file is listed while it exists (see
-    // above); off for an output that holds no secret.
-    explicit PrivaatBestandSchrijver(const std::string& doelPad, bool metVermelding = true);
+    // The temporary file is listed while it exists (see above).
+    explicit PrivaatBestandSchrijver(const std::string& doelPad);
     ~PrivaatBestandSchrijver();
     PrivaatBestandSchrijver(const PrivaatBestandSchrijver&) = delete;
     PrivaatBestandSchrijver& operator=(const PrivaatBestandSchrijver&) = delete;
@@ -48,7 +47,6 @@ private:
     std::string tijdelijkPad;
     std::string fout;
     int fd = -1;
-    bool vermelden = true;
     // The listing of the temporary file while it exists.
     std::unique_ptr<AchtergeblevenKopieen::OnvoltooideKopie> vermelding;
 };

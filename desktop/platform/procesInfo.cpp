@@ -35,7 +35,15 @@ Stand geefStand(uint32_t procesId) {
         // executable: no program runs there.
         return errno == ENOENT ? Stand::draaitNiet : Stand::onbekend;
     }
-    return ander == eigen ? Stand::zelfdeProgramma : Stand::anderProgramma;
+    if (ander == eigen) return Stand::zelfdeProgramma;
+    // The same executable file under another name (a hard link, a folder
+    // reached by another path) is the same program too.
+    struct stat eigenBestand, anderBestand;
+    if (stat("/proc/self/exe", &eigenBestand) == 0 &&
+        stat((map + "/exe").c_str(), &anderBestand) == 0 &&
+        eigenBestand.st_dev == anderBestand.st_dev && eigenBestand.st_ino == anderBestand.st_ino)
+        return Stand::zelfdeProgramma;
+    return Stand::anderProgramma;
 }
 
 }  // namespace ProcesInfo

@@ -8,7 +8,7 @@
 namespace ProcesInfo {
 
 enum class Stand {
-    zelfdeProgramma,  // runs, and its executable is ours
+    zelfdeProgramma,  // runs, and its executable is ours (by path or by file)
     anderProgramma,   // runs another program
     draaitNiet,       // no process with this id
     onbekend,         // exists, but may not be looked at (another user's)

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "db_omgeving.h"
@@ -56,7 +58,8 @@ protected:
         if (kind == 0) {
             auto db = omgeving.verbind();
             std::string pad = doel;
-            if (priveMap) pad = Kopieen::maakPriveMap(tijdelijk.path()) + "/SorvekTijdelijk.dbso";
+            std::optional<Kopieen::PriveMap> map;  // held until the kill
+            if (priveMap) pad = map.emplace(tijdelijk.path()).pad() + "/SorvekTijdelijk.dbso";
             char teken = 'k';
             if (write(klaar[1], &teken, 1) != 1 || read(verder[0], &teken, 1) != 1) _exit(3);
             db->zetWachttijd(60000);
@@ -133,19 +136,49 @@ TEST_F(Achtergebleven, WhatAKilledBackupLeftIsRemovedAtTheNextStart) {
 }
 
 // Only this program's own names, only of processes that are gone: a copy
-// that another running copy is making, a private folder of a live process,
-// files of similar names and a file that a list entry names but that is no
-// copy of ours stay.
+// that another running copy is making and its private folder (both held
+// by it), files of similar names and a file that a list entry names but
+// that is no copy of ours stay.
 TEST_F(Achtergebleven, OtherFilesAndLiveProcessesAreLeftAlone) {
-    LevendKind levend, kortstondig;
-    ASSERT_GT(levend.pid, 0);
+    LevendKind kortstondig;
     const pid_t weg = kortstondig.pid;
     kortstondig.stop();
     const std::string tmp = tijdelijk.path();
+
+    // A live process with a copy on its way and a private folder.
+    int buis[2];
+    ASSERT_EQ(pipe(buis), 0);
+    const pid_t levend = fork();
+    if (levend == 0) {
+        Kopieen::OnvoltooideKopie kopie;
+        Kopieen::PriveMap map(tmp);
+        if (!kopie.maak(omgeving.pad("kopie.dbso")) || map.pad().empty()) _exit(3);
+        std::ofstream(map.pad() + "/SorvekTijdelijk.dbso") << "in use";
+        const std::string paden = kopie.pad() + "\n" + map.pad() + "\n";
+        if (write(buis[1], paden.data(), paden.size()) != static_cast<ssize_t>(paden.size()))
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    close(buis[1]);
+    std::string paden;
+    char buffer[4096];
+    for (ssize_t n; (n = read(buis[0], buffer, sizeof buffer)) > 0;) {
+        paden.append(buffer, static_cast<size_t>(n));
+        if (std::count(paden.begin(), paden.end(), '\n') == 2) break;
+    }
+    close(buis[0]);
+    const std::string onderweg = paden.substr(0, paden.find('\n'));
     const std::string levendeMap =
-        tmp + "/SorvekTijdelijk-" + std::to_string(levend.pid) + "-aB3dE9";
-    ASSERT_EQ(mkdir(levendeMap.c_str(), 0700), 0);
-    std::ofstream(levendeMap + "/SorvekTijdelijk.dbso") << "in use";
+        paden.substr(onderweg.size() + 1, paden.size() - onderweg.size() - 2);
+    auto stopLevend = [&]() {
+        kill(levend, SIGKILL);
+        waitpid(levend, nullptr, 0);
+    };
+    if (onderweg.empty() || levendeMap.empty()) stopLevend();
+    ASSERT_FALSE(onderweg.empty());
+    ASSERT_FALSE(levendeMap.empty());
+
     const std::string oudeVorm = tmp + "/SorvekTijdelijkXy12Ab";
     ASSERT_EQ(mkdir(oudeVorm.c_str(), 0700), 0);
     const std::string bestandMetMapNaam =
@@ -155,14 +188,10 @@ TEST_F(Achtergebleven, OtherFilesAndLiveProcessesAreLeftAlone) {
     std::ofstream(gelijkend) << "not listed";
     const std::string andereNaam = omgeving.pad("belangrijk.dbso");
     std::ofstream(andereNaam) << "named by a forged entry";
-
-    // A copy of the live process on its way, and an entry of a process that
-    // is gone naming a file that is none of our copies.
+    // An entry of a process that is gone naming a file that is none of our
+    // copies.
     const std::string lijst = Kopieen::lijstMap();
     ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(lijst), 0700, wxPATH_MKDIR_FULL));
-    const std::string onderweg = omgeving.pad(".sorvek-Zz9Yy8");
-    std::ofstream(onderweg) << "being written";
-    std::ofstream(lijst + "/" + std::to_string(levend.pid) + "-Zz9Yy8") << onderweg << "\n";
     std::ofstream(lijst + "/" + std::to_string(weg) + "-Pp0Oo9") << andereNaam << "\n";
 
     sorvektest::LogCapture log;
@@ -171,11 +200,11 @@ TEST_F(Achtergebleven, OtherFilesAndLiveProcessesAreLeftAlone) {
     for (const std::string& pad : {levendeMap + "/SorvekTijdelijk.dbso", oudeVorm,
                                    bestandMetMapNaam, gelijkend, andereNaam, onderweg})
         EXPECT_TRUE(bestaat(pad)) << pad;
-    EXPECT_EQ(vermeldingenVan(levend.pid).size(), 1u) << "the live process's entry stays";
+    EXPECT_EQ(vermeldingenVan(levend).size(), 1u) << "the live process's entry stays";
     EXPECT_TRUE(vermeldingenVan(weg).empty());
 
     // Once that process has gone too, its copy goes.
-    levend.stop();
+    stopLevend();
     EXPECT_EQ(Kopieen::ruimOp(tmp).size(), 2u);
     EXPECT_FALSE(bestaat(onderweg));
     EXPECT_FALSE(bestaat(levendeMap));

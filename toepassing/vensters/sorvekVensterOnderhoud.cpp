@@ -37,13 +37,13 @@ struct Geheimen {
 };
 
 // A private folder (0700) for the plain copy of a protected backup; it and
-// everything in it go when the object goes, on every path. Its name carries
-// the process id: after a kill, the next start removes it.
+// everything in it go when the object goes, on every path. This process
+// holds it while it exists: after a kill, the next start removes it.
 class PriveMap {
 public:
     PriveMap()
-        : pad(wxString::FromUTF8(AchtergeblevenKopieen::maakPriveMap(
-              std::string(wxFileName::GetTempDir().utf8_str())))) {}
+        : map(std::string(wxFileName::GetTempDir().utf8_str())),
+          pad(wxString::FromUTF8(map.pad())) {}
     ~PriveMap() {
         if (!pad.empty()) wxFileName::Rmdir(pad, wxPATH_RMDIR_RECURSIVE);
     }
@@ -51,6 +51,7 @@ public:
     wxString geefPad() const { return pad; }
 
 private:
+    AchtergeblevenKopieen::PriveMap map;  // released after the folder went
     wxString pad;
 };
 

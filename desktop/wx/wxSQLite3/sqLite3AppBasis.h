@@ -218,11 +218,24 @@ public:
     // the file itself ("") and its journals.
     static constexpr const char* bijbestanden[] = {"", "-journal", "-wal", "-shm"};
 
-    // Whether another connection uses the database file pad: one that
+    // What is known of other users of the database file pad. One that
     // writes holds a lock (an immediate transaction cannot begin within
-    // wachttijd milliseconds), and a running copy of this program with the
-    // file open for writing has its marker in it. Such a file must not be
-    // replaced: its user would go on in a file that is no longer there.
+    // wachttijd milliseconds); a copy of this program with the file open
+    // for writing has its marker in it, also between its changes. A file
+    // in use must not be replaced: its user would go on in a file that is
+    // no longer there.
+    enum class AnderGebruik {
+        geen,           // no lock; no marker, the own one, or one whose process is gone
+        slot,           // another connection holds a lock on it
+        levendeKopie,   // the marker of a running copy of this program here
+        ontoetsbaar,    // a marker whose process cannot be looked at (another
+                        // user's, or one on another computer)
+        vreemdeWaarde,  // a value this program never writes as its marker
+    };
+    // The marker read (0 when none) is given in markering.
+    static AnderGebruik geefAnderGebruik(const std::string& pad, int wachttijd,
+                                         uint32_t* markering = nullptr);
+    // Whether the file may be in use: anything but `geen` above.
     static bool wordtGebruiktDoorAnder(const std::string& pad, int wachttijd);
 
 protected:
@@ -235,9 +248,12 @@ protected:
 
     // Copies the open database ("main") into the file doelPad with SQLite's
     // online backup, waiting at most the wait time for locks; the copy
-    // carries no write marker. 0 copied; 1 refused (error logged): the
-    // target is a database file that another connection uses; 2 failure
-    // (error logged).
+    // carries no write marker. A target that another connection holds
+    // locked, or that a running copy of this program has open, is refused;
+    // one whose marker cannot be checked, or that holds a value of another
+    // program in the marker's field, is replaced only when the user says
+    // so. 0 copied; 1 refused (error logged) or declined; 2 failure (error
+    // logged).
     int kopieerNaar(const wxString& doelPad);
 
     // The SQLite handle of the open database, or null.

@@ -17,9 +17,12 @@
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/procesInfo.h"
+#include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 
 namespace {
 
@@ -39,51 +42,102 @@ void verwijderMetBijbestanden(const std::string& pad) {
     for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
 }
 
-// Whether a write marker names a writer that may still have its file open:
-// a process of another computer, or a running copy of this program here
-// (one that is gone left its marker behind in a crash).
-bool markeringVanLevendeSchrijver(int32_t markering) {
-    const uint32_t opgeslagen = static_cast<uint32_t>(markering);
+// What a write marker says of its writer: none (0, the own marker, or a
+// process of this computer that is gone or runs another program: a
+// leftover of a crash), a running copy of this program here, a process
+// that cannot be looked at (another user's here, or one on another
+// computer), or no marker of this program at all.
+SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen) {
+    using Gebruik = SQLite3Basis::AnderGebruik;
     const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
-    if (opgeslagen == 0 || opgeslagen == eigen) return false;
+    if (opgeslagen == 0 || opgeslagen == eigen) return Gebruik::geen;
+    if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem) return Gebruik::vreemdeWaarde;
     if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
-        return true;
-    const ProcesInfo::Stand stand =
-        ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen));
-    return stand == ProcesInfo::Stand::zelfdeProgramma || stand == ProcesInfo::Stand::onbekend;
+        return Gebruik::ontoetsbaar;
+    switch (ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen))) {
+        case ProcesInfo::Stand::zelfdeProgramma:
+            return Gebruik::levendeKopie;
+        case ProcesInfo::Stand::onbekend:
+            return Gebruik::ontoetsbaar;
+        default:
+            return Gebruik::geen;
+    }
+}
+
+// The user's choice for a target that may be in use: what is known of it,
+// and whether to replace it all the same (No is the default).
+bool vraagVervangen(const wxString& doelPad, SQLite3Basis::AnderGebruik gebruik,
+                    uint32_t markering) {
+    const SQLite3SchrijfMarkering ander = SQLite3SchrijfMarkering::decodeer(markering);
+    const wxString procesId = DesktopFunkties::tussenSpaties(
+        DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(ander.procesId)));
+    wxString bekend;
+    if (gebruik == SQLite3Basis::AnderGebruik::vreemdeWaarde) {
+        bekend = _("holds the value") +
+                 DesktopFunkties::tussenSpaties(
+                     DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(markering))) +
+                 _("where this program keeps its write marker. That is no write marker of this "
+                   "program; whether another program uses the file cannot be told.");
+    } else if (DesktopAppBasis::geefOSUitMarkering(markering) !=
+               DesktopAppBasis::geefOSUitMarkering(SQLite3Basis::geefEigenSchrijfMarkering())) {
+        bekend = _("carries the write marker of process ID") + procesId +
+                 _("on another computer running") + DesktopFunkties::tussenSpaties(ander.osNaam) +
+                 "." + "\n" +
+                 _("Whether that process still has the file open cannot be checked from here.");
+    } else {
+        bekend = _("carries the write marker of process ID") + procesId +
+                 _("on this computer. That process runs, but this program may not look at it "
+                   "(it belongs to another user), so whether it has the file open cannot be "
+                   "told.");
+    }
+    const wxString tekst =
+        _("The file") + DesktopFunkties::tussenAanhalingstekens(doelPad, true) + bekend + "\n" +
+        _("No connection holds a lock on it now.") + "\n" +
+        _("If a program still has it open, replacing the file would lose what that program "
+          "writes into it from now on.") +
+        "\n\n" + _("Replace the file with the copy?");
+    return DesktopVragen::huidige().berichtVenster(
+               nullptr, tekst, _("The target file may be in use"),
+               wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE) == wxID_YES;
 }
 
 }  // namespace
 
-// One that writes holds a lock (this program keeps its last change pending
-// in an open transaction), so an immediate transaction cannot begin; a copy
-// of this program that has the file open for writing has its marker in it,
-// also between its changes. A file that is no database has no such users.
-bool SQLite3Basis::wordtGebruiktDoorAnder(const std::string& pad, int wachttijd) {
-    if (::access(pad.c_str(), F_OK) != 0) return false;
+SQLite3Basis::AnderGebruik SQLite3Basis::geefAnderGebruik(const std::string& pad, int wachttijd,
+                                                          uint32_t* markering) {
+    if (markering != nullptr) *markering = 0;
+    if (::access(pad.c_str(), F_OK) != 0) return AnderGebruik::geen;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
         if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            return false;
+            return AnderGebruik::geen;
         }
     }
     sqlite3_busy_timeout(db, wachttijd);
     const int rc = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-    bool gebruikt = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-    if (!gebruikt) {
+    AnderGebruik gebruik =
+        rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? AnderGebruik::slot : AnderGebruik::geen;
+    if (gebruik == AnderGebruik::geen) {
         sqlite3_stmt* opdracht = nullptr;
         if (sqlite3_prepare_v2(db, "pragma user_version", -1, &opdracht, nullptr) == SQLITE_OK &&
             sqlite3_step(opdracht) == SQLITE_ROW) {
-            gebruikt = markeringVanLevendeSchrijver(sqlite3_column_int(opdracht, 0));
+            const uint32_t opgeslagen = static_cast<uint32_t>(sqlite3_column_int(opdracht, 0));
+            if (markering != nullptr) *markering = opgeslagen;
+            gebruik = gebruikVolgensMarkering(opgeslagen);
         }
         sqlite3_finalize(opdracht);
     }
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return gebruikt;
+    return gebruik;
+}
+
+// A file that is no database has no such users.
+bool SQLite3Basis::wordtGebruiktDoorAnder(const std::string& pad, int wachttijd) {
+    return geefAnderGebruik(pad, wachttijd) != AnderGebruik::geen;
 }
 
 // The copy is written into a new private (0600) file beside the target and
@@ -107,7 +161,9 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     // The copy takes the target's name by a rename: a process that has the
     // old file open would go on writing into a file that is no longer there
     // and lose its changes.
-    if (wordtGebruiktDoorAnder(doelBestand, wachttijd)) {
+    uint32_t markering = 0;
+    const AnderGebruik gebruik = geefAnderGebruik(doelBestand, wachttijd, &markering);
+    if (gebruik == AnderGebruik::slot || gebruik == AnderGebruik::levendeKopie) {
         wxLogError(
             "%s",
             _("The backup copy was not written: the file") +
@@ -117,6 +173,11 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
                 "\n" + _("Close it there first, or choose another file."));
         return 1;
     }
+    // Where nothing shows that it is in use, and nothing shows it is not,
+    // the user decides.
+    if ((gebruik == AnderGebruik::ontoetsbaar || gebruik == AnderGebruik::vreemdeWaarde) &&
+        !vraagVervangen(doelPad, gebruik, markering))
+        return 1;
     // Listed while it is on its way, so that the next start removes what a
     // kill leaves of it.
     AchtergeblevenKopieen::OnvoltooideKopie onderweg;
@@ -172,6 +233,8 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         verwijderMetBijbestanden(tijdelijk);
         return 2;
     }
+    // The rename reaches the disk with its folder.
+    PrivaatBestand::bewaarMap(doelBestand);
     // Journals of the file that was replaced would be played back into
     // the copy at its first opening.
     for (const char* bij : SQLite3Basis::bijbestanden) {

@@ -15,6 +15,7 @@ SQLite3SchrijfMarkering SQLite3SchrijfMarkering::decodeer(uint32_t markering) {
     if (enkeleBit && os <= static_cast<uint32_t>(wxOS_UNIX_HPUX)) {
         uitkomst.osNaam = wxPlatformInfo::GetOperatingSystemIdName(static_cast<wxOperatingSystemId>(os));
     }
-    if (uitkomst.osNaam.empty() || uitkomst.osNaam == wxS("Unknown")) uitkomst.osNaam = _("Unknown operating system");
+    uitkomst.bekendSysteem = !uitkomst.osNaam.empty() && uitkomst.osNaam != wxS("Unknown");
+    if (!uitkomst.bekendSysteem) uitkomst.osNaam = _("Unknown operating system");
     return uitkomst;
 }

@@ -12,6 +12,9 @@ struct SQLite3SchrijfMarkering {
     // toolkit knows.
     wxString osNaam;
     uint32_t procesId = 0;
+    // Whether the system part names a system the toolkit knows: a value
+    // without one was not written as a marker by this program.
+    bool bekendSysteem = false;
 
     // Splits the marker as DesktopAppBasis does (which also gives Linux
     // process ids of 2^20 and more back whole) and names the system.
