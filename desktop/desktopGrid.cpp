@@ -498,8 +498,11 @@ struct Maten : wxClientData {
     std::vector<int> label;    // width of each column's label
     std::vector<int> breedte;  // widest cell measured in each column
     std::unordered_map<int, Rij> rijen;
-    // The view last measured: first row and column shown, window size.
+    // The view last measured: first row and column shown, the part of each
+    // scrolled out of view (pixels above and left of the window), window
+    // size.
     int eersteRij = -1, eersteKolom = -1;
+    int verborgenY = 0, verborgenX = 0;
     wxSize venster;
     // The rows and columns of the last measuring pass.
     int totRij = 0, totKolom = 0;
@@ -519,6 +522,15 @@ void zetBeeld(wxGrid* grid, Maten& m) {
     grid->CalcUnscrolledPosition(0, 0, &x, &y);
     m.eersteRij = std::max(0, grid->GetNumberRows() > 0 ? grid->YToRow(y, true) : 0);
     m.eersteKolom = std::max(0, grid->GetNumberCols() > 0 ? grid->XToCol(x, true) : 0);
+    // A row or column larger than the window can be the first one shown
+    // while only its end is in view: the rows below it and the columns
+    // beside it fill the rest of the window.
+    m.verborgenY = m.verborgenX = 0;
+    if (m.eersteRij < grid->GetNumberRows() && m.eersteKolom < grid->GetNumberCols()) {
+        const wxRect cel = grid->CellToRect(m.eersteRij, m.eersteKolom);
+        m.verborgenY = std::max(0, y - cel.GetTop());
+        m.verborgenX = std::max(0, x - cel.GetLeft());
+    }
     m.venster = tekenVenster(grid)->GetClientSize();
 }
 
@@ -573,12 +585,12 @@ bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& b
     // back to the heap unwiped.
     deel.tekst().reserve(maatBegin + 2);
     int gemeten = 0;
-    int hoogte = 0;
+    int hoogte = -m.verborgenY;
     int r = m.eersteRij;
     m.totKolom = m.eersteKolom;
     for (; r < rijen && (r == m.eersteRij || hoogte < m.venster.y); ++r) {
         Maten::Rij& rij = m.rijen[r];
-        int breedte = 0;
+        int breedte = -m.verborgenX;
         int k = m.eersteKolom;
         for (; k < kolommen && (k == m.eersteKolom || breedte < m.venster.x); ++k) {
             const size_t kk = static_cast<size_t>(k);
@@ -736,9 +748,11 @@ void DesktopGrid::pasMatenAanInBeeld(wxGrid* grid) {
     auto* maten = dynamic_cast<Maten*>(grid->GetClientObject());
     if (!maten || !grid->GetTable()) return;
     const int rij = maten->eersteRij, kolom = maten->eersteKolom;
+    const int verborgenY = maten->verborgenY, verborgenX = maten->verborgenX;
     const wxSize venster = maten->venster;
     zetBeeld(grid, *maten);
-    if (maten->eersteRij == rij && maten->eersteKolom == kolom && maten->venster == venster &&
+    if (maten->eersteRij == rij && maten->eersteKolom == kolom && maten->verborgenY == verborgenY &&
+        maten->verborgenX == verborgenX && maten->venster == venster &&
         maten->label.size() == static_cast<size_t>(grid->GetNumberCols()))
         return;
     meetBeeld(grid, *maten, grid->GetNumberRows(), grid->GetNumberCols(), tabelBron(grid), {});
