@@ -260,7 +260,11 @@ void DesktopApp::taalGewijzigd(int taal) {
     // goes on with its data instead of starting a new one without it.
     if (houdtGegevensOpen()) return;
     if (zetLokaliteit(taal, true) != 0) return;
-    if (isSysteemLokaliteitAfwezig())
+    // English is the program's own language: its texts need no catalogue
+    // and the program needs no system locale for it.
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(taal);
+    const bool eigenTaal = info && info->CanonicalName.BeforeFirst('_') == "en";
+    if (isSysteemLokaliteitAfwezig() && !eigenTaal)
         DesktopVragen::huidige().berichtVenster(
             hoofdVenster, _("This system has no locale for") + " " +
                               DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), false) +
