@@ -344,8 +344,9 @@ bool opslagBruikbaar(const SorvekPlatform::SecretServiceOpslag& opslag) {
     if (opslag.isVerlopen())
         DesktopFunkties::wxErrorVeilig(reden);
     else
-        DesktopFunkties::wxErrorVeilig(_("This operating system doesn't support storing passwords securely:") +
-                                       wxString::Format("(%s).", reden));
+        DesktopFunkties::wxErrorVeilig(
+            _("This operating system doesn't support storing passwords securely:") +
+            wxString::Format("(%s).", reden));
     return false;
 }
 }  // namespace

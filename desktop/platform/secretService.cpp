@@ -133,9 +133,10 @@ void SecretServiceOpslag::zetTijdslimiet(int milliseconden) { tijdslimiet = mill
 int SecretServiceOpslag::geefTijdslimiet() { return tijdslimiet; }
 
 SecretServiceOpslag::SecretServiceOpslag() {
-    GAsyncResult* resultaat = wachtOp([](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
-        secret_service_get(SECRET_SERVICE_OPEN_SESSION, annulering, klaar, data);
-    });
+    GAsyncResult* resultaat =
+        wachtOp([](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_get(SECRET_SERVICE_OPEN_SESSION, annulering, klaar, data);
+        });
     GError* fout = nullptr;
     if (resultaat) {
         dienst = secret_service_get_finish(resultaat, &fout);
@@ -176,10 +177,11 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
     bytes.wis();
     Kenmerken kenmerken(dienstNaam, &gebruiker);
     const std::string label = dienstNaam.utf8_string();
-    GAsyncResult* resultaat = wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
-        secret_service_store(dienst, schema(), kenmerken.geef(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                             waarde, annulering, klaar, data);
-    });
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_store(dienst, schema(), kenmerken.geef(), SECRET_COLLECTION_DEFAULT,
+                                 label.c_str(), waarde, annulering, klaar, data);
+        });
     secret_value_unref(waarde);
     GError* fout = nullptr;
     const gboolean ok = resultaat && secret_service_store_finish(dienst, resultaat, &fout);
@@ -201,11 +203,13 @@ bool SecretServiceOpslag::laad(const wxString& dienstNaam, wxString& geheim, wxS
         return false;
     }
     Kenmerken kenmerken(dienstNaam);
-    GAsyncResult* resultaat = wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
-        secret_service_lookup(dienst, schema(), kenmerken.geef(), annulering, klaar, data);
-    });
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_lookup(dienst, schema(), kenmerken.geef(), annulering, klaar, data);
+        });
     GError* fout = nullptr;
-    SecretValue* waarde = resultaat ? secret_service_lookup_finish(dienst, resultaat, &fout) : nullptr;
+    SecretValue* waarde =
+        resultaat ? secret_service_lookup_finish(dienst, resultaat, &fout) : nullptr;
     if (resultaat) g_object_unref(resultaat);
     verlopen = !resultaat || isGeannuleerd(fout);
     if (verlopen) {
@@ -234,11 +238,13 @@ bool SecretServiceOpslag::verwijder(const wxString& dienstNaam, wxString& foutTe
     // passes over an entry of a locked key ring and reports nothing, and the
     // entry would stay while the deletion counts as done.
     Kenmerken kenmerken(dienstNaam);
-    GAsyncResult* resultaat = wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
-        secret_service_search(dienst, schema(), kenmerken.geef(),
-                              static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
-                              annulering, klaar, data);
-    });
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_search(
+                dienst, schema(), kenmerken.geef(),
+                static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
+                annulering, klaar, data);
+        });
     GError* fout = nullptr;
     GList* gevonden = nullptr;
     if (resultaat) {
@@ -254,9 +260,10 @@ bool SecretServiceOpslag::verwijder(const wxString& dienstNaam, wxString& foutTe
             ok = false;
             break;
         }
-        resultaat = wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
-            secret_item_delete(item, annulering, klaar, data);
-        });
+        resultaat =
+            wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+                secret_item_delete(item, annulering, klaar, data);
+            });
         if (resultaat) {
             secret_item_delete_finish(item, resultaat, &fout);
             g_object_unref(resultaat);

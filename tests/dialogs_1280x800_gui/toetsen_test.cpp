@@ -39,8 +39,9 @@ void tab() {
 TEST(IngaveToetsen, TypingStartsInTheFirstFieldAndTabGoesToTheRepeatField) {
     Waakhond waakhond(std::chrono::seconds(60));
     ProefConfiguratie configuratie;
-    D dialoog(nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
-              configuratie.get());
+    D dialoog(
+        nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
+        configuratie.get());
     auto* echo = zoek<wxToggleButton>(dialoog, D::ID_AUTOECHOSTAND);
     toonModaal(dialoog, [&] {
         // Until the window manager has given the dialog the keyboard.
@@ -59,8 +60,9 @@ TEST(IngaveToetsen, TypingStartsInTheFirstFieldAndTabGoesToTheRepeatField) {
         werkBij(dialoog);
         ASSERT_TRUE(zoek<wxWindow>(dialoog, wxID_PASTE)->IsEnabled());
         echo->SetValue(false);
-        for (const auto& [veld, herhaal] : {std::pair{D::ID_WACHTWOORD, D::ID_HERHAALWACHTWOORD},
-                                            std::pair{D::ID_HULPWACHTWOORD, D::ID_HERHAALHULPWACHTWOORD}}) {
+        for (const auto& [veld, herhaal] :
+             {std::pair{D::ID_WACHTWOORD, D::ID_HERHAALWACHTWOORD},
+              std::pair{D::ID_HULPWACHTWOORD, D::ID_HERHAALHULPWACHTWOORD}}) {
             zoek<wxWindow>(dialoog, veld)->SetFocus();
             wacht();
             toetsen("geheim7");

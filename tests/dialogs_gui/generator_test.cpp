@@ -188,7 +188,9 @@ TEST_F(Generator, TheLengthAfterGeneratingFitsInsideItsGroup) {
     EXPECT_GE(label->GetSize().x, tekst.width);
     wxStaticBox* groep = nullptr;
     for (wxWindow* kind : label->GetParent()->GetChildren())
-        if (auto* box = dynamic_cast<wxStaticBox*>(kind); box && box->GetLabel() == "Generated password") groep = box;
+        if (auto* box = dynamic_cast<wxStaticBox*>(kind);
+            box && box->GetLabel() == "Generated password")
+            groep = box;
     ASSERT_NE(groep, nullptr);
     EXPECT_TRUE(groep->GetScreenRect().Contains(tekst))
         << "text " << tekst.x << "+" << tekst.width << ", group " << groep->GetScreenRect().x << "+"

@@ -68,7 +68,11 @@ TEST_F(StilleSleutelring, EveryCallGivesUpAfterItsLimitAndDismissesThePrompt) {
         std::function<bool(wxString&)> oproep;
     };
     const std::vector<Geval> gevallen = {
-        {"load", [&](wxString& fout) { wxString geheim; return opslag.laad("Sorvek", geheim, fout); }},
+        {"load",
+         [&](wxString& fout) {
+             wxString geheim;
+             return opslag.laad("Sorvek", geheim, fout);
+         }},
         {"save", [&](wxString& fout) { return opslag.bewaar("Sorvek", "iemand", "geheim", fout); }},
         {"delete", [&](wxString& fout) { return opslag.verwijder("Sorvek", fout); }},
     };
@@ -118,7 +122,8 @@ TEST_F(StilleSleutelring, SwitchingTheOptionOffEndsWithAFailedDeletion) {
     uit.SetInt(0);
     v.GetEventHandler()->ProcessEvent(uit);
     EXPECT_FALSE(app->isSecretStoreToegestaan());
-    EXPECT_TRUE(log.bevat(std::string("Failed to delete credentials from the system secret store. ") + verlopen))
+    EXPECT_TRUE(log.bevat(
+        std::string("Failed to delete credentials from the system secret store. ") + verlopen))
         << log.alles();
     EXPECT_FALSE(log.bevat("was deleted")) << log.alles();
 }

@@ -55,8 +55,8 @@ TEST(TaalEngels, SwitchingBackToEnglishNeedsNoSystemLocale) {
     {
         auto app = std::make_unique<Sorvek>();
         app->openGeconfigureerdeDB(wxEmptyString);
-        auto* venster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition, wxDefaultSize,
-                                          wxDEFAULT_FRAME_STYLE);
+        auto* venster = new SorvekVenster(nullptr, wxID_ANY, "Sorvek", wxDefaultPosition,
+                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE);
         app->zetHoofdVenster(venster, false);
         vragen.antwoord(wxID_YES);  // restart
 

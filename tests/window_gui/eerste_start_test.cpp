@@ -25,7 +25,8 @@ struct Afsluiting {
 };
 
 const Afsluiting afsluitingen[] = {
-    {"Exit", [](ProefVenster& v) {
+    {"Exit",
+     [](ProefVenster& v) {
          wxCommandEvent klik(wxEVT_MENU, wxID_EXIT);
          v.ProcessWindowEvent(klik);
      }},

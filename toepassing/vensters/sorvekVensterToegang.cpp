@@ -113,7 +113,9 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         // ring at this unlock, which would wait as long again.
         if (app->isSleutelBibliotheekVerlopen()) {
             nietUitOpslag = false;
-            notitie = _("The system's key ring did not answer in time: please type the master password.") + "\n";
+            notitie =
+                _("The system's key ring did not answer in time: please type the master password.") +
+                "\n";
         }
         // An empty key ring switches the use off; right after the user
         // switched it on again that would undo the choice before the
