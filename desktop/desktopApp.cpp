@@ -260,7 +260,11 @@ void DesktopApp::taalGewijzigd(int taal) {
     // goes on with its data instead of starting a new one without it.
     if (houdtGegevensOpen()) return;
     if (zetLokaliteit(taal, true) != 0) return;
-    if (isSysteemLokaliteitAfwezig())
+    // English is the program's own language: its texts need no catalogue
+    // and the program needs no system locale for it.
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(taal);
+    const bool eigenTaal = info && info->CanonicalName.BeforeFirst('_') == "en";
+    if (isSysteemLokaliteitAfwezig() && !eigenTaal)
         DesktopVragen::huidige().berichtVenster(
             hoofdVenster, _("This system has no locale for") + " " +
                               DesktopFunkties::tussenAanhalingstekens(wxLocale::GetLanguageName(taal), false) +
@@ -277,6 +281,11 @@ void DesktopApp::vraagGebruikSecretStore() {
     if (secretStoreToegestaan || secretStoreGevraagd) return;
     SorvekPlatform::SecretServiceOpslag opslag;
     if (!opslag.isOk()) {
+        // A key ring that did not answer in time is asked about next time.
+        if (opslag.isVerlopen()) {
+            sleutelBibliotheekVerlopen = true;
+            return;
+        }
         secretStoreGevraagd = true;
         secretStoreToegestaan = false;
         return;
@@ -332,33 +341,53 @@ namespace {
 bool opslagBruikbaar(const SorvekPlatform::SecretServiceOpslag& opslag) {
     wxString reden;
     if (opslag.isOk(&reden)) return true;
-    DesktopFunkties::wxErrorVeilig(_("This operating system doesn't support storing passwords securely:") +
-                                   wxString::Format("(%s).", reden));
+    if (opslag.isVerlopen())
+        DesktopFunkties::wxErrorVeilig(reden);
+    else
+        DesktopFunkties::wxErrorVeilig(
+            _("This operating system doesn't support storing passwords securely:") +
+            wxString::Format("(%s).", reden));
     return false;
 }
 }  // namespace
 
 int DesktopApp::voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord) {
+    sleutelBibliotheekVerlopen = false;
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
+    sleutelBibliotheekVerlopen = opslag.isVerlopen();
     if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.bewaar(geefApplicatieNaam(), geefGebruikersId(), wachtwoord, fout)) {
-        wxLogError("%s", _("Failed to save credentials to the system secret store."));
+        sleutelBibliotheekVerlopen = opslag.isVerlopen();
+        wxString melding = _("Failed to save credentials to the system secret store.");
+        if (sleutelBibliotheekVerlopen) melding += " " + fout;
+        wxLogError("%s", melding);
         return 2;
     }
     return 0;
 }
 
 wxString DesktopApp::haalUitOSSleutelBibliotheek() {
+    sleutelBibliotheekVerlopen = false;
     vraagGebruikSecretStore();
     if (secretStoreGevraagd && !secretStoreToegestaan) return wxString();
     SorvekPlatform::SecretServiceOpslag opslag;
+    // A key ring that did not answer in time has not said that it holds
+    // nothing: the use stays as it is, and the caller asks for the password.
+    if (opslag.isVerlopen()) {
+        sleutelBibliotheekVerlopen = true;
+        return wxString();
+    }
     // Only fails when the use was allowed and the store went away.
     if (!opslagBruikbaar(opslag)) return wxString();
     wxString wachtwoord, fout;
     if (!opslag.laad(geefApplicatieNaam(), wachtwoord, fout)) {
+        if (opslag.isVerlopen()) {
+            sleutelBibliotheekVerlopen = true;
+            return wxString();
+        }
         secretStoreGevraagd = true;
         secretStoreToegestaan = false;
         return wxString();
@@ -367,13 +396,18 @@ wxString DesktopApp::haalUitOSSleutelBibliotheek() {
 }
 
 int DesktopApp::verwijderUitOSSleutelBibliotheek() {
+    sleutelBibliotheekVerlopen = false;
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
+    sleutelBibliotheekVerlopen = opslag.isVerlopen();
     if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.verwijder(geefApplicatieNaam(), fout)) {
-        wxLogError("%s", _("Failed to delete credentials from the system secret store."));
+        sleutelBibliotheekVerlopen = opslag.isVerlopen();
+        wxString melding = _("Failed to delete credentials from the system secret store.");
+        if (sleutelBibliotheekVerlopen) melding += " " + fout;
+        wxLogError("%s", melding);
         return 2;
     }
     return 0;

@@ -9,7 +9,7 @@ if [ "${1:-}" = "--test" ]; then
     PAKKETTEN="$PAKKETTEN libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 dbus dbus-x11 gnome-keyring git subversion python3 openssl locales
 appstream desktop-file-utils shared-mime-info openbox x11-utils xdotool
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev python3-dbus python3-gi"
 fi
 ONTBREEKT=""
 for p in $PAKKETTEN; do

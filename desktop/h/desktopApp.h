@@ -63,6 +63,10 @@ public:
     wxString haalUitOSSleutelBibliotheek();
     // 0 deleted, 1 not allowed or no usable store, 2 deleting failed.
     int verwijderUitOSSleutelBibliotheek();
+    // Whether the last of the three calls above gave up because the key
+    // ring did not answer in time (a prompt that never shows); the use
+    // stays allowed, the caller goes on without the key ring.
+    bool isSleutelBibliotheekVerlopen() const { return sleutelBibliotheekVerlopen; }
 
     bool isTooltipsAan() const { return tooltips.isAan(); }
     wxHtmlEasyPrinting* geefHtmlPrinten() const { return htmlPrinten; }
@@ -86,6 +90,7 @@ protected:
     wxHtmlEasyPrinting* htmlPrinten;
     bool secretStoreGevraagd;
     bool secretStoreToegestaan;
+    bool sleutelBibliotheekVerlopen = false;
     // The log target before the screen log, kept until its messages are shown.
     wxLog* vorigeLog = nullptr;
 };

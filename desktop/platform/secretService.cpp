@@ -1,6 +1,7 @@
 #include "desktop/platform/secretService.h"
 
 #include <libsecret/secret.h>
+#include <wx/intl.h>
 #include <wx/strconv.h>
 
 #include <cstring>
@@ -48,12 +49,107 @@ wxString neemFout(GError*& fout) {
     return tekst;
 }
 
+int tijdslimiet = 20000;  // milliseconds
+
+// The context every call of the store runs on. Only these calls iterate
+// it, so nothing else of the program runs while one waits, and a late
+// answer of a call that was given up lands in a later call's wait.
+GMainContext* eigenContext() {
+    static GMainContext* const context = g_main_context_new();
+    return context;
+}
+
+// What a call's callback hands over. A call given up leaves the object to
+// its callback, which may still come (or never, when the service keeps its
+// prompt open).
+struct Antwoord {
+    GAsyncResult* resultaat = nullptr;
+    bool opgegeven = false;
+};
+
+void ontvang(GObject*, GAsyncResult* resultaat, gpointer data) {
+    auto* antwoord = static_cast<Antwoord*>(data);
+    if (antwoord->opgegeven) {
+        delete antwoord;
+        return;
+    }
+    antwoord->resultaat = G_ASYNC_RESULT(g_object_ref(resultaat));
+}
+
+gboolean wek(gpointer) { return G_SOURCE_REMOVE; }
+
+// Runs the context until the answer came or the monotonic time `einde`.
+void wachtTot(GMainContext* context, const Antwoord& antwoord, gint64 einde) {
+    while (!antwoord.resultaat) {
+        const gint64 over = einde - g_get_monotonic_time();
+        if (over <= 0) return;
+        GSource* wekker = g_timeout_source_new(static_cast<guint>((over + 999) / 1000));
+        g_source_set_callback(wekker, wek, nullptr, nullptr);
+        g_source_attach(wekker, context);
+        g_main_context_iteration(context, TRUE);
+        g_source_destroy(wekker);
+        g_source_unref(wekker);
+    }
+}
+
+// Starts one asynchronous call (`begin` receives the cancellable, the
+// callback and its data) and waits for it at most the time limit. Then the
+// call is cancelled, for which libsecret asks the service to dismiss its
+// prompt, and given a moment to end. The result (to be unreferenced), or
+// null when the call was given up.
+template <typename Begin>
+GAsyncResult* wachtOp(Begin begin) {
+    GMainContext* context = eigenContext();
+    g_main_context_push_thread_default(context);
+    GCancellable* annulering = g_cancellable_new();
+    auto* antwoord = new Antwoord;
+    begin(annulering, &ontvang, antwoord);
+    wachtTot(context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(1000) * tijdslimiet);
+    if (!antwoord->resultaat) {
+        g_cancellable_cancel(annulering);
+        wachtTot(context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(250000));
+    }
+    GAsyncResult* resultaat = antwoord->resultaat;
+    if (resultaat)
+        delete antwoord;
+    else
+        antwoord->opgegeven = true;
+    g_object_unref(annulering);
+    g_main_context_pop_thread_default(context);
+    return resultaat;
+}
+
+wxString verlopenTekst() { return _("The system's key ring did not answer in time."); }
+
+// A finished call's error: a cancelled call ran out of time.
+bool isGeannuleerd(const GError* fout) {
+    return fout && g_error_matches(fout, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
 }  // namespace
 
+void SecretServiceOpslag::zetTijdslimiet(int milliseconden) { tijdslimiet = milliseconden; }
+
+int SecretServiceOpslag::geefTijdslimiet() { return tijdslimiet; }
+
 SecretServiceOpslag::SecretServiceOpslag() {
+    GAsyncResult* resultaat =
+        wachtOp([](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_get(SECRET_SERVICE_OPEN_SESSION, annulering, klaar, data);
+        });
     GError* fout = nullptr;
-    dienst = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &fout);
-    if (!dienst) reden = neemFout(fout);
+    if (resultaat) {
+        dienst = secret_service_get_finish(resultaat, &fout);
+        g_object_unref(resultaat);
+    }
+    if (dienst) return;
+    verlopen = !resultaat || isGeannuleerd(fout);
+    if (verlopen) {
+        g_clear_error(&fout);
+        reden = verlopenTekst();
+    } else {
+        reden = neemFout(fout);
+    }
 }
 
 SecretServiceOpslag::~SecretServiceOpslag() {
@@ -80,12 +176,22 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
         secret_value_new(bytes.bytes().data(), static_cast<gssize>(bytes.bytes().size()), "text/plain");
     bytes.wis();
     Kenmerken kenmerken(dienstNaam, &gebruiker);
-    GError* fout = nullptr;
-    const gboolean ok = secret_service_store_sync(dienst, schema(), kenmerken.geef(),
-                                                  SECRET_COLLECTION_DEFAULT,
-                                                  dienstNaam.utf8_string().c_str(), waarde,
-                                                  nullptr, &fout);
+    const std::string label = dienstNaam.utf8_string();
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_store(dienst, schema(), kenmerken.geef(), SECRET_COLLECTION_DEFAULT,
+                                 label.c_str(), waarde, annulering, klaar, data);
+        });
     secret_value_unref(waarde);
+    GError* fout = nullptr;
+    const gboolean ok = resultaat && secret_service_store_finish(dienst, resultaat, &fout);
+    if (resultaat) g_object_unref(resultaat);
+    verlopen = !resultaat || isGeannuleerd(fout);
+    if (verlopen) {
+        g_clear_error(&fout);
+        foutTekst = verlopenTekst();
+        return false;
+    }
     if (!ok) foutTekst = neemFout(fout);
     return ok;
 }
@@ -97,8 +203,20 @@ bool SecretServiceOpslag::laad(const wxString& dienstNaam, wxString& geheim, wxS
         return false;
     }
     Kenmerken kenmerken(dienstNaam);
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_lookup(dienst, schema(), kenmerken.geef(), annulering, klaar, data);
+        });
     GError* fout = nullptr;
-    SecretValue* waarde = secret_service_lookup_sync(dienst, schema(), kenmerken.geef(), nullptr, &fout);
+    SecretValue* waarde =
+        resultaat ? secret_service_lookup_finish(dienst, resultaat, &fout) : nullptr;
+    if (resultaat) g_object_unref(resultaat);
+    verlopen = !resultaat || isGeannuleerd(fout);
+    if (verlopen) {
+        g_clear_error(&fout);
+        foutTekst = verlopenTekst();
+        return false;
+    }
     if (!waarde) {
         if (fout) foutTekst = neemFout(fout);
         return false;
@@ -116,14 +234,51 @@ bool SecretServiceOpslag::verwijder(const wxString& dienstNaam, wxString& foutTe
         foutTekst = reden;
         return false;
     }
+    // Found with the unlocking of locked entries (a prompt): a plain clear
+    // passes over an entry of a locked key ring and reports nothing, and the
+    // entry would stay while the deletion counts as done.
     Kenmerken kenmerken(dienstNaam);
+    GAsyncResult* resultaat =
+        wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+            secret_service_search(
+                dienst, schema(), kenmerken.geef(),
+                static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
+                annulering, klaar, data);
+        });
     GError* fout = nullptr;
-    secret_service_clear_sync(dienst, schema(), kenmerken.geef(), nullptr, &fout);
-    if (fout) {
-        foutTekst = neemFout(fout);
-        return false;
+    GList* gevonden = nullptr;
+    if (resultaat) {
+        gevonden = secret_service_search_finish(dienst, resultaat, &fout);
+        g_object_unref(resultaat);
     }
-    return true;
+    verlopen = !resultaat || isGeannuleerd(fout);
+    bool ok = !verlopen && !fout;
+    for (GList* i = gevonden; ok && i; i = i->next) {
+        SecretItem* item = SECRET_ITEM(i->data);
+        if (secret_item_get_locked(item)) {
+            foutTekst = _("The system's key ring stayed locked.");
+            ok = false;
+            break;
+        }
+        resultaat =
+            wachtOp([&](GCancellable* annulering, GAsyncReadyCallback klaar, gpointer data) {
+                secret_item_delete(item, annulering, klaar, data);
+            });
+        if (resultaat) {
+            secret_item_delete_finish(item, resultaat, &fout);
+            g_object_unref(resultaat);
+        }
+        verlopen = !resultaat || isGeannuleerd(fout);
+        ok = !verlopen && !fout;
+    }
+    g_list_free_full(gevonden, g_object_unref);
+    if (verlopen) {
+        g_clear_error(&fout);
+        foutTekst = verlopenTekst();
+    } else if (fout) {
+        foutTekst = neemFout(fout);
+    }
+    return ok;
 }
 
 }  // namespace SorvekPlatform

@@ -2,6 +2,13 @@
 // Keyring, KWallet, KeePassXC, ...) reached through libsecret. Entries use
 // the generic schema "org.freedesktop.Secret.Generic" with the attributes
 // "service" and "user"; the secret is stored as UTF-8 text.
+//
+// Every call is asynchronous on a private main context and waited for at
+// most the time limit (20 s): a key ring that wants to be unlocked through
+// a prompt that never shows (no prompter, a locked collection) would
+// otherwise hold the program for good. At the limit the call is cancelled
+// (the service is asked to dismiss its prompt) and given up; the failure
+// says so (`isVerlopen`).
 #pragma once
 
 #include <wx/string.h>
@@ -31,9 +38,18 @@ public:
     // Removes the service's entries; having none is no failure.
     bool verwijder(const wxString& dienst, wxString& fout);
 
+    // Whether the last call (the connection included) failed because the
+    // service did not answer within the time limit.
+    bool isVerlopen() const { return verlopen; }
+
+    // The time limit of every call in milliseconds (tests shorten it).
+    static void zetTijdslimiet(int milliseconden);
+    static int geefTijdslimiet();
+
 private:
     SecretService* dienst = nullptr;
     wxString reden;
+    bool verlopen = false;
 };
 
 }  // namespace SorvekPlatform

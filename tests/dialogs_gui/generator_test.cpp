@@ -3,6 +3,7 @@
 // Copy and Apply.
 #include <gtest/gtest.h>
 #include <wx/radiobox.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -164,4 +165,36 @@ TEST_F(Generator, CopyPutsThePasswordOnTheClipboardButNotInTheMessage) {
     wxString klembord;
     ASSERT_EQ(DesktopFunkties::kopieerTekstVanKlipbord(klembord, false), 0);
     EXPECT_EQ(klembord.utf8_string(), wachtwoord);
+}
+
+// The length shown after generating is read whole on the screen: its text
+// lies inside the "Generated password" group and the dialog.
+TEST_F(Generator, TheLengthAfterGeneratingFitsInsideItsGroup) {
+    d->Show();
+    auto wacht = [] {
+        for (int i = 0; i < 10; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    };
+    wacht();
+    draai(*d, D::ID_MAXLENGTE, 20);
+    draai(*d, D::ID_MINLENGTE, 20);
+    klik(*d, D::ID_GENEREERKNOP);
+    wacht();
+    auto* label = zoek<wxStaticText>(*d, D::ID_LENGTELABEL);
+    ASSERT_EQ(label->GetLabel(), "Length:20");
+    const wxRect tekst(label->GetScreenPosition(), label->GetTextExtent(label->GetLabel()));
+    EXPECT_GE(label->GetSize().x, tekst.width);
+    wxStaticBox* groep = nullptr;
+    for (wxWindow* kind : label->GetParent()->GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBox*>(kind);
+            box && box->GetLabel() == "Generated password")
+            groep = box;
+    ASSERT_NE(groep, nullptr);
+    EXPECT_TRUE(groep->GetScreenRect().Contains(tekst))
+        << "text " << tekst.x << "+" << tekst.width << ", group " << groep->GetScreenRect().x << "+"
+        << groep->GetScreenRect().width;
+    EXPECT_TRUE(d->GetScreenRect().Contains(tekst));
+    d->Hide();
 }

@@ -97,9 +97,9 @@ TEST(Geometrie, TenSessionsKeepTheSameGeometry) {
 }
 
 // The own restart as a user asks for it: Application menu, Set Language,
-// English, Yes, and the notice that dates keep the system's format (this
-// system has no English locale). The old copy stores the geometry on its way
-// out; the new copy shows it and stores it again at the next restart.
+// English, Yes (English needs no system locale, so no notice follows). The
+// old copy stores the geometry on its way out; the new copy shows it and
+// stores it again at the next restart.
 TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     // The copies started by the program become this process's children
     // once their parent ends, so the test can wait for the last one.
@@ -148,10 +148,10 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
         ASSERT_FALSE(keuze.empty()) << "no language dialog";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         toets(keuze, "Down sleep 0.3 key Return");
-        for (int vraag = 0; vraag < 2; ++vraag) {  // restart? Yes; the locale notice
+        {  // restart? Yes (English, the program's own language, needs no locale notice)
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const std::string bericht = anderVenster(venster);
-            ASSERT_FALSE(bericht.empty()) << "question " << vraag + 1 << " did not come";
+            ASSERT_FALSE(bericht.empty()) << "the restart question did not come";
             toets(bericht, "Return");
         }
         int status = 0;
@@ -168,6 +168,14 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
         EXPECT_EQ(taal(), static_cast<long>(wxLANGUAGE_ENGLISH));
         ASSERT_EQ(geometrie(), verwacht) << "after restart " << i + 1;
     }
+    // The last copy's notice of its restart is confirmed too: Ctrl+Q does
+    // not reach a main window under a message box.
+    const std::string laatste = hoofdVenster(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string bericht = anderVenster(laatste);
+    ASSERT_FALSE(bericht.empty()) << "no notice of the last restart";
+    toets(bericht, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(beeindig(pid, hoofdVenster(pid))) << "the program did not end on Ctrl+Q";
     EXPECT_EQ(geometrie(), verwacht) << "after the last session";
 }

@@ -70,6 +70,8 @@ TEST_F(EersteStartTest, TheRestartOffersNoSaveOfAMemoryDatabaseNeverStarted) {
 
 TEST_F(EersteStartTest, AStartedMemoryDatabaseSavedAtTheRestartIsTheOneOpenedNext) {
     ASSERT_EQ(venster->start(), 0);
+    // Only a database with a master password is offered for saving.
+    app->zetEersteMasterPassword(wxString::FromUTF8(sorvektest::meesterWachtwoord));
     const std::string bestand = map.file("bewaard.dbso");
     vragen.antwoord(wxID_YES).antwoord(wxID_YES).kiesBestand(bestand);  // restart, save, where
     kiesEngels();

@@ -421,6 +421,12 @@ void GebeurtenisIngaveDialog::CreateControls() {
                                            wxSize(du(150, 0).x, -1), 0);
     wachtwoordRij->Add(gegenereerdWachtwoord, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     lengteLabel = new wxStaticText(paneel, ID_LENGTELABEL, _("Length"));
+    // Room for the widest text it takes ("Length:20" after generating): the
+    // row is laid out once, and a longer label ran past the dialog's edge.
+    wxSize lengteRuimte = lengteLabel->GetBestSize();
+    for (const wxString& tekst : {_("Length") + ":888", _("Error")})
+        lengteRuimte.x = std::max(lengteRuimte.x, lengteLabel->GetTextExtent(tekst).x);
+    lengteLabel->SetMinSize(lengteRuimte);
     wachtwoordRij->Add(lengteLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     auto* toepasRij = new wxBoxSizer(wxHORIZONTAL);
     gegenereerd->Add(toepasRij, 0, wxEXPAND | wxALL, 3);
@@ -445,6 +451,14 @@ void GebeurtenisIngaveDialog::CreateControls() {
     knoppenSizer->AddButton(annuleerKnop);
     knoppenSizer->Realize();
     annuleerKnop->SetDefault();
+
+    // Tab goes from a password field to its repeat field, then to the
+    // field's paste button: typed, Tab, typed again.
+    herhaalWachtwoordVeld->MoveAfterInTabOrder(wachtwoordVeld);
+    herhaalHulpWachtwoordVeld->MoveAfterInTabOrder(hulpWachtwoordVeld);
+    // Typing at once goes into the first text field, not to the setting
+    // above it (Space would flip that).
+    labelVeld->SetFocus();
 }
 
 void GebeurtenisIngaveDialog::pasAanScherm() {

@@ -113,8 +113,11 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
         return 2;
     }
     // A memory database that was never started (no schema yet, as at the
-    // first start's language question) holds nothing worth a file.
-    if (app->isWerkgeheugenDB() && app->bestaatTabel(tabelInformatie)) {
+    // first start's language question) holds nothing worth a file, nor does
+    // one before any master password was set (the first start quit at
+    // once): no account can be stored without one.
+    if (app->isWerkgeheugenDB() && app->bestaatTabel(tabelInformatie) &&
+        app->geefBotan().heeftWachtwoordHash() != 0) {
         if (vraagJaNee(_("Your current database is a memory database.\nDo you want to save it in a file?"),
                        _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES &&
             app->opslaanDB(true) != 0) {

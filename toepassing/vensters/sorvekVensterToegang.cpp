@@ -103,10 +103,20 @@ bool SorvekVenster::neemNieuwMasterPassword(const wxString& wachtwoord) {
 void SorvekVenster::ontgrendel(wxCommandEvent& event) {
     DesktopBotan& botan = app->geefBotan();
     bool nietUitOpslag = true;
+    wxString notitie;  // said above the first password entry
     {
         GeheimeTekst opgeslagen;
         const bool toegestaan = app->isSecretStoreToegestaan();
         opgeslagen.neem(app->haalUitOSSleutelBibliotheek());
+        // A key ring that did not answer in time (its prompt never showed)
+        // was given up: the password is typed, and not saved into the key
+        // ring at this unlock, which would wait as long again.
+        if (app->isSleutelBibliotheekVerlopen()) {
+            nietUitOpslag = false;
+            notitie =
+                _("The system's key ring did not answer in time: please type the master password.") +
+                "\n";
+        }
         // An empty key ring switches the use off; right after the user
         // switched it on again that would undo the choice before the
         // password typed below could be saved.
@@ -128,7 +138,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
 
     int pogingen = 0;  // typed passwords that the user refused to take as the new master password
     for (;;) {
-        const wxString vraag = Sorvek::geefMasterPasswordVraag(pogingen);
+        const wxString vraag = notitie + Sorvek::geefMasterPasswordVraag(pogingen);
+        notitie.clear();
         GeheimeTekst wachtwoord;
         if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst())) return;
 
@@ -138,7 +149,7 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         if (botan.controleerWachtwoord(wachtwoord.tekst()) == 0 ||
             app->neemDatabaseWachtwoordOver(wachtwoord.tekst()) == 0) {
             ontgrendelMet(wachtwoord.tekst());
-            if (app->magSecretStoreGebruiken() && nietUitOpslag &&
+            if (nietUitOpslag && app->magSecretStoreGebruiken() &&
                 app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst()) == 0)
                 wxLogMessage("%s",
                              _("Your current master password was added to your computer's key management system."));
