@@ -93,13 +93,25 @@ int SQLite3Basis::bevestigOpenTransaktie() {
         wxLogError("%s", _("The last change could not be saved yet. It stays pending and is saved with the next "
                            "change or at closing time."));
     } else {
-        const wxString welke = wijzigingOmschrijving.empty() ? _("the last change") : wijzigingOmschrijving;
-        DesktopFunkties::wxErrorVeilig(_("The last change could not be saved and is lost:") + " " + welke + "." +
-                                       "\n" +
-                                       _("The database holds what it held before that change."));
-        wijzigingOmschrijving.clear();
+        meldVerloren();
     }
     return 2;
+}
+
+void SQLite3Basis::meldVerloren() {
+    const wxString welke =
+        wijzigingOmschrijving.empty() ? _("the last change") : wijzigingOmschrijving;
+    const wxString verloren =
+        _("The last change could not be saved and is lost:") + " " + welke + ".";
+    DesktopFunkties::wxErrorVeilig(verloren + "\n" +
+                                   _("The database holds what it held before that change."));
+    wijzigingOmschrijving.clear();
+    noteerVerlies(verloren);
+}
+
+void SQLite3Basis::noteerVerlies(const wxString& omschrijving) {
+    ++verliesNummer;
+    verliesOmschrijving = omschrijving;
 }
 
 int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
@@ -166,6 +178,17 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
         if (transaktieModus == modusGeen || transaktieModus == modusEnkel) return 3;
         if (transaktieModus != modusSavepoints) return 2;
         const int resultaat = executeUpdate(wxS("release ") + citeerNaam(naam));
+        if (resultaat != 0 && !inTransaktie()) {
+            // Releasing the outermost savepoint commits; after a full disk
+            // or an I/O error SQLite undid the whole transaction and every
+            // savepoint with it: they are forgotten, and the loss is said.
+            if (sqlite3* handle = geefHandle()) meldSysteemReden(sqlite3_system_errno(handle));
+            savepoints.Clear();
+            transaktieModus = modusGeen;
+            transaktieOpen = false;
+            meldVerloren();
+            return resultaat;
+        }
         if (resultaat == 0) {
             // SQLite releases the most recent savepoint of that name together
             // with every savepoint made after it (names compare without case).
@@ -175,7 +198,10 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
                     break;
                 }
             }
-            if (savepoints.empty()) transaktieModus = modusGeen;
+            if (savepoints.empty()) {
+                transaktieModus = modusGeen;
+                wijzigingOmschrijving.clear();
+            }
         }
         return resultaat;
     }
