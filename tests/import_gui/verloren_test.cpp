@@ -42,6 +42,13 @@ protected:
         for (const wxString& naam : app->geefVerzamelingNamen()) namen += naam.utf8_string() + ",";
         return namen;
     }
+    // A click on the safe-mode toggle, as the toolkit sends it.
+    void klikVeiligeMode() {
+        venster->veiligeModeKnop->SetValue(!venster->veiligeModeKnop->GetValue());
+        wxCommandEvent klik(wxEVT_TOGGLEBUTTON, sorvekvenster::ID_VEILIGMODE);
+        klik.SetEventObject(venster->veiligeModeKnop);
+        venster->veiligeModeKnop->GetEventHandler()->ProcessEvent(klik);
+    }
     // Runs the disabled child test in a program of its own (its own display
     // connection; the file-size limit stays in it) and returns its report:
     // one value per letter, the error texts under 'L'.
@@ -97,10 +104,11 @@ protected:
 
 // The child's half: a file database with the collection "Work", an import
 // file, a file-size limit 8 KiB above the database, and one import. "dump"
-// and "csv": 1,200 small accounts whose writes stay in the page cache (the
-// CSV dialog ends with OK), then the Commit button meets the limit. "vol":
-// large CSV rows and a small page cache, so that the import's own writes
-// meet the limit inside the dialog.
+// and "csv": 120 small accounts whose writes stay in the page cache (the CSV
+// dialog ends with OK), then the Commit button meets the limit; "veilig":
+// the dump import in safe mode, and leaving safe mode with Yes (the release
+// is the commit) meets it. "vol": large CSV rows and a small page cache, so
+// that the import's own writes meet the limit inside the dialog.
 TEST_F(VerlorenTest, DISABLED_Kind) {
     const char* ouderMap = std::getenv(mapVariabele);
     const char* gevalTekst = std::getenv(gevalVariabele);
@@ -117,7 +125,7 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     ontgrendel();
     voegCollectieToe("Work");
     ASSERT_EQ(app->commitTransaktie(), 0);
-    const bool dump = geval == "dump", vol = geval == "vol";
+    const bool dump = geval == "dump" || geval == "veilig", vol = geval == "vol";
     const int n = vol ? 60 : aantalAccounts;
     const std::string bestand = folder + (dump ? "/accounts.dbsod" : "/accounts.csv");
     {
@@ -133,6 +141,8 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         }
     }
     std::ofstream verslag(folder + "/verslag.txt");
+    const bool veilig = geval == "veilig";
+    if (veilig) klikVeiligeMode();
     if (vol) app->ExecuteUpdate("pragma cache_size=20");
     const off_t grootte =
         wxFileName(wxString::FromUTF8(folder + "/verloren.dbso")).GetSize().GetValue();
@@ -142,7 +152,7 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     const rlimit grens{rlim_t(grootte + (vol ? 14 : 8) * 1024), RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &grens);
 
-    if (dump) {
+    if (dump || veilig) {
         vragen.kiesBestand(bestand);
         opdracht(sorvekvenster::ID_IMPORTDUMPBESTAND);
     } else {
@@ -161,20 +171,27 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
                 annuleer(d);
         });
     }
-    if (!vol) knop(sorvekvenster::ID_COMMIT);
+    if (veilig) {
+        vragen.antwoord(wxID_YES);  // keep the changes of safe mode
+        klikVeiligeMode();
+    } else if (!vol) {
+        knop(sorvekvenster::ID_COMMIT);
+    }
     verslag << "R " << rijen() << "\nD " << tel("select count(*) from Accounts") << "\nG "
             << tel("select count(*) from LogBoekMeldingen where melding like '%added to the%'")
             << "\nC " << getoondeVerzamelingen() << "\nc " << opgeslagenVerzamelingen() << "\nT "
-            << venster->status().utf8_string() << "\n";
+            << venster->status().utf8_string() << "\nV " << venster->veiligeModeKnop->GetValue()
+            << !venster->veiligeModeVlag.isStand(0) << app->geefSavepoints().size() << "\n";
     for (const std::string& fout : log.fouten()) verslag << "L " << fout << "\n";
 }
 
 // The import's own writes succeed; the Commit meets the limit. The list, the
 // collections and the status text show what the database holds, and the
-// message says what was lost (was: the 1,200 rows, the new collection and
-// "succesful" stayed on the screen).
+// message says what was lost (was: the rows, the new collection and
+// "succesful" stayed on the screen; after safe mode's release, safe mode
+// stayed on with no savepoint left).
 TEST_F(VerlorenTest, AFailedCommitLeavesTheWindowShowingTheDatabase) {
-    for (const char* geval : {"dump", "csv"}) {
+    for (const char* geval : {"dump", "csv", "veilig"}) {
         SCOPED_TRACE(geval);
         std::map<char, std::string> verslag = inKind(geval);
         const std::string& fouten = verslag['L'];
@@ -187,6 +204,7 @@ TEST_F(VerlorenTest, AFailedCommitLeavesTheWindowShowingTheDatabase) {
         EXPECT_EQ(verslag['C'], verslag['c']);
         EXPECT_EQ(verslag['T'].find("succesful"), std::string::npos) << verslag['T'];
         EXPECT_NE(verslag['T'].find("lost"), std::string::npos) << verslag['T'];
+        EXPECT_EQ(verslag['V'], "000") << "safe mode is still shown or kept";
     }
 }
 

@@ -178,11 +178,16 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
         if (transaktieModus == modusGeen || transaktieModus == modusEnkel) return 3;
         if (transaktieModus != modusSavepoints) return 2;
         const int resultaat = executeUpdate(wxS("release ") + citeerNaam(naam));
-        if (resultaat != 0 && !inTransaktie()) {
-            // Releasing the outermost savepoint commits; after a full disk
-            // or an I/O error SQLite undid the whole transaction and every
-            // savepoint with it: they are forgotten, and the loss is said.
-            if (sqlite3* handle = geefHandle()) meldSysteemReden(sqlite3_system_errno(handle));
+        sqlite3* handle = geefHandle();
+        if (resultaat != 0 && handle != nullptr &&
+            (!inTransaktie() || sqlite3_txn_state(handle, nullptr) != SQLITE_TXN_WRITE)) {
+            // Releasing the outermost savepoint commits. After a full disk
+            // or an I/O error SQLite has rolled the file back; the
+            // connection may still count as inside a transaction with its
+            // savepoints, which now hold nothing: that shell is ended, the
+            // savepoints are forgotten, and the loss is said.
+            meldSysteemReden(sqlite3_system_errno(handle));
+            if (inTransaktie()) executeUpdate(sqlRollback);
             savepoints.Clear();
             transaktieModus = modusGeen;
             transaktieOpen = false;
