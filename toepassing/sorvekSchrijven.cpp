@@ -77,6 +77,9 @@ bool Sorvek::weigerNul(const wxString& kop, const AccountRecord& a) {
 }
 
 int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
+    // Without a transaction around it (no transaction mode) the savepoint
+    // is the transaction, and its release is the commit.
+    const bool eigenTransaktie = !inTransaktie();
     try {
         ExecuteUpdate("savepoint " + naam);
     } catch (const wxSQLite3Exception& e) {
@@ -96,6 +99,11 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
         ExecuteUpdate("release " + naam);
     } catch (const wxSQLite3Exception& e) {
         meldFout(e);
+        if (eigenTransaktie && resultaat == 0 && eindigVerlorenTransaktie()) {
+            // The commit failed and SQLite rolled the file back.
+            zetWijzigingOmschrijving(wxEmptyString);
+            noteerVerlies(_("The last change could not be saved and is lost."));
+        }
         return resultaat != 0 ? resultaat : 2;
     }
     return resultaat;

@@ -14,6 +14,7 @@
 #include <map>
 
 #include <wx/listbox.h>
+#include <wx/wxsqlite3.h>
 
 #include "desktop/platform/bestandsGrootteSignaal.h"
 #include "import_dialoog_hulp.h"
@@ -108,7 +109,9 @@ protected:
 // dialog ends with OK), then the Commit button meets the limit; "veilig":
 // the dump import in safe mode, and leaving safe mode with Yes (the release
 // is the commit) meets it. "vol": large CSV rows and a small page cache, so
-// that the import's own writes meet the limit inside the dialog.
+// that the import's own writes meet the limit inside the dialog. "geen":
+// safe mode left (no transaction mode), one large account whose commit
+// meets the limit, then, without the limit, a small one.
 TEST_F(VerlorenTest, DISABLED_Kind) {
     const char* ouderMap = std::getenv(mapVariabele);
     const char* gevalTekst = std::getenv(gevalVariabele);
@@ -142,7 +145,12 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     }
     std::ofstream verslag(folder + "/verslag.txt");
     const bool veilig = geval == "veilig";
-    if (veilig) klikVeiligeMode();
+    if (veilig || geval == "geen") klikVeiligeMode();
+    if (geval == "geen") {
+        vragen.antwoord(wxID_YES);  // safe mode left: no transaction mode
+        klikVeiligeMode();
+        ASSERT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusGeen) << log.alles();
+    }
     if (vol) app->ExecuteUpdate("pragma cache_size=20");
     const off_t grootte =
         wxFileName(wxString::FromUTF8(folder + "/verloren.dbso")).GetSize().GetValue();
@@ -152,7 +160,27 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     const rlimit grens{rlim_t(grootte + (vol ? 14 : 8) * 1024), RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &grens);
 
-    if (dump || veilig) {
+    if (geval == "geen") {
+        // Each write is its own savepoint, whose release is the commit.
+        auto groot = [&](const wxString& label, size_t lengte) {
+            AccountRecord a("Work", label, "me", "pw", wxEmptyString, "https://",
+                            wxString('r', lengte), false, wxDateTime::Today());
+            app->versleutel(a);
+            return app->voegToe(a, true);
+        };
+        verslag << "W " << groot("groot", 20000) << "\n";
+        const rlimit vrij{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &vrij);
+        verslag << "X " << groot("klein", 10) << "\n";
+        // What another connection sees: what is committed.
+        wxSQLite3Database ander;
+        ander.Open(wxString::FromUTF8(folder + "/verloren.dbso"), wxEmptyString,
+                   WXSQLITE_OPEN_READONLY);
+        verslag << "O " << ander.ExecuteScalar("select count(*) from Accounts") << "\n";
+        ander.Close();
+        // The window follows on its next idle pass.
+        app->ProcessIdle();
+    } else if (dump || veilig) {
         vragen.kiesBestand(bestand);
         opdracht(sorvekvenster::ID_IMPORTDUMPBESTAND);
     } else {
@@ -174,7 +202,7 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     if (veilig) {
         vragen.antwoord(wxID_YES);  // keep the changes of safe mode
         klikVeiligeMode();
-    } else if (!vol) {
+    } else if (!vol && geval != "geen") {
         knop(sorvekvenster::ID_COMMIT);
     }
     verslag << "R " << rijen() << "\nD " << tel("select count(*) from Accounts") << "\nG "
@@ -222,4 +250,22 @@ TEST_F(VerlorenTest, AFullDiskInsideTheCSVImportGivesOneMessage) {
     EXPECT_EQ(verslag['D'], "0");
     EXPECT_EQ(verslag['G'], "0") << "a log book entry of an account not stored";
     EXPECT_EQ(verslag['R'], verslag['D']);
+}
+
+// Without a transaction mode the release of a write's savepoint is its
+// commit. When it fails on the limit, SQLite rolls the file back but leaves
+// the connection inside an empty transaction: that is ended, so the next
+// write is committed (was: it went into that transaction, uncommitted,
+// unseen by any other connection and lost at a crash).
+TEST_F(VerlorenTest, AFailedReleaseLeavesNoTransactionBehind) {
+    std::map<char, std::string> verslag = inKind("geen");
+    const std::string& fouten = verslag['L'];
+    ASSERT_EQ(verslag.count('O'), 1u) << fouten;
+    EXPECT_NE(fouten.find("File too large"), std::string::npos) << fouten;
+    EXPECT_NE(verslag['W'], "0");
+    EXPECT_EQ(verslag['X'], "0") << fouten;
+    EXPECT_EQ(verslag['O'], "1") << fouten;
+    EXPECT_EQ(verslag['D'], "1");
+    EXPECT_EQ(verslag['R'], verslag['D']);
+    EXPECT_NE(verslag['T'].find("lost"), std::string::npos) << verslag['T'];
 }

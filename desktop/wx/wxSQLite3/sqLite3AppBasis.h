@@ -224,6 +224,12 @@ public:
     // Reports that SQLite undid the change named by zetWijzigingOmschrijving
     // and counts the loss (geefVerliesNummer).
     void meldVerloren();
+    // After a failed RELEASE of a savepoint that began the transaction (the
+    // commit): true when SQLite rolled the file back. The connection may
+    // then still count as inside a transaction that holds nothing, into
+    // which later writes would go uncommitted: that transaction is ended.
+    // The system's reason is logged.
+    bool eindigVerlorenTransaktie();
 
     // The endings of a database file's name that SQLite keeps files under:
     // the file itself ("") and its journals.

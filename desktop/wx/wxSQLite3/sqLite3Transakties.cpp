@@ -109,6 +109,17 @@ void SQLite3Basis::meldVerloren() {
     noteerVerlies(verloren);
 }
 
+bool SQLite3Basis::eindigVerlorenTransaktie() {
+    sqlite3* handle = geefHandle();
+    if (handle == nullptr) return false;
+    // A failed commit inside RELEASE rolls the file back but leaves the
+    // connection inside its transaction with the savepoints (SQLite 3.40).
+    if (inTransaktie() && sqlite3_txn_state(handle, nullptr) == SQLITE_TXN_WRITE) return false;
+    meldSysteemReden(sqlite3_system_errno(handle));
+    if (inTransaktie()) executeUpdate(sqlRollback);
+    return true;
+}
+
 void SQLite3Basis::noteerVerlies(const wxString& omschrijving) {
     ++verliesNummer;
     verliesOmschrijving = omschrijving;
@@ -178,16 +189,10 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
         if (transaktieModus == modusGeen || transaktieModus == modusEnkel) return 3;
         if (transaktieModus != modusSavepoints) return 2;
         const int resultaat = executeUpdate(wxS("release ") + citeerNaam(naam));
-        sqlite3* handle = geefHandle();
-        if (resultaat != 0 && handle != nullptr &&
-            (!inTransaktie() || sqlite3_txn_state(handle, nullptr) != SQLITE_TXN_WRITE)) {
-            // Releasing the outermost savepoint commits. After a full disk
-            // or an I/O error SQLite has rolled the file back; the
-            // connection may still count as inside a transaction with its
-            // savepoints, which now hold nothing: that shell is ended, the
+        if (resultaat != 0 && eindigVerlorenTransaktie()) {
+            // Releasing the outermost savepoint commits; SQLite has rolled
+            // the file back after a full disk or an I/O error: the
             // savepoints are forgotten, and the loss is said.
-            meldSysteemReden(sqlite3_system_errno(handle));
-            if (inTransaktie()) executeUpdate(sqlRollback);
             savepoints.Clear();
             transaktieModus = modusGeen;
             transaktieOpen = false;
