@@ -232,7 +232,15 @@ int SQLite3Basis::sluitTransakties() {
         // disk, an I/O error) are only forgotten.
         if (!inTransaktie()) savepoints.Clear();
         while (!savepoints.empty()) {
-            if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) break;
+            if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) {
+                // The last release is the commit: rolled back on a full
+                // disk, it is a loss, and nothing is left to keep open.
+                if (eindigVerlorenTransaktie()) {
+                    savepoints.Clear();
+                    meldVerloren();
+                }
+                break;
+            }
             savepoints.RemoveAt(savepoints.size() - 1);
         }
         // A transaction begun outside these operations is committed as well.
