@@ -233,7 +233,9 @@ private:
     int leesAccountsUit(const wxString& sql, const SQLite3Waarden& waarden,
                         AccountRecordArray& resultaat);
     // Runs werk (a statement with its log book entry) so that a failure leaves
-    // nothing behind: a savepoint around it is undone when werk fails.
+    // nothing behind: a savepoint around it is undone when werk fails. When
+    // SQLite undid the whole transaction meanwhile (a full disk, an I/O
+    // error, also on a read), the unit fails (2 when werk itself did not).
     int alsEenheid(const wxString& naam, const std::function<int()>& werk);
     // One change the user made, as a unit: on success the database counts
     // as changed and the open transaction is shown.
@@ -319,6 +321,10 @@ private:
     wxSQLite3ResultSet queryResultaat;
     // The name of the import unit begun by beginImport, empty outside one.
     wxString importEenheid;
+    // How many units of alsEenheid are running: a log book entry inside one
+    // is not written once SQLite has undone the unit's transaction (it would
+    // be committed on its own).
+    int eenheidDiepte = 0;
 };
 
 wxDECLARE_APP(Sorvek);

@@ -108,6 +108,8 @@ int Sorvek::beginImport(const wxString& naam) {
         geefTransaktieModus() == modusEnkel ? startTransaktie() : zetTransaktie(1, naam);
     if (resultaat != 0) return 2;
     importEenheid = naam;
+    // A failed commit names the whole import as lost, not its first row.
+    zetWijzigingOmschrijving(_("importing accounts from a file"));
     return 0;
 }
 
@@ -143,6 +145,7 @@ int Sorvek::controleerImport() {
             "\n" +
             _("Every change made since safe mode began is undone as well, and safe mode has ended.");
     DesktopFunkties::wxErrorVeilig(melding);
+    noteerVerlies(melding);
     importEenheid.clear();
     beginImport(naam);
     return 2;
@@ -292,6 +295,8 @@ int Sorvek::importeerDump(const wxFileName& bestand) {
         eindigImport(importNaam, false);
         return 2;
     }
-    eindigImport(importNaam, true);
+    // Without a transaction mode the import's savepoint is its transaction:
+    // ending it is the commit, and a failed commit lost the import (reported).
+    if (eindigImport(importNaam, true) != 0) return 2;
     return resultaat;
 }

@@ -18,6 +18,10 @@ wxString logMelding(const wxString& melding) { return melding.EndsWith(".") ? me
 }  // namespace
 
 int Sorvek::schrijfLogRegel(const wxString& sql, const SQLite3Waarden& waarden) {
+    // Inside a unit whose transaction SQLite has undone (a read before the
+    // entry met a full disk), the entry would be committed on its own, for a
+    // change that is not stored.
+    if (eenheidDiepte > 0 && !inTransaktie()) return 2;
     try {
         wxSQLite3Statement opdracht = bereidVoor(sql, waarden);
         opdracht.ExecuteUpdate();

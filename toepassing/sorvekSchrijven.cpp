@@ -51,6 +51,8 @@ int Sorvek::beginWijziging(bool beginTransaktie, const wxString& kop) {
 }
 
 void Sorvek::noteerWijziging(const wxString& wat, bool beginTransaktie) {
+    // An import is named as a whole (beginImport).
+    if (!importEenheid.empty() && !beginTransaktie) return;
     // Inside a batch the first change names the whole transaction (without
     // the blank after its quoted key).
     const wxString& nu = geefWijzigingOmschrijving();
@@ -81,21 +83,33 @@ bool Sorvek::weigerNul(const wxString& kop, const AccountRecord& a) {
 }
 
 int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
+    // Without a transaction around it (no transaction mode) the savepoint
+    // is the transaction, and its release is the commit.
+    const bool eigenTransaktie = !inTransaktie();
     try {
         ExecuteUpdate("savepoint " + naam);
     } catch (const wxSQLite3Exception& e) {
         meldFout(e);
         return 2;
     }
+    ++eenheidDiepte;
     const int resultaat = werk();
+    --eenheidDiepte;
     // After some failures (a full disk, an I/O error) SQLite has undone the
-    // whole transaction, and the savepoint with it: nothing is left to undo.
-    if (resultaat != 0 && !inTransaktie()) return resultaat;
+    // whole transaction, and the savepoint with it: nothing is left to undo
+    // or release. This can happen on a read inside werk, which werk may not
+    // see as its own failure: the unit failed all the same.
+    if (!inTransaktie()) return resultaat != 0 ? resultaat : 2;
     try {
         if (resultaat != 0) ExecuteUpdate("rollback to " + naam);
         ExecuteUpdate("release " + naam);
     } catch (const wxSQLite3Exception& e) {
         meldFout(e);
+        if (eigenTransaktie && resultaat == 0 && eindigVerlorenTransaktie()) {
+            // The commit failed and SQLite rolled the file back.
+            zetWijzigingOmschrijving(wxEmptyString);
+            noteerVerlies(_("The last change could not be saved and is lost."));
+        }
         return resultaat != 0 ? resultaat : 2;
     }
     return resultaat;

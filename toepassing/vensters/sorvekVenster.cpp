@@ -86,6 +86,7 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
       versnipperaar(nullptr),
       vbs(nullptr) {
     Create(parent, id, caption, pos, size, style);
+    if (app) getoondVerlies = app->geefVerliesNummer();
 
     // "/Configuratie/Gui"
     configuratie->SetPath("/Configuratie");

@@ -329,6 +329,16 @@ protected:
     // After an import: when the database undid safe mode's savepoint with
     // the import, safe mode is shown as ended (sorvekVensterImportExport.cpp).
     void volgVeiligeMode();
+    // After SQLite undid stored work (a commit, a release or a write that
+    // failed on a full disk or an I/O error; the database layer counts it):
+    // safe mode, the collections, the list and the status text show the
+    // database as it is, the status text what was lost. False when nothing
+    // was lost since the last look (sorvekVensterTransakties.cpp).
+    bool volgVerlies();
+    // The same on every idle pass, for the commits that other commands make
+    // on their way (the previous change committed before a write, a log
+    // book entry, a backup).
+    void OnIdle(wxIdleEvent& event);
     // After a close that did not happen: the lists of the database that
     // stays open come back and the status says why (sorvekVensterDatabase.cpp).
     void toonBlijftOpen(const wxString& reden);
@@ -370,6 +380,8 @@ protected:
     wxArrayString kolomTitels;
     wxFileHistory bestandsGeschiedenis;
     DrieStandVlag veiligeModeVlag;
+    // The database layer's loss count the window shows (volgVerlies).
+    unsigned long getoondVerlies = 0;
     DesktopVersnipperaar* versnipperaar;
     // The user just switched the use of the credential store on (until the
     // next unlock).

@@ -72,6 +72,8 @@ void SorvekVenster::OnImportDumpBestandIDClick(wxCommandEvent&) {
         return;
     const int resultaat = app->importeerDump(bestand);
     volgVeiligeMode();
+    // Work the database undid on the way (the import, a commit) is not shown.
+    volgVerlies();
     if (resultaat == 0) {
         vulVerzamelingen();
         verversLijst();
@@ -96,7 +98,9 @@ void SorvekVenster::OnImporteerCSVBestandIDClick(wxCommandEvent&) {
         DesktopFunkties::wxErrorVeilig(_(
             "The accounts imported in the dialog could not be discarded: they stay in the database."));
     volgVeiligeMode();
-    verversLijst();
+    // A failed write or a failed end of the import unit undid it: the list,
+    // the collections and the status text follow (else only the list).
+    if (!volgVerlies()) verversLijst();
 }
 
 void SorvekVenster::volgVeiligeMode() {

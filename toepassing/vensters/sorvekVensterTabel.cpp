@@ -176,5 +176,8 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
     EVT_LISTBOX(ID_VERZAMELINGENLIJST, SorvekVenster::OnVerzamelingenLijstIDSelected)
     EVT_LISTBOX_DCLICK(ID_VERZAMELINGENLIJST, SorvekVenster::OnVerzamelingenLijstIDDoubleClicked)
     EVT_MENU(ID_TOONLOGBOEK, SorvekVenster::OnToonLogboekIDClick)
+
+    // Work that the database undid is no longer shown.
+    EVT_IDLE(SorvekVenster::OnIdle)
 wxEND_EVENT_TABLE()
     // clang-format on

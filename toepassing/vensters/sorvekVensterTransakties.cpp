@@ -53,7 +53,11 @@ void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::OnUndoClick(wxCommandEvent& event) {
-    if (!app->heeftOnbevestigdeWijziging() || app->rollbackTransaktie(wxEmptyString) != 0) return;
+    if (!app->heeftOnbevestigdeWijziging()) return;
+    if (app->rollbackTransaktie(wxEmptyString) != 0) {
+        volgVerlies();
+        return;
+    }
     vulVerzamelingen();
     verversLijst();
     SetStatusText(_("Last database modification undone."), 1);
@@ -61,7 +65,13 @@ void SorvekVenster::OnUndoClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::OnCommitDatabaseIDClick(wxCommandEvent& event) {
-    if (!app->heeftOnbevestigdeWijziging() || app->commitTransaktie() != 0) return;
+    if (!app->heeftOnbevestigdeWijziging()) return;
+    if (app->commitTransaktie() != 0) {
+        // A change that stays pending is still what the database holds; a
+        // lost one is taken off the screen.
+        volgVerlies();
+        return;
+    }
     vulVerzamelingen();
     verversLijst();
     SetStatusText(_("Last database modification committed."), 1);
@@ -104,7 +114,12 @@ int SorvekVenster::verlaatVeiligeMode() {
         _("You are returning to normal mode. Would you like to commit all temporary changes permanently?"),
         _("The End of of safe mode."), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
     if (antwoord == wxID_YES) {
+        // Releasing the savepoint is the commit: when it fails on a full
+        // disk, every change of safe mode is what is lost.
+        app->zetWijzigingOmschrijving(_("every change made in safe mode"));
         if (app->zetTransaktie(0, veiligeModeSavepoint()) != 0) {
+            // The database undid safe mode with its changes: shown as it is.
+            if (volgVerlies()) return 2;
             DesktopFunkties::wxErrorVeilig(_(
                 "Sorvek could not stop safe mode. Please check your database directory and database file state."));
             toonVeiligeMode(true);
@@ -117,6 +132,7 @@ int SorvekVenster::verlaatVeiligeMode() {
     }
     if (antwoord == wxID_NO) {
         if (app->rollbackTransaktie(veiligeModeSavepoint()) != 0) {
+            if (volgVerlies()) return 2;
             DesktopFunkties::wxErrorVeilig(_("Sorvek could not revert your changes. Please check your database "
                                              "directory and database file state."));
             toonVeiligeMode(true);
@@ -128,6 +144,7 @@ int SorvekVenster::verlaatVeiligeMode() {
         // knows about.
         const int vrij = app->zetTransaktie(0, veiligeModeSavepoint());
         vulVerzamelingen();
+        if (vrij != 0 && volgVerlies()) return 2;
         if (vrij != 0) {
             DesktopFunkties::wxErrorVeilig(_(
                 "Sorvek could not stop safe mode. Please check your database directory and database file state."));
@@ -144,6 +161,22 @@ int SorvekVenster::verlaatVeiligeMode() {
     // Cancel: safe mode goes on, the toggle and the tick come back.
     toonVeiligeMode(true);
     return 1;
+}
+
+bool SorvekVenster::volgVerlies() {
+    if (!app || app->geefVerliesNummer() == getoondVerlies) return false;
+    getoondVerlies = app->geefVerliesNummer();
+    // Safe mode's savepoint may have gone with the transaction.
+    volgVeiligeMode();
+    vulVerzamelingen();
+    verversLijst();
+    SetStatusText(app->geefVerliesOmschrijving(), 1);
+    return true;
+}
+
+void SorvekVenster::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    volgVerlies();
 }
 
 void SorvekVenster::toonVeiligeMode(bool aan) {

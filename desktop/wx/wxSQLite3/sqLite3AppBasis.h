@@ -114,6 +114,14 @@ public:
     void zetWijzigingOmschrijving(const wxString& omschrijving) { wijzigingOmschrijving = omschrijving; }
     const wxString& geefWijzigingOmschrijving() const { return wijzigingOmschrijving; }
     const wxArrayString& geefSavepoints() const { return savepoints; }
+    // Counts the times SQLite undid stored work itself (a commit or release
+    // that failed on a full disk or an I/O error, a write that took its
+    // transaction with it): whoever shows the database compares the number
+    // with the one it showed last and reads the database again. The text
+    // says what was lost, as reported.
+    unsigned long geefVerliesNummer() const { return verliesNummer; }
+    const wxString& geefVerliesOmschrijving() const { return verliesOmschrijving; }
+    void noteerVerlies(const wxString& omschrijving);
     // Ends every transaction before a close: 0 done, 2 a change is still
     // uncommitted (the connection is still inside a transaction).
     int sluitTransakties();
@@ -213,6 +221,15 @@ public:
     // limit) says more than SQLite's "disk I/O error". Logs it when
     // systeemFout (sqlite3_system_errno) is set.
     static void meldSysteemReden(int systeemFout);
+    // Reports that SQLite undid the change named by zetWijzigingOmschrijving
+    // and counts the loss (geefVerliesNummer).
+    void meldVerloren();
+    // After a failed RELEASE of a savepoint that began the transaction (the
+    // commit): true when SQLite rolled the file back. The connection may
+    // then still count as inside a transaction that holds nothing, into
+    // which later writes would go uncommitted: that transaction is ended.
+    // The system's reason is logged.
+    bool eindigVerlorenTransaktie();
 
     // The endings of a database file's name that SQLite keeps files under:
     // the file itself ("") and its journals.
@@ -309,6 +326,8 @@ private:
     int wachttijd = 3000;
     wxString wijzigingOmschrijving;
     unsigned long openingNummer = 0;
+    unsigned long verliesNummer = 0;
+    wxString verliesOmschrijving;
 };
 
 // A connection without configuration, opened from a given path.

@@ -93,13 +93,36 @@ int SQLite3Basis::bevestigOpenTransaktie() {
         wxLogError("%s", _("The last change could not be saved yet. It stays pending and is saved with the next "
                            "change or at closing time."));
     } else {
-        const wxString welke = wijzigingOmschrijving.empty() ? _("the last change") : wijzigingOmschrijving;
-        DesktopFunkties::wxErrorVeilig(_("The last change could not be saved and is lost:") + " " + welke + "." +
-                                       "\n" +
-                                       _("The database holds what it held before that change."));
-        wijzigingOmschrijving.clear();
+        meldVerloren();
     }
     return 2;
+}
+
+void SQLite3Basis::meldVerloren() {
+    const wxString welke =
+        wijzigingOmschrijving.empty() ? _("the last change") : wijzigingOmschrijving;
+    const wxString verloren =
+        _("The last change could not be saved and is lost:") + " " + welke + ".";
+    DesktopFunkties::wxErrorVeilig(verloren + "\n" +
+                                   _("The database holds what it held before that change."));
+    wijzigingOmschrijving.clear();
+    noteerVerlies(verloren);
+}
+
+bool SQLite3Basis::eindigVerlorenTransaktie() {
+    sqlite3* handle = geefHandle();
+    if (handle == nullptr) return false;
+    // A failed commit inside RELEASE rolls the file back but leaves the
+    // connection inside its transaction with the savepoints (SQLite 3.40).
+    if (inTransaktie() && sqlite3_txn_state(handle, nullptr) == SQLITE_TXN_WRITE) return false;
+    meldSysteemReden(sqlite3_system_errno(handle));
+    if (inTransaktie()) executeUpdate(sqlRollback);
+    return true;
+}
+
+void SQLite3Basis::noteerVerlies(const wxString& omschrijving) {
+    ++verliesNummer;
+    verliesOmschrijving = omschrijving;
 }
 
 int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
@@ -166,6 +189,16 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
         if (transaktieModus == modusGeen || transaktieModus == modusEnkel) return 3;
         if (transaktieModus != modusSavepoints) return 2;
         const int resultaat = executeUpdate(wxS("release ") + citeerNaam(naam));
+        if (resultaat != 0 && eindigVerlorenTransaktie()) {
+            // Releasing the outermost savepoint commits; SQLite has rolled
+            // the file back after a full disk or an I/O error: the
+            // savepoints are forgotten, and the loss is said.
+            savepoints.Clear();
+            transaktieModus = modusGeen;
+            transaktieOpen = false;
+            meldVerloren();
+            return resultaat;
+        }
         if (resultaat == 0) {
             // SQLite releases the most recent savepoint of that name together
             // with every savepoint made after it (names compare without case).
@@ -175,7 +208,10 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
                     break;
                 }
             }
-            if (savepoints.empty()) transaktieModus = modusGeen;
+            if (savepoints.empty()) {
+                transaktieModus = modusGeen;
+                wijzigingOmschrijving.clear();
+            }
         }
         return resultaat;
     }
@@ -196,7 +232,15 @@ int SQLite3Basis::sluitTransakties() {
         // disk, an I/O error) are only forgotten.
         if (!inTransaktie()) savepoints.Clear();
         while (!savepoints.empty()) {
-            if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) break;
+            if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) {
+                // The last release is the commit: rolled back on a full
+                // disk, it is a loss, and nothing is left to keep open.
+                if (eindigVerlorenTransaktie()) {
+                    savepoints.Clear();
+                    meldVerloren();
+                }
+                break;
+            }
             savepoints.RemoveAt(savepoints.size() - 1);
         }
         // A transaction begun outside these operations is committed as well.
