@@ -77,7 +77,12 @@ std::vector<BewaardeMelding>& bewaard() {
 
 BouwLog::~BouwLog() { delete vorige; }
 
-void BouwLog::vangOp() { wxLog::SetActiveTarget(new BouwLog(wxLog::SetActiveTarget(nullptr))); }
+void BouwLog::vangOp() {
+    // Without a target set, the messages go on to standard error as the
+    // toolkit's default would write them.
+    wxLog* vorige = wxLog::SetActiveTarget(nullptr);
+    wxLog::SetActiveTarget(new BouwLog(vorige ? vorige : new wxLogStderr));
+}
 
 void BouwLog::geefDoor(wxLog& doel) {
     std::vector<BewaardeMelding> meldingen;
