@@ -189,7 +189,11 @@ void DesktopApp::zetHoofdVensterOpScherm() {
 
 void DesktopApp::neemSchermLogOver() {
     if (dynamic_cast<DesktopLogGui*>(wxLog::GetActiveTarget())) return;
-    wxLog* vorige = wxLog::SetActiveTarget(new DesktopLogGui);
+    auto* schermLog = new DesktopLogGui;
+    wxLog* vorige = wxLog::SetActiveTarget(schermLog);
+    // What was logged while the application object was built (the
+    // configuration's report on its file) joins the start's messages.
+    BouwLog::geefDoor(*schermLog);
     // A message box of the toolkit's own target would come before the
     // window: its messages wait as well.
     if (vorige) {

@@ -6,6 +6,8 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include <vector>
+
 namespace {
 bool vastgehouden = false;
 }
@@ -54,4 +56,41 @@ void DesktopLogGui::toon(const DesktopMeldingen::Indeling& indeling, const wxStr
     wxMessageDialog dialoog(ouder, indeling.kop, titel, wxOK | wxCENTRE | stijl);
     if (!indeling.rest.empty()) dialoog.SetExtendedMessage(indeling.rest);
     dialoog.ShowModal();
+}
+
+namespace {
+
+struct BewaardeMelding {
+    wxLogLevel niveau;
+    wxString melding;
+    wxLogRecordInfo info;
+};
+
+// What a BouwLog kept: the toolkit deletes the target before the
+// application starts, the messages stay for the screen log.
+std::vector<BewaardeMelding>& bewaard() {
+    static std::vector<BewaardeMelding> meldingen;
+    return meldingen;
+}
+
+}  // namespace
+
+BouwLog::~BouwLog() { delete vorige; }
+
+void BouwLog::vangOp() {
+    // Without a target set, the messages go on to standard error as the
+    // toolkit's default would write them.
+    wxLog* vorige = wxLog::SetActiveTarget(nullptr);
+    wxLog::SetActiveTarget(new BouwLog(vorige ? vorige : new wxLogStderr));
+}
+
+void BouwLog::geefDoor(wxLog& doel) {
+    std::vector<BewaardeMelding> meldingen;
+    meldingen.swap(bewaard());
+    for (const BewaardeMelding& m : meldingen) doel.LogRecord(m.niveau, m.melding, m.info);
+}
+
+void BouwLog::DoLogRecord(wxLogLevel niveau, const wxString& melding, const wxLogRecordInfo& info) {
+    bewaard().push_back({niveau, melding, info});
+    if (vorige) vorige->LogRecord(niveau, melding, info);
 }

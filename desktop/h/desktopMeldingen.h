@@ -37,3 +37,34 @@ protected:
 private:
     static void toon(const DesktopMeldingen::Indeling& indeling, const wxString& titel, int stijl);
 };
+
+// Messages logged while the application object is built, before the
+// program has a log target of its own: the configuration's report of a
+// damaged or unreadable file, a language that could not be installed. The
+// toolkit's default target then writes them to standard error, where no
+// user sees them, and is replaced before the application starts. The
+// program makes a BouwLog the active target before it builds its
+// application object: it passes every message on to the target it
+// replaced, as before, and keeps a copy until the screen log takes over
+// (DesktopApp::neemSchermLogOver, geefDoor), which holds them with the rest
+// of the start's messages until the main window is on the screen.
+class BouwLog : public wxLog {
+public:
+    explicit BouwLog(wxLog* eerder) : vorige(eerder) {}
+    ~BouwLog() override;  // deletes the target it passes on to
+    BouwLog(const BouwLog&) = delete;
+    BouwLog& operator=(const BouwLog&) = delete;
+
+    // Becomes the active log target in place of the one set.
+    static void vangOp();
+    // Logs every message kept so far again through `doel`, in order, and
+    // forgets them.
+    static void geefDoor(wxLog& doel);
+
+protected:
+    void DoLogRecord(wxLogLevel niveau, const wxString& melding,
+                     const wxLogRecordInfo& info) override;
+
+private:
+    wxLog* vorige;
+};

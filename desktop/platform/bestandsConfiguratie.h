@@ -13,15 +13,19 @@
 //
 // The user file is replaced all or nothing: a 0600 temporary file beside it
 // is written and flushed to disk, then renamed over it, so a crash or a
-// power loss leaves either the old or the new file, never none. A damaged
-// file (a group header repeated, lines without a key, random bytes) is read
-// as far as it can be; the lines that could not be read are ignored, and
-// that is said once.
+// power loss leaves either the old or the new file, never none. A file
+// saved as UTF-16 or UTF-32 with a byte-order mark is read as text. A
+// damaged file (a group header repeated, lines without a key, random bytes)
+// is read as far as it can be; the lines that could not be read are ignored,
+// and that is said once, naming them. Before the first save over a user
+// file that was not read whole, its old bytes are kept beside it (0600,
+// "<file>.damaged"), so a setting that could not be read is never lost.
 #pragma once
 
 #include <wx/fileconf.h>
 
 #include <string>
+#include <vector>
 
 class BestandsConfiguratie : public wxFileConfig {
 public:
@@ -36,11 +40,15 @@ public:
     // Writes the user file all or nothing (creating its folder with mode
     // 0700; the file gets mode 0600) when its contents changed. False, with
     // the reason logged, when it could not be written; the file on disk then
-    // stays as it was.
+    // stays as it was. A failure is logged once: saves that fail again for
+    // the same reason say nothing more until one succeeds.
     bool Flush(bool alleenHuidige = false) override;
 
     const wxString& geefGebruikersBestand() const { return gebruikersBestand; }
     const wxString& geefSysteemBestand() const { return systeemBestand; }
+    // Where the old bytes of a user file that was not read whole are kept
+    // before it is first saved over; empty when the file was read whole.
+    const wxString& geefBewaardeKopie() const { return bewaardeKopie; }
 
     // The file names used for an application and vendor.
     static wxString gebruikersBestandVoor(const wxString& applicatie, const wxString& leverancier);
@@ -59,11 +67,17 @@ private:
         // its readable part in memory.
         wxString leesPad() const;
 
+        // Read whole: no line was left out or read in another encoding.
+        bool geheel() const { return genegeerd.empty() && omgezet.empty(); }
+
         wxString pad;
         bool bestaat = false;
-        bool onleesbaar = false;  // there, but could not be read
-        int genegeerd = 0;        // lines left out
-        int geheugen = -1;        // the readable part, when lines were left out
+        bool onleesbaar = false;        // there, but could not be read
+        wxString reden;                 // why not, in the system's words
+        std::vector<size_t> genegeerd;  // numbers of the lines left out
+        std::vector<size_t> omgezet;    // numbers of the lines read as ISO 8859-1
+        std::string bytes;              // the file as read, when not read whole
+        int geheugen = -1;              // the readable part, when it is not the file
     };
 
     BestandsConfiguratie(const wxString& applicatie, const wxString& leverancier,
@@ -77,4 +91,12 @@ private:
     std::string opSchijf;
     // The user file was there but could not be read: it is never overwritten.
     bool nietSchrijven = false;
+    // A user file not read whole: its bytes as read, kept in bewaardeKopie
+    // before the first save over it (emptied once they are).
+    std::string oudeBytes;
+    wxString bewaardeKopie;
+    bool bewaarOudeBytes();
+    // The failure a save last reported: the same one is not said again.
+    wxString gemeldeFout;
+    void meldFout(const wxString& melding);
 };

@@ -38,6 +38,15 @@ int start(const wxString& pad, const wxArrayString& argumenten, char** omgeving,
     if (pid) *pid = kind;
     return 0;
 }
+
+// This program's own executable, by its path: a process started through the
+// kernel's link /proc/self/exe is named "exe" (ps, pgrep and the window
+// manager would not know it). The link only when the path cannot be run (the
+// file was replaced or removed since this copy started).
+int startEigen(const wxArrayString& argv, char** omgeving, wxString& reden, pid_t* pid) {
+    if (start(argv[0], argv, omgeving, reden, pid) == 0) return 0;
+    return start("/proc/self/exe", argv, omgeving, reden, pid);
+}
 }  // namespace
 
 int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxString& reden,
@@ -58,7 +67,7 @@ int startVolgendeKopie(wxString& reden, pid_t* pid) {
     omgeving.push_back(nullptr);
     wxArrayString argv;
     argv.Add(eigenProgrammaPad());
-    return start("/proc/self/exe", argv, omgeving.data(), reden, pid);
+    return startEigen(argv, omgeving.data(), reden, pid);
 }
 
 void wachtOpVorigeKopie() {
@@ -86,7 +95,7 @@ int startEigenProgramma(const wxArrayString& argumenten, wxString& reden, pid_t*
     wxArrayString argv;
     argv.Add(eigenProgrammaPad());
     for (const wxString& argument : argumenten) argv.Add(argument);
-    return startProgramma("/proc/self/exe", argv, reden, pid);
+    return startEigen(argv, environ, reden, pid);
 }
 
 }  // namespace SorvekPlatform

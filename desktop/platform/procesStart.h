@@ -18,8 +18,8 @@ namespace SorvekPlatform {
 int startProgramma(const wxString& pad, const wxArrayString& argumenten, wxString& reden,
                    pid_t* pid = nullptr);
 
-// Starts this program's own executable (/proc/self/exe) again with the given
-// arguments after argv[0], which is the executable's path.
+// Starts this program's own executable again, by its full path, with the
+// given arguments after argv[0], which is that path.
 int startEigenProgramma(const wxArrayString& argumenten, wxString& reden, pid_t* pid = nullptr);
 
 // Starts this program's own executable without arguments as the next copy

@@ -10,7 +10,9 @@
 #include <wx/debug.h>
 
 #include <fstream>
+#include <filesystem>
 #include <memory>
+#include <pwd.h>
 #include <random>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -142,30 +144,82 @@ TEST(ConfiguratieBestand, AKillWhileSavingLeavesTheOldOrTheNewFileWhole) {
     }
 }
 
+// UTF-16 and UTF-32 with their byte-order mark, from UTF-8 text.
+std::string metByteVolgorde(const std::string& utf8, const char* vorm) {
+    const wxString tekst = wxString::FromUTF8(utf8);
+    std::unique_ptr<wxMBConv> conv;
+    std::string bom;
+    if (std::string(vorm) == "UTF-16LE") conv.reset(new wxMBConvUTF16LE), bom = "\xFF\xFE";
+    if (std::string(vorm) == "UTF-16BE") conv.reset(new wxMBConvUTF16BE), bom = "\xFE\xFF";
+    if (std::string(vorm) == "UTF-32LE")
+        conv.reset(new wxMBConvUTF32LE), bom = std::string("\xFF\xFE\0\0", 4);
+    if (std::string(vorm) == "UTF-32BE")
+        conv.reset(new wxMBConvUTF32BE), bom = std::string("\0\0\xFE\xFF", 4);
+    const wxCharBuffer bytes = tekst.mb_str(*conv);
+    return bom + std::string(bytes.data(), bytes.length());
+}
+
 TEST(ConfiguratieBestand, ADamagedFileIsReadAsFarAsItGoes) {
     struct Geval {
         const char* naam;
         std::string inhoud;
         std::vector<std::pair<const char*, const char*>> waarden;  // key, value read
+        // The lines named as ignored, or nullptr when nothing was lost (no
+        // warning, no copy of the old bytes).
+        const char* genegeerd;
     };
-    static const char ruisBytes[] = "\xff\xfe\x00\x01[\x80=\x81\n\x9b[]=\n=\x02\n";
+    static const char ruisBytes[] = "\x01\xff\xfe\x00\x01[\x80=\x81\n\x9b[]=\n=\x02\n";
     const std::string ruis(ruisBytes, sizeof ruisBytes - 1);
+    const std::string hash = "$2a$12$R9h/cIPz0gi.URNNX3kh2OPST9/PgBkqquzi.Ss7KIUgO2t0jWMUW";
+    const std::string tekst = "[Configuratie/Botan]\nHashedPWD=" + hash +
+                              "\n[Configuratie/Database]\nDBPad=/data/ké.dbso\n";
+    const std::vector<std::pair<const char*, const char*>> tekstWaarden = {
+        {"/Configuratie/Botan/HashedPWD",
+         "$2a$12$R9h/cIPz0gi.URNNX3kh2OPST9/PgBkqquzi.Ss7KIUgO2t0jWMUW"},
+        {"/Configuratie/Database/DBPad", "/data/ké.dbso"}};
     const std::vector<Geval> gevallen = {
         {"repeated group header",
          "[Operationeel]\nZoekterm=mail\n[Gebruikersinstellingen]\nEncoding=774\n[Operationeel]\nAutoLoguit=120\n",
          {{"/Operationeel/Zoekterm", "mail"},
           {"/Operationeel/AutoLoguit", "120"},
-          {"/Gebruikersinstellingen/Encoding", "774"}}},
+          {"/Gebruikersinstellingen/Encoding", "774"}},
+         nullptr},
         {"header repeated in another case and form",
          "[Configuratie/Database]\nDBPad=/data/k.dbso\n[configuratie//database/]\nIsAlleenLezenDB=1\n",
          {{"/Configuratie/Database/DBPad", "/data/k.dbso"},
-          {"/Configuratie/Database/IsAlleenLezenDB", "1"}}},
+          {"/Configuratie/Database/IsAlleenLezenDB", "1"}},
+         nullptr},
+        {"a group repeated with the same lines",
+         "[Configuratie/Database]\nDBPad=/data/k.dbso\nIsAlleenLezenDB=1\nVBS=0\n[Proef]\nA=1\n"
+         "[Configuratie/Database]\nDBPad = /data/k.dbso\nIsAlleenLezenDB=1\nVBS=0\n",
+         {{"/Configuratie/Database/DBPad", "/data/k.dbso"}, {"/Proef/A", "1"}},
+         nullptr},
+        {"a key repeated with another value",
+         "[Proef]\nWaarde=oud\nAnder=ook\nwaarde=nieuw\n",
+         {{"/Proef/Waarde", "nieuw"}, {"/Proef/Ander", "ook"}},
+         "Line(s) 2 could not be read"},
         {"lines without a key",
          "[Proef]\n=leeg\nzonder is\nWaarde=goed\n[half\n",
-         {{"/Proef/Waarde", "goed"}}},
+         {{"/Proef/Waarde", "goed"}},
+         "Line(s) 2, 3, 5 could not be read"},
         {"random bytes around settings",
          ruis + "[Proef]\nWaarde=goed\n" + ruis + "[Proef]\nAnder=ook\n",
-         {{"/Proef/Waarde", "goed"}, {"/Proef/Ander", "ook"}}},
+         {{"/Proef/Waarde", "goed"}, {"/Proef/Ander", "ook"}},
+         "Line(s) 1, 3, 6, 8 could not be read and were ignored. Line(s) 2, 7 are no UTF-8"},
+        {"random bytes that begin like a byte-order mark",
+         ruis.substr(1) + "[Proef]\nWaarde=goed\n",
+         {{"/Proef/Waarde", "goed"}},
+         "Line(s) 1, 3 could not be read"},
+        {"a line with a NUL byte",
+         "[Configuratie/Botan]\nHashedPWD=" + hash + std::string(1, '\0') + "\nAnder=ook\n",
+         {{"/Configuratie/Botan/HashedPWD", "<missing>"}, {"/Configuratie/Botan/Ander", "ook"}},
+         "Line(s) 2 could not be read"},
+        {"UTF-16LE", metByteVolgorde(tekst, "UTF-16LE"), tekstWaarden, nullptr},
+        {"UTF-16BE", metByteVolgorde(tekst, "UTF-16BE"), tekstWaarden, nullptr},
+        {"UTF-32LE", metByteVolgorde(tekst, "UTF-32LE"), tekstWaarden, nullptr},
+        {"UTF-32BE", metByteVolgorde(tekst, "UTF-32BE"), tekstWaarden, nullptr},
+        {"UTF-16LE cut short", metByteVolgorde(tekst, "UTF-16LE") + "x", tekstWaarden,
+         "Line(s) 5 could not be read"},
     };
     for (const Geval& geval : gevallen) {
         sorvektest::nieuweConfiguratieMap();
@@ -178,14 +232,28 @@ TEST(ConfiguratieBestand, ADamagedFileIsReadAsFarAsItGoes) {
             for (const auto& [sleutel, waarde] : geval.waarden)
                 EXPECT_EQ(config.Read(sleutel, "<missing>").utf8_string(), waarde)
                     << geval.naam << " " << sleutel;
-            ASSERT_EQ(log.waarschuwingen().size(), 1u) << geval.naam << ": " << log.alles();
-            EXPECT_NE(log.waarschuwingen()[0].find("were ignored"), std::string::npos)
-                << log.alles();
-            EXPECT_NE(log.waarschuwingen()[0].find(gebruikersBestand()), std::string::npos)
-                << log.alles();
+            if (geval.genegeerd) {
+                ASSERT_EQ(log.waarschuwingen().size(), 1u) << geval.naam << ": " << log.alles();
+                const std::string melding = log.waarschuwingen()[0];
+                EXPECT_NE(melding.find(geval.genegeerd), std::string::npos) << melding;
+                EXPECT_NE(melding.find(gebruikersBestand()), std::string::npos) << melding;
+                EXPECT_NE(melding.find(gebruikersBestand() + ".damaged"), std::string::npos)
+                    << melding;
+            } else {
+                EXPECT_TRUE(log.regels().empty()) << geval.naam << ": " << log.alles();
+            }
             config.Write("/Proef/Nieuw", "ja");
         }
         EXPECT_EQ(AssertTeller::aantal(), 0) << geval.naam;
+        // The old bytes are kept beside the file before it is saved over,
+        // when not all of them were read.
+        const std::string kopie = gebruikersBestand() + ".damaged";
+        if (geval.genegeerd) {
+            EXPECT_EQ(sorvektest::leesHeelBestand(kopie), geval.inhoud) << geval.naam;
+            EXPECT_EQ(modus(kopie), 0600) << geval.naam;
+        } else {
+            EXPECT_NE(::access(kopie.c_str(), F_OK), 0) << geval.naam;
+        }
         // Written back clean: the next start reads it without a word.
         sorvektest::LogCapture log;
         VelmoraWxConfig config("Sorvek", "Velmora", wxEmptyString);
@@ -195,6 +263,145 @@ TEST(ConfiguratieBestand, ADamagedFileIsReadAsFarAsItGoes) {
                 << geval.naam << " " << sleutel;
         EXPECT_EQ(config.Read("/Proef/Nieuw", ""), "ja") << geval.naam;
     }
+}
+
+// Entries the configuration fuzz target found: whatever a file holds is
+// kept by a save of the program that reads it, also names that a write of
+// its own could not make.
+TEST(ConfiguratieBestand, KeepsEveryEntryItReadsThroughASave) {
+    struct Geval {
+        const char* naam;
+        const char* inhoud;
+        std::vector<std::pair<const char*, const char*>> waarden;  // key, value read
+    };
+    const std::vector<Geval> gevallen = {
+        {"a name that begins with \"!\" after the toolkit's mark",
+         "[Proef]\n!!a=1\n",
+         {{"/Proef/!a", "1"}}},
+        {"an entry with the toolkit's mark of an unchangeable entry",
+         "!b=2\n[Proef]\n!!!c=3\n",
+         {{"/b", "2"}, {"/Proef/!!c", "3"}}},
+    };
+    for (const Geval& geval : gevallen) {
+        sorvektest::nieuweConfiguratieMap();
+        ::mkdir(gebruikersMap().c_str(), 0700);
+        schrijfBestand(gebruikersBestand(), geval.inhoud);
+        {
+            auto config = open();
+            for (const auto& [sleutel, waarde] : geval.waarden)
+                EXPECT_EQ(config->Read(sleutel, "<missing>").utf8_string(), waarde)
+                    << geval.naam << " " << sleutel;
+            config->Write("/Proef/Nieuw", "ja");
+            EXPECT_TRUE(config->Flush()) << geval.naam;
+        }
+        auto config = open();
+        for (const auto& [sleutel, waarde] : geval.waarden)
+            EXPECT_EQ(config->Read(sleutel, "<missing>").utf8_string(), waarde)
+                << geval.naam << " " << sleutel;
+        EXPECT_EQ(config->Read("/Proef/Nieuw", ""), "ja") << geval.naam;
+    }
+}
+
+// A kept copy never replaces an earlier one, and the file is not saved over
+// when its old bytes cannot be kept.
+TEST(ConfiguratieBestand, TheOldBytesOfADamagedFileAreKeptBeforeItIsSavedOver) {
+    ::mkdir(gebruikersMap().c_str(), 0700);
+    const std::string inhoud = "[Proef]\nWaarde=goed\nkapot\n";
+    const std::string kopie = gebruikersBestand() + ".damaged";
+    schrijfBestand(kopie, "an earlier copy");
+    schrijfBestand(gebruikersBestand(), inhoud);
+    {
+        sorvektest::LogCapture log;
+        auto config = open();
+        EXPECT_EQ(config->geefBewaardeKopie(), wxString::FromUTF8(kopie + "-2"));
+        // Another file takes the name meanwhile: nothing is saved over the
+        // damaged file, and that is said once however often it is tried.
+        schrijfBestand(kopie + "-2", "in the way");
+        config->Write("/Proef/Nieuw", "ja");
+        EXPECT_FALSE(config->Flush());
+        EXPECT_FALSE(config->Flush());
+        ASSERT_EQ(log.fouten().size(), 1u) << log.alles();
+        EXPECT_NE(log.fouten()[0].find(kopie + "-2"), std::string::npos) << log.alles();
+        EXPECT_EQ(sorvektest::leesHeelBestand(gebruikersBestand()), inhoud);
+        ::unlink((kopie + "-2").c_str());
+        EXPECT_TRUE(config->Flush());
+        EXPECT_EQ(log.fouten().size(), 1u) << log.alles();
+    }
+    EXPECT_EQ(sorvektest::leesHeelBestand(kopie), "an earlier copy");
+    EXPECT_EQ(sorvektest::leesHeelBestand(kopie + "-2"), inhoud);
+    EXPECT_EQ(open()->Read("/Proef/Nieuw", ""), "ja");
+}
+
+// A save that fails says so once, not again at every later try (the
+// settings' owners and the end of the program each save).
+TEST(ConfiguratieBestand, AFailedSaveIsSaidOnce) {
+    // No folder can be made where a file stands.
+    schrijfBestand(gebruikersMap(), "no folder");
+    sorvektest::LogCapture log;
+    {
+        auto config = open();
+        config->Write("/Proef/Waarde", "x");
+        EXPECT_FALSE(config->Flush());
+        config->Write("/Proef/Ander", "y");
+        EXPECT_FALSE(config->Flush());
+    }
+    ASSERT_EQ(log.fouten().size(), 1u) << log.alles();
+    EXPECT_NE(log.fouten()[0].find(gebruikersBestand()), std::string::npos) << log.alles();
+}
+
+// An existing file the user cannot read (mode 0000) is not a first start
+// in silence: the reason is said, and the file is never written. Root reads
+// any file, so the check runs in a child that has become "nobody".
+TEST(ConfiguratieBestand, AnUnreadableFileSaysWhyItsSettingsAreMissing) {
+    const struct passwd* niemand = ::getpwnam("nobody");
+    if (::geteuid() == 0 && !niemand) GTEST_SKIP() << "no user nobody";
+    char sjabloon[] = "/tmp/sorvek-onleesbaar-XXXXXX";
+    ASSERT_NE(::mkdtemp(sjabloon), nullptr);
+    const std::string map = sjabloon;
+    const std::string velmora = map + "/Velmora";
+    const std::string bestand = velmora + "/Sorvek.conf";
+    const std::string inhoud = "[Configuratie/Botan]\nHashedPWD=$2a$12$abc\n";
+    ASSERT_EQ(::mkdir(velmora.c_str(), 0700), 0);
+    schrijfBestand(bestand, inhoud);
+    ASSERT_EQ(::chmod(bestand.c_str(), 0), 0);
+    if (::geteuid() == 0) {
+        for (const std::string& pad : {map, velmora, bestand})
+            ASSERT_EQ(::chown(pad.c_str(), niemand->pw_uid, niemand->pw_gid), 0);
+    }
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (::geteuid() == 0 && (::setgid(niemand->pw_gid) != 0 || ::setuid(niemand->pw_uid) != 0))
+            ::_exit(10);
+        setenv("XDG_CONFIG_HOME", map.c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (map + "/geen").c_str(), 1);
+        std::string uit;
+        {
+            sorvektest::LogCapture log;
+            BestandsConfiguratie config("Sorvek", "Velmora", "", "", wxCONFIG_USE_GLOBAL_FILE);
+            uit +=
+                std::string(config.Read("/Configuratie/Botan/HashedPWD", "<missing>").utf8_str()) +
+                "\n";
+            config.Write("/Configuratie/Botan/HashedPWD", "");
+            uit += config.Flush() ? "saved\n" : "not saved\n";
+            for (const std::string& fout : log.fouten()) uit += "error: " + fout + "\n";
+            uit += std::to_string(log.regels().size()) + " message(s)\n";
+        }
+        std::ofstream(map + "/verslag-tijdelijk") << uit;
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string uit = sorvektest::leesHeelBestand(map + "/verslag-tijdelijk");
+    EXPECT_NE(uit.find("<missing>\nnot saved\nerror: "), std::string::npos) << uit;
+    EXPECT_NE(uit.find(bestand), std::string::npos) << uit;
+    EXPECT_NE(uit.find("Permission denied"), std::string::npos) << uit;
+    EXPECT_NE(uit.find("default settings"), std::string::npos) << uit;
+    EXPECT_NE(uit.find("\n1 message(s)"), std::string::npos) << uit;
+    ::chmod(bestand.c_str(), 0600);
+    EXPECT_EQ(sorvektest::leesHeelBestand(bestand), inhoud);
+    std::filesystem::remove_all(map);
 }
 
 TEST(ConfiguratieBestand, ADamagedSystemFileIsReadButNeverWritten) {

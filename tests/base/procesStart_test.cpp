@@ -28,6 +28,29 @@ TEST(ProcesStart, PassesEveryArgumentUnchangedToItsOwnExecutable) {
     for (size_t i = 0; i < argumenten.size(); ++i) EXPECT_EQ(argv[i + 1], argumenten[i].utf8_string());
 }
 
+// A copy started by the program itself runs under the program's own name
+// (ps, pgrep and the window manager know it), not as "exe".
+TEST(ProcesStart, ItsOwnCopiesRunUnderTheProgramsName) {
+    const wxString pad = SorvekPlatform::eigenProgrammaPad();
+    const std::string naam = pad.AfterLast('/').Left(15).utf8_string() + "\n";
+    for (const bool volgendeKopie : {false, true}) {
+        sorvektest::TempDir map;
+        const std::string uitvoer = map.file("argv");
+        kindproces::KindOmgeving omgeving(uitvoer);
+        wxString reden;
+        pid_t pid = 0;
+        const int rc = volgendeKopie ? SorvekPlatform::startVolgendeKopie(reden, &pid)
+                                     : SorvekPlatform::startEigenProgramma({}, reden, &pid);
+        ASSERT_EQ(rc, 0) << reden;
+        const std::vector<std::string> argv = kindproces::wachtOpOpdrachtregel(uitvoer);
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        ASSERT_FALSE(argv.empty());
+        EXPECT_EQ(argv[0], pad.utf8_string());
+        EXPECT_EQ(sorvektest::leesHeelBestand(uitvoer + ".naam"), naam)
+            << (volgendeKopie ? "next copy of an own restart" : "own program");
+    }
+}
+
 TEST(ProcesStart, ReportsAProgramThatCannotBeStarted) {
     sorvektest::TempDir map;
     wxString reden;

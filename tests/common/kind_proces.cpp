@@ -43,5 +43,6 @@ TEST(KindProces, SchrijftZijnOpdrachtregel) {
     const char* uitvoer = std::getenv("SORVEK_KIND_UITVOER");
     if (!uitvoer) GTEST_SKIP() << "only runs as a started child";
     std::ofstream(uitvoer, std::ios::binary) << sorvektest::leesHeelBestand("/proc/self/cmdline");
+    std::ofstream(std::string(uitvoer) + ".naam") << sorvektest::leesHeelBestand("/proc/self/comm");
     std::ofstream(std::string(uitvoer) + ".klaar") << "1";
 }

@@ -1,6 +1,7 @@
 // Helpers for tests that start this very test program as a child process:
 // the child runs only the test named in GTEST_FILTER, which writes its own
-// command line to the file named in SORVEK_KIND_UITVOER.
+// command line to the file named in SORVEK_KIND_UITVOER (and its process
+// name, as ps shows it, to that name + ".naam").
 #pragma once
 
 #include <string>

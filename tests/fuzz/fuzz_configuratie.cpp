@@ -30,8 +30,14 @@ void leesAlles(wxConfigBase& cfg, const wxString& groep, Inhoud& inhoud, int die
 }
 
 // The file may hold names that no program can write back: an empty name
-// ("=x") or one with "/" (taken as a path when written).
-bool schrijfbaar(const wxString& naam) { return !naam.empty() && naam.find('/') == wxString::npos; }
+// ("=x"), one with "/" (taken as a path when written) or one that begins
+// with "!" (the toolkit's mark of an entry that cannot be changed: "!!a=1"
+// is read as "!a", which a write refuses). The program never writes such
+// names; its own saves keep them as they were read (the unit-test table
+// ConfiguratieBestand.KeepsEveryEntryItReadsThroughASave).
+bool schrijfbaar(const wxString& naam) {
+    return !naam.empty() && naam.find('/') == wxString::npos && naam[0] != '!';
+}
 
 }  // namespace
 
