@@ -45,6 +45,7 @@ wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_UPDATE_UI(ID_AANTALGESELECTEERD, ImporteerCSVBestand::OnAantalGeselecteerdUpdate)
     EVT_COMBOBOX(ID_SCHEIDING, ImporteerCSVBestand::OnParseClick)
     EVT_UPDATE_UI(ID_SCHEIDING, ImporteerCSVBestand::OnParseUpdate)
+    EVT_TEXT_ENTER(wxID_ANY, ImporteerCSVBestand::OnBestandEnter)
     EVT_BUTTON(wxID_OPEN, ImporteerCSVBestand::OnParseClick)
     EVT_UPDATE_UI(wxID_OPEN, ImporteerCSVBestand::OnParseUpdate)
     EVT_BUTTON(wxID_REMOVE, ImporteerCSVBestand::OnRemoveClick)
@@ -165,6 +166,10 @@ void ImporteerCSVBestand::CreateControls() {
                                          wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,
                                          wxDefaultValidator, "filepicker");
     bestandKiezer->SetToolTip(_("Import a CSV file with data separated by the selected separation symbol"));
+    // Enter in the file field reads the file (OnBestandEnter); without this
+    // it went to the default button, Cancel, and closed the dialog.
+    if (wxTextCtrl* veld = bestandKiezer->GetTextCtrl())
+        veld->SetWindowStyleFlag(veld->GetWindowStyleFlag() | wxTE_PROCESS_ENTER);
     bestandGroep->Add(bestandKiezer, 0, wxGROW | wxALL, 3);
     auto* leesRij = new wxBoxSizer(wxHORIZONTAL);
     bestandGroep->Add(leesRij, 0, wxGROW | wxALL, 3);
@@ -538,6 +543,20 @@ void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
 }
 
 void ImporteerCSVBestand::OnParseClick(wxCommandEvent&) { leesCSVInGrid(); }
+
+void ImporteerCSVBestand::OnBestandEnter(wxCommandEvent& event) {
+    wxTextCtrl* veld = bestandKiezer->GetTextCtrl();
+    if (!veld || event.GetEventObject() != veld) {
+        event.Skip();
+        return;
+    }
+    // As the parse button: only a file that exists is read; Enter on any
+    // other text does nothing (and never closes the dialog).
+    const wxString pad = veld->GetValue();
+    if (pad.empty() || !wxFileName::FileExists(pad)) return;
+    if (bestandKiezer->GetPath() != pad) bestandKiezer->SetPath(pad);
+    leesCSVInGrid();
+}
 
 void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
     const wxString pad = bestandKiezer->GetPath();
