@@ -864,6 +864,26 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     return 0;
 }
 
+void DesktopGrid::geefCelBegin(wxGrid& grid, int rij, int kolom, wxString& doel) {
+    Geheim::wisTekst(doel);
+    if (!grid.GetTable()) return;
+    GeheimeTekst ruw;
+    tabelBron(&grid)(rij, kolom, ruw.tekst());
+    const wxString& tekst = ruw.tekst();
+    // Room for the whole beginning at once: no piece of the cell goes back
+    // to the heap unwiped.
+    doel.reserve(std::min(tekst.length(), maatBegin) + 1);
+    size_t van = 0;
+    for (size_t regels = 0; regels < maatRegels && van <= tekst.length(); ++regels) {
+        const size_t einde = tekst.find('\n', van);
+        const size_t tot = einde == wxString::npos ? tekst.length() : einde;
+        if (regels > 0) doel.append('\n');
+        doel.append(tekst, van, std::min(tot - van, maatTekens));
+        if (einde == wxString::npos) break;
+        van = einde + 1;
+    }
+}
+
 void DesktopGrid::pasMatenAan(wxGrid* grid) {
     if (!grid->GetTable()) return;
     auto* maten = new Maten;

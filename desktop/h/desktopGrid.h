@@ -178,4 +178,8 @@ public:
     static void pasMatenAanInBeeld(wxGrid* grid);
     static constexpr size_t maatRegels = 40;
     static constexpr size_t maatTekens = 200;
+    // The cell's beginning as it is measured and drawn: its first
+    // `maatRegels` lines, each cut at `maatTekens` characters, in `doel`
+    // (wiped first; the caller wipes it). A long value is never copied whole.
+    static void geefCelBegin(wxGrid& grid, int rij, int kolom, wxString& doel);
 };

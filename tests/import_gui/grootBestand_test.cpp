@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/dcsvg.h>
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 
@@ -229,6 +231,44 @@ TEST_F(GrootBestandTest, OnlyTheCellsInViewAreMeasuredTheRestWhenScrolledIntoVie
     EXPECT_GT(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens - 1, 'w')).x);
     EXPECT_LE(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens + 1, 'w')).x + 10);
     EXPECT_LT(g->GetColSize(150), labelBreedte) << "a column never in view stays unmeasured";
+}
+
+TEST_F(GrootBestandTest, ACellIsDrawnOnlyInItsBeginningItsValueStaysWhole) {
+    // One cell of 500 lines, each named by its number, the first one of 300
+    // characters.
+    std::string cel = "\"";
+    for (int i = 0; i < 500; ++i)
+        cel += "r" + std::to_string(i) + "_" + std::string(i == 0 ? 300 : 20, 'x') + "\n";
+    cel += "\"";
+    schrijf("lang.csv", cel + ";b\n");
+    leesIn("lang.csv");
+    wxGrid* g = dialoog->geefGrid();
+    ASSERT_EQ(g->GetNumberRows(), 1) << log.alles();
+
+    // What the grid's renderer hands to a drawing surface, read back.
+    const std::string svg = map.file("cel.svg");
+    {
+        wxSVGFileDC dc(wxString::FromUTF8(svg), 8000, 20000);
+        wxGridCellAttr* attr = g->GetOrCreateCellAttr(0, 0);
+        wxGridCellRenderer* weergave = g->GetCellRenderer(0, 0);
+        weergave->Draw(*g, *attr, dc, wxRect(0, 0, 8000, 20000), 0, 0, false);
+        weergave->DecRef();
+        attr->DecRef();
+    }
+    std::stringstream gelezen;
+    gelezen << std::ifstream(svg).rdbuf();
+    const std::string getekend = gelezen.str();
+    EXPECT_NE(getekend.find("r0_"), std::string::npos);
+    EXPECT_NE(getekend.find("r39_"), std::string::npos) << "the measured lines are drawn";
+    EXPECT_EQ(getekend.find("r40_"), std::string::npos) << "no line beyond them";
+    EXPECT_NE(getekend.find(std::string(DesktopGrid::maatTekens - 4, 'x')), std::string::npos);
+    EXPECT_EQ(getekend.find(std::string(DesktopGrid::maatTekens, 'x')), std::string::npos)
+        << "each line is cut at the measured characters";
+
+    // The value itself (what the editor shows) is whole.
+    const wxString waarde = g->GetCellValue(0, 0);
+    EXPECT_NE(waarde.find("r0_" + std::string(300, 'x')), wxString::npos);
+    EXPECT_NE(waarde.find("r499_"), wxString::npos);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "desktop/h/celBeginWeergave.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopGrid.h"
@@ -137,6 +138,8 @@ void ImporteerCSVBestand::CreateControls() {
     grid->SetRowLabelSize(25);
     // The cells hold an imported file's passwords: the table wipes them.
     grid->SetTable(new GeheimeGridTabel(1, 6), true, wxGrid::wxGridSelectCells);
+    // A repaint draws only what a cell shows: its measured beginning.
+    grid->SetDefaultRenderer(new CelBeginWeergave);
     kolom->Add(grid, 1, wxGROW | wxALL, 3);
 
     auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
