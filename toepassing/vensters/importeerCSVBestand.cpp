@@ -263,8 +263,9 @@ void ImporteerCSVBestand::leesCSVInGrid() {
     const wxFileName bestand(bestandKiezer->GetPath());
     const int index = std::max(scheiding->GetSelection(), 0);
     const int vorigeKolommen = grid->GetNumberCols();
-    // A large file shows its progress (per mille of its bytes) with Cancel;
-    // Cancel leaves the grid as it was.
+    // A large file shows its progress (per mille, every step of the reading
+    // from its start) with Cancel, from the first report until the reading
+    // ends; Cancel leaves the grid as it was.
     std::unique_ptr<Voortgang> voortgang;
     const auto melder = [&](size_t gedaan, size_t totaal) {
         if (!voortgang)
