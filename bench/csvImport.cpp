@@ -8,6 +8,7 @@
 // temporary folder; the user's own settings are never read.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 #include <wx/init.h>
@@ -16,10 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_omgeving.h"
+#include "desktop/h/desktopGrid.h"
 #include "toepassing/vensters/importeerCSVBestand.h"
 
 namespace {
@@ -158,6 +161,77 @@ void LeesLangeCellen(benchmark::State& state) {
     std::remove(pad.c_str());
 }
 
+// Repainting the view of the file of long cells (10 rows of 1,000 cells,
+// each of 500 short lines) once it is read: every cell in view drawn by the
+// grid's renderer, as a repaint draws it, against drawing the same visible
+// text (each cell's measured beginning, line by line) plainly on the same
+// window.
+void HertekenLangeCellen(benchmark::State& state) {
+    const std::string pad = std::string(std::getenv("HOME")) + "/herteken.csv";
+    {
+        std::string cel = "\"";
+        for (int i = 0; i < 500; ++i) cel += "a\n";
+        cel += "\"";
+        std::string rij;
+        for (int k = 0; k < 1000; ++k) rij += cel + (k < 999 ? ";" : "\n");
+        std::ofstream uit(pad, std::ios::binary);
+        for (int r = 0; r < 10; ++r) uit << rij;
+    }
+    auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
+    dialoog->SetSize(900, 600);
+    dialoog->Show();
+    dialoog->geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
+    dialoog->leesCSVInGrid();
+    wxGrid* grid = dialoog->geefGrid();
+    // Every cell in view, with its place in the window.
+    auto inBeeld = [grid](const std::function<void(int, int, const wxRect&)>& doe) {
+        const wxSize venster = grid->GetGridWindow()->GetClientSize();
+        int x0 = 0, y0 = 0;
+        grid->CalcUnscrolledPosition(0, 0, &x0, &y0);
+        for (int r = std::max(grid->YToRow(y0, true), 0); r < grid->GetNumberRows(); ++r) {
+            if (grid->CellToRect(r, 0).GetTop() - y0 >= venster.y) break;
+            for (int k = std::max(grid->XToCol(x0, true), 0); k < grid->GetNumberCols(); ++k) {
+                wxRect vak = grid->CellToRect(r, k);
+                vak.Offset(-x0, -y0);
+                if (vak.GetLeft() >= venster.x) break;
+                doe(r, k, vak);
+            }
+        }
+    };
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetDefaultCellFont());
+    benchomgeving::Verhouding verhouding;
+    wxString begin;
+    int cellen = 0;
+    for (auto _ : state) {
+        verhouding.meetReferentie([&] {
+            inBeeld([&](int r, int k, const wxRect& vak) {
+                DesktopGrid::geefCelBegin(*grid, r, k, begin);
+                int y = vak.GetTop();
+                for (const wxString& regel : wxSplit(begin, '\n', '\0')) {
+                    dc.DrawText(regel, vak.GetLeft(), y);
+                    y += dc.GetCharHeight();
+                }
+            });
+        });
+        verhouding.meetSorvek([&] {
+            cellen = 0;
+            inBeeld([&](int r, int k, const wxRect& vak) {
+                wxGridCellAttr* attr = grid->GetOrCreateCellAttr(r, k);
+                wxGridCellRenderer* weergave = grid->GetCellRenderer(r, k);
+                weergave->Draw(*grid, *attr, dc, vak, r, k, false);
+                weergave->DecRef();
+                attr->DecRef();
+                ++cellen;
+            });
+        });
+    }
+    verhouding.meld(state);
+    state.counters["cellen"] = double(cellen);
+    dialoog->Destroy();
+    std::remove(pad.c_str());
+}
+
 // Hostile files through the dialog: 0 one value of 64 MiB, 1 one line of
 // 500,000 fields (both refused), 2 1,000,000 empty lines, 3 1,000 rows of
 // 1,000 fields (both read).
@@ -192,6 +266,7 @@ void LeesVijandigBestand(benchmark::State& state) {
 
 BENCHMARK(LeesCSVInGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LeesLangeCellen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HertekenLangeCellen)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeesVijandigBestand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

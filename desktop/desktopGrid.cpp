@@ -1,6 +1,11 @@
 #include "desktop/h/desktopGrid.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
@@ -27,8 +32,11 @@ constexpr size_t geen = static_cast<size_t>(-1);
 // possible result, so it never moves and one wipe covers every byte.
 class DesktopGrid::CSVLezer {
 public:
+    // `voorbereiding` reports the set-up (a pass over the bytes), `melder_`
+    // the reading; either may say stop. A file smaller than one progress
+    // step reports nothing.
     CSVLezer(const DesktopFunkties::UTF8Bron& bron, char scheiding_, const Grenzen& grenzen_,
-             const VoortgangMelder& melder_)
+             const VoortgangMelder& melder_, const VoortgangMelder& voorbereiding = {})
         : p(bron.data),
           n(bron.aantal),
           latijn(bron.latijnVanaf),
@@ -41,19 +49,28 @@ public:
         soort[static_cast<unsigned char>('\r')] = 3;
         soort[static_cast<unsigned char>('\n')] = 3;
         soort[static_cast<unsigned char>(scheiding)] = 1;
-        std::string& tekst = inhoud.tekst.bytes();
-        tekst.resize(latijn + 2 * (n - latijn));
-        uit = tekst.empty() ? nullptr : &tekst[0];
         // Every field ends at a separator, a line end or the end of the
         // file, every row at a line end or the end: room for that many is
         // reserved once, so the lists never grow by doubling (which held
         // the old and the new storage at once, 1.5 times the list).
         size_t scheidingen = 0, regelEinden = 0;
         const unsigned char sep = static_cast<unsigned char>(scheiding);
-        for (size_t i = 0; i < n; ++i) {
-            scheidingen += p[i] == sep;
-            regelEinden += (p[i] == '\n') + (p[i] == '\r');
+        const size_t stap = std::max<size_t>(grenzen.voortgangStap, 1);
+        const bool melden = voorbereiding && n >= grenzen.voortgangStap;
+        for (size_t van = 0; van < n; van += stap) {
+            if (melden && van > 0 && !voorbereiding(van, n)) {
+                gestopt = true;
+                return;
+            }
+            const size_t tot = std::min(n, van + stap);
+            for (size_t i = van; i < tot; ++i) {
+                scheidingen += p[i] == sep;
+                regelEinden += (p[i] == '\n') + (p[i] == '\r');
+            }
         }
+        std::string& tekst = inhoud.tekst.bytes();
+        tekst.resize(latijn + 2 * (n - latijn));
+        uit = tekst.empty() ? nullptr : &tekst[0];
         const size_t meesteVelden = grenzen.kolommen > 0 && grenzen.rijen > geen / grenzen.kolommen
                                         ? geen
                                         : grenzen.kolommen * grenzen.rijen;
@@ -70,7 +87,10 @@ public:
     }
 
     CSVInhoud lees() {
-        size_t volgendeMelding = grenzen.voortgangStap;
+        if (gestopt) return weiger(Weigering::afgebroken);
+        // A large file reports from its first byte on, so that a Cancel at
+        // the start of the reading is seen at once.
+        size_t volgendeMelding = n >= grenzen.voortgangStap ? 0 : grenzen.voortgangStap;
         size_t i = 0;
         while (i < n) {
             if (i >= volgendeMelding) {
@@ -307,6 +327,7 @@ private:
         return std::move(inhoud);
     }
 
+    bool gestopt = false;  // the set-up was told to stop
     const unsigned char* const p;
     const size_t n;
     const size_t latijn;
@@ -432,16 +453,22 @@ DesktopGrid::CSVInhoud DesktopGrid::leesCSV(const wxString& tekst, wchar_t schei
 
 DesktopGrid::CSVInhoud DesktopGrid::leesCSVBytes(const void* data, size_t aantal,
                                                  int scheidingIndex,
-                                                 const VoortgangMelder& voortgang) {
+                                                 const VoortgangMelder& voortgang,
+                                                 const VoortgangMelder& voorbereiding) {
     if (aantal > geefGrenzen().bestandBytes) {
         CSVInhoud geweigerd;
         geweigerd.weigering = Weigering::bestandTeGroot;
         return geweigerd;
     }
+    if (voorbereiding && aantal >= geefGrenzen().voortgangStap && !voorbereiding(0, aantal)) {
+        CSVInhoud gestopt;
+        gestopt.weigering = Weigering::afgebroken;
+        return gestopt;
+    }
     GeheimeBytes werk;
     const DesktopFunkties::UTF8Bron bron = DesktopFunkties::alsUTF8(data, aantal, werk);
     const char teken = static_cast<char>(geefScheidingsteken(scheidingIndex));
-    return CSVLezer(bron, teken, geefGrenzen(), voortgang).lees();
+    return CSVLezer(bron, teken, geefGrenzen(), voortgang, voorbereiding).lees();
 }
 
 namespace {
@@ -563,9 +590,11 @@ wxSize meetTekst(wxDC& dc, const wxString& tekst, GeheimeTekst& deel) {
 // the first row shown, each row over the columns from the first one shown
 // until they fill the window's width, until the rows fill its height (at
 // least one row and one column). `rijen` and `kolommen` are the grid's
-// counts once filled. False when `melder` said stop.
+// counts once filled. `melder` is told the cells measured so far, before
+// the first one and then every 16; false when it said stop.
 bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& bron,
-               const std::function<bool()>& melder) {
+               const std::function<bool(int gemeten)>& melder) {
+    if (melder && !melder(0)) return false;
     wxClientDC dc(tekenVenster(grid));
     wxGridTableBase* tabel = grid->GetTable();
     const size_t oud = m.label.size();
@@ -601,7 +630,7 @@ bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& b
                     m.breedte[kk] = std::max(m.breedte[kk], maat.x);
                     rij.hoogte = std::max(rij.hoogte, maat.y);
                 }
-                if (melder && ++gemeten % 16 == 0 && !melder()) return false;
+                if (melder && ++gemeten % 16 == 0 && !melder(gemeten)) return false;
             }
             breedte += std::max(m.label[kk], m.breedte[kk]) + 10;
         }
@@ -620,7 +649,7 @@ bool meetBeeld(wxGrid* grid, Maten& m, int rijen, int kolommen, const CelBron& b
                                                               : grid->GetDefaultRowSize());
     }
     m.totRij = r;
-    return !melder || gemeten == 0 || melder();
+    return !melder || gemeten == 0 || melder(gemeten);
 }
 
 // Gives the columns and rows of the last pass their sizes, as minimum sizes:
@@ -662,28 +691,123 @@ CelBron tabelBron(wxGrid* grid) {
     };
 }
 
+// The steps of reading a file into the grid, each with its share of one
+// progress bar over 10 × the file's bytes; a report never reaches the end.
+class StapMelder {
+public:
+    enum Stap { lezen, voorbereiden, ontleden, meten, vullen };
+
+    StapMelder(DesktopGrid::VoortgangMelder melder_, size_t bytes)
+        : melder(std::move(melder_)), eenheid(std::max<size_t>(bytes, 1)) {}
+
+    bool meldt() const { return static_cast<bool>(melder); }
+    // `gedaan` (of `totaal`) in the step's own units: the file's bytes.
+    size_t deelVan(size_t gedaan, size_t totaal) const {
+        return totaal == 0
+                   ? 0
+                   : static_cast<size_t>(static_cast<double>(gedaan) / static_cast<double>(totaal) *
+                                         static_cast<double>(eenheid));
+    }
+    // True to go on; false when the user stopped.
+    bool meld(Stap stap, size_t gedaan) const {
+        if (!melder) return true;
+        static const size_t begin[] = {0, 1, 2, 8, 9};
+        static const size_t gewicht[] = {1, 1, 6, 1, 1};
+        const size_t totaal = 10 * eenheid;
+        // A step never reports the start of the next one.
+        const size_t waarde = begin[stap] * eenheid + std::min(gedaan, eenheid - 1) * gewicht[stap];
+        return melder(std::min(waarde, totaal - 1), totaal);
+    }
+
+private:
+    DesktopGrid::VoortgangMelder melder;
+    size_t eenheid;
+};
+
+// Reads the file in blocks into `doel`, reporting the bytes read before the
+// first block and after every progress step. 0 read; 1 stopped by `melder`;
+// 2 the file cannot be read; 3 it grew beyond the file limit while read.
+int leesInStukken(const char* pad, GeheimeBytes& doel, const std::function<bool(size_t)>& melder) {
+    doel.wis();
+    const int fd = ::open(pad, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 2;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<size_t>(info.st_size) <= DesktopGrid::geefGrenzen().bestandBytes)
+        doel.bytes().reserve(static_cast<size_t>(info.st_size));
+    const size_t stap = std::max<size_t>(DesktopGrid::geefGrenzen().voortgangStap, 1);
+    char blok[65536];
+    int uitkomst = 0;
+    size_t volgendeMelding = 0;
+    for (;;) {
+        const size_t gedaan = doel.bytes().size();
+        if (gedaan >= volgendeMelding) {
+            if (!melder(gedaan)) {
+                uitkomst = 1;
+                break;
+            }
+            volgendeMelding = gedaan + stap;
+        }
+        const ssize_t n = ::read(fd, blok, std::min(sizeof blok, volgendeMelding - gedaan));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            uitkomst = n == 0 ? 0 : 2;
+            break;
+        }
+        if (gedaan + static_cast<size_t>(n) > DesktopGrid::geefGrenzen().bestandBytes) {
+            uitkomst = 3;
+            break;
+        }
+        doel.voegToe(blok, static_cast<size_t>(n));
+    }
+    Geheim::wisBytes(blok, sizeof blok);
+    ::close(fd);
+    if (uitkomst != 0) doel.wis();
+    return uitkomst;
+}
+
 }  // namespace
 
 int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
                                            wxGrid* grid, const VoortgangMelder& voortgang) {
     // The file holds clear passwords: its bytes stay in a wiped holder.
     CSVInhoud inhoud;
-    size_t totaal = 0;  // the file's bytes
     const wxULongLong grootte = bestand.GetSize();
-    if (grootte != wxInvalidSize && grootte > wxULongLong(geefGrenzen().bestandBytes)) {
+    const bool teGroot =
+        grootte != wxInvalidSize && grootte > wxULongLong(geefGrenzen().bestandBytes);
+    // A large file reports every step from its start, each in its part of
+    // one bar, and never the bar's end: the progress dialog hides itself at
+    // its maximum, and with it its Cancel.
+    const size_t bestandBytes =
+        grootte == wxInvalidSize || teGroot ? 0 : static_cast<size_t>(grootte.GetValue());
+    const StapMelder stappen(
+        bestandBytes >= geefGrenzen().voortgangStap ? voortgang : VoortgangMelder(), bestandBytes);
+    if (teGroot) {
         // Not read at all: the limit bounds the memory of a reading.
         inhoud.weigering = Weigering::bestandTeGroot;
     } else {
         GeheimeBytes bytes;
-        if (!Geheim::leesBestand(bestand.GetFullPath().fn_str().data(), bytes)) {
+        const int gelezen =
+            leesInStukken(bestand.GetFullPath().fn_str().data(), bytes,
+                          [&](size_t gedaan) { return stappen.meld(StapMelder::lezen, gedaan); });
+        if (gelezen == 1) return 1;
+        if (gelezen == 2) {
             wxLogError("%s",
                        _("Unable to open the file on path") + "\n" +
                            DesktopFunkties::tussenAanhalingstekens(bestand.GetFullPath(), true));
             return 2;
         }
-        totaal = bytes.bytes().size();
-        inhoud =
-            leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex, voortgang);
+        if (gelezen == 3) {
+            inhoud.weigering = Weigering::bestandTeGroot;
+        } else {
+            const auto deel = [&](StapMelder::Stap stap) {
+                return [&stappen, stap](size_t gedaan, size_t totaal) {
+                    return stappen.meld(stap, stappen.deelVan(gedaan, totaal));
+                };
+            };
+            inhoud = leesCSVBytes(bytes.bytes().data(), bytes.bytes().size(), scheidingIndex,
+                                  deel(StapMelder::ontleden), deel(StapMelder::voorbereiden));
+        }
     }
     if (inhoud.weigering == Weigering::afgebroken) return 1;
     if (inhoud.weigering != Weigering::geen) {
@@ -699,13 +823,18 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     // that reported its reading reports this step as well.
     auto maten = std::make_unique<Maten>();
     zetBeeld(grid, *maten);
-    std::function<bool()> melder;
-    if (voortgang && totaal >= geefGrenzen().voortgangStap)
-        melder = [&voortgang, totaal] { return voortgang(totaal, totaal); };
+    std::function<bool(int)> melder;
+    if (stappen.meldt())
+        melder = [&stappen](int gemeten) {
+            return stappen.meld(StapMelder::meten, stappen.deelVan(std::min(gemeten, 999), 1000));
+        };
     const CelBron bron = [&inhoud](int rij, int kolom, wxString& doel) {
         inhoud.veldBegin(static_cast<size_t>(rij), static_cast<size_t>(kolom), maatBegin, doel);
     };
     if (!meetBeeld(grid, *maten, rijenNa, kolommenNa, bron, melder)) return 1;
+    // The last point where a Cancel leaves the grid as it was: from here
+    // the grid takes the rows whole (nothing is copied) and is sized.
+    if (!stappen.meld(StapMelder::vullen, 0)) return 1;
 
     const std::vector<size_t> onafgesloten = inhoud.onafgeslotenRijen;
     grid->BeginBatch();
@@ -733,6 +862,26 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     pasToe(grid, *maten, true);
     grid->SetClientObject(maten.release());
     return 0;
+}
+
+void DesktopGrid::geefCelBegin(wxGrid& grid, int rij, int kolom, wxString& doel) {
+    Geheim::wisTekst(doel);
+    if (!grid.GetTable()) return;
+    GeheimeTekst ruw;
+    tabelBron(&grid)(rij, kolom, ruw.tekst());
+    const wxString& tekst = ruw.tekst();
+    // Room for the whole beginning at once: no piece of the cell goes back
+    // to the heap unwiped.
+    doel.reserve(std::min(tekst.length(), maatBegin) + 1);
+    size_t van = 0;
+    for (size_t regels = 0; regels < maatRegels && van <= tekst.length(); ++regels) {
+        const size_t einde = tekst.find('\n', van);
+        const size_t tot = einde == wxString::npos ? tekst.length() : einde;
+        if (regels > 0) doel.append('\n');
+        doel.append(tekst, van, std::min(tot - van, maatTekens));
+        if (einde == wxString::npos) break;
+        van = einde + 1;
+    }
 }
 
 void DesktopGrid::pasMatenAan(wxGrid* grid) {

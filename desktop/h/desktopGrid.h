@@ -140,8 +140,12 @@ public:
     // The rows of a file's bytes, decoded as the program decodes every text
     // file (DesktopFunkties::decodeerTekstBytes). Beyond a limit, or when the
     // reporter says stop, there are no rows and `weigering` says why.
+    // `voortgang` reports the reading of the rows, `voorbereiding` the set-up
+    // before it (decoding, counting, reserving); each reports from its start
+    // (a file smaller than one progress step reports nothing).
     static CSVInhoud leesCSVBytes(const void* data, size_t aantal, int scheidingIndex,
-                                  const VoortgangMelder& voortgang = {});
+                                  const VoortgangMelder& voortgang = {},
+                                  const VoortgangMelder& voorbereiding = {});
     // The message for a file that was not read for a limit (empty for a file
     // that was read or a reading that was stopped).
     static wxString geefWeigeringTekst(const CSVInhoud& inhoud);
@@ -150,7 +154,11 @@ public:
     // 0, fields from column 0; the grid grows to fit and never shrinks. The
     // cells that will be in view are measured before the grid is touched
     // (a large file reports that step too, so Cancel is seen in it), then
-    // sized as pasMatenAan sizes them.
+    // sized as pasMatenAan sizes them. A file of at least one progress step
+    // reports every step from its start (reading the bytes in blocks, the
+    // set-up, the reading of the rows, the measuring, the filling), each in
+    // its part of one bar, and never the bar's end; a stop at any report
+    // leaves the grid untouched.
     // 0 read (an unclosed quote is reported as a warning); 1 not read, the
     // grid untouched: a limit passed (error logged) or the reporter said
     // stop; 2 the file cannot be opened (error logged, grid untouched).
@@ -170,4 +178,8 @@ public:
     static void pasMatenAanInBeeld(wxGrid* grid);
     static constexpr size_t maatRegels = 40;
     static constexpr size_t maatTekens = 200;
+    // The cell's beginning as it is measured and drawn: its first
+    // `maatRegels` lines, each cut at `maatTekens` characters, in `doel`
+    // (wiped first; the caller wipes it). A long value is never copied whole.
+    static void geefCelBegin(wxGrid& grid, int rij, int kolom, wxString& doel);
 };

@@ -3,12 +3,15 @@
 // its progress, and only the rows in view are measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/dcsvg.h>
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 
@@ -153,32 +156,53 @@ std::string veleRegels(int rijen, int kolommen, int regels, const std::string& l
     return uit;
 }
 
-TEST_F(GrootBestandTest, CancelIsSeenWhileTheCellsInViewAreMeasured) {
+TEST_F(GrootBestandTest, EveryStepReportsFromItsStartAndCancelThereLoadsNothing) {
     DesktopGrid::Grenzen klein = vorigeGrenzen;
     klein.voortgangStap = 4096;
     DesktopGrid::zetGrenzen(klein);
     schrijf("klein.csv", "web;ann;secret\n");
     schrijf("regels.csv", veleRegels(10, 60, 60, "last"));
-    leesIn("klein.csv");
-    const std::string voor = cellen();
 
-    // Cancel at the first report after the reading (the reading reports
-    // less than the whole, per mille).
-    dialogen.bijWerkBij = [](int waarde) { return waarde < 1000; };
+    // The steps' parts of the bar (per mille): reading the bytes, the
+    // set-up, the reading of the rows, measuring the cells in view, filling
+    // the grid.
+    struct Stap {
+        const char* naam;
+        int begin;
+    };
+    const Stap stappen[] = {{"reading the bytes", 0},
+                            {"set-up", 100},
+                            {"reading the rows", 200},
+                            {"measuring", 800},
+                            {"filling the grid", 900}};
+
+    // A whole run reports the start of every step, and never the bar's end
+    // (the progress dialog hides itself there, and its Cancel with it).
     leesIn("regels.csv");
+    ASSERT_EQ(dialoog->geefGrid()->GetNumberRows(), 10) << log.alles();
     ASSERT_EQ(dialogen.voortgangen().size(), 1u);
-    const sorvektest::GetoondeVoortgang& balk = dialogen.voortgangen()[0];
-    ASSERT_FALSE(balk.waarden.empty());
-    EXPECT_EQ(balk.waarden.back(), 1000) << "the measuring reports too";
-    EXPECT_TRUE(balk.gesloten);
-    EXPECT_TRUE(cellen() == voor) << "Cancel while measuring loads nothing";
+    const std::vector<int> waarden = dialogen.voortgangen()[0].waarden;
+    EXPECT_TRUE(std::is_sorted(waarden.begin(), waarden.end()));
+    EXPECT_LT(*std::max_element(waarden.begin(), waarden.end()), 1000);
+    for (const Stap& s : stappen)
+        EXPECT_NE(std::find(waarden.begin(), waarden.end(), s.begin), waarden.end()) << s.naam;
+
+    for (const Stap& s : stappen) {
+        leesIn("klein.csv");
+        const std::string voor = cellen();
+        const size_t geopend = dialogen.voortgangen().size();
+        dialogen.bijWerkBij = [&s](int waarde) { return waarde != s.begin; };
+        leesIn("regels.csv");
+        dialogen.bijWerkBij = nullptr;
+        ASSERT_EQ(dialogen.voortgangen().size(), geopend + 1) << s.naam;
+        const sorvektest::GetoondeVoortgang& balk = dialogen.voortgangen().back();
+        ASSERT_FALSE(balk.waarden.empty()) << s.naam;
+        EXPECT_EQ(balk.waarden.back(), s.begin) << s.naam << ": stopped at once";
+        EXPECT_TRUE(balk.gesloten) << s.naam;
+        EXPECT_TRUE(cellen() == voor) << s.naam << ": Cancel loads nothing";
+    }
     EXPECT_EQ(dialoog->geefToestand(), I::toestandGelezen);
     EXPECT_TRUE(log.fouten().empty()) << log.alles();
-
-    dialogen.bijWerkBij = nullptr;
-    leesIn("regels.csv");
-    EXPECT_EQ(dialoog->geefGrid()->GetNumberRows(), 10);
-    EXPECT_EQ(dialoog->geefGrid()->GetCellValue(0, 59), "last");
 }
 
 TEST_F(GrootBestandTest, OnlyTheCellsInViewAreMeasuredTheRestWhenScrolledIntoView) {
@@ -207,6 +231,44 @@ TEST_F(GrootBestandTest, OnlyTheCellsInViewAreMeasuredTheRestWhenScrolledIntoVie
     EXPECT_GT(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens - 1, 'w')).x);
     EXPECT_LE(breedte, dc.GetTextExtent(std::string(DesktopGrid::maatTekens + 1, 'w')).x + 10);
     EXPECT_LT(g->GetColSize(150), labelBreedte) << "a column never in view stays unmeasured";
+}
+
+TEST_F(GrootBestandTest, ACellIsDrawnOnlyInItsBeginningItsValueStaysWhole) {
+    // One cell of 500 lines, each named by its number, the first one of 300
+    // characters.
+    std::string cel = "\"";
+    for (int i = 0; i < 500; ++i)
+        cel += "r" + std::to_string(i) + "_" + std::string(i == 0 ? 300 : 20, 'x') + "\n";
+    cel += "\"";
+    schrijf("lang.csv", cel + ";b\n");
+    leesIn("lang.csv");
+    wxGrid* g = dialoog->geefGrid();
+    ASSERT_EQ(g->GetNumberRows(), 1) << log.alles();
+
+    // What the grid's renderer hands to a drawing surface, read back.
+    const std::string svg = map.file("cel.svg");
+    {
+        wxSVGFileDC dc(wxString::FromUTF8(svg), 8000, 20000);
+        wxGridCellAttr* attr = g->GetOrCreateCellAttr(0, 0);
+        wxGridCellRenderer* weergave = g->GetCellRenderer(0, 0);
+        weergave->Draw(*g, *attr, dc, wxRect(0, 0, 8000, 20000), 0, 0, false);
+        weergave->DecRef();
+        attr->DecRef();
+    }
+    std::stringstream gelezen;
+    gelezen << std::ifstream(svg).rdbuf();
+    const std::string getekend = gelezen.str();
+    EXPECT_NE(getekend.find("r0_"), std::string::npos);
+    EXPECT_NE(getekend.find("r39_"), std::string::npos) << "the measured lines are drawn";
+    EXPECT_EQ(getekend.find("r40_"), std::string::npos) << "no line beyond them";
+    EXPECT_NE(getekend.find(std::string(DesktopGrid::maatTekens - 4, 'x')), std::string::npos);
+    EXPECT_EQ(getekend.find(std::string(DesktopGrid::maatTekens, 'x')), std::string::npos)
+        << "each line is cut at the measured characters";
+
+    // The value itself (what the editor shows) is whole.
+    const wxString waarde = g->GetCellValue(0, 0);
+    EXPECT_NE(waarde.find("r0_" + std::string(300, 'x')), wxString::npos);
+    EXPECT_NE(waarde.find("r499_"), wxString::npos);
 }
 
 }  // namespace

@@ -79,3 +79,34 @@ TEST_F(TekstVeld, TheFileFieldTakesATypedPathAndItsOwnEditingKeys) {
     });
     EXPECT_FALSE(log.bevat("working directory")) << log.alles();
 }
+
+TEST_F(TekstVeld, EnterInTheFileFieldReadsTheFileAndKeepsTheDialogOpen) {
+    schrijf("eerste.csv", "Label;Login\nbank;jan\n");
+    schrijf("tweede.csv", "web;ann\nmail;bob\nshop;eva\n");
+    importeer([&](I& d) {
+        leesIn(d, pad("eerste.csv"));
+        wxGrid* grid = d.geefGrid();
+        ASSERT_EQ(grid->GetCellValue(1, 0), "bank");
+        grid->SelectRow(0);
+        wxTextCtrl* veld = d.geefBestandKiezer()->GetTextCtrl();
+        ASSERT_NE(veld, nullptr);
+
+        // A path that does not exist: Enter neither reads nor closes.
+        geefFocus(veld);
+        veld->SetValue(wxString::FromUTF8(pad("geen.csv")));
+        toets(WXK_RETURN);
+        rust();
+        ASSERT_TRUE(d.IsModal()) << "Enter in the file field is not Cancel";
+        EXPECT_EQ(grid->GetCellValue(1, 0), "bank");
+        EXPECT_EQ(geselecteerd(d), std::vector<int>{0}) << "the selection stays";
+
+        // A file's path: Enter reads it, as the parse button does.
+        veld->SetValue(wxString::FromUTF8(pad("tweede.csv")));
+        toets(WXK_RETURN);
+        EXPECT_TRUE(wachtTot([&] { return grid->GetCellValue(2, 0) == "shop"; }))
+            << grid->GetCellValue(2, 0);
+        ASSERT_TRUE(d.IsModal());
+        EXPECT_EQ(d.geefToestand(), I::toestandGelezen);
+        EXPECT_EQ(d.GetDefaultItem(), d.FindWindow(wxID_CANCEL)) << "Cancel stays the default";
+    });
+}

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "desktop/h/celBeginWeergave.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopGrid.h"
@@ -45,6 +46,7 @@ wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_UPDATE_UI(ID_AANTALGESELECTEERD, ImporteerCSVBestand::OnAantalGeselecteerdUpdate)
     EVT_COMBOBOX(ID_SCHEIDING, ImporteerCSVBestand::OnParseClick)
     EVT_UPDATE_UI(ID_SCHEIDING, ImporteerCSVBestand::OnParseUpdate)
+    EVT_TEXT_ENTER(wxID_ANY, ImporteerCSVBestand::OnBestandEnter)
     EVT_BUTTON(wxID_OPEN, ImporteerCSVBestand::OnParseClick)
     EVT_UPDATE_UI(wxID_OPEN, ImporteerCSVBestand::OnParseUpdate)
     EVT_BUTTON(wxID_REMOVE, ImporteerCSVBestand::OnRemoveClick)
@@ -136,6 +138,8 @@ void ImporteerCSVBestand::CreateControls() {
     grid->SetRowLabelSize(25);
     // The cells hold an imported file's passwords: the table wipes them.
     grid->SetTable(new GeheimeGridTabel(1, 6), true, wxGrid::wxGridSelectCells);
+    // A repaint draws only what a cell shows: its measured beginning.
+    grid->SetDefaultRenderer(new CelBeginWeergave);
     kolom->Add(grid, 1, wxGROW | wxALL, 3);
 
     auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
@@ -165,6 +169,10 @@ void ImporteerCSVBestand::CreateControls() {
                                          wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL,
                                          wxDefaultValidator, "filepicker");
     bestandKiezer->SetToolTip(_("Import a CSV file with data separated by the selected separation symbol"));
+    // Enter in the file field reads the file (OnBestandEnter); without this
+    // it went to the default button, Cancel, and closed the dialog.
+    if (wxTextCtrl* veld = bestandKiezer->GetTextCtrl())
+        veld->SetWindowStyleFlag(veld->GetWindowStyleFlag() | wxTE_PROCESS_ENTER);
     bestandGroep->Add(bestandKiezer, 0, wxGROW | wxALL, 3);
     auto* leesRij = new wxBoxSizer(wxHORIZONTAL);
     bestandGroep->Add(leesRij, 0, wxGROW | wxALL, 3);
@@ -255,8 +263,9 @@ void ImporteerCSVBestand::leesCSVInGrid() {
     const wxFileName bestand(bestandKiezer->GetPath());
     const int index = std::max(scheiding->GetSelection(), 0);
     const int vorigeKolommen = grid->GetNumberCols();
-    // A large file shows its progress (per mille of its bytes) with Cancel;
-    // Cancel leaves the grid as it was.
+    // A large file shows its progress (per mille, every step of the reading
+    // from its start) with Cancel, from the first report until the reading
+    // ends; Cancel leaves the grid as it was.
     std::unique_ptr<Voortgang> voortgang;
     const auto melder = [&](size_t gedaan, size_t totaal) {
         if (!voortgang)
@@ -538,6 +547,20 @@ void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
 }
 
 void ImporteerCSVBestand::OnParseClick(wxCommandEvent&) { leesCSVInGrid(); }
+
+void ImporteerCSVBestand::OnBestandEnter(wxCommandEvent& event) {
+    wxTextCtrl* veld = bestandKiezer->GetTextCtrl();
+    if (!veld || event.GetEventObject() != veld) {
+        event.Skip();
+        return;
+    }
+    // As the parse button: only a file that exists is read; Enter on any
+    // other text does nothing (and never closes the dialog).
+    const wxString pad = veld->GetValue();
+    if (pad.empty() || !wxFileName::FileExists(pad)) return;
+    if (bestandKiezer->GetPath() != pad) bestandKiezer->SetPath(pad);
+    leesCSVInGrid();
+}
 
 void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
     const wxString pad = bestandKiezer->GetPath();

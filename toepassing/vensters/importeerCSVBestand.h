@@ -89,6 +89,8 @@ public:
     void OnSelectAllUpdate(wxUpdateUIEvent& event);
     void OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event);
     void OnParseClick(wxCommandEvent& event);
+    // Enter in the file field: reads the file, as the parse button does.
+    void OnBestandEnter(wxCommandEvent& event);
     void OnParseUpdate(wxUpdateUIEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
     void OnRijenAanwezigUpdate(wxUpdateUIEvent& event);
