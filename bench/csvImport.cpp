@@ -96,8 +96,22 @@ std::vector<std::vector<std::string>> leesGewoon(const std::string& pad) {
     return rijen;
 }
 
-void LeesCSVInGrid(benchmark::State& state) {
-    const std::string pad = maakBestand(int(state.range(0)));
+// 10 rows of 1,000 cells, each of 500 short lines or of the same bytes on
+// one line: about 10 MB within every limit.
+std::string maakLangeCellen(const std::string& pad, bool regels) {
+    std::string cel = "\"";
+    for (int i = 0; i < 500; ++i) cel += regels ? "a\n" : "a ";
+    cel += "\"";
+    std::string rij;
+    for (int k = 0; k < 1000; ++k) rij += cel + (k < 999 ? ";" : "\n");
+    std::ofstream uit(pad, std::ios::binary);
+    for (int r = 0; r < 10; ++r) uit << rij;
+    return pad;
+}
+
+// Reads the file through the import dialog (read, measure what is in view,
+// paint) against the plain splitter over the same file, in the same run.
+void leesDoorDialoog(benchmark::State& state, const std::string& pad) {
     auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
     dialoog->SetSize(900, 600);
     dialoog->Show();
@@ -122,43 +136,18 @@ void LeesCSVInGrid(benchmark::State& state) {
     std::remove(pad.c_str());
 }
 
+void LeesCSVInGrid(benchmark::State& state) {
+    leesDoorDialoog(state, maakBestand(int(state.range(0))));
+}
+
 // A file within every limit whose cells are long: 10 rows of 1,000 cells,
 // each of 500 short lines (0) or of the same bytes on one line (1), about
 // 10 MB, through the dialog (read, measure what is in view, paint) against
 // the plain splitter over the same file.
 void LeesLangeCellen(benchmark::State& state) {
-    const std::string pad = std::string(std::getenv("HOME")) + "/lange_cellen.csv";
-    {
-        std::string cel = "\"";
-        for (int i = 0; i < 500; ++i) cel += state.range(0) == 0 ? "a\n" : "a ";
-        cel += "\"";
-        std::string rij;
-        for (int k = 0; k < 1000; ++k) rij += cel + (k < 999 ? ";" : "\n");
-        std::ofstream uit(pad, std::ios::binary);
-        for (int r = 0; r < 10; ++r) uit << rij;
-    }
-    auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
-    dialoog->SetSize(900, 600);
-    dialoog->Show();
-    dialoog->geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));
-    std::vector<std::vector<std::string>> gewoon;
-    benchomgeving::Verhouding verhouding;
-    for (auto _ : state) {
-        verhouding.meetReferentie([&] {
-            gewoon = leesGewoon(pad);
-            benchmark::DoNotOptimize(gewoon.data());
-        });
-        verhouding.meetSorvek([&] {
-            dialoog->leesCSVInGrid();
-            dialoog->geefGrid()->Refresh();
-            dialoog->geefGrid()->Update();
-        });
-    }
-    verhouding.meld(state);
-    state.counters["rijen"] = double(dialoog->geefGrid()->GetNumberRows());
-    state.counters["gewoon_rijen"] = double(gewoon.size());
-    dialoog->Destroy();
-    std::remove(pad.c_str());
+    const std::string pad =
+        maakLangeCellen(std::string(std::getenv("HOME")) + "/lange_cellen.csv", state.range(0) == 0);
+    leesDoorDialoog(state, pad);
 }
 
 // Repainting the view of the file of long cells (10 rows of 1,000 cells,
@@ -167,16 +156,8 @@ void LeesLangeCellen(benchmark::State& state) {
 // text (each cell's measured beginning, line by line) plainly on the same
 // window.
 void HertekenLangeCellen(benchmark::State& state) {
-    const std::string pad = std::string(std::getenv("HOME")) + "/herteken.csv";
-    {
-        std::string cel = "\"";
-        for (int i = 0; i < 500; ++i) cel += "a\n";
-        cel += "\"";
-        std::string rij;
-        for (int k = 0; k < 1000; ++k) rij += cel + (k < 999 ? ";" : "\n");
-        std::ofstream uit(pad, std::ios::binary);
-        for (int r = 0; r < 10; ++r) uit << rij;
-    }
+    const std::string pad =
+        maakLangeCellen(std::string(std::getenv("HOME")) + "/herteken.csv", true);
     auto* dialoog = new ImporteerCSVBestand(nullptr, nullptr, wxEmptyString);
     dialoog->SetSize(900, 600);
     dialoog->Show();
