@@ -254,7 +254,11 @@ void SorvekVenster::eersteGebruik() {
 void SorvekVenster::toonToegangStatus() {
     const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     toegangKnop->SetValue(ontgrendeld);
-    toegangKnop->SetLabel(ontgrendeld ? _("Unlocked") : _("Unlock"));
+    const wxString label = ontgrendeld ? _("Unlocked") : _("Unlock");
+    if (toegangKnop->GetLabel() != label) {
+        toegangKnop->SetLabel(label);
+        herschikPaneel(toegangKnop);
+    }
     toegangPaneel->SetBackgroundColour(ontgrendeld ? groen : rood);
     toegangPaneel->Refresh();
     // Every lock empties the list, whichever path locked: no row of the file
@@ -343,4 +347,5 @@ void SorvekVenster::zetSlechtsLezenWeergave() {
         GetBitmapResource(alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
                                       : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
     slechtsLezenKnop->SetBitmapPosition(wxLEFT);
+    herschikPaneel(slechtsLezenKnop);
 }

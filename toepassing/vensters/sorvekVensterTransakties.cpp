@@ -148,7 +148,11 @@ int SorvekVenster::verlaatVeiligeMode() {
 
 void SorvekVenster::toonVeiligeMode(bool aan) {
     hoofdPaneel->SetBackgroundColour(aan ? groen : geel);
-    veiligeModeKnop->SetLabel(aan ? _("Stop Safe Mode") : _("Start Safe Mode"));
+    const wxString label = aan ? _("Stop Safe Mode") : _("Start Safe Mode");
+    if (veiligeModeKnop->GetLabel() != label) {
+        veiligeModeKnop->SetLabel(label);
+        herschikPaneel(veiligeModeKnop);
+    }
     veiligeModeKnop->SetValue(aan);
     if (wxMenuItem* item = menuBalk->FindItem(ID_VEILIGMODE); item != nullptr && item->IsCheckable())
         item->Check(aan);
