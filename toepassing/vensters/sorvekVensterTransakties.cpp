@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/tglbtn.h>
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
 #include <wx/utils.h>
 
 #include "desktop/h/desktopFunkties.h"
@@ -148,6 +150,12 @@ int SorvekVenster::verlaatVeiligeMode() {
 
 void SorvekVenster::toonVeiligeMode(bool aan) {
     hoofdPaneel->SetBackgroundColour(aan ? groen : geel);
+    // The search criteria stand on the panel, and their labels are greyed
+    // while there is no search text: the theme's grey on the bright green
+    // could hardly be read. In safe mode they take a dark text of their own.
+    const wxColour tekst = aan ? wxColour(60, 60, 60) : wxNullColour;
+    zoekCriteria->SetForegroundColour(tekst);
+    zoekExact->SetForegroundColour(tekst);
     const wxString label = aan ? _("Stop Safe Mode") : _("Start Safe Mode");
     if (veiligeModeKnop->GetLabel() != label) {
         veiligeModeKnop->SetLabel(label);
