@@ -1,7 +1,5 @@
 // The search criteria stay legible in safe mode: their greyed labels (no
 // search text) on the safe-mode green were hardly readable.
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/tglbtn.h>
 
 #include <cmath>
@@ -31,14 +29,7 @@ double contrast(const wxColour& a, const wxColour& b) {
 // The contrast of a control's text as it is on the screen: its most common
 // colour is the background, the colour farthest from it the text.
 double tekstContrast(wxWindow* w) {
-    const wxRect rand = w->GetScreenRect();
-    wxBitmap beeld(rand.width, rand.height);
-    {
-        wxScreenDC scherm;
-        wxMemoryDC geheugen(beeld);
-        geheugen.Blit(0, 0, rand.width, rand.height, &scherm, rand.x, rand.y);
-    }
-    const wxImage pixels = beeld.ConvertToImage();
+    const wxImage pixels = schermBeeld(w->GetScreenRect());
     std::map<unsigned long, int> tellingen;
     for (int y = 0; y < pixels.GetHeight(); ++y)
         for (int x = 0; x < pixels.GetWidth(); ++x)
@@ -64,8 +55,6 @@ double tekstContrast(wxWindow* w) {
 
 class Leesbaarheid : public OpSchermTest {};
 
-// Measured once, in safe mode (a second capture of the screen in the same
-// process gives the first one's pixels again).
 TEST_F(Leesbaarheid, TheSearchCriteriaStayLegibleInSafeMode) {
     bouwApp();
     openBestand("kluis.dbso");

@@ -71,6 +71,30 @@ inline bool heelZichtbaar(wxWindow* w) {
     return true;
 }
 
+// The pixels of a part of the screen as the X server shows them. Taken by a
+// child run of this test program (Schermfoto.DISABLED_Neem): in one
+// process the toolkit's screen context gives the first picture again at
+// every later capture.
+inline wxImage schermBeeld(const wxRect& rand) {
+    const sorvektest::TempDir map{"sorvek-schermfoto"};
+    const std::string bestand = map.file("beeld.png");
+    const std::string opdracht =
+        "SORVEK_SCHERMFOTO='" + bestand + "' SORVEK_SCHERMFOTO_RAND='" + std::to_string(rand.x) +
+        " " + std::to_string(rand.y) + " " + std::to_string(rand.width) + " " +
+        std::to_string(rand.height) + "' /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=Schermfoto.DISABLED_Neem >/dev/null 2>&1";
+    bool klaar = false;
+    std::thread draad([&] {
+        uitvoer(opdracht);
+        klaar = true;
+    });
+    wachtTot([&] { return klaar; }, 60000);  // the window keeps answering meanwhile
+    draad.join();
+    wxImage beeld;
+    EXPECT_TRUE(beeld.LoadFile(bestand, wxBITMAP_TYPE_PNG)) << "no picture of the screen";
+    return beeld;
+}
+
 class OpSchermTest : public venstertest::VensterTest {
 protected:
     // The window as the program makes it: registered as the main window
@@ -118,12 +142,16 @@ protected:
         return xGrootte();
     }
 
-    // A real click in the middle of a control.
-    void klikOp(wxWindow* w) {
+    // A real click in the middle of a control; the event loop runs until
+    // `gevolg` holds (at most five seconds), or for half a second.
+    void klikOp(wxWindow* w, const std::function<bool()>& gevolg = nullptr) {
         const wxPoint midden = w->GetScreenRect().GetPosition() + w->GetSize() / 2;
         xdotool("windowactivate --sync " + xVenster() + " mousemove --sync " +
                 std::to_string(midden.x) + " " + std::to_string(midden.y) + " click 1");
-        draai(200);
+        if (gevolg)
+            wachtTot(gevolg);
+        else
+            draai(500);
     }
 };
 

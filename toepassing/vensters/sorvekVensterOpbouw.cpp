@@ -82,6 +82,9 @@ void SorvekVenster::CreateControls() {
         auto* knop = new wxBitmapButton(ouder, id, plaatje, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                         wxDefaultValidator, "button");
         knop->SetToolTip(tip);
+        // A grey picture while disabled: the theme only dims a picture, and
+        // a light one such as Add's looked enabled.
+        knop->SetBitmapDisabled(plaatje.ConvertToDisabled());
         return knop;
     };
 

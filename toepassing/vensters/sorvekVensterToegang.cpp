@@ -343,9 +343,11 @@ void SorvekVenster::zetSlechtsLezenWeergave() {
     const bool alleenLezen = app->isAlleenLezen();
     menuBalk->SetLabel(ID_SCHAKELSLECHTSLEZEN, alleenLezen ? _("Switch current database to read+write mode\tCtrl+T")
                                                            : _("Switch current database to read-only mode\tCtrl+T"));
-    slechtsLezenKnop->SetBitmap(
-        GetBitmapResource(alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
-                                      : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
+    const wxBitmap plaatje = GetBitmapResource(
+        alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
+                    : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png");
+    slechtsLezenKnop->SetBitmap(plaatje);
+    slechtsLezenKnop->SetBitmapDisabled(plaatje.ConvertToDisabled());
     slechtsLezenKnop->SetBitmapPosition(wxLEFT);
     herschikPaneel(slechtsLezenKnop);
 }
