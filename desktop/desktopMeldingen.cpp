@@ -3,7 +3,6 @@
 #include "desktop/h/desktopMeldingen.h"
 
 #include <wx/app.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -127,8 +126,8 @@ size_t DesktopLogGui::regelsOpScherm(wxWindow* ouder) {
     // and its spacing (the headline is larger).
     const int nummer = ouder ? wxDisplay::GetFromWindow(ouder) : wxNOT_FOUND;
     const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
-    wxScreenDC dc;
-    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    const int regelHoogte = std::max(1, dc.GetCharHeight() * 3 / 2);
+    // (The font's size alone: a screen context is not made for it.)
+    const int regelHoogte =
+        std::max(8, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y * 2);
     return static_cast<size_t>(std::max(6, (scherm.height - 200) / regelHoogte));
 }

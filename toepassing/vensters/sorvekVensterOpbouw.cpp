@@ -249,7 +249,9 @@ void SorvekVenster::herschikPaneel(wxWindow* veranderd) {
     if (veranderd) veranderd->InvalidateBestSize();
     hoofdPaneel->Layout();
     if (!GetSizer()) return;
-    SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
+    // Only a changed minimum goes to the window manager.
+    const wxSize nodig = GetSizer()->ComputeFittingClientSize(this);
+    if (nodig != GetMinClientSize()) SetMinClientSize(nodig);
     const wxSize minimum = GetMinSize(), grootte = GetSize();
     if (grootte.x < minimum.x || grootte.y < minimum.y)
         SetSize(wxSize(std::max(grootte.x, minimum.x), std::max(grootte.y, minimum.y)));
