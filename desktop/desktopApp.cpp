@@ -123,8 +123,14 @@ wxRect DesktopApp::kiesVensterGeometrie() {
     else
         gekozen = wxRect(scherm.GetWidth() / 4, scherm.GetHeight() / 4, scherm.GetWidth() / 2,
                          scherm.GetHeight() / 2);
-    // Kept inside the visible part of the screen (panels and docks left
-    // out): a window placed at the display's edge would be out of sight.
+    // Never smaller than the window's minimum, which its contents set (the
+    // toolkit would not make it smaller; a stored size below it is no
+    // longer a size the window can have). Kept inside the visible part of
+    // the screen (panels and docks left out): a window placed at the
+    // display's edge would be out of sight.
+    const wxSize minimum = hoofdVenster->GetMinSize();
+    gekozen.width = std::max(gekozen.width, minimum.x);
+    gekozen.height = std::max(gekozen.height, minimum.y);
     const int nummer = wxDisplay::GetFromPoint(gekozen.GetPosition());
     const wxRect zichtbaar = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
     gekozen.width = std::min(gekozen.width, zichtbaar.width);
@@ -140,13 +146,8 @@ void DesktopApp::herstelVensterGeometrie() {
 }
 
 void DesktopApp::pasGeometrieToe(const wxRect& gekozen) {
-    // A minimum size taken from the window's contents (columns that fill
-    // the window make it as wide as the window was) must not make the
-    // window larger than it was left: it would grow at every start.
-    const wxSize minimum = hoofdVenster->GetMinSize();
-    if (minimum.x > gekozen.width || minimum.y > gekozen.height)
-        hoofdVenster->SetMinSize(
-            wxSize(std::min(minimum.x, gekozen.width), std::min(minimum.y, gekozen.height)));
+    // The stored size is no minimum: the window's minimum stays what its
+    // contents need, so the user can make it smaller again.
     hoofdVenster->SetSize(gekozen.x, gekozen.y, gekozen.width, gekozen.height, wxSIZE_AUTO);
 }
 

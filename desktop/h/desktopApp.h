@@ -78,8 +78,9 @@ protected:
     // only when nothing is: a new copy would start without it.
     virtual bool houdtGegevensOpen() const { return false; }
     // The rectangle herstelVensterGeometrie applies: the stored one when it
-    // is valid, else the current one, else the middle of the display; kept
-    // on the visible part of its display.
+    // is valid, else the current one, else the middle of the display; at
+    // least the window's minimum size, kept on the visible part of its
+    // display.
     wxRect kiesVensterGeometrie();
     // herstelVensterGeometrie for a window on the screen, until the frame
     // holds the rectangle with its borders.

@@ -16,8 +16,17 @@ struct Indeling {
     wxString rest;  // the other messages, one paragraph each, in logged order
 };
 
-// severities are wxLogLevel values (a lower number is more severe).
-Indeling deelIn(const wxArrayString& meldingen, const wxArrayInt& niveaus);
+// severities are wxLogLevel values (a lower number is more severe). With
+// a maximum number of lines, the box stays within them: a headline longer
+// than half of them keeps its first lines, and of the other messages those
+// that no longer fit are left out and counted ("... and N more").
+Indeling deelIn(const wxArrayString& meldingen, const wxArrayInt& niveaus,
+                size_t maximumRegels = static_cast<size_t>(-1));
+
+// The lines a text takes in the box: every line of it, wrapped at
+// tekensPerRegel characters.
+size_t telRegels(const wxString& tekst);
+constexpr size_t tekensPerRegel = 60;
 
 }  // namespace DesktopMeldingen
 
@@ -36,6 +45,9 @@ protected:
 
 private:
     static void toon(const DesktopMeldingen::Indeling& indeling, const wxString& titel, int stijl);
+    static wxWindow* ouderVanBox();
+    // The lines of text a box can hold on the screen of its parent.
+    static size_t regelsOpScherm(wxWindow* ouder);
 };
 
 // Messages logged while the application object is built, before the

@@ -72,3 +72,52 @@ TEST(Meldingen, HeldMessagesWaitForTheWindow) {
     EXPECT_EQ(doel->kop, "reason");
     delete wxLog::SetActiveTarget(vorige);
 }
+
+// A box holds at most the lines the screen has room for: the headline at
+// most half of them, then as many of the other messages as fit, and a count
+// of those left out.
+TEST(Meldingen, ABoxKeepsWithinItsLines) {
+    const auto regels = [](const DesktopMeldingen::Indeling& i) {
+        return DesktopMeldingen::telRegels(i.kop) + DesktopMeldingen::telRegels(i.rest);
+    };
+    {  // 1,003 accounts deleted: one line each after the reason
+        wxArrayString teksten;
+        wxArrayInt niveaus;
+        teksten.Add("Some accounts could not be deleted.");
+        niveaus.Add(wxLOG_Error);
+        for (int i = 0; i < 1002; ++i) {
+            teksten.Add(wxString::Format("The account \"label %d\" was deleted.", i));
+            niveaus.Add(wxLOG_Message);
+        }
+        const DesktopMeldingen::Indeling indeling = DesktopMeldingen::deelIn(teksten, niveaus, 30);
+        EXPECT_EQ(indeling.kop, "Some accounts could not be deleted.");
+        EXPECT_LE(regels(indeling), 30u);
+        EXPECT_TRUE(indeling.rest.StartsWith(
+            "The account \"label 0\" was deleted.\n\nThe account \"label 1\""));
+        const size_t getoond =
+            static_cast<size_t>(indeling.rest.Freq('\n') / 2);  // messages before the count
+        EXPECT_TRUE(indeling.rest.EndsWith(
+            wxString::Format("\n\n... and %lu more", static_cast<unsigned long>(1002 - getoond))))
+            << indeling.rest;
+        EXPECT_GE(getoond, 5u);
+    }
+    {  // one notice of 47 lines (leftovers removed at the start)
+        wxString lang = "47 leftover files were removed:";
+        for (int i = 0; i < 47; ++i)
+            lang << wxString::Format("\n/home/user/.local/state/kopie-%d", i);
+        const DesktopMeldingen::Indeling indeling =
+            DesktopMeldingen::deelIn(wxArrayString(1, &lang), wxArrayInt(), 20);
+        EXPECT_LE(regels(indeling), 20u);
+        EXPECT_TRUE(indeling.kop.StartsWith(
+            "47 leftover files were removed:\n/home/user/.local/state/kopie-0\n"));
+        EXPECT_TRUE(indeling.kop.EndsWith(" more lines")) << indeling.kop;
+        EXPECT_TRUE(indeling.rest.empty());
+    }
+    {  // a single line longer than the whole box
+        const wxString lang(wxUniChar('x'), 10000);
+        const DesktopMeldingen::Indeling indeling =
+            DesktopMeldingen::deelIn(wxArrayString(1, &lang), wxArrayInt(), 20);
+        EXPECT_LE(regels(indeling), 20u);
+        EXPECT_TRUE(indeling.kop.EndsWith("xxx...")) << indeling.kop.length();
+    }
+}

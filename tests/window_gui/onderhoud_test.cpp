@@ -439,6 +439,8 @@ TEST_F(OnderhoudTest, AboutUpdateWebSiteAndLanguage) {
     ASSERT_EQ(vragen.overVensters().size(), 1u);
     const wxAboutDialogInfo& over = vragen.overVensters()[0].second;
     EXPECT_EQ(over.GetWebSiteURL(), SorvekVenster::geefWebAdres());
+    ASSERT_TRUE(over.HasIcon()) << "the box would show the theme's missing-image picture";
+    EXPECT_EQ(over.GetIcon().GetSize(), wxSize(32, 34));  // the program's own icon
     const wxArrayString ontwikkelaars = over.GetDevelopers();
     EXPECT_NE(wxJoin(ontwikkelaars, '|'), wxString());
     EXPECT_NE(wxJoin(ontwikkelaars, '|').Find("SQlite  - the most widely used database in the world."), wxNOT_FOUND);

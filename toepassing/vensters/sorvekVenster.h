@@ -346,6 +346,12 @@ protected:
     // or everything inside the savepoints, is rolled back.
     void gooiWijzigingenWeg();
 
+    // Lays the panel out again after one of its controls was shown, hidden
+    // or changed its size (the time-out gauge, a new label or picture), and
+    // lets the window's minimum follow what the contents now need
+    // (sorvekVensterOpbouw.cpp).
+    void herschikPaneel(wxWindow* veranderd = nullptr);
+
     // Controls, in declaration order.
     wxPanel* hoofdPaneel;
     SorvekListCtrl* accountsLijst;

@@ -34,7 +34,7 @@ int SorvekVenster::schakelAutoLogout(bool aan) {
         timer.Start(tikMilliseconden, wxTIMER_CONTINUOUS);
         aftelTeller.herstart();
         const int maximum = static_cast<int>(aftelTeller.geefMaximum());
-        tijdslimietMeter->Show();
+        if (tijdslimietMeter->Show()) herschikPaneel();
         tijdslimietMeter->SetRange(maximum);
         tijdslimietMeter->SetValue(maximum);
         tijdslimietMeter->SetToolTip(resterendeTijd(maximum));
@@ -42,7 +42,7 @@ int SorvekVenster::schakelAutoLogout(bool aan) {
                       1);
     } else {
         timer.Stop();
-        tijdslimietMeter->Hide();
+        if (tijdslimietMeter->Hide()) herschikPaneel();
         tijdslimietMeter->SetValue(0);
         tijdslimietMeter->SetToolTip(wxEmptyString);
     }

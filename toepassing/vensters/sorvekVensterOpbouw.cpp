@@ -2,6 +2,8 @@
 // control in nested sizers, the status bar, and the picture providers.
 #include "toepassing/vensters/sorvekVenster.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -28,6 +30,20 @@ const wxColour meterKleur(0, 233, 0);
 const char* const ikonen32 = "../../../../grafisch/ikonen/32x32/";
 
 wxBitmap plaatje32(const char* bestand) { return SorvekVenster::GetBitmapResource(wxString(ikonen32) + bestand); }
+
+// A group box whose best size is that of its title. The toolkit measures a
+// box with its children where they stand, and its sizer keeps the box at
+// least that wide: the box around the accounts list, which fills the
+// window, made the window's minimum as wide as the window was.
+class GroepDoos : public wxStaticBox {
+public:
+    using wxStaticBox::wxStaticBox;
+
+protected:
+    wxSize DoGetBestSize() const override {
+        return wxSize(GetTextExtent(GetLabelText()).x + FromDIP(24), GetCharHeight() + FromDIP(8));
+    }
+};
 }  // namespace
 
 bool SorvekVenster::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -55,8 +71,10 @@ void SorvekVenster::CreateControls() {
     hoofdPaneel->SetSizer(paneelSizer);
 
     // A group box with its static-box sizer; its controls are its children.
-    auto groep = [](wxWindow* ouder, const wxString& titel, int richting, wxStaticBox** doos = nullptr) {
-        auto* box = new wxStaticBox(ouder, wxID_ANY, titel, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
+    auto groep = [](wxWindow* ouder, const wxString& titel, int richting,
+                    wxStaticBox** doos = nullptr) {
+        auto* box =
+            new GroepDoos(ouder, wxID_ANY, titel, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
         if (doos) *doos = box;
         return new wxStaticBoxSizer(box, richting);
     };
@@ -64,6 +82,9 @@ void SorvekVenster::CreateControls() {
         auto* knop = new wxBitmapButton(ouder, id, plaatje, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                         wxDefaultValidator, "button");
         knop->SetToolTip(tip);
+        // A grey picture while disabled: the theme only dims a picture, and
+        // a light one such as Add's looked enabled.
+        knop->SetBitmapDisabled(plaatje.ConvertToDisabled());
         return knop;
     };
 
@@ -75,6 +96,12 @@ void SorvekVenster::CreateControls() {
     accountsLijst = new SorvekListCtrl(accountsDoos, ID_ACCOUNTSLIJST, wxDefaultPosition, wxDefaultSize,
                                        wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE);
     accountsLijst->SetBackgroundColour(lichtGeel);
+    // The list's best size is the sum of its column widths, and the columns
+    // fill the window: as part of the window's minimum it would keep the
+    // window from ever becoming narrower. The list needs room for its header
+    // and a few rows; the button row and the search row set the width.
+    const int regelHoogte = accountsLijst->GetCharHeight() + FromDIP(6);
+    accountsLijst->SetMinSize(wxSize(FromDIP(120), 7 * regelHoogte));
     accountsGroep->Add(accountsLijst, 1, wxEXPAND | wxALL, FromDIP(1));
 
     auto* knoppenRij = new wxBoxSizer(wxHORIZONTAL);
@@ -214,6 +241,20 @@ void SorvekVenster::CreateControls() {
     const int breedtes[] = {0, -3, -2};
     statusBalk->SetFieldsCount(3, breedtes);
     SetStatusBar(statusBalk);
+}
+
+void SorvekVenster::herschikPaneel(wxWindow* veranderd) {
+    // A sizer places its controls only when told: a gauge shown without it
+    // stood nowhere until the next resize, and one hidden left its gap.
+    if (veranderd) veranderd->InvalidateBestSize();
+    hoofdPaneel->Layout();
+    if (!GetSizer()) return;
+    // Only a changed minimum goes to the window manager.
+    const wxSize nodig = GetSizer()->ComputeFittingClientSize(this);
+    if (nodig != GetMinClientSize()) SetMinClientSize(nodig);
+    const wxSize minimum = GetMinSize(), grootte = GetSize();
+    if (grootte.x < minimum.x || grootte.y < minimum.y)
+        SetSize(wxSize(std::max(grootte.x, minimum.x), std::max(grootte.y, minimum.y)));
 }
 
 wxBitmap SorvekVenster::GetBitmapResource(const wxString& name) { return sorvekafbeeldingen::geefBitmap(name); }

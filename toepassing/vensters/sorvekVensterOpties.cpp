@@ -13,6 +13,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/productInfo.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/vensters/sorvekAfbeeldingen.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/vensterDiensten.h"
 
@@ -121,7 +122,9 @@ wxString SorvekVenster::geefDownloadAdres() { return downloadAdres(); }
 
 void SorvekVenster::OnAboutClick(wxCommandEvent&) {
     const KlokPauze pauze(*this);
-    app->toonOver(webAdres(), wxNullIcon, geefOverRegels());
+    // The program's own icon: without one the toolkit's box shows the
+    // theme's "image-missing" picture.
+    app->toonOver(webAdres(), GetIconResource(sorvekafbeeldingen::productIkoon), geefOverRegels());
 }
 
 wxString SorvekVenster::maakUpdateBericht(const ProductInfo& product, const wxString& platform) {

@@ -265,7 +265,11 @@ void SorvekVenster::eersteGebruik() {
 void SorvekVenster::toonToegangStatus() {
     const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     toegangKnop->SetValue(ontgrendeld);
-    toegangKnop->SetLabel(ontgrendeld ? _("Unlocked") : _("Unlock"));
+    const wxString label = ontgrendeld ? _("Unlocked") : _("Unlock");
+    if (toegangKnop->GetLabel() != label) {
+        toegangKnop->SetLabel(label);
+        herschikPaneel(toegangKnop);
+    }
     toegangPaneel->SetBackgroundColour(ontgrendeld ? groen : rood);
     toegangPaneel->Refresh();
     // Every lock empties the list, whichever path locked: no row of the file
@@ -350,8 +354,11 @@ void SorvekVenster::zetSlechtsLezenWeergave() {
     const bool alleenLezen = app->isAlleenLezen();
     menuBalk->SetLabel(ID_SCHAKELSLECHTSLEZEN, alleenLezen ? _("Switch current database to read+write mode\tCtrl+T")
                                                            : _("Switch current database to read-only mode\tCtrl+T"));
-    slechtsLezenKnop->SetBitmap(
-        GetBitmapResource(alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
-                                      : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png"));
+    const wxBitmap plaatje = GetBitmapResource(
+        alleenLezen ? "../../../../grafisch/ikonen/32x32/icons8-man_reading_a_book.png"
+                    : "../../../../grafisch/ikonen/32x32/icons8-hand_with_pen.png");
+    slechtsLezenKnop->SetBitmap(plaatje);
+    slechtsLezenKnop->SetBitmapDisabled(plaatje.ConvertToDisabled());
     slechtsLezenKnop->SetBitmapPosition(wxLEFT);
+    herschikPaneel(slechtsLezenKnop);
 }

@@ -6,7 +6,13 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/tglbtn.h>
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
 #include <wx/utils.h>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 #include "desktop/h/desktopFunkties.h"
 #include "toepassing/sorvek.h"
@@ -19,6 +25,19 @@ const wxString& SorvekVenster::veiligeModeSavepoint() {
     static const wxString naam(wxS("SorvekVeiligeMode"));
     return naam;
 }
+
+namespace {
+
+// The system's reason why a database file cannot be written: the file or
+// its folder (where SQLite keeps its journal) refuses writing, or their
+// file system is mounted read-only (which holds for root as well).
+wxString waaromNietSchrijfbaar(const wxFileName& pad) {
+    for (const wxString& doel : {pad.GetFullPath(), pad.GetPath()})
+        if (access(doel.fn_str(), W_OK) != 0) return doel + ": " + wxSysErrorMsgStr(errno);
+    return wxString();
+}
+
+}  // namespace
 
 void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
     // Reopening a memory database would throw it away: it has one mode.
@@ -36,6 +55,13 @@ void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
             "Error opening the database again. Please investigate why opening was not possible and try again."));
         if (!app->isDBOpen()) SetStatusText(_("No database in use"), 2);
         return;
+    }
+    // SQLite opens a file it may not write read-only without saying so: a
+    // switch to read+write that came back read-only says why.
+    if (oud && app->isAlleenLezen()) {
+        const wxString reden = waaromNietSchrijfbaar(pad);
+        wxLogWarning("%s", _("The database cannot be written, so it stays in read-only mode.") +
+                               (reden.empty() ? wxString() : "\n" + reden));
     }
     if (startControleerDatabase() != 0) {
         wxLogWarning("%s", _("The database could not be opened correctly in the desired mode, therefore the current "
@@ -181,7 +207,17 @@ void SorvekVenster::OnIdle(wxIdleEvent& event) {
 
 void SorvekVenster::toonVeiligeMode(bool aan) {
     hoofdPaneel->SetBackgroundColour(aan ? groen : geel);
-    veiligeModeKnop->SetLabel(aan ? _("Stop Safe Mode") : _("Start Safe Mode"));
+    // The search criteria stand on the panel, and their labels are greyed
+    // while there is no search text: the theme's grey on the bright green
+    // could hardly be read. In safe mode they take a dark text of their own.
+    const wxColour tekst = aan ? wxColour(60, 60, 60) : wxNullColour;
+    zoekCriteria->SetForegroundColour(tekst);
+    zoekExact->SetForegroundColour(tekst);
+    const wxString label = aan ? _("Stop Safe Mode") : _("Start Safe Mode");
+    if (veiligeModeKnop->GetLabel() != label) {
+        veiligeModeKnop->SetLabel(label);
+        herschikPaneel(veiligeModeKnop);
+    }
     veiligeModeKnop->SetValue(aan);
     if (wxMenuItem* item = menuBalk->FindItem(ID_VEILIGMODE); item != nullptr && item->IsCheckable())
         item->Check(aan);
