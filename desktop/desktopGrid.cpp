@@ -826,7 +826,8 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     std::function<bool(int)> melder;
     if (stappen.meldt())
         melder = [&stappen](int gemeten) {
-            return stappen.meld(StapMelder::meten, stappen.deelVan(std::min(gemeten, 999), 1000));
+            const auto gedaan = static_cast<size_t>(std::clamp(gemeten, 0, 999));
+            return stappen.meld(StapMelder::meten, stappen.deelVan(gedaan, 1000));
         };
     const CelBron bron = [&inhoud](int rij, int kolom, wxString& doel) {
         inhoud.veldBegin(static_cast<size_t>(rij), static_cast<size_t>(kolom), maatBegin, doel);
