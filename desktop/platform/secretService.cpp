@@ -126,6 +126,15 @@ bool isGeannuleerd(const GError* fout) {
     return fout && g_error_matches(fout, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
+// Whether a call ran out of time (no result, or cancelled at the limit);
+// then its error is dropped and the text says so.
+bool isVerlopenNa(const GAsyncResult* resultaat, GError*& fout, wxString& foutTekst) {
+    if (resultaat && !isGeannuleerd(fout)) return false;
+    g_clear_error(&fout);
+    foutTekst = verlopenTekst();
+    return true;
+}
+
 }  // namespace
 
 void SecretServiceOpslag::zetTijdslimiet(int milliseconden) { tijdslimiet = milliseconden; }
@@ -143,13 +152,8 @@ SecretServiceOpslag::SecretServiceOpslag() {
         g_object_unref(resultaat);
     }
     if (dienst) return;
-    verlopen = !resultaat || isGeannuleerd(fout);
-    if (verlopen) {
-        g_clear_error(&fout);
-        reden = verlopenTekst();
-    } else {
-        reden = neemFout(fout);
-    }
+    verlopen = isVerlopenNa(resultaat, fout, reden);
+    if (!verlopen) reden = neemFout(fout);
 }
 
 SecretServiceOpslag::~SecretServiceOpslag() {
@@ -186,12 +190,8 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
     GError* fout = nullptr;
     const gboolean ok = resultaat && secret_service_store_finish(dienst, resultaat, &fout);
     if (resultaat) g_object_unref(resultaat);
-    verlopen = !resultaat || isGeannuleerd(fout);
-    if (verlopen) {
-        g_clear_error(&fout);
-        foutTekst = verlopenTekst();
-        return false;
-    }
+    verlopen = isVerlopenNa(resultaat, fout, foutTekst);
+    if (verlopen) return false;
     if (!ok) foutTekst = neemFout(fout);
     return ok;
 }
@@ -211,12 +211,8 @@ bool SecretServiceOpslag::laad(const wxString& dienstNaam, wxString& geheim, wxS
     SecretValue* waarde =
         resultaat ? secret_service_lookup_finish(dienst, resultaat, &fout) : nullptr;
     if (resultaat) g_object_unref(resultaat);
-    verlopen = !resultaat || isGeannuleerd(fout);
-    if (verlopen) {
-        g_clear_error(&fout);
-        foutTekst = verlopenTekst();
-        return false;
-    }
+    verlopen = isVerlopenNa(resultaat, fout, foutTekst);
+    if (verlopen) return false;
     if (!waarde) {
         if (fout) foutTekst = neemFout(fout);
         return false;

@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,17 @@ std::string leesHeelBestand(const std::string& pad) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string uitvoer(const std::string& opdracht) {
+    std::string tekst;
+    if (FILE* p = popen(opdracht.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) tekst += buffer;
+        pclose(p);
+    }
+    while (!tekst.empty() && (tekst.back() == '\n' || tekst.back() == '\r')) tekst.pop_back();
+    return tekst;
 }
 
 }  // namespace sorvektest

@@ -41,5 +41,8 @@ std::string testData(const std::string& name);
 std::string gebouwdProgramma();
 // A whole file's bytes; empty when it cannot be read.
 std::string leesHeelBestand(const std::string& pad);
+// Standard output of a shell command (xdotool and the like), without the
+// final line end.
+std::string uitvoer(const std::string& opdracht);
 
 }  // namespace sorvektest

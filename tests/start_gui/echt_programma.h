@@ -17,16 +17,7 @@
 namespace echtprogramma {
 
 // Output of a shell command (xdotool), without the final line end.
-inline std::string uitvoer(const std::string& opdracht) {
-    std::string tekst;
-    if (FILE* p = popen(opdracht.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) tekst += buffer;
-        pclose(p);
-    }
-    while (!tekst.empty() && (tekst.back() == '\n' || tekst.back() == '\r')) tekst.pop_back();
-    return tekst;
-}
+using sorvektest::uitvoer;
 
 // Starts the built program with its own runtime folder; its standard error
 // is appended to the file fouten.

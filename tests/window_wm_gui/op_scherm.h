@@ -14,21 +14,13 @@
 
 #include <unistd.h>
 
+#include "test_env.h"
 #include "venster_omgeving.h"
 
 namespace opscherm {
 
-// Output of a shell command, without the final line end.
-inline std::string uitvoer(const std::string& opdracht) {
-    std::string tekst;
-    if (FILE* p = popen(opdracht.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) tekst += buffer;
-        pclose(p);
-    }
-    while (!tekst.empty() && (tekst.back() == '\n' || tekst.back() == '\r')) tekst.pop_back();
-    return tekst;
-}
+// Output of a shell command (xdotool), without the final line end.
+using sorvektest::uitvoer;
 
 // Runs the event loop until `klaar` holds or the time is up; whether it held.
 inline bool wachtTot(const std::function<bool()>& klaar, int maximumMs = 5000) {
