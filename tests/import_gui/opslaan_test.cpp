@@ -212,24 +212,11 @@ TEST_F(OpslaanTest, ACSVImportThatFillsTheDiskReportsExactlyWhatIsStored) {
         setenv(kindMapVariabele, folder.c_str(), 1);
         if (veilig) setenv(kindVeiligVariabele, "1", 1);
         const std::string uitvoer = folder + "/kind.txt";
-        std::vector<std::string> argumenten = {
-            programma, "--gtest_also_run_disabled_tests",
-            "--gtest_filter=OpslaanTest.DISABLED_VolleSchijfKind"};
-        std::vector<char*> argv;
-        for (std::string& a : argumenten) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t acties;
-        posix_spawn_file_actions_init(&acties);
-        posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&acties, 1, 2);
-        pid_t kind = -1;
-        const int gestart =
-            posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&acties);
+        const pid_t kind =
+            importtest::startKindTest(programma, "OpslaanTest.DISABLED_VolleSchijfKind", uitvoer);
         unsetenv(kindMapVariabele);
         unsetenv(kindVeiligVariabele);
-        ASSERT_EQ(gestart, 0);
+        ASSERT_NE(kind, -1);
         int stand = 0;
         {
             dialoogtest::Waakhond waakhond(std::chrono::seconds(120));

@@ -64,24 +64,12 @@ protected:
         setenv(mapVariabele, folder.c_str(), 1);
         setenv(gevalVariabele, geval.c_str(), 1);
         const std::string uitvoer = folder + "/kind.txt";
-        std::vector<std::string> argumenten = {programma, "--gtest_also_run_disabled_tests",
-                                               "--gtest_filter=VerlorenTest.DISABLED_Kind"};
-        std::vector<char*> argv;
-        for (std::string& a : argumenten) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t acties;
-        posix_spawn_file_actions_init(&acties);
-        posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&acties, 1, 2);
-        pid_t kind = -1;
-        const int gestart =
-            posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&acties);
+        const pid_t kind =
+            importtest::startKindTest(programma, "VerlorenTest.DISABLED_Kind", uitvoer);
         unsetenv(mapVariabele);
         unsetenv(gevalVariabele);
-        EXPECT_EQ(gestart, 0);
-        if (gestart != 0) return {};
+        EXPECT_NE(kind, -1);
+        if (kind == -1) return {};
         int stand = 0;
         {
             dialoogtest::Waakhond waakhond(std::chrono::seconds(120));
