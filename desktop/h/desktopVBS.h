@@ -75,8 +75,8 @@ public:
     // no conflict copy stays beside it) and the result is 2 as well. A file
     // that differs from its committed version in the write marker's header
     // bytes alone has no change of its own: it goes back to the committed
-    // bytes first and is updated; when the update brings no other file it
-    // gets its own header back.
+    // bytes first and is updated; when the update brings no newer version
+    // (or fails) it gets its own header back.
     // Every operation leaves the file with the permissions it had before
     // (a client writes it with the process's umask).
     int commit(const wxFileName& bestand, uint8_t stil);
