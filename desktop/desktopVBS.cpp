@@ -2,6 +2,10 @@
 // the database file.
 #include "desktop/h/desktopVBS.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/busyinfo.h>
 #include <wx/config.h>
 #include <wx/datetime.h>
@@ -15,13 +19,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <memory>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/programmaUitvoeren.h"
+#include "desktop/platform/volledigSchrijven.h"
 #include "desktop/support/geheim.h"
+#include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
 
 namespace {
 
@@ -62,6 +70,39 @@ wxString eigenWijzigingTekst(const wxFileName& bestand) {
            _("has changes of its own that are not in the repository, so it was not updated: commit or revert it "
              "first.");
 }
+
+// The length of SQLite's file header, which holds every byte of the write
+// marker.
+constexpr size_t kopLengte = 100;
+
+// Keeps the file's permission bits and gives them back when it goes: a
+// client that writes the file (checkout, update, revert) creates it anew
+// with the process's umask, as a rule readable by everyone, while the
+// database holds secrets and the program makes it 0600.
+class ModusBewaarder {
+public:
+    explicit ModusBewaarder(const wxFileName& bestand) : pad(bestand.GetFullPath().fn_str()) {
+        struct stat info;
+        bekend = ::stat(pad.c_str(), &info) == 0;
+        if (bekend) modus = info.st_mode & 07777;
+    }
+    ~ModusBewaarder() {
+        struct stat info;
+        if (!bekend || ::stat(pad.c_str(), &info) != 0 || (info.st_mode & 07777) == modus) return;
+        if (::chmod(pad.c_str(), modus) != 0)
+            wxLogError("%s",
+                       _("The permissions of the file") + " " + wxString(pad) + " " +
+                           _("could not be restored after the version control client wrote it:") +
+                           " " + wxString(std::strerror(errno)));
+    }
+    ModusBewaarder(const ModusBewaarder&) = delete;
+    ModusBewaarder& operator=(const ModusBewaarder&) = delete;
+
+private:
+    std::string pad;
+    bool bekend = false;
+    mode_t modus = 0;
+};
 
 // The toolkit's text-entry dialog with OK and Cancel only.
 bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString& titel, wxString& waarde) {
@@ -500,11 +541,25 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     const wxString map = bestand.GetPath();
     int resultaat = 2;
     bool gedraaid = false;
+    const ModusBewaarder modus(bestand);
+    // An update goes ahead over a file without changes of its own only. A
+    // difference in the write marker alone is none (the close of a file
+    // whose committed version carries a marker leaves marker 0): the file
+    // goes back to the committed bytes first.
+    GeheimeBytes eigenKop;
+    GeheimeBytes vastgelegd;
+    bool kopBewaard = false;
+    auto weigertUpdate = [&] {
+        if (bewerking != Bewerking::update) return false;
+        kopBewaard = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
+        resultaat = magBijwerken(bestand);
+        return resultaat != 0;
+    };
     if (soort == svn) {
         if (controleerSVNMap(bestand) != 0) {
             wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
             resultaat = 1;
-        } else if (bewerking == Bewerking::update && (resultaat = magBijwerken(bestand)) != 0) {
+        } else if (weigertUpdate()) {
             // Nothing run: svn would end an update over the file's own
             // changes with a conflict (and status 0) instead.
         } else {
@@ -539,7 +594,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         if (controleerGitMap(bestand) != 0) {
             wxLogWarning("%s", _("Git warning :") + gitWaarschuwing);
             resultaat = 1;
-        } else if (bewerking == Bewerking::update && (resultaat = magBijwerken(bestand)) != 0) {
+        } else if (weigertUpdate()) {
             // Nothing run: the file's own changes stay as they are.
         } else {
             switch (bewerking) {
@@ -550,20 +605,14 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
                     resultaat = voerGitUpdateUit(bestand);
                     if (resultaat == 0) resultaat = controleerNaBijwerken(bestand);
                     break;
-                case Bewerking::revert: {
-                    // The file as HEAD holds it, nothing else touched.
-                    wxArrayString argumenten;
-                    argumenten.Add("checkout");
-                    argumenten.Add("HEAD");
-                    argumenten.Add("--");
-                    argumenten.Add(padArgument(bestand));
-                    resultaat = voerUitKommando(argumenten, map);
+                case Bewerking::revert:
+                    resultaat = voerRevertUit(bestand, false);
                     break;
-                }
             }
             gedraaid = true;
         }
     }
+    if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
 
     if (gedraaid && !stil) {
         const bool isSvn = soort == svn;
@@ -582,6 +631,13 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
 }
 
 int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
+    GeheimeBytes vastgelegd;
+    GeheimeBytes huidig;
+    return vergelijkMetVastgelegd(bestand, vastgelegd, huidig);
+}
+
+int DesktopVBS::vergelijkMetVastgelegd(const wxFileName& bestand, GeheimeBytes& vastgelegd,
+                                       GeheimeBytes& huidig) {
     wxArrayString argumenten;
     if (soort == svn) {
         // The working copy's own copy of the committed file.
@@ -599,14 +655,12 @@ int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
     } else {
         return 2;
     }
-    GeheimeBytes vastgelegd;
     const int resultaat = voerUitKommando(argumenten, bestand.GetPath(), true, &vastgelegd);
     if (resultaat != 0) return resultaat;
-    GeheimeBytes huidig;
     if (!Geheim::leesBestand(bestand.GetFullPath().fn_str(), huidig)) return 1;
     const std::string& a = vastgelegd.bytes();
     const std::string& b = huidig.bytes();
-    if (a.size() != b.size() || a.size() < 100 || a == b) return 1;
+    if (a.size() != b.size() || a.size() < kopLengte || a == b) return 1;
     // The bytes of SQLite's file header that a transaction writing only
     // the user_version changes: the file change counter (24-27), the
     // user_version itself (60-63), the version-valid-for number (92-95)
@@ -624,6 +678,56 @@ int DesktopVBS::heeftAlleenMarkeringGewijzigd(const wxFileName& bestand) {
     // had the file open) would bring that marker back with a revert, and
     // every later start would take the file for one in use.
     return a.compare(60, 4, std::string(4, '\0')) == 0 ? 0 : 4;
+}
+
+int DesktopVBS::voerRevertUit(const wxFileName& bestand, bool opTeLezen) {
+    // The file as the committed version holds it, nothing else touched.
+    wxArrayString argumenten;
+    if (soort == svn) {
+        argumenten.Add("revert");
+    } else {
+        argumenten.Add("checkout");
+        argumenten.Add("HEAD");
+    }
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    return voerUitKommando(argumenten, bestand.GetPath(), opTeLezen);
+}
+
+bool DesktopVBS::neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
+                                      GeheimeBytes& vastgelegd) {
+    // A copy of the program (or another program) with the file open would
+    // go on writing into the file the client replaced.
+    if (SQLite3Basis::wordtGebruiktDoorAnder(std::string(bestand.GetFullPath().utf8_str()), 0))
+        return false;
+    GeheimeBytes huidig;
+    const int verschil = vergelijkMetVastgelegd(bestand, vastgelegd, huidig);
+    // 4: the committed version carries a marker of its own, which the
+    // revert brings back until the update replaces the file or the own
+    // header is put back.
+    if ((verschil != 0 && verschil != 4) || voerRevertUit(bestand, true) != 0) return false;
+    eigenKop.wis();
+    eigenKop.voegToe(huidig.bytes().data(), kopLengte);
+    return true;
+}
+
+void DesktopVBS::zetEigenKopTerug(const wxFileName& bestand, const GeheimeBytes& eigenKop,
+                                  const GeheimeBytes& vastgelegd) {
+    const std::string pad(bestand.GetFullPath().fn_str());
+    GeheimeBytes nu;
+    if (!Geheim::leesBestand(pad.c_str(), nu) || nu.bytes() != vastgelegd.bytes()) return;
+    // The file and the committed version differ in these header bytes
+    // alone: writing them in place gives the file back as it was.
+    const int fd = ::open(pad.c_str(), O_WRONLY | O_CLOEXEC);
+    bool gelukt = fd >= 0 && VolledigSchrijven::schrijfOp(fd, 0, eigenKop.bytes().data(),
+                                                          eigenKop.bytes().size());
+    gelukt = gelukt && ::fsync(fd) == 0;
+    const int fout = errno;
+    if (fd >= 0) ::close(fd);
+    if (!gelukt)
+        wxLogError("%s", _("The file") + N(bestand) +
+                             _("keeps the write marker of its committed version:") + " " +
+                             wxString(std::strerror(fout)));
 }
 
 // ---- custom subcommand ----------------------------------------------------------------------
@@ -674,7 +778,12 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
         wxLogError("%s", wie + Q + _("encountered the following errors:"));
         return 2;
     }
-    const int resultaat = voerUitKommando(argumenten, bestand.GetPath());
+    int resultaat = 2;
+    {
+        // A subcommand may write the file too (a checkout, a revert).
+        const ModusBewaarder modus(bestand);
+        resultaat = voerUitKommando(argumenten, bestand.GetPath());
+    }
     if (resultaat != 0)
         meldRegels(foutOfUitvoer(), wie + Q + _("encountered the following errors:"), true);
     else {

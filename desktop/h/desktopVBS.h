@@ -72,7 +72,13 @@ public:
     // modification or a conflict the client reports for it): it says so and
     // gives 2. A conflict the client reports after its update anyway is
     // resolved back to the local file (svn: `resolve --accept working`, so
-    // no conflict copy stays beside it) and the result is 2 as well.
+    // no conflict copy stays beside it) and the result is 2 as well. A file
+    // that differs from its committed version in the write marker's header
+    // bytes alone has no change of its own: it goes back to the committed
+    // bytes first and is updated; when the update brings no newer version
+    // (or fails) it gets its own header back.
+    // Every operation leaves the file with the permissions it had before
+    // (a client writes it with the process's umask).
     int commit(const wxFileName& bestand, uint8_t stil);
     int update(const wxFileName& bestand, uint8_t stil);
     int revert(const wxFileName& bestand, uint8_t stil);
@@ -152,6 +158,24 @@ private:
     // the update's lines.
     int controleerNaBijwerken(const wxFileName& bestand);
     int voerGitUpdateUit(const wxFileName& bestand);
+    // Compares the file with the client's copy of its committed version, as
+    // `heeftAlleenMarkeringGewijzigd` says, and keeps both in the buffers.
+    int vergelijkMetVastgelegd(const wxFileName& bestand, GeheimeBytes& vastgelegd,
+                               GeheimeBytes& huidig);
+    // Before an update: a file that no other connection uses and that differs
+    // from its committed version in the write marker's header bytes alone is
+    // brought back to the committed bytes by the client's revert. True when
+    // it was: its own header is then in `eigenKop` and the committed bytes in
+    // `vastgelegd`.
+    bool neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
+                              GeheimeBytes& vastgelegd);
+    // After that update: a file that still holds exactly the committed bytes
+    // (the update brought no other version, or failed) gets its own header
+    // back, so that nothing but the repository's newer version changes it.
+    void zetEigenKopTerug(const wxFileName& bestand, const GeheimeBytes& eigenKop,
+                          const GeheimeBytes& vastgelegd);
+    // The client's revert of the file (svn revert, git checkout HEAD).
+    int voerRevertUit(const wxFileName& bestand, bool opTeLezen);
     int voerGitCommitUit(const wxFileName& bestand, const wxString& bericht);
     // The status run itself: the user's or the C locale.
     int voerStatusUit(const wxFileName& bestand, bool opTeLezen);

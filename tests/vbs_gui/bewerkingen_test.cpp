@@ -4,6 +4,8 @@
 
 #include <wx/defs.h>
 
+#include <functional>
+
 #include "vbs_omgeving_test.h"
 
 using vbstest::bestandenIn;
@@ -115,7 +117,148 @@ void controleerUpdateOverEigenWijziging(DesktopVBS& vbs, sorvektest::GeschrevenV
     }
 }
 
+// The committed bytes with a change of the file's own: a byte outside the
+// header.
+std::string eigenWijziging(std::string bytes) {
+    bytes[4000] = static_cast<char>(bytes[4000] ^ 0x5a);
+    return bytes;
+}
+
+std::string zonderMarkering(std::string bytes) {
+    bytes.replace(60, 4, std::string(4, '\0'));
+    return bytes;
+}
+
+// The permission bits of a file.
+unsigned modusVan(const std::string& pad) {
+    struct stat info {};
+    EXPECT_EQ(::stat(pad.c_str(), &info), 0) << pad;
+    return info.st_mode & 07777u;
+}
+
+// An update of `db`, committed with a marker of its own (`vast`), whose
+// file differs from that only in the marker the close cleared: it has no
+// change of its own. The session's first (quiet) update with nothing newer
+// leaves the file as it was; a confirmed one brings the newer version that
+// `nieuwer` commits elsewhere; an update that fails (`breek`) after the
+// file went back to the committed bytes leaves it as it was as well.
+void controleerUpdateOverMarkering(DesktopVBS& vbs, sorvektest::GeschrevenVragen& vragen,
+                                   sorvektest::LogCapture& log, const std::string& db,
+                                   const std::string& vast,
+                                   const std::function<void(const std::string&)>& nieuwer,
+                                   const std::function<void()>& breek) {
+    const wxFileName bestand(wxString::FromUTF8(db));
+    const std::string map = db.substr(0, db.rfind('/'));
+    const std::vector<std::string> naast = bestandenIn(map);
+    schrijf(db, zonderMarkering(vast));
+    EXPECT_EQ(vbs.update(bestand, 0), 0) << "the session's first, nothing newer\n" << log.alles();
+    EXPECT_TRUE(sorvektest::leesHeelBestand(db) == zonderMarkering(vast)) << "its own header back";
+    EXPECT_TRUE(vragen.gesteld().empty());
+
+    const std::string boven = eigenWijziging(vast);
+    nieuwer(boven);
+    vragen.antwoord(wxID_YES);
+    log.wis();
+    EXPECT_EQ(vbs.update(bestand, 0), 0) << "confirmed, a newer version\n" << log.alles();
+    EXPECT_TRUE(sorvektest::leesHeelBestand(db) == boven) << "the newer version";
+    EXPECT_EQ(vbs.heeftWijzigingen(bestand), 1);
+
+    schrijf(db, zonderMarkering(boven));
+    breek();
+    vragen.antwoord(wxID_YES);
+    log.wis();
+    EXPECT_EQ(vbs.update(bestand, 0), 2) << "failed";
+    EXPECT_TRUE(sorvektest::leesHeelBestand(db) == zonderMarkering(boven)) << log.alles();
+    EXPECT_FALSE(log.bevat("has changes of its own")) << log.alles();
+    EXPECT_EQ(bestandenIn(map), naast);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+// Every operation that lets the client write the file (revert, update, a
+// custom checkout) leaves it with the permissions it had, whatever the
+// client's umask makes of a new file.
+void controleerModusNaBewerkingen(DesktopVBS& vbs, sorvektest::GeschrevenVragen& vragen,
+                                  sorvektest::LogCapture& log, const std::string& db,
+                                  const std::function<void()>& nieuwer,
+                                  const wxString& customHerstel) {
+    const wxFileName bestand(wxString::FromUTF8(db));
+    const mode_t oud = ::umask(022);
+    vbs.zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+        waarde = customHerstel;
+        return true;
+    });
+    for (const unsigned modus : {0600u, 0640u}) {
+        SCOPED_TRACE(modus);
+        ASSERT_EQ(::chmod(db.c_str(), modus), 0);
+        schrijf(db, "eigen\n");
+        vragen.antwoord(wxID_YES);
+        EXPECT_EQ(vbs.revert(bestand, 0), 0) << log.alles();
+        EXPECT_EQ(modusVan(db), modus) << "revert";
+        nieuwer();
+        EXPECT_EQ(vbs.update(bestand, 1), 0) << log.alles();
+        EXPECT_EQ(modusVan(db), modus) << "update";
+        schrijf(db, "eigen\n");
+        EXPECT_EQ(vbs.custom(bestand), 0) << log.alles();
+        EXPECT_NE(sorvektest::leesHeelBestand(db), "eigen\n");
+        EXPECT_EQ(modusVan(db), modus) << "custom";
+    }
+    ::umask(oud);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
 }  // namespace
+
+TEST_F(GitTest, AnUpdateTakesAFileWhoseOnlyChangeIsTheWriteMarker) {
+    const std::string vast = databaseBytes('\x2a');
+    repo->commitEnPush("bin.dbso", vast);
+    const std::string ander = repo->ander();
+    controleerUpdateOverMarkering(
+        *vbs, vragen, log, repo->wc + "/bin.dbso", vast,
+        [&](const std::string& boven) {
+            schrijf(ander + "/bin.dbso", boven);
+            sh("git -C " + q(ander) + " commit -q -am boven");
+            sh("git -C " + q(ander) + " push -q");
+        },
+        [&] { sh("git -C " + q(repo->wc) + " branch -q --unset-upstream"); });
+}
+
+TEST_F(SvnTest, AnUpdateTakesAFileWhoseOnlyChangeIsTheWriteMarker) {
+    const std::string vast = databaseBytes('\x2a');
+    repo->voegToeEnCommit("bin.dbso", vast);
+    const std::string ander = repo->checkout("ander");
+    controleerUpdateOverMarkering(
+        *vbs, vragen, log, repo->wc + "/bin.dbso", vast,
+        [&](const std::string& boven) {
+            schrijf(ander + "/bin.dbso", boven);
+            sh("svn commit -q -m boven " + q(ander));
+        },
+        [&] { sh("mv " + q(map.file("repo")) + " " + q(map.file("weg"))); });
+}
+
+TEST_F(GitTest, EveryOperationKeepsTheFilesPermissions) {
+    const std::string ander = repo->ander();
+    int versie = 0;
+    controleerModusNaBewerkingen(
+        *vbs, vragen, log, db,
+        [&] {
+            schrijf(ander + "/kluis.dbso", "boven " + std::to_string(++versie) + "\n");
+            sh("git -C " + q(ander) + " commit -q -am boven");
+            sh("git -C " + q(ander) + " push -q");
+        },
+        "checkout HEAD -- kluis.dbso");
+}
+
+TEST_F(SvnTest, EveryOperationKeepsTheFilesPermissions) {
+    const std::string ander = repo->checkout("ander");
+    int versie = 0;
+    controleerModusNaBewerkingen(
+        *vbs, vragen, log, db,
+        [&] {
+            schrijf(ander + "/kluis.dbso", "boven " + std::to_string(++versie) + "\n");
+            sh("svn commit -q -m boven " + q(ander));
+        },
+        "revert kluis.dbso");
+}
 
 TEST_F(GitTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
     repo->commitEnPush("bin.dbso", databaseBytes());
@@ -124,9 +267,9 @@ TEST_F(GitTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
     sh("git -C " + q(ander) + " commit -q -am boven");
     sh("git -C " + q(ander) + " push -q");
     const std::string head = sh("git -C " + q(repo->wc) + " rev-parse HEAD");
-    schrijf(repo->wc + "/bin.dbso", databaseBytes('\x02'));
+    schrijf(repo->wc + "/bin.dbso", eigenWijziging(databaseBytes('\x02')));
     controleerUpdateOverEigenWijziging(*vbs, vragen, log, repo->wc + "/bin.dbso",
-                                       databaseBytes('\x02'));
+                                       eigenWijziging(databaseBytes('\x02')));
     EXPECT_EQ(sh("git -C " + q(repo->wc) + " rev-parse HEAD"), head);
 }
 
@@ -135,9 +278,9 @@ TEST_F(SvnTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
     const std::string ander = repo->checkout("ander");
     schrijf(ander + "/bin.dbso", databaseBytes('\x01'));
     sh("svn commit -q -m boven " + q(ander));
-    schrijf(repo->wc + "/bin.dbso", databaseBytes('\x02'));
+    schrijf(repo->wc + "/bin.dbso", eigenWijziging(databaseBytes('\x02')));
     controleerUpdateOverEigenWijziging(*vbs, vragen, log, repo->wc + "/bin.dbso",
-                                       databaseBytes('\x02'));
+                                       eigenWijziging(databaseBytes('\x02')));
 }
 
 // A conflict that svn reports all the same (here the file changes between

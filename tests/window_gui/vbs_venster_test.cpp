@@ -2,8 +2,12 @@
 // or svn working copy: commit, update, revert and the custom subcommand
 // around closing and reopening the database, the quiet revert when the
 // database is closed, and the choice of the client.
+#include <sys/stat.h>
+
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
+
+#include <filesystem>
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
@@ -96,12 +100,15 @@ protected:
         ASSERT_EQ(app->openNieuwPad(wxFileName(pad(db)), true, wxEmptyString), 0) << log.alles();
     }
     // A newer version of the database committed from a second working copy
-    // (a table "Boven" added); this working copy stays at the older one.
-    void nieuwereVersieBoven() {
-        const std::string ander = svnRepo ? svnRepo->checkout("ander") : repo->ander();
+    // (a table added, the write marker as it was); this working copy stays
+    // at the older one.
+    void nieuwereVersieBoven(const std::string& tabel = "Boven") {
+        std::string ander = pad("ander");
+        if (!std::filesystem::exists(ander))
+            ander = svnRepo ? svnRepo->checkout("ander") : repo->ander();
         {
             dbtest::RuweVerbinding bestand(ander + "/kluis.dbso");
-            ASSERT_EQ(bestand.voerUit("create table Boven(x)"), 0);
+            ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
         }
         if (svnRepo) {
             sh("svn commit -q -m boven " + q(ander));
@@ -109,6 +116,43 @@ protected:
             sh("git -C " + q(ander) + " commit -q -am boven");
             sh("git -C " + q(ander) + " push -q");
         }
+    }
+    // Commits the database with the write marker of a copy of the program
+    // that has ended since (as a commit from a terminal while it ran left
+    // it); no window left.
+    void legMarkeringVast() {
+        sessie();
+        const uint32_t eigen = app->geefSchrijfMarkering();
+        sluit();
+        sluitVenster();
+        sluitApp();
+        uint32_t markering = 0;
+        {
+            LevendKind weg;
+            markering =
+                (DesktopAppBasis::geefOSUitMarkering(eigen) << 20) | static_cast<uint32_t>(weg.pid);
+        }
+        {
+            dbtest::RuweVerbinding bestand(pad(db));
+            ASSERT_EQ(bestand.voerUit("pragma user_version=" + std::to_string(markering)), 0);
+        }
+        vastleggen();
+    }
+    // The questions "already opened in read-write mode" asked so far.
+    size_t markeringVragen() const {
+        size_t aantal = 0;
+        for (const auto& vraag : vragen.gesteld())
+            if (vraag.titel == "The database file is already opened in read-write mode.") ++aantal;
+        return aantal;
+    }
+    long long userVersion() {
+        dbtest::RuweVerbinding bestand(pad(db));
+        return bestand.getal("pragma user_version");
+    }
+    unsigned modus() {
+        struct stat info {};
+        EXPECT_EQ(::stat(pad(db).c_str(), &info), 0);
+        return info.st_mode & 07777u;
     }
     void zetVeiligeMode() {
         venster->veiligeModeKnop->SetValue(true);
@@ -497,39 +541,14 @@ TEST_P(VBSBeide, AnUpdateOverTheFilesOwnChangeSaysItWasNotUpdated) {
 // file keeps the marker 0 the close left, so later starts ask nothing.
 TEST_P(VBSBeide, CloseNeverBringsBackACommittedWriteMarker) {
     maakGecommitteerdeDB();
-    // The marker of a copy that has ended since.
-    sessie();
-    const uint32_t eigen = app->geefSchrijfMarkering();
-    sluit();
-    sluitVenster();
-    sluitApp();
-    uint32_t markering = 0;
-    {
-        LevendKind weg;
-        markering =
-            (DesktopAppBasis::geefOSUitMarkering(eigen) << 20) | static_cast<uint32_t>(weg.pid);
-    }
-    {
-        dbtest::RuweVerbinding bestand(pad(db));
-        ASSERT_EQ(bestand.voerUit("pragma user_version=" + std::to_string(markering)), 0);
-    }
-    vastleggen();
-    auto markeringVragen = [this] {
-        size_t aantal = 0;
-        for (const auto& vraag : vragen.gesteld())
-            if (vraag.titel == "The database file is already opened in read-write mode.") ++aantal;
-        return aantal;
-    };
+    legMarkeringVast();
 
     vragen.antwoord(wxID_NO);  // continue opening in read-write mode
     sessie();
     ASSERT_EQ(markeringVragen(), 1u) << log.alles();
     sluit();
     sluitVenster();
-    {
-        dbtest::RuweVerbinding bestand(pad(db));
-        EXPECT_EQ(bestand.getal("pragma user_version"), 0);
-    }
+    EXPECT_EQ(userVersion(), 0);
     EXPECT_TRUE(gewijzigd()) << "left for the user to commit";
 
     sessie();
@@ -566,4 +585,71 @@ TEST_F(VBSVenster, ADeclinedOperationLeavesSafeModeAlone) {
         EXPECT_EQ(accounts(), 3);
         EXPECT_EQ(vragen.overgebleven(), 0u);
     }
+}
+
+// The file of a committed version with a write marker differs from it, after
+// the close, in the marker alone: that is no change of its own. Update
+// brings the newer versions (the session's first, quiet, and a confirmed
+// one), and the close leaves marker 0.
+TEST_P(VBSBeide, AnUpdateTakesTheNewerVersionOverACommittedWriteMarker) {
+    maakGecommitteerdeDB();
+    legMarkeringVast();
+    nieuwereVersieBoven();
+    vragen.antwoord(wxID_NO);  // continue opening in read-write mode
+    ProefVenster& v = sessie();
+    ASSERT_EQ(markeringVragen(), 1u) << log.alles();
+
+    // The newer version carries the committed marker too: its reopening
+    // asks as every opening of it does.
+    vragen.antwoord(wxID_NO);
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS update was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was updated from version control");
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 1);
+    EXPECT_EQ(accounts(), 1);
+    EXPECT_FALSE(app->isAlleenLezen());
+
+    nieuwereVersieBoven("Verder");
+    vragen.antwoord(wxID_YES).antwoord(wxID_NO);
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS update was succesful.")) << log.alles();
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Verder'"), 1);
+    EXPECT_EQ(markeringVragen(), 3u);
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+
+    sluit();
+    EXPECT_EQ(userVersion(), 0);
+}
+
+// The clients write the file with the process's umask: revert, update and
+// the quiet revert of the close leave it private (0600) all the same.
+TEST_P(VBSBeide, VersionControlKeepsTheDatabasePrivate) {
+    const mode_t vorigeUmask = ::umask(022);
+    maakGecommitteerdeDB();
+    ASSERT_EQ(modus(), 0600u);
+    nieuwereVersieBoven();
+    sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    vragen.antwoord(wxID_YES);
+    klik(ID_VBSREVERT);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(accounts(), 1);
+    EXPECT_EQ(modus(), 0600u) << "revert";
+
+    vragen.antwoord(wxID_YES);
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 1);
+    EXPECT_EQ(modus(), 0600u) << "update";
+
+    sluit();
+    EXPECT_FALSE(gewijzigd()) << "the quiet revert ran";
+    EXPECT_EQ(modus(), 0600u) << "the quiet revert of the close";
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+    ::umask(vorigeUmask);
 }
