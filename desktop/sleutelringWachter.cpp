@@ -24,9 +24,9 @@ void SleutelringWachter::toon() {
     if (auto* app = dynamic_cast<DesktopApp*>(wxTheApp)) ouder = app->geefHoofdVenster();
     if (!ouder && wxTheApp) ouder = wxTheApp->GetTopWindow();
     if (ouder && !ouder->IsShown()) ouder = nullptr;
-    const wxString titel = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-    venster = std::make_unique<wxDialog>(ouder, wxID_ANY, titel, wxDefaultPosition, wxDefaultSize,
-                                         wxCAPTION | wxCLOSE_BOX, vensterNaam);
+    venster =
+        std::make_unique<wxDialog>(ouder, wxID_ANY, _("The system's key ring"), wxDefaultPosition,
+                                   wxDefaultSize, wxCAPTION | wxCLOSE_BOX, vensterNaam);
     auto* kolom = new wxBoxSizer(wxVERTICAL);
     kolom->Add(new wxStaticText(venster.get(), wxID_ANY,
                                 _("Waiting for the system's key ring...") + "\n" +
