@@ -5,6 +5,7 @@
 #include "desktop/h/desktopMeldingen.h"
 #include "desktop/h/desktopTeksten.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/h/sleutelringWachter.h"
 #include "desktop/platform/besturingssysteem.h"
 #include "desktop/platform/secretService.h"
 #include "desktop/platform/vensterOpScherm.h"
@@ -44,6 +45,8 @@ DesktopApp::DesktopApp(const wxString& naam, const wxString& standaardExtensie)
     SetVendorDisplayName(DesktopTeksten::leverancier);
     leesInstellingen();
     DesktopBotan::zetBezigAanwijzer([] { wxBeginBusyCursor(); }, [] { wxEndBusyCursor(); });
+    sleutelringWachter = std::make_unique<SleutelringWachter>();
+    SorvekPlatform::SecretServiceOpslag::zetWachter(sleutelringWachter.get());
 }
 
 void DesktopApp::leesInstellingen() {
@@ -59,6 +62,7 @@ void DesktopApp::leesInstellingen() {
 
 DesktopApp::~DesktopApp() {
     DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
+    SorvekPlatform::SecretServiceOpslag::zetWachter(nullptr);
     delete vorigeLog;
     vorigeLog = nullptr;
     delete htmlPrinten;
@@ -289,6 +293,7 @@ void DesktopApp::vraagGebruikSecretStore() {
         // A key ring that did not answer in time is asked about next time.
         if (opslag.isVerlopen()) {
             sleutelBibliotheekVerlopen = true;
+            sleutelBibliotheekGestopt = opslag.isGestopt();
             return;
         }
         secretStoreGevraagd = true;
@@ -358,14 +363,17 @@ bool opslagBruikbaar(const SorvekPlatform::SecretServiceOpslag& opslag) {
 
 int DesktopApp::voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord) {
     sleutelBibliotheekVerlopen = false;
+    sleutelBibliotheekGestopt = false;
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
     sleutelBibliotheekVerlopen = opslag.isVerlopen();
+    sleutelBibliotheekGestopt = opslag.isGestopt();
     if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.bewaar(geefApplicatieNaam(), geefGebruikersId(), wachtwoord, fout)) {
         sleutelBibliotheekVerlopen = opslag.isVerlopen();
+        sleutelBibliotheekGestopt = opslag.isGestopt();
         wxString melding = _("Failed to save credentials to the system secret store.");
         if (sleutelBibliotheekVerlopen) melding += " " + fout;
         wxLogError("%s", melding);
@@ -376,13 +384,17 @@ int DesktopApp::voegToeAanOSSleutelBibliotheek(const wxString& wachtwoord) {
 
 wxString DesktopApp::haalUitOSSleutelBibliotheek() {
     sleutelBibliotheekVerlopen = false;
+    sleutelBibliotheekGestopt = false;
     vraagGebruikSecretStore();
+    if (sleutelBibliotheekVerlopen) return wxString();  // the question's connection gave up
     if (secretStoreGevraagd && !secretStoreToegestaan) return wxString();
     SorvekPlatform::SecretServiceOpslag opslag;
-    // A key ring that did not answer in time has not said that it holds
-    // nothing: the use stays as it is, and the caller asks for the password.
+    // A key ring that did not answer in time (or that the user stopped
+    // waiting for) has not said that it holds nothing: the use stays as it
+    // is, and the caller asks for the password.
     if (opslag.isVerlopen()) {
         sleutelBibliotheekVerlopen = true;
+        sleutelBibliotheekGestopt = opslag.isGestopt();
         return wxString();
     }
     // Only fails when the use was allowed and the store went away.
@@ -391,6 +403,7 @@ wxString DesktopApp::haalUitOSSleutelBibliotheek() {
     if (!opslag.laad(geefApplicatieNaam(), wachtwoord, fout)) {
         if (opslag.isVerlopen()) {
             sleutelBibliotheekVerlopen = true;
+            sleutelBibliotheekGestopt = opslag.isGestopt();
             return wxString();
         }
         secretStoreGevraagd = true;
@@ -402,14 +415,17 @@ wxString DesktopApp::haalUitOSSleutelBibliotheek() {
 
 int DesktopApp::verwijderUitOSSleutelBibliotheek() {
     sleutelBibliotheekVerlopen = false;
+    sleutelBibliotheekGestopt = false;
     vraagGebruikSecretStore();
     if (!secretStoreToegestaan) return 1;
     SorvekPlatform::SecretServiceOpslag opslag;
     sleutelBibliotheekVerlopen = opslag.isVerlopen();
+    sleutelBibliotheekGestopt = opslag.isGestopt();
     if (!opslagBruikbaar(opslag)) return 1;
     wxString fout;
     if (!opslag.verwijder(geefApplicatieNaam(), fout)) {
         sleutelBibliotheekVerlopen = opslag.isVerlopen();
+        sleutelBibliotheekGestopt = opslag.isGestopt();
         wxString melding = _("Failed to delete credentials from the system secret store.");
         if (sleutelBibliotheekVerlopen) melding += " " + fout;
         wxLogError("%s", melding);

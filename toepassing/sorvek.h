@@ -186,6 +186,15 @@ public:
     // master password, that hash the cipher's and the configuration's. 0
     // taken over, 2 it does not fit (or no database hash).
     int neemDatabaseWachtwoordOver(const wxString& wachtwoord);
+    // Whether the open database holds a master-password hash: then it decides
+    // which password opens it.
+    bool heeftDatabaseHash();
+    // The password against the open database's hash: 0 it fits, 1 no database
+    // or no hash there, 2 refused (or the hash could not be read). A hash text
+    // the password was just checked against (`gecontroleerd`) is not checked
+    // again.
+    int controleerTegenDatabase(const wxString& wachtwoord,
+                                const wxString& gecontroleerd = wxEmptyString);
     // First use: makes the hash of the first master password, stores it in the
     // configuration at once and in the open database, and unlocks with it.
     int zetEersteMasterPassword(const wxString& wachtwoord);

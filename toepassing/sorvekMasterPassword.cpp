@@ -87,6 +87,15 @@ private:
     std::future<void> klaar;
 };
 
+// 0 the password fits the hash, 2 it does not (or the hash is malformed,
+// reported). Checked by a cipher of its own that holds the hash, so the
+// check does not depend on the hash the configuration holds, or on any.
+int pastBijHash(const wxString& wachtwoord, const wxString& hash) {
+    DesktopBotan controle(nullptr, 1);  // no configuration: it reads and writes no hash
+    controle.neemGecontroleerdeHashOver(wxEmptyString, hash);
+    return controle.controleerWachtwoord(wachtwoord) == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 wxString Sorvek::geefMasterPasswordVraag(int fouten) {
@@ -310,16 +319,37 @@ bool Sorvek::leesDatabaseHash(wxString& hash) {
     return true;
 }
 
+bool Sorvek::heeftDatabaseHash() {
+    if (!isDBOpen() || !bestaatTabel(tabelInformatie, wxEmptyString)) return false;
+    wxString databaseHash;
+    return leesDatabaseHash(databaseHash) && !databaseHash.empty();
+}
+
+int Sorvek::controleerTegenDatabase(const wxString& wachtwoord, const wxString& gecontroleerd) {
+    if (!isDBOpen() || !bestaatTabel(tabelInformatie, wxEmptyString)) return 1;
+    wxString databaseHash;
+    if (!leesDatabaseHash(databaseHash)) return 2;
+    if (databaseHash.empty()) return 1;
+    if (!gecontroleerd.empty() && databaseHash == gecontroleerd) return 0;
+    return pastBijHash(wachtwoord, databaseHash);
+}
+
 int Sorvek::neemDatabaseWachtwoordOver(const wxString& wachtwoord) {
-    if (!isDBOpen() || botan.heeftWachtwoordHash() == 0) return 2;
+    if (!isDBOpen()) return 2;
     wxString databaseHash;
     if (!leesDatabaseHash(databaseHash) || databaseHash.empty()) return 2;
-    if (botan.controleerBcrypt(wachtwoord, databaseHash) != 0) return 2;
+    if (pastBijHash(wachtwoord, databaseHash) != 0) return 2;
     // The configuration takes the database's own hash: both then hold the
     // same text, and the check after the unlock needs no second bcrypt run.
+    // A configuration without a hash (a new one beside an existing database)
+    // simply learns it.
+    const bool hadHash = botan.heeftWachtwoordHash() != 0;
     botan.neemGecontroleerdeHashOver(wachtwoord, databaseHash);
     bewaarHashInConfiguratie(databaseHash);
-    wxLogWarning("%s", _("The master password stored in the configuration did not fit the open database. The "
-                         "database's master password was taken over."));
+    if (hadHash)
+        wxLogWarning(
+            "%s",
+            _("The master password stored in the configuration did not fit the open database. The "
+              "database's master password was taken over."));
     return 0;
 }

@@ -12,11 +12,14 @@
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 
+#include <memory>
+
 class wxAboutDialogInfo;
 class wxLog;
 class wxHtmlEasyPrinting;
 class wxIcon;
 class wxTopLevelWindow;
+class SleutelringWachter;
 
 class DesktopApp : public wxApp, public DesktopAppBasis {
 public:
@@ -67,6 +70,8 @@ public:
     // ring did not answer in time (a prompt that never shows); the use
     // stays allowed, the caller goes on without the key ring.
     bool isSleutelBibliotheekVerlopen() const { return sleutelBibliotheekVerlopen; }
+    // Whether that was because the user stopped waiting for it.
+    bool isSleutelBibliotheekGestopt() const { return sleutelBibliotheekGestopt; }
 
     bool isTooltipsAan() const { return tooltips.isAan(); }
     wxHtmlEasyPrinting* geefHtmlPrinten() const { return htmlPrinten; }
@@ -92,6 +97,9 @@ protected:
     bool secretStoreGevraagd;
     bool secretStoreToegestaan;
     bool sleutelBibliotheekVerlopen = false;
+    bool sleutelBibliotheekGestopt = false;
+    // Shows the wait for the key ring and lets the user stop it.
+    std::unique_ptr<SleutelringWachter> sleutelringWachter;
     // The log target before the screen log, kept until its messages are shown.
     wxLog* vorigeLog = nullptr;
 };

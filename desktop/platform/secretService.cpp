@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,9 @@ wxString neemFout(GError*& fout) {
 }
 
 int tijdslimiet = 20000;  // milliseconds
+SecretServiceOpslag::Wachter* wachter = nullptr;
+bool inWachter = false;       // a call made while the waiter runs does not use it
+bool laatsteGestopt = false;  // the last wachtOp was stopped by the user
 
 // The context every call of the store runs on. Only these calls iterate
 // it, so nothing else of the program runs while one waits, and a late
@@ -78,11 +82,35 @@ void ontvang(GObject*, GAsyncResult* resultaat, gpointer data) {
 
 gboolean wek(gpointer) { return G_SOURCE_REMOVE; }
 
+// One slice of the wait between two calls of the waiter (microseconds).
+const gint64 wachterStap = 20000;
+
 // Runs the context until the answer came or the monotonic time `einde`.
-void wachtTot(GMainContext* context, const Antwoord& antwoord, gint64 einde) {
+// With `metWachter`, once the call has waited `wachterDrempel`, the
+// installed waiter runs between slices of the wait (outside the context, so
+// what the program's windows start meanwhile is not run by this wait); false
+// when the user stopped waiting.
+bool wachtTot(GMainContext* context, const Antwoord& antwoord, gint64 einde, bool metWachter) {
+    const gint64 drempel =
+        g_get_monotonic_time() + G_GINT64_CONSTANT(1000) * SecretServiceOpslag::wachterDrempel;
+    SecretServiceOpslag::Wachter* getoond = nullptr;  // the waiter that was called
+    bool doorgaan = true;
     while (!antwoord.resultaat) {
-        const gint64 over = einde - g_get_monotonic_time();
-        if (over <= 0) return;
+        const gint64 nu = g_get_monotonic_time();
+        gint64 over = einde - nu;
+        if (over <= 0) break;
+        if (metWachter && wachter && !inWachter && nu >= drempel) {
+            getoond = wachter;
+            inWachter = true;
+            g_main_context_pop_thread_default(context);
+            doorgaan = wachter->wachtNog();
+            g_main_context_push_thread_default(context);
+            inWachter = false;
+            if (!doorgaan) break;
+            over = std::min(over, wachterStap);
+        } else if (metWachter && wachter && !inWachter) {
+            over = std::min(over, drempel - nu + 1);
+        }
         GSource* wekker = g_timeout_source_new(static_cast<guint>((over + 999) / 1000));
         g_source_set_callback(wekker, wek, nullptr, nullptr);
         g_source_attach(wekker, context);
@@ -90,6 +118,12 @@ void wachtTot(GMainContext* context, const Antwoord& antwoord, gint64 einde) {
         g_source_destroy(wekker);
         g_source_unref(wekker);
     }
+    if (getoond) {
+        g_main_context_pop_thread_default(context);
+        getoond->klaar();
+        g_main_context_push_thread_default(context);
+    }
+    return doorgaan;
 }
 
 // Starts one asynchronous call (`begin` receives the cancellable, the
@@ -104,10 +138,11 @@ GAsyncResult* wachtOp(Begin begin) {
     GCancellable* annulering = g_cancellable_new();
     auto* antwoord = new Antwoord;
     begin(annulering, &ontvang, antwoord);
-    wachtTot(context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(1000) * tijdslimiet);
+    laatsteGestopt = !wachtTot(
+        context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(1000) * tijdslimiet, true);
     if (!antwoord->resultaat) {
         g_cancellable_cancel(annulering);
-        wachtTot(context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(250000));
+        wachtTot(context, *antwoord, g_get_monotonic_time() + G_GINT64_CONSTANT(250000), false);
     }
     GAsyncResult* resultaat = antwoord->resultaat;
     if (resultaat)
@@ -119,7 +154,10 @@ GAsyncResult* wachtOp(Begin begin) {
     return resultaat;
 }
 
-wxString verlopenTekst() { return _("The system's key ring did not answer in time."); }
+wxString verlopenTekst() {
+    return laatsteGestopt ? _("Waiting for the system's key ring was stopped.")
+                          : _("The system's key ring did not answer in time.");
+}
 
 // A finished call's error: a cancelled call ran out of time.
 bool isGeannuleerd(const GError* fout) {
@@ -139,6 +177,8 @@ bool isVerlopenNa(const GAsyncResult* resultaat, GError*& fout, wxString& foutTe
 
 void SecretServiceOpslag::zetTijdslimiet(int milliseconden) { tijdslimiet = milliseconden; }
 
+void SecretServiceOpslag::zetWachter(Wachter* nieuw) { wachter = nieuw; }
+
 int SecretServiceOpslag::geefTijdslimiet() { return tijdslimiet; }
 
 SecretServiceOpslag::SecretServiceOpslag() {
@@ -153,6 +193,7 @@ SecretServiceOpslag::SecretServiceOpslag() {
     }
     if (dienst) return;
     verlopen = isVerlopenNa(resultaat, fout, reden);
+    gestopt = verlopen && laatsteGestopt;
     if (!verlopen) reden = neemFout(fout);
 }
 
@@ -191,6 +232,7 @@ bool SecretServiceOpslag::bewaar(const wxString& dienstNaam, const wxString& geb
     const gboolean ok = resultaat && secret_service_store_finish(dienst, resultaat, &fout);
     if (resultaat) g_object_unref(resultaat);
     verlopen = isVerlopenNa(resultaat, fout, foutTekst);
+    gestopt = verlopen && laatsteGestopt;
     if (verlopen) return false;
     if (!ok) foutTekst = neemFout(fout);
     return ok;
@@ -212,6 +254,7 @@ bool SecretServiceOpslag::laad(const wxString& dienstNaam, wxString& geheim, wxS
         resultaat ? secret_service_lookup_finish(dienst, resultaat, &fout) : nullptr;
     if (resultaat) g_object_unref(resultaat);
     verlopen = isVerlopenNa(resultaat, fout, foutTekst);
+    gestopt = verlopen && laatsteGestopt;
     if (verlopen) return false;
     if (!waarde) {
         if (fout) foutTekst = neemFout(fout);
@@ -268,6 +311,7 @@ bool SecretServiceOpslag::verwijder(const wxString& dienstNaam, wxString& foutTe
         ok = !verlopen && !fout;
     }
     g_list_free_full(gevonden, g_object_unref);
+    gestopt = verlopen && laatsteGestopt;
     if (verlopen) {
         g_clear_error(&fout);
         foutTekst = verlopenTekst();

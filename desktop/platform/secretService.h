@@ -8,7 +8,11 @@
 // a prompt that never shows (no prompter, a locked collection) would
 // otherwise hold the program for good. At the limit the call is cancelled
 // (the service is asked to dismiss its prompt) and given up; the failure
-// says so (`isVerlopen`).
+// says so (`isVerlopen`). Once a call has waited a moment, an installed
+// waiter (`zetWachter`, from the layer with the user interface) keeps the
+// program's windows alive between short slices of the wait, shows that the
+// program waits for the key ring and lets the user stop waiting: the call is
+// then given up at once, as at the time limit (`isGestopt`).
 #pragma once
 
 #include <wx/string.h>
@@ -19,6 +23,19 @@ namespace SorvekPlatform {
 
 class SecretServiceOpslag {
 public:
+    // What the program does while a call waits longer than a moment.
+    class Wachter {
+    public:
+        virtual ~Wachter() = default;
+        // Called again and again (about every 20 ms) while the call waits,
+        // with no other call of the store running; false when the user
+        // stopped waiting.
+        virtual bool wachtNog() = 0;
+        // The wait that called wachtNog has ended (answered, given up or
+        // stopped).
+        virtual void klaar() = 0;
+    };
+
     // Connects to the session's Secret Service and opens a session with
     // it; when no Secret Service answers, the store is not usable.
     SecretServiceOpslag();
@@ -41,15 +58,24 @@ public:
     // Whether the last call (the connection included) failed because the
     // service did not answer within the time limit.
     bool isVerlopen() const { return verlopen; }
+    // Whether that was because the user stopped waiting (isVerlopen is then
+    // true as well).
+    bool isGestopt() const { return gestopt; }
 
     // The time limit of every call in milliseconds (tests shorten it).
     static void zetTijdslimiet(int milliseconden);
     static int geefTijdslimiet();
+    // Installs the waiter (not owned; null removes it). Without one a call
+    // simply waits.
+    static void zetWachter(Wachter* wachter);
+    // How long a call waits before the waiter is called, in milliseconds.
+    static const int wachterDrempel = 250;
 
 private:
     SecretService* dienst = nullptr;
     wxString reden;
     bool verlopen = false;
+    bool gestopt = false;
 };
 
 }  // namespace SorvekPlatform

@@ -4,15 +4,22 @@
 // service to dismiss the prompt, and the window goes on without the key ring.
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "desktop/h/sleutelringWachter.h"
 #include "desktop/platform/secretService.h"
 #include "dialoog_hulp.h"
+#include "echte_toetsen.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "venster_omgeving.h"
 
@@ -110,6 +117,80 @@ TEST_F(StilleSleutelring, UnlockFallsBackToThePasswordEntryWithANote) {
     EXPECT_TRUE(app->isSecretStoreToegestaan());
     EXPECT_EQ(telOproepen(oproepen(), "CreateItem"), aangemaakt);
     EXPECT_FALSE(log.bevat("added to your computer's key management system")) << log.alles();
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+}
+
+// While the unlock waits for the key ring the event loop runs: the main
+// window is painted, timers fire, a window says what is waited for, and the
+// user's click on its Stop button (a real click through the X server) ends
+// the wait at once, well before the time limit; the password entry follows.
+TEST_F(StilleSleutelring, TheWindowLivesWhileItWaitsAndTheUserCanStopWaiting) {
+    SorvekPlatform::SecretServiceOpslag::zetTijdslimiet(20000);
+    bouwApp();
+    app->zetSecretStoreToegestaan(true);
+    ProefVenster& v = bouwVenster();
+    v.Show();
+    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return v.IsShownOnScreen(); }));
+    const size_t dismissed = telOproepen(oproepen(), "Dismiss");
+
+    int verfBeurten = 0;
+    v.hoofdPaneel->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++verfBeurten;
+        e.Skip();
+    });
+    // Ticks while the unlock runs; once the waiting window is on the screen
+    // and the main window was painted meanwhile, the user clicks Stop.
+    int tikken = 0, verfTijdensWachten = -1;
+    wxString wachtTekst;
+    std::atomic<int> stopX{-1}, stopY{-1};
+    wxTimer klok;
+    klok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++tikken;
+        v.hoofdPaneel->Refresh();
+        wxWindow* wachten = wxWindow::FindWindowByName(SleutelringWachter::vensterNaam);
+        if (!wachten || !wachten->IsShownOnScreen()) return;
+        if (verfTijdensWachten < 0) {
+            verfTijdensWachten = verfBeurten;
+            for (wxWindow* kind : wachten->GetChildren())
+                if (auto* tekst = dynamic_cast<wxStaticText*>(kind))
+                    wachtTekst += tekst->GetLabel();
+        }
+        wxWindow* stop = wachten->FindWindow(wxID_CANCEL);
+        if (stop && verfBeurten > verfTijdensWachten && stopX < 0) {
+            const wxPoint midden = stop->GetScreenRect().GetPosition() + stop->GetSize() / 2;
+            stopY = midden.y;
+            stopX = midden.x;
+        }
+    });
+    std::atomic<bool> klaar{false};
+    std::thread gebruiker([&] {
+        while (!klaar && stopX < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (klaar) return;
+        sorvektest::uitvoer("xdotool mousemove --sync " + std::to_string(stopX.load()) + " " +
+                            std::to_string(stopY.load()) + " click 1 2>/dev/null");
+    });
+    wachtwoorden.geef(meesterWachtwoord);
+    klok.Start(50);
+    klikSlot();
+    klok.Stop();
+    klaar = true;
+    gebruiker.join();
+
+    EXPECT_GT(tikken, 0) << "no timer fired while the key ring was waited for";
+    ASSERT_GE(verfTijdensWachten, 0) << "no window showed the wait";
+    EXPECT_NE(wachtTekst.Find("key ring"), wxNOT_FOUND) << wachtTekst;
+    EXPECT_GT(verfBeurten, verfTijdensWachten) << "the main window was not painted while it waited";
+    EXPECT_EQ(wxWindow::FindWindowByName(SleutelringWachter::vensterNaam), nullptr);
+    EXPECT_TRUE(v.IsEnabled());
+    // The stop gave the call up as the time limit does: the service was
+    // asked to dismiss its prompt, and the password entry says why it asks.
+    EXPECT_EQ(telOproepen(oproepen(), "Dismiss"), dismissed + 1);
+    ASSERT_EQ(wachtwoorden.gevraagd().size(), 1u);
+    EXPECT_EQ(wachtwoorden.gevraagd()[0].vraag,
+              "You stopped waiting for the system's key ring: please type the master password.\n"
+              "What is the master password for accessing your data?");
+    EXPECT_TRUE(v.isOntgrendeld()) << log.alles();
+    EXPECT_TRUE(app->isSecretStoreToegestaan());
     EXPECT_TRUE(log.fouten().empty()) << log.alles();
 }
 

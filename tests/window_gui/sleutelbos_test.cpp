@@ -52,9 +52,16 @@ TEST_F(Sleutelbos, StoredPasswordMustStillFitTheOpenDatabase) {
     ASSERT_EQ(app->voegToeAanOSSleutelBibliotheek(meesterWachtwoord), 0);
     ProefVenster& v = bouwVenster();
 
-    vragen.antwoord(wxID_NO);  // do not open another database
+    // The database refuses the stored password: it is not used (the file
+    // stays open, locked), it is forgotten, and the entry asks instead.
+    const size_t voor = vragen.gesteld().size();
+    wachtwoorden.annuleer();
     klikSlot();
-    EXPECT_FALSE(app->isDBOpen());
+    EXPECT_TRUE(app->isDBOpen());
     EXPECT_FALSE(v.isOntgrendeld());
-    EXPECT_TRUE(log.bevat("The intended database remains shut."));
+    EXPECT_EQ(vragen.gesteld().size(), voor) << "no question: the database was not closed";
+    ASSERT_EQ(wachtwoorden.gevraagd().size(), 1u);
+    EXPECT_TRUE(log.bevat("does not fit the open database. It was removed from the key chain."))
+        << log.alles();
+    EXPECT_EQ(app->haalUitOSSleutelBibliotheek(), "");
 }

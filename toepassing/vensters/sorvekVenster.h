@@ -293,6 +293,14 @@ protected:
     void eersteGebruik();
     void ontgrendelMet(const wxString& wachtwoord);
     bool databaseWeigert(const wxString& wachtwoord);
+    // Whether a password opens the accounts: 0 it fits the configuration's
+    // hash and the open database does not refuse it, or it fits the open
+    // database alone (then taken over); 1 it fits neither; 2 it fits the
+    // configuration but the open database refuses it.
+    int toetsWachtwoord(const wxString& wachtwoord);
+    // Deletes the key ring's refused password and says why, in the log and
+    // in `notitie` (said above the password entry).
+    void vergeetOpgeslagenWachtwoord(const wxString& waarom, wxString& notitie);
     bool isBruikbaarWachtwoord(const wxString& wachtwoord);
     bool neemNieuwMasterPassword(const wxString& wachtwoord);
     void controleerDatabaseNaOntgrendelen();

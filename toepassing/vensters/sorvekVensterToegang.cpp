@@ -1,7 +1,8 @@
 // Unlocking and locking the accounts, and starting a freshly opened
 // database. The accounts are unlocked while the field cipher holds the master
 // password; a password is taken only when it fits the stored hash and the
-// open database.
+// open database. Where the open database holds a hash, it decides: a password
+// it refuses is never stored, neither in the configuration nor in the key ring.
 #include "toepassing/vensters/sorvekVenster.h"
 
 #include <algorithm>
@@ -48,7 +49,9 @@ void SorvekVenster::OnVerkrijgToegangIDClick(wxCommandEvent& event) {
 
 void SorvekVenster::verkrijgToegang(wxCommandEvent& event) {
     DesktopBotan& botan = app->geefBotan();
-    if (!botan.heeftWachtwoordHash())
+    // A configuration without a hash beside a database that holds one is no
+    // first use: the database's password is asked for.
+    if (!botan.heeftWachtwoordHash() && !app->heeftDatabaseHash())
         eersteGebruik();
     else if (botan.isWachtwoordGezet() == 1)
         vergrendel();
@@ -73,14 +76,29 @@ void SorvekVenster::ontgrendelMet(const wxString& wachtwoord) {
 }
 
 bool SorvekVenster::databaseWeigert(const wxString& wachtwoord) {
-    if (!app->isDBOpen()) return false;
-    // Called while locked: the database compares its hash with the pass
-    // phrase, so the candidate is the pass phrase for that one check.
+    // Checked against the database's own hash, whatever the configuration
+    // holds (or whether it holds one).
+    return app->controleerTegenDatabase(wachtwoord) == 2;
+}
+
+int SorvekVenster::toetsWachtwoord(const wxString& wachtwoord) {
     DesktopBotan& botan = app->geefBotan();
-    botan.zetWachtwoord(wachtwoord);
-    const bool geweigerd = app->controleerSleutelHash() == 2;
-    botan.wisWachtwoord();
-    return geweigerd;
+    if (botan.controleerWachtwoord(wachtwoord) == 0)
+        return app->controleerTegenDatabase(wachtwoord, botan.geefWachtwoordHash()) == 2 ? 2 : 0;
+    // A password that fits only the open database is taken as well: the
+    // configuration then still holds the hash of a change that never
+    // reached the database, or lost the one that did, or none.
+    return app->neemDatabaseWachtwoordOver(wachtwoord) == 0 ? 0 : 1;
+}
+
+void SorvekVenster::vergeetOpgeslagenWachtwoord(const wxString& waarom, wxString& notitie) {
+    // A refused password stays out of the key ring: left there it would be
+    // tried (and refused) at every unlock.
+    const bool vergeten = app->verwijderUitOSSleutelBibliotheek() == 0;
+    wxLogWarning(
+        "%s", waarom + " " +
+                  (vergeten ? _("It was removed from the key chain.") : _("It will not be used.")));
+    notitie = waarom + "\n" + _("Please type the master password.") + "\n";
 }
 
 bool SorvekVenster::isBruikbaarWachtwoord(const wxString& wachtwoord) {
@@ -101,20 +119,22 @@ bool SorvekVenster::neemNieuwMasterPassword(const wxString& wachtwoord) {
 }
 
 void SorvekVenster::ontgrendel(wxCommandEvent& event) {
-    DesktopBotan& botan = app->geefBotan();
     bool nietUitOpslag = true;
     wxString notitie;  // said above the first password entry
     {
         GeheimeTekst opgeslagen;
         const bool toegestaan = app->isSecretStoreToegestaan();
         opgeslagen.neem(app->haalUitOSSleutelBibliotheek());
-        // A key ring that did not answer in time (its prompt never showed)
-        // was given up: the password is typed, and not saved into the key
-        // ring at this unlock, which would wait as long again.
+        // A key ring that did not answer in time (its prompt never showed),
+        // or that the user stopped waiting for, was given up: the password
+        // is typed, and not saved into the key ring at this unlock, which
+        // would wait as long again.
         if (app->isSleutelBibliotheekVerlopen()) {
             nietUitOpslag = false;
             notitie =
-                _("The system's key ring did not answer in time: please type the master password.") +
+                (app->isSleutelBibliotheekGestopt()
+                     ? _("You stopped waiting for the system's key ring: please type the master password.")
+                     : _("The system's key ring did not answer in time: please type the master password.")) +
                 "\n";
         }
         // An empty key ring switches the use off; right after the user
@@ -124,15 +144,18 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
             app->zetSecretStoreToegestaan(true);
         secretStoreNetAangezet = false;
         if (!opgeslagen.tekst().empty()) {
-            if (botan.controleerWachtwoord(opgeslagen.tekst()) == 0 ||
-                app->neemDatabaseWachtwoordOver(opgeslagen.tekst()) == 0) {
+            const int past = toetsWachtwoord(opgeslagen.tekst());
+            if (past == 0) {
                 ontgrendelMet(opgeslagen.tekst());
                 controleerDatabaseNaOntgrendelen();
                 return;
             }
-            wxLogWarning("%s",
-                         _("The password loaded from the computer's key chain does not match the most recently used "
-                           "password. It will not be used."));
+            vergeetOpgeslagenWachtwoord(
+                past == 2
+                    ? _("The password loaded from the computer's key chain does not fit the open database.")
+                    : _("The password loaded from the computer's key chain does not match the most recently "
+                        "used password."),
+                notitie);
         }
     }
 
@@ -143,13 +166,13 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         GeheimeTekst wachtwoord;
         if (!vraagWachtwoord(vraag, "Enter Password", WachtwoordVragen::wachtwoordDialoog, wachtwoord.tekst())) return;
 
-        // A password that fits only the open database is taken as well: the
-        // configuration then still holds the hash of a change that never
-        // reached the database, or lost the one that did.
-        if (botan.controleerWachtwoord(wachtwoord.tekst()) == 0 ||
-            app->neemDatabaseWachtwoordOver(wachtwoord.tekst()) == 0) {
+        // A password that fits the configuration but not the open database
+        // unlocks as before, and the database check then closes that
+        // database; it is not offered to the key ring.
+        const int past = toetsWachtwoord(wachtwoord.tekst());
+        if (past != 1) {
             ontgrendelMet(wachtwoord.tekst());
-            if (nietUitOpslag && app->magSecretStoreGebruiken() &&
+            if (past == 0 && nietUitOpslag && app->magSecretStoreGebruiken() &&
                 app->voegToeAanOSSleutelBibliotheek(wachtwoord.tekst()) == 0)
                 wxLogMessage("%s",
                              _("Your current master password was added to your computer's key management system."));
@@ -200,7 +223,11 @@ void SorvekVenster::controleerDatabaseNaOntgrendelen() {
         if (antwoord == wxID_YES) {
             wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
             OnOpenClick(open);
-        } else {
+        }
+        // No (Escape and the close box included), or no other database
+        // opened after all (the file chooser cancelled): the accounts lock,
+        // and the window shows that no database is open.
+        if (!app->isDBOpen()) {
             wxLogError("%s", _("The intended database remains shut."));
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
