@@ -201,8 +201,8 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
 // Writes the list entry naam for the copy pad, locked by this process for
 // as long as the entry exists: made under a hidden name, locked, filled and
 // then given its name, so the clean-up never sees it named and unlocked (a
-// hidden entry that nobody holds is a kill's leftover, and goes). Its descriptor, or -1 (errno set; EEXIST when
-// the name is taken).
+// hidden entry that nobody holds is a kill's leftover, and goes). Its
+// descriptor, or -1 (errno set; EEXIST when the name is taken).
 int schrijfVermelding(const std::string& map, const std::string& naam, const std::string& pad) {
     const std::string verborgen = map + "/." + naam;
     int fd = -1;
