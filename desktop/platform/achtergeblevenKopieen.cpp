@@ -115,7 +115,10 @@ void ruimLijstOp(std::vector<std::string>& weg) {
     while (const dirent* item = readdir(lijst)) namen.emplace_back(item->d_name);
     closedir(lijst);
     for (const std::string& naam : namen) {
-        if (procesUitNaam(naam, std::string()) <= 0) continue;
+        // An entry still under its hidden name: its maker was killed before
+        // it was given its name, or is on its way (and holds its lock).
+        const bool verborgen = procesUitNaam(naam, ".") > 0;
+        if (!verborgen && procesUitNaam(naam, std::string()) <= 0) continue;
         const std::string vermelding = map + "/" + naam;
         const int fd = open(vermelding.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
@@ -123,6 +126,13 @@ void ruimLijstOp(std::vector<std::string>& weg) {
         // Only this user's entries, and only those no process holds.
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
             !neemVerlatenSlot(fd)) {
+            close(fd);
+            continue;
+        }
+        // No copy exists before its entry has its name: a hidden entry only
+        // goes.
+        if (verborgen) {
+            unlink(vermelding.c_str());
             close(fd);
             continue;
         }
@@ -189,18 +199,27 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
 }
 
 // Writes the list entry naam for the copy pad, locked by this process for
-// as long as the entry exists: made under a hidden name (which the clean-up
-// passes by), locked, filled and then given its name, so the clean-up
-// never sees it unlocked. Its descriptor, or -1 (errno set; EEXIST when
-// the name is taken).
+// as long as the entry exists: made under a hidden name, locked, filled and
+// then given its name, so the clean-up never sees it named and unlocked (a
+// hidden entry that nobody holds is a kill's leftover, and goes). Its
+// descriptor, or -1 (errno set; EEXIST when the name is taken).
 int schrijfVermelding(const std::string& map, const std::string& naam, const std::string& pad) {
     const std::string verborgen = map + "/." + naam;
-    const int fd =
-        ::open(verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return -1;
+    int fd = -1;
+    bool gelukt = false;
+    // A clean-up that took the hidden entry for a leftover in the moment
+    // before the lock has removed it: make it again.
+    for (int poging = 0; poging < 10 && !gelukt; ++poging) {
+        if (fd >= 0) close(fd);
+        fd = ::open(verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) return -1;
+        struct stat geopend, opNaam;
+        gelukt = flock(fd, LOCK_EX) == 0 && fstat(fd, &geopend) == 0 &&
+                 stat(verborgen.c_str(), &opNaam) == 0 && geopend.st_ino == opNaam.st_ino &&
+                 geopend.st_dev == opNaam.st_dev;
+    }
     const std::string regel = pad + "\n";
-    bool gelukt = flock(fd, LOCK_EX) == 0 &&
-                  VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
+    gelukt = gelukt && VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
     if (gelukt) {
         const std::string doel = map + "/" + naam;
         gelukt =

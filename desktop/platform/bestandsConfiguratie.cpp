@@ -493,22 +493,20 @@ bool BestandsConfiguratie::Flush(bool) {
 
 bool BestandsConfiguratie::bewaarOudeBytes() {
     if (bewaardeKopie.empty() || oudeBytes.empty()) return true;
-    // A new file of its own (never one that is there), on disk before the
-    // settings take the old file's place.
-    const int fd = ::open(bewaardeKopie.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const bool gelukt = fd >= 0 &&
-                        VolledigSchrijven::schrijf(fd, oudeBytes.data(), oudeBytes.size()) &&
-                        ::fsync(fd) == 0;
-    const wxString reden(std::strerror(errno), wxConvLibc);
-    if (fd >= 0) {
-        ::close(fd);
-        if (!gelukt) ::unlink(bewaardeKopie.fn_str());
-    }
-    if (!gelukt) {
+    // All or nothing, as every output: the bytes go to a listed temporary
+    // file that takes the kept copy's name only when complete and on disk,
+    // so a kill never leaves an empty or partial copy under that name (which
+    // would send the next kept copy to another name for good). It never
+    // replaces a file of that name, and is on disk before the settings take
+    // the old file's place.
+    PrivaatBestandSchrijver schrijver(std::string(bewaardeKopie.fn_str()));
+    if (!schrijver.open() || !schrijver.schrijf(oudeBytes.data(), oudeBytes.size()) ||
+        !schrijver.voltooi(PrivaatBestandSchrijver::Plaatsing::alleenNieuw)) {
         meldFout(_("The settings could not be saved in") +
                  tussenAanhalingstekens(gebruikersBestand) + "(" +
                  _("its present contents could not be kept in") +
-                 tussenAanhalingstekens(bewaardeKopie) + "(" + reden + ")).");
+                 tussenAanhalingstekens(bewaardeKopie) + "(" +
+                 wxString(schrijver.geefFout().c_str(), wxConvLibc) + ")).");
         return false;
     }
     std::string().swap(oudeBytes);

@@ -50,7 +50,22 @@ bool PrivaatBestandSchrijver::schrijfOp(uint64_t positie, const void* data, size
     return false;
 }
 
-bool PrivaatBestandSchrijver::voltooi() {
+namespace {
+
+// Gives the finished file the target's name without replacing a file of that
+// name; a file system without that rename makes a link, which never
+// replaces either.
+bool geefNieuweNaam(const std::string& van, const std::string& naar) {
+    if (renameat2(AT_FDCWD, van.c_str(), AT_FDCWD, naar.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL || ::link(van.c_str(), naar.c_str()) != 0) return false;
+    ::unlink(van.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool PrivaatBestandSchrijver::voltooi(Plaatsing plaatsing) {
     if (fd < 0) return false;
     if (fsync(fd) != 0) {
         noteerFout();
@@ -64,7 +79,10 @@ bool PrivaatBestandSchrijver::voltooi() {
         verwerp();
         return false;
     }
-    if (std::rename(tijdelijkPad.c_str(), doelPad.c_str()) != 0) {
+    const bool hernoemd = plaatsing == Plaatsing::vervangt
+                              ? std::rename(tijdelijkPad.c_str(), doelPad.c_str()) == 0
+                              : geefNieuweNaam(tijdelijkPad, doelPad);
+    if (!hernoemd) {
         noteerFout();
         verwerp();
         return false;

@@ -31,8 +31,13 @@ public:
     // Writes bytes at a position of their own (the file grows to hold them),
     // leaving the position of schrijf where it was; false as schrijf.
     bool schrijfOp(uint64_t positie, const void* data, size_t aantal);
+    // How the finished file takes the target's name.
+    enum class Plaatsing {
+        vervangt,     // an existing target is replaced
+        alleenNieuw,  // an existing target stays, and the output fails ("File exists")
+    };
     // Flushes to disk, closes and renames onto the target; every step checked.
-    bool voltooi();
+    bool voltooi(Plaatsing plaatsing = Plaatsing::vervangt);
     // Drops the temporary file.
     void verwerp();
 

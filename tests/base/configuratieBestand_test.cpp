@@ -273,14 +273,23 @@ TEST(ConfiguratieBestand, KeepsEveryEntryItReadsThroughASave) {
         const char* naam;
         const char* inhoud;
         std::vector<std::pair<const char*, const char*>> waarden;  // key, value read
+        std::vector<const char*> regels;  // lines the saved file still holds
     };
     const std::vector<Geval> gevallen = {
         {"a name that begins with \"!\" after the toolkit's mark",
          "[Proef]\n!!a=1\n",
-         {{"/Proef/!a", "1"}}},
+         {{"/Proef/!a", "1"}},
+         {"!!a=1"}},
         {"an entry with the toolkit's mark of an unchangeable entry",
          "!b=2\n[Proef]\n!!!c=3\n",
-         {{"/b", "2"}, {"/Proef/!!c", "3"}}},
+         {{"/b", "2"}, {"/Proef/!!c", "3"}},
+         {"!b=2", "!!!c=3"}},
+        // Names match without regard to case: a write of one of them finds
+        // the first, so no program writes both, yet a save keeps both.
+        {"two names that differ in case and the toolkit's mark",
+         "c=\n!C=\n",
+         {{"/c", ""}, {"/C", ""}},
+         {"c=", "!C="}},
     };
     for (const Geval& geval : gevallen) {
         sorvektest::nieuweConfiguratieMap();
@@ -299,6 +308,10 @@ TEST(ConfiguratieBestand, KeepsEveryEntryItReadsThroughASave) {
             EXPECT_EQ(config->Read(sleutel, "<missing>").utf8_string(), waarde)
                 << geval.naam << " " << sleutel;
         EXPECT_EQ(config->Read("/Proef/Nieuw", ""), "ja") << geval.naam;
+        const std::string bewaard = sorvektest::leesHeelBestand(gebruikersBestand());
+        for (const char* regel : geval.regels)
+            EXPECT_NE(("\n" + bewaard).find("\n" + std::string(regel) + "\n"), std::string::npos)
+                << geval.naam << ": " << bewaard;
     }
 }
 

@@ -1,5 +1,7 @@
 // A second copy of this very test program, started from another path (a
-// hard link beside it, or a copy where no link can be made): it runs one disabled
+// hard link beside it, or a copy where no link can be made; with
+// Soort::kopie always a byte-identical copy, another executable file of
+// the same program): it runs one disabled
 // test, which calls meldKlaar() once it is busy and then waits until
 // stop() (or the object's end) kills it. Its environment is this process's
 // (set variables of your own before the start).
@@ -24,8 +26,10 @@ extern char** environ;
 
 class TweedeKopie {
 public:
+    enum class Soort { link, kopie };
     // test: "Suite.DISABLED_Name".
-    explicit TweedeKopie(const std::string& test) : map("sorvek-tweede") {
+    explicit TweedeKopie(const std::string& test, Soort soort = Soort::link)
+        : map("sorvek-tweede") {
         char eigen[4096];
         const ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
         if (n <= 0) return;
@@ -34,7 +38,7 @@ public:
         // end; a copy where no link can be made.
         programma = std::filesystem::path(eigen).parent_path().string() + "/.tweede_kopie-" +
                     std::to_string(getpid());
-        gelinkt = link(eigen, programma.c_str()) == 0;
+        gelinkt = soort == Soort::link && link(eigen, programma.c_str()) == 0;
         if (!gelinkt) {
             programma = map.file("tweede_kopie");
             std::error_code fout;

@@ -3,13 +3,14 @@
 // process's pending change fail ("disk I/O error") and lose it.
 #include <gtest/gtest.h>
 
-#include <grp.h>
+#include <cstdlib>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "db_omgeving.h"
 #include "desktop/platform/besturingssysteem.h"
-#include "desktop/platform/procesInfo.h"
+#include "desktop/platform/inGebruikSlot.h"
 #include "geschreven_vragen.h"
 #include "levend_kind.h"
 #include "log_capture.h"
@@ -25,8 +26,6 @@ const char* const inGebruik = "is open in another program";
 int32_t markeringVan(uint32_t procesId, uint32_t os) {
     return static_cast<int32_t>(procesId | (os << 20));
 }
-
-const uint32_t linux_ = static_cast<uint32_t>(SorvekPlatform::besturingssysteemId());
 
 // A copy onto a target whose marker is no evidence either way: the user is
 // told what is known (each of bekend) and decides; never that another
@@ -87,68 +86,142 @@ TEST(KopieDoel, AFileWithAPendingChangeOfAnotherConnectionIsNotReplaced) {
     EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 3);
 }
 
-// Runs only in the copy of this program that the next test starts from
-// another path: waits to be killed.
+// Runs only in the copies of this program that the next test starts from
+// another path: has the file SORVEK_KIND_DB open for writing as the program
+// does (its marker in it), and waits to be killed.
 TEST(KopieDoel, DISABLED_TweedeKopieWacht) {
     if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    std::unique_ptr<SQLite3DB> db;
+    if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
+        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
+        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
+    }
     TweedeKopie::meldKlaar();
     pause();
 }
 
-// A copy of this program that has the file open for writing holds no lock
-// between its changes, but its write marker is in the file. A marker whose
-// process is gone (a crash) or that is this very process does not stop the
-// copy.
-TEST(KopieDoel, AFileMarkedByAnotherLiveWriterIsNotReplaced) {
+// A copy of this program that has the file open for writing holds no
+// SQLite lock between its changes, but the file's in-use lock, from
+// whatever executable it was started: a hard link, or a byte-identical copy
+// at another path (another executable file). Such a file is not replaced;
+// once the copy is killed the lock is gone and its marker is a leftover.
+TEST(KopieDoel, AFileOpenInALiveCopyIsNotReplaced) {
+    Omgeving omgeving;
+    auto db = omgeving.verbind();
+    ASSERT_EQ(db->executeUpdate("create table t(x); insert into t values(1),(2),(3)"), 0);
+    const uint32_t os = static_cast<uint32_t>(SorvekPlatform::besturingssysteemId());
+    for (const auto soort : {TweedeKopie::Soort::kopie, TweedeKopie::Soort::link}) {
+        const bool kopie = soort == TweedeKopie::Soort::kopie;
+        SCOPED_TRACE(kopie ? "started from a copied executable" : "started through a hard link");
+        const std::string doel = omgeving.maakBestand(kopie ? "kopie.dbso" : "link.dbso", {7});
+        setenv("SORVEK_KIND_DB", doel.c_str(), 1);
+        TweedeKopie tweede("KopieDoel.DISABLED_TweedeKopieWacht", soort);
+        unsetenv("SORVEK_KIND_DB");
+        ASSERT_TRUE(tweede.bezig);
+        if (kopie) {
+            ASSERT_FALSE(tweede.gelinkt) << "another executable file";
+        }
+        ASSERT_EQ(RuweVerbinding(doel).getal("pragma user_version"),
+                  markeringVan(static_cast<uint32_t>(tweede.pid), os));
+        {
+            sorvektest::LogCapture log;
+            EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), 1);
+            EXPECT_TRUE(log.bevat(inGebruik)) << log.alles();
+            EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 1);
+        }
+        tweede.stop();
+        sorvektest::LogCapture log;
+        EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), 0) << log.alles();
+        EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 3);
+    }
+}
+
+// Runs only as the program the next test starts: another process that
+// must not get the write lock of SORVEK_KIND_DB.
+TEST(KopieDoel, DISABLED_SchrijftNiet) {
+    const char* pad = std::getenv("SORVEK_KIND_DB");
+    if (pad == nullptr) GTEST_SKIP() << "only runs as a started program";
+    RuweVerbinding verbinding(pad);
+    EXPECT_EQ(verbinding.voerUit("begin immediate"), SQLITE_BUSY);
+}
+
+// Another connection of this process that has the file open for writing
+// holds the lock too; the question about it neither opens nor closes a
+// descriptor of the file (that would drop the connection's SQLite locks:
+// another process could then write into its transaction).
+TEST(KopieDoel, TheInUseLockLeavesSQLitesLocksAlone) {
+    Omgeving omgeving;
+    auto db = omgeving.verbind();
+    ASSERT_EQ(db->executeUpdate("create table t(x); insert into t values(1),(2),(3)"), 0);
+    const std::string doel = omgeving.maakBestand("hier.dbso", {7});
+    SQLite3DB ander(wxFileName(wxString::FromUTF8(doel)), false, wxString());
+    ASSERT_TRUE(ander.isDBOpen());
+    ASSERT_EQ(ander.executeUpdate("begin immediate; insert into t values(8)"), 0);
+    EXPECT_EQ(InGebruikSlot::geefStand(doel), InGebruikSlot::Stand::gehouden);
+    EXPECT_EQ(ander.geefAndereSchrijvers(), InGebruikSlot::Stand::vrij) << "only itself";
+    // Another process cannot begin a write meanwhile: the reserved lock
+    // stays. (A started program: a forked child would share SQLite's
+    // knowledge of this process's locks.)
+    char eigen[4096];
+    const ssize_t n = readlink("/proc/self/exe", eigen, sizeof eigen - 1);
+    ASSERT_GT(n, 0);
+    eigen[n] = '\0';
+    setenv("SORVEK_KIND_DB", doel.c_str(), 1);
+    const std::string opdracht = std::string("'") + eigen +
+                                 "' --gtest_filter=KopieDoel.DISABLED_SchrijftNiet "
+                                 "--gtest_also_run_disabled_tests >/dev/null 2>&1";
+    const int stand = std::system(opdracht.c_str());
+    unsetenv("SORVEK_KIND_DB");
+    EXPECT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << "the write lock was lost";
+    EXPECT_EQ(ander.executeUpdate("commit"), 0);
+    ander.sluitDB();
+    EXPECT_EQ(InGebruikSlot::geefStand(doel), InGebruikSlot::Stand::vrij);
+    EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 2);
+}
+
+// A marker whose writer holds no in-use lock on the file is a leftover,
+// whichever process now runs under its id: a live process of this very
+// program that does not have the file open, another program, process 1
+// (another user's when the tests run as a user); so are this process's own
+// marker and none.
+TEST(KopieDoel, AMarkerWithoutTheInUseLockIsALeftover) {
     Omgeving omgeving;
     auto db = omgeving.verbind();
     ASSERT_EQ(db->executeUpdate("create table t(x); insert into t values(1),(2),(3)"), 0);
     const uint32_t os = static_cast<uint32_t>(SorvekPlatform::besturingssysteemId());
     LevendKind kind;
     ASSERT_GT(kind.pid, 0);
-    TweedeKopie tweede("KopieDoel.DISABLED_TweedeKopieWacht");
-    ASSERT_TRUE(tweede.bezig);
 
     struct Geval {
         const char* naam;
         int32_t markering;
-        int verwacht;
     };
     const Geval gevallen[] = {
-        {"a live copy of this program", markeringVan(static_cast<uint32_t>(kind.pid), os), 1},
-        // A copy of the file (where no link could be made) is another program.
-        {"a live copy of this program started from another path",
-         markeringVan(static_cast<uint32_t>(tweede.pid), os), tweede.gelinkt ? 1 : 0},
-        {"this process", static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()), 0},
-        {"no marker", 0, 0},
+        {"a live process of this program", markeringVan(static_cast<uint32_t>(kind.pid), os)},
+        {"another program", markeringVan(static_cast<uint32_t>(getppid()), os)},
+        {"process 1", markeringVan(1, os)},
+        {"this process", static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering())},
+        {"no marker", 0},
     };
     for (const Geval& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
         const std::string doel = omgeving.maakBestand(
             std::string("doel-") + std::to_string(&geval - gevallen) + ".dbso", {7});
         RuweVerbinding(doel).voerUit("pragma user_version=" + std::to_string(geval.markering));
+        sorvektest::GeschrevenVragen vragen;
         sorvektest::LogCapture log;
-        EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), geval.verwacht);
-        EXPECT_EQ(log.bevat(inGebruik), geval.verwacht == 1) << log.alles();
-        EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"),
-                  geval.verwacht == 1 ? 1 : 3);
+        EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), 0);
+        EXPECT_FALSE(log.bevat(inGebruik)) << log.alles();
+        EXPECT_TRUE(vragen.gesteld().empty()) << "nothing asked";
+        EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 3);
     }
-
-    // The marker of a copy that has ended (killed) is a leftover.
-    const std::string doel = omgeving.maakBestand("verlaten.dbso", {7});
-    RuweVerbinding(doel).voerUit("pragma user_version=" +
-                                 std::to_string(markeringVan(static_cast<uint32_t>(kind.pid), os)));
-    kind.stop();
-    EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), 0);
-    EXPECT_EQ(RuweVerbinding(doel).getal("select count(*) from t"), 3);
 }
 
-// Without a lock and without a live copy of this program, the marker is no
-// evidence that the file is in use, nor that it is not: a value that this
-// program never writes as its marker (another program's user_version), the
-// marker of another computer's process, and a marker of this computer whose
-// process may not be looked at (another user's) are told as such, and the
-// user decides.
+// Without a lock the marker is no evidence that the file is in use, nor
+// that it is not, where the writer cannot be told: a value that this
+// program never writes as its marker (another program's user_version) and
+// the marker of another computer's process are told as such, and the user
+// decides.
 TEST(KopieDoel, WithoutEvidenceTheUserDecides) {
     Omgeving omgeving;
     auto db = omgeving.verbind();
@@ -161,41 +234,4 @@ TEST(KopieDoel, WithoutEvidenceTheUserDecides) {
                                    {"process ID 4242", "on another computer running"}),
               "")
         << "another computer";
-
-    // Process 1 as a process sees it that may not look at it: another user
-    // (a test run as root drops to "nobody" in a child).
-    int buis[2];
-    ASSERT_EQ(pipe(buis), 0);
-    const pid_t kind = fork();
-    if (kind == 0) {
-        close(buis[0]);
-        std::string uit;
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-            uit = "skip: privileges could not be dropped";
-        } else if (ProcesInfo::geefStand(1) != ProcesInfo::Stand::onbekend) {
-            uit = "skip: process 1 can be looked at here";
-        } else {
-            Omgeving eigen;
-            setenv("XDG_STATE_HOME", eigen.pad("").c_str(), 1);
-            auto kindDb = eigen.verbind();
-            kindDb->executeUpdate("create table t(x); insert into t values(1),(2),(3)");
-            uit = beslistDoorGebruiker(eigen, *kindDb, markeringVan(1, linux_),
-                                       {"process ID 1", "on this computer", "may not look at it"});
-        }
-        const bool geschreven =
-            write(buis[1], uit.data(), uit.size()) == static_cast<ssize_t>(uit.size());
-        _exit(geschreven ? 0 : 3);
-    }
-    close(buis[1]);
-    std::string uit;
-    char buffer[4096];
-    for (ssize_t n; (n = read(buis[0], buffer, sizeof buffer)) > 0;)
-        uit.append(buffer, static_cast<size_t>(n));
-    close(buis[0]);
-    int stand = 0;
-    waitpid(kind, &stand, 0);
-    EXPECT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0);
-    if (uit.rfind("skip:", 0) == 0) GTEST_SKIP() << uit;
-    EXPECT_EQ(uit, "") << "a process that may not be looked at";
 }

@@ -32,13 +32,17 @@ namespace Kopieen = AchtergeblevenKopieen;
 
 namespace {
 
-// Every fsync of this program passes here: while `mappen` is set, the
-// folders flushed are noted ("+" when the file `volg` existed by then); in
-// a child that set `stopPijp`, the flush of a temporary output file
-// (".sorvek-") is reported there and the child waits to be killed.
+// Every fsync and write of this program passes here: while `mappen` is
+// set, the folders flushed are noted ("+" when the file `volg` existed by
+// then); in a child that set `stopPijp`, the flush of a file whose path
+// holds `stopBij` (a temporary output file, ".sorvek-", unless set), or
+// with `stopSchrijvenIn` set the first write into a file of that folder, is
+// reported there and the child waits to be killed.
 std::vector<std::string>* mappen = nullptr;
 std::string volg;
 int stopPijp = -1;
+std::string stopBij = "/.sorvek-";
+std::string stopSchrijvenIn;
 
 std::string padVan(int fd) {
     char buffer[4096];
@@ -82,13 +86,57 @@ extern "C" int fsync(int fd) {
         const std::string pad = padVan(fd);
         if (mappen != nullptr && S_ISDIR(info.st_mode))
             mappen->push_back(pad + (!volg.empty() && bestaat(volg) ? "+" : ""));
-        if (stopPijp >= 0 && pad.find("/.sorvek-") != std::string::npos) {
+        if (stopPijp >= 0 && stopSchrijvenIn.empty() && pad.find(stopBij) != std::string::npos) {
             const char teken = 'k';
-            if (write(stopPijp, &teken, 1) == 1) pause();
+            if (syscall(SYS_write, stopPijp, &teken, 1) == 1) pause();
         }
     }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
+
+extern "C" ssize_t write(int fd, const void* data, size_t aantal) {
+    struct stat info;
+    if (stopPijp >= 0 && !stopSchrijvenIn.empty() && fstat(fd, &info) == 0 &&
+        S_ISREG(info.st_mode) && padVan(fd).rfind(stopSchrijvenIn + "/", 0) == 0) {
+        const char teken = 'k';
+        if (syscall(SYS_write, stopPijp, &teken, 1) == 1) pause();
+    }
+    return syscall(SYS_write, fd, data, aantal);
+}
+
+namespace {
+
+// A child that runs werk with the stop above set (stopBij, or with
+// schrijfMap the first write into that folder) and is stopped there. Its
+// process id, or -1 when it ended without being stopped. stopKind kills it.
+pid_t gestoptKind(const std::function<void()>& werk, const std::string& bij,
+                  const std::string& schrijfMap = std::string()) {
+    int buis[2];
+    if (pipe(buis) != 0) return -1;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(buis[0]);
+        stopPijp = buis[1];
+        stopBij = bij;
+        stopSchrijvenIn = schrijfMap;
+        werk();
+        _exit(3);
+    }
+    close(buis[1]);
+    char teken = 0;
+    const bool gestopt = read(buis[0], &teken, 1) == 1;
+    close(buis[0]);
+    if (!gestopt) waitpid(kind, nullptr, 0);
+    return gestopt ? kind : -1;
+}
+
+void stopKind(pid_t kind) {
+    if (kind <= 0) return;
+    kill(kind, SIGKILL);
+    waitpid(kind, nullptr, 0);
+}
+
+}  // namespace
 
 // A list folder that cannot be written (a file in the place of the state
 // folder or of the list's folder, a full disk) costs the output nothing:
@@ -276,4 +324,84 @@ TEST(UitvoerOnderweg, EveryRenameIsFlushedWithItsFolder) {
         EXPECT_NE(std::find(gezien.begin(), gezien.end(), folder + "+"), gezien.end())
             << testing::PrintToString(gezien);
     }
+}
+
+// A kill between the writing of a list entry under its hidden name and its
+// rename leaves the hidden entry: the next start removes it once nobody
+// holds it, and leaves one that a live process is still writing.
+TEST(UitvoerOnderweg, AHiddenListEntryLeftByAKillIsRemoved) {
+    sorvektest::TempDir map("sorvek-doel");
+    sorvektest::TempDir tijdelijk("sorvek-tmp");
+    const std::string lijst = Kopieen::lijstMap();
+    auto verborgenVan = [&](pid_t pid) {
+        std::vector<std::string> uit;
+        if (!bestaat(lijst)) return uit;
+        for (const auto& item : std::filesystem::directory_iterator(lijst))
+            if (item.path().filename().string().rfind("." + std::to_string(pid) + "-", 0) == 0)
+                uit.push_back(item.path().string());
+        return uit;
+    };
+    auto schrijfExport = [&]() {
+        PrivaatBestandSchrijver schrijver(map.file("export.csv"));
+        schrijver.open();
+    };
+    const pid_t gedood = gestoptKind(schrijfExport, lijst + "/.");
+    const pid_t levend = gestoptKind(schrijfExport, lijst + "/.");
+    ASSERT_GT(gedood, 0) << "the entry was never flushed under its hidden name";
+    ASSERT_GT(levend, 0);
+    stopKind(gedood);
+    const std::vector<std::string> achtergelaten = verborgenVan(gedood);
+    const std::vector<std::string> onderweg = verborgenVan(levend);
+    ASSERT_EQ(achtergelaten.size(), 1u);
+    ASSERT_EQ(onderweg.size(), 1u);
+    EXPECT_EQ(tijdelijkeIn(map.path()), std::vector<std::string>{})
+        << "no output file exists before its entry has its name";
+
+    sorvektest::LogCapture log;
+    EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{});
+    EXPECT_FALSE(bestaat(achtergelaten[0]));
+    EXPECT_TRUE(bestaat(onderweg[0])) << "a live process's entry on its way stays";
+    stopKind(levend);
+    Kopieen::ruimOp(tijdelijk.path());
+    EXPECT_FALSE(bestaat(onderweg[0]));
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+}
+
+// Before the first save over a damaged settings file its old bytes are
+// kept in "<file>.damaged", all or nothing: a kill while they are written
+// leaves nothing under that name (an empty kept copy would stay for good
+// and send the next one to ".damaged-2"), the next start removes the
+// temporary file, and the next save keeps them there.
+TEST(UitvoerOnderweg, AKeptCopyOfDamagedSettingsIsWrittenAllOrNothing) {
+    const std::string bestand =
+        std::string(BestandsConfiguratie::gebruikersBestandVoor("Sorvek", "Velmora").utf8_str());
+    const std::string map = bestand.substr(0, bestand.rfind('/'));
+    const std::string kopie = bestand + ".damaged";
+    std::filesystem::create_directories(map);
+    const std::string inhoud = "[Configuratie]\nHash=$2b$12$geheimehash\nkapot\n";
+    std::ofstream(bestand) << inhoud;
+    auto bewaar = []() {
+        BestandsConfiguratie configuratie("Sorvek", "Velmora", wxString(), wxString(), 0);
+        configuratie.Write("/Configuratie/Nieuw", "ja");
+        configuratie.Flush();
+    };
+    const pid_t kind = gestoptKind(bewaar, std::string(), map);
+    ASSERT_GT(kind, 0) << "the save never wrote into the settings' folder";
+    stopKind(kind);
+    EXPECT_TRUE(!bestaat(kopie) || sorvektest::leesHeelBestand(kopie) == inhoud)
+        << "a kept copy exists only whole: \"" << sorvektest::leesHeelBestand(kopie) << "\"";
+    EXPECT_EQ(sorvektest::leesHeelBestand(bestand), inhoud);
+
+    sorvektest::TempDir tijdelijk("sorvek-tmp");
+    Kopieen::ruimOp(tijdelijk.path());
+    EXPECT_EQ(tijdelijkeIn(map), std::vector<std::string>{});
+    {
+        sorvektest::LogCapture log;
+        BestandsConfiguratie configuratie("Sorvek", "Velmora", wxString(), wxString(), 0);
+        EXPECT_EQ(configuratie.geefBewaardeKopie().utf8_string(), kopie);
+        configuratie.Write("/Configuratie/Nieuw", "ja");
+        EXPECT_TRUE(configuratie.Flush()) << log.alles();
+    }
+    EXPECT_EQ(sorvektest::leesHeelBestand(kopie), inhoud);
+    EXPECT_FALSE(bestaat(kopie + "-2"));
 }

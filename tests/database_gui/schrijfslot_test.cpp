@@ -7,11 +7,15 @@
 #include <unistd.h>
 #include <wx/frame.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "db_app.h"
 #include "db_omgeving.h"
 #include "geschreven_vragen.h"
 #include "log_capture.h"
 #include "proef_basis.h"
+#include "tweede_kopie.h"
 
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 
@@ -131,14 +135,38 @@ pid_t beeindigdProces() {
 
 }  // namespace
 
-// After a crash the marker names a process that no longer runs here (or runs
-// another program): the question then says so, and keeps its choices.
+// Runs only in the copy of this program that the next test starts: has the
+// file SORVEK_KIND_DB open for writing as the program does (its marker in
+// it), and waits to be killed.
+TEST(SchrijfSlotKopie, DISABLED_HoudtOpen) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    std::unique_ptr<SQLite3DB> db;
+    if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
+        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
+        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
+    }
+    TweedeKopie::meldKlaar();
+    pause();
+}
+
+// After a crash the marker names a process that no longer runs here, or
+// runs anything but a copy of this program with the file open: no other
+// holds the file's in-use lock, and the question says so, and keeps its
+// choices. A copy that has the file open holds that lock, whatever
+// executable it was started from (here a byte-identical copy at another
+// path), and is never called a leftover.
 TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
     const std::string verlaten =
-        "No copy of this program runs with that process ID on this computer: the database was probably not "
-        "closed properly last time (for instance after a crash).\nIf no other computer uses it, you may safely "
-        "continue in read-write mode.\n";
+        "No copy of this program on this computer has the database open for writing: the database "
+        "was probably not closed properly last time (for instance after a crash).\nIf no other "
+        "computer uses it, you may safely continue in read-write mode.\n";
     WachtendKind levend;
+    setenv("SORVEK_KIND_DB", bestand.c_str(), 1);
+    TweedeKopie kopie("SchrijfSlotKopie.DISABLED_HoudtOpen", TweedeKopie::Soort::kopie);
+    unsetenv("SORVEK_KIND_DB");
+    ASSERT_TRUE(kopie.bezig);
+    const long long kopieMarkering = opgeslagen();
+    ASSERT_EQ(kopieMarkering & 0xFFFFF, kopie.pid);
     struct Geval {
         const char* naam;
         long long markering;
@@ -146,13 +174,15 @@ TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
     };
     const long long linux = 64LL << 20;
     const Geval gevallen[] = {
+        {"liveCopyFromACopiedExecutable", kopieMarkering, false},
         {"ended", linux | beeindigdProces(), true},
         {"anotherProgram", linux | getppid(), true},
-        {"thisProgramRunning", linux | levend.pid, false},
+        {"thisProgramWithoutTheFile", linux | levend.pid, true},
         {"anotherSystem", windowsMarkering, false},
     };
     for (const Geval& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
+        if (std::string(geval.naam) != "liveCopyFromACopiedExecutable") kopie.stop();
         zetAnder(geval.markering);
         sorvektest::GeschrevenVragen vragen;
         vragen.antwoord(wxID_CANCEL);
@@ -161,6 +191,8 @@ TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
         const std::string& tekst = vragen.gesteld()[0].tekst;
         EXPECT_EQ(tekst.find("process.\n" + verlaten + "\nWhat would you like to do?") != std::string::npos,
                   geval.verlatenGenoemd)
+            << tekst;
+        EXPECT_EQ(tekst.find("you may safely continue") != std::string::npos, geval.verlatenGenoemd)
             << tekst;
         EXPECT_NE(tekst.find("with process ID " + std::to_string(geval.markering & 0xFFFFF) + " ."),
                   std::string::npos);

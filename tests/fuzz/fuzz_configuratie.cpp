@@ -39,6 +39,21 @@ bool schrijfbaar(const wxString& naam) {
     return !naam.empty() && naam.find('/') == wxString::npos && naam[0] != '!';
 }
 
+// Names match without regard to case, so a write of one of two names of a
+// group that differ only in case ("c" and "!C", read as "C") finds the
+// other: no program writes both into a new file. A save over the file keeps
+// both lines (ConfiguratieBestand.KeepsEveryEntryItReadsThroughASave), so
+// they leave the round trip; what stays is what a program can write.
+void houdSchrijfbareOver(Inhoud& inhoud) {
+    std::map<std::pair<wxString, wxString>, int> aantal;
+    for (const auto& [sleutel, waarde] : inhoud)
+        ++aantal[{sleutel.first.Lower(), sleutel.second.Lower()}];
+    for (auto i = inhoud.begin(); i != inhoud.end();) {
+        const bool enkel = aantal[{i->first.first.Lower(), i->first.second.Lower()}] == 1;
+        i = schrijfbaar(i->first.second) && enkel ? std::next(i) : inhoud.erase(i);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
@@ -56,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
     }
     {
         BestandsConfiguratie cfg("Fuzz", "Velmora", kopie, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        houdSchrijfbareOver(gelezen);
         for (const auto& [sleutel, waarde] : gelezen) {
-            if (!schrijfbaar(sleutel.second)) continue;
             cfg.SetPath(sleutel.first);
             cfg.Write(sleutel.second, waarde);
         }
@@ -69,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t lengte) {
         leesAlles(cfg, wxString(), terug, 0);
         cfg.DisableAutoSave();
     }
-    for (auto i = gelezen.begin(); i != gelezen.end();) i = schrijfbaar(i->first.second) ? std::next(i) : gelezen.erase(i);
     FUZZ_EIS(terug == gelezen, "configuration read back differs");
     return 0;
 }

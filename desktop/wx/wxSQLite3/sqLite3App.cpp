@@ -278,14 +278,33 @@ int SQLite3App::controleerSchrijfSlot() {
     }
 }
 
-wxString SQLite3App::verlatenTekst(uint32_t ander, uint32_t eigen) {
+wxString SQLite3App::verlatenTekst(uint32_t ander, uint32_t eigen) const {
     // Only a marker of this very system can name a process of this computer.
     if (geefOSUitMarkering(ander) != geefOSUitMarkering(eigen)) return wxString();
-    const ProcesInfo::Stand stand = ProcesInfo::geefStand(geefProcesIdUitMarkering(ander));
-    if (stand != ProcesInfo::Stand::draaitNiet && stand != ProcesInfo::Stand::anderProgramma) return wxString();
-    return _("No copy of this program runs with that process ID on this computer: the database was probably not "
-             "closed properly last time (for instance after a crash).") +
-           "\n" + _("If no other computer uses it, you may safely continue in read-write mode.") + "\n";
+    // A copy of this program holds the file's in-use lock for as long as it
+    // has it open for writing, whatever path it was started from; the lock
+    // goes when it ends, however it ends.
+    const wxString verlaten =
+        _("the database was probably not closed properly last time (for instance after a crash).") +
+        "\n" + _("If no other computer uses it, you may safely continue in read-write mode.") +
+        "\n";
+    switch (geefAndereSchrijvers()) {
+        case InGebruikSlot::Stand::gehouden:
+            return wxString();
+        case InGebruikSlot::Stand::vrij:
+            return _("No copy of this program on this computer has the database open for writing:") +
+                   " " + verlaten;
+        case InGebruikSlot::Stand::ontoetsbaar:
+            break;
+    }
+    // The lock cannot be asked for here: only a process that has ended is
+    // known to have nothing open.
+    if (ProcesInfo::geefStand(geefProcesIdUitMarkering(ander)) == ProcesInfo::Stand::draaitNiet)
+        return _("No process runs with that process ID on this computer:") + " " + verlaten;
+    return _("A process with that ID runs on this computer. Whether it has the database open cannot "
+             "be told: the lock that a copy of this program holds on a file it writes cannot be "
+             "asked for on this file.") +
+           "\n";
 }
 
 void SQLite3App::sluitDB() {

@@ -67,7 +67,9 @@ private:
     wxString bestandsFilter() const;
     wxString laatsteDataMap() const;
     void toonTransaktieStand(bool onbevestigd) const;
-    // The lines added to the marker question when no copy of this program
-    // runs under the marker's process id here (empty otherwise).
-    static wxString verlatenTekst(uint32_t ander, uint32_t eigen);
+    // The lines added to the marker question from what is known here of the
+    // marker's writer: that no copy of this program has the file open for
+    // writing (no other holds its in-use lock), or that this cannot be told
+    // (empty when another holds it, or the marker is another system's).
+    wxString verlatenTekst(uint32_t ander, uint32_t eigen) const;
 };

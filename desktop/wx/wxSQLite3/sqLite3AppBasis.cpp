@@ -170,6 +170,10 @@ int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel,
         // SQLite opens a write-protected file read-only without saying so:
         // the flag follows what it reports, so nothing pretends to write.
         if (soort != PadSoort::werkgeheugen && IsReadOnly(wxS("main"))) alleenLezen = true;
+        // The connection holds no lock yet: the in-use lock's descriptor
+        // may be opened (and closed on failure) without touching SQLite's.
+        if (soort != PadSoort::werkgeheugen)
+            gebruikSlot.neem(std::string(tekst.utf8_str()), !alleenLezen);
     } catch (const wxSQLite3Exception& fout) {
         meldFout(fout);
         status = statusFout;
@@ -260,6 +264,9 @@ void SQLite3Basis::sluitVerbinding(bool forceren) {
     } catch (const wxSQLite3Exception& fout) {
         meldFout(fout);
     }
+    // The connection holds no lock any more (its statements were reset):
+    // closing the lock's descriptor drops none of SQLite's.
+    gebruikSlot.laatLos();
     transaktieModus = modusGeen;
     transaktieOpen = false;
     savepoints.Clear();

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "desktop/platform/inGebruikSlot.h"
 #include "desktop/wx/wxSQLite3/sqLite3Waarde.h"
 
 class wxConfigBase;
@@ -88,6 +89,10 @@ public:
     // Counts the successful openings: what is known of one open database
     // (kept by a caller) holds while this number stays the same.
     unsigned long geefOpeningNummer() const { return openingNummer; }
+    // Whether another process (or another connection) has the open file open
+    // for writing: each holds the file's in-use lock while it has it open
+    // read-write, as this connection does (desktop/platform/inGebruikSlot.h).
+    InGebruikSlot::Stand geefAndereSchrijvers() const { return gebruikSlot.geefAndereHouders(); }
     int geefJournaalModus() const { return journaalModus; }
     void zetStatus(int nieuweStatus) { status = nieuweStatus; }
     int geefStatus() const { return status; }
@@ -238,15 +243,17 @@ public:
     // What is known of other users of the database file pad. One that
     // writes holds a lock (an immediate transaction cannot begin within
     // wachttijd milliseconds); a copy of this program with the file open
-    // for writing has its marker in it, also between its changes. A file
-    // in use must not be replaced: its user would go on in a file that is
-    // no longer there.
+    // for writing holds the file's in-use lock (desktop/platform/
+    // inGebruikSlot.h) and has its marker in it, also between its changes.
+    // A file in use must not be replaced: its user would go on in a file
+    // that is no longer there.
     enum class AnderGebruik {
-        geen,           // no lock; no marker, the own one, or one whose process is gone
+        geen,           // no lock; no marker, the own one, or one of this computer
+                        // whose in-use lock nobody holds (or whose process is gone)
         slot,           // another connection holds a lock on it
-        levendeKopie,   // the marker of a running copy of this program here
-        ontoetsbaar,    // a marker whose process cannot be looked at (another
-                        // user's, or one on another computer)
+        levendeKopie,   // a copy of this program holds its in-use lock
+        ontoetsbaar,    // a marker whose writer cannot be told: one on another
+                        // computer, or one here where the in-use lock cannot be asked for
         vreemdeWaarde,  // a value this program never writes as its marker
     };
     // The marker read (0 when none) is given in markering.
@@ -328,6 +335,8 @@ private:
     unsigned long openingNummer = 0;
     unsigned long verliesNummer = 0;
     wxString verliesOmschrijving;
+    // Held from the opening of a file to its close; read-write: the lock.
+    InGebruikSlot gebruikSlot;
 };
 
 // A connection without configuration, opened from a given path.

@@ -42,26 +42,26 @@ void verwijderMetBijbestanden(const std::string& pad) {
     for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
 }
 
-// What a write marker says of its writer: none (0, the own marker, or a
-// process of this computer that is gone or runs another program: a
-// leftover of a crash), a running copy of this program here, a process
-// that cannot be looked at (another user's here, or one on another
-// computer), or no marker of this program at all.
-SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen) {
+// What is known of the file's use by a copy of this program: in use when
+// another holds its in-use lock (every copy holds it while it has the file
+// open for writing, whatever path it was started from). Otherwise the
+// marker: none (0, the own marker, or one of this computer whose lock
+// nobody holds: a leftover of a crash), a process that cannot be told (one
+// on another computer; one here that still runs where the lock cannot be
+// asked for), or no marker of this program at all.
+SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen, InGebruikSlot::Stand slot) {
     using Gebruik = SQLite3Basis::AnderGebruik;
+    if (slot == InGebruikSlot::Stand::gehouden) return Gebruik::levendeKopie;
     const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
     if (opgeslagen == 0 || opgeslagen == eigen) return Gebruik::geen;
     if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem) return Gebruik::vreemdeWaarde;
     if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
         return Gebruik::ontoetsbaar;
-    switch (ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen))) {
-        case ProcesInfo::Stand::zelfdeProgramma:
-            return Gebruik::levendeKopie;
-        case ProcesInfo::Stand::onbekend:
-            return Gebruik::ontoetsbaar;
-        default:
-            return Gebruik::geen;
-    }
+    if (slot == InGebruikSlot::Stand::vrij) return Gebruik::geen;
+    return ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen)) ==
+                   ProcesInfo::Stand::draaitNiet
+               ? Gebruik::geen
+               : Gebruik::ontoetsbaar;
 }
 
 // The user's choice for a target that may be in use: what is known of it,
@@ -86,9 +86,9 @@ bool vraagVervangen(const wxString& doelPad, SQLite3Basis::AnderGebruik gebruik,
                  _("Whether that process still has the file open cannot be checked from here.");
     } else {
         bekend = _("carries the write marker of process ID") + procesId +
-                 _("on this computer. That process runs, but this program may not look at it "
-                   "(it belongs to another user), so whether it has the file open cannot be "
-                   "told.");
+                 _("on this computer, where a process with that ID runs. Whether it has the file "
+                   "open cannot be told: the lock that a copy of this program holds on a file it "
+                   "writes cannot be asked for on this file.");
     }
     const wxString tekst =
         _("The file") + DesktopFunkties::tussenAanhalingstekens(doelPad, true) + bekend + "\n" +
@@ -120,19 +120,23 @@ SQLite3Basis::AnderGebruik SQLite3Basis::geefAnderGebruik(const std::string& pad
     const int rc = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     AnderGebruik gebruik =
         rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? AnderGebruik::slot : AnderGebruik::geen;
+    bool gelezen = false;
+    uint32_t opgeslagen = 0;
     if (gebruik == AnderGebruik::geen) {
         sqlite3_stmt* opdracht = nullptr;
-        if (sqlite3_prepare_v2(db, "pragma user_version", -1, &opdracht, nullptr) == SQLITE_OK &&
-            sqlite3_step(opdracht) == SQLITE_ROW) {
-            const uint32_t opgeslagen = static_cast<uint32_t>(sqlite3_column_int(opdracht, 0));
-            if (markering != nullptr) *markering = opgeslagen;
-            gebruik = gebruikVolgensMarkering(opgeslagen);
-        }
+        gelezen =
+            sqlite3_prepare_v2(db, "pragma user_version", -1, &opdracht, nullptr) == SQLITE_OK &&
+            sqlite3_step(opdracht) == SQLITE_ROW;
+        if (gelezen) opgeslagen = static_cast<uint32_t>(sqlite3_column_int(opdracht, 0));
         sqlite3_finalize(opdracht);
     }
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return gebruik;
+    if (!gelezen) return gebruik;
+    if (markering != nullptr) *markering = opgeslagen;
+    // Asked only once this connection is closed: the question may open and
+    // close a descriptor of the file, which would drop its locks.
+    return gebruikVolgensMarkering(opgeslagen, InGebruikSlot::geefStand(pad));
 }
 
 // A file that is no database has no such users.

@@ -1,0 +1,107 @@
+#include "desktop/platform/inGebruikSlot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The byte locked: the first after the range SQLite locks in every
+// database file.
+const off_t slotPositie = 0x40000200;
+
+// Every descriptor an object of this process has open, with its file: a
+// question about such a file goes through it (see the header).
+struct Geopend {
+    dev_t apparaat;
+    ino_t inode;
+    int fd;
+    bool genomen;  // it holds the lock
+};
+std::mutex geopendSlot;
+std::vector<Geopend>& geopend() {
+    static std::vector<Geopend> lijst;
+    return lijst;
+}
+
+struct flock slotBeschrijving(short soort) {
+    struct flock slot = {};
+    slot.l_type = soort;
+    slot.l_whence = SEEK_SET;
+    slot.l_start = slotPositie;
+    slot.l_len = 1;
+    slot.l_pid = 0;  // as open file description locks want it
+    return slot;
+}
+
+// Whether a lock other than those of fd's own open file description keeps
+// a lock for writing off the byte.
+InGebruikSlot::Stand vraag(int fd) {
+    struct flock slot = slotBeschrijving(F_WRLCK);
+    if (fcntl(fd, F_OFD_GETLK, &slot) != 0) return InGebruikSlot::Stand::ontoetsbaar;
+    return slot.l_type == F_UNLCK ? InGebruikSlot::Stand::vrij : InGebruikSlot::Stand::gehouden;
+}
+
+}  // namespace
+
+InGebruikSlot::~InGebruikSlot() { laatLos(); }
+
+bool InGebruikSlot::neem(const std::string& pad, bool schrijvend) {
+    laatLos();
+    fd = ::open(pad.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    if (schrijvend) {
+        struct flock slot = slotBeschrijving(F_RDLCK);
+        genomen = fcntl(fd, F_OFD_SETLK, &slot) == 0;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0) {
+        const std::lock_guard<std::mutex> vast(geopendSlot);
+        geopend().push_back({info.st_dev, info.st_ino, fd, genomen});
+    }
+    return genomen;
+}
+
+void InGebruikSlot::laatLos() {
+    if (fd < 0) return;
+    {
+        const std::lock_guard<std::mutex> vast(geopendSlot);
+        auto& lijst = geopend();
+        lijst.erase(std::remove_if(lijst.begin(), lijst.end(),
+                                   [this](const Geopend& item) { return item.fd == fd; }),
+                    lijst.end());
+    }
+    ::close(fd);  // the lock goes with its open file description
+    fd = -1;
+    genomen = false;
+}
+
+InGebruikSlot::Stand InGebruikSlot::geefAndereHouders() const {
+    return fd >= 0 ? vraag(fd) : Stand::ontoetsbaar;
+}
+
+InGebruikSlot::Stand InGebruikSlot::geefStand(const std::string& pad) {
+    struct stat info;
+    if (stat(pad.c_str(), &info) != 0) return Stand::ontoetsbaar;
+    {
+        // Another connection of this process that writes the file holds
+        // the lock itself; else the descriptor open here asks for the others.
+        const std::lock_guard<std::mutex> vast(geopendSlot);
+        int hier = -1;
+        for (const Geopend& item : geopend()) {
+            if (item.apparaat != info.st_dev || item.inode != info.st_ino) continue;
+            if (item.genomen) return Stand::gehouden;
+            hier = item.fd;
+        }
+        if (hier >= 0) return vraag(hier);
+    }
+    const int eigen = ::open(pad.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (eigen < 0) return Stand::ontoetsbaar;
+    const Stand stand = vraag(eigen);
+    ::close(eigen);
+    return stand;
+}

@@ -1,0 +1,60 @@
+// Whether a database file is open for writing in a running copy of this
+// program, from a lock that copy holds on the file itself while it has the
+// file open, and that the kernel releases when the copy ends however it
+// ends. The executable a process runs says nothing of it: a copy started
+// from another path, or from a copied executable, is the same program.
+//
+// The lock is an open file description lock (F_OFD_SETLK) for reading on
+// one byte of the file that SQLite never locks (SQLite locks bytes
+// 0x40000000 to 0x400001FF of a database file), held on a descriptor of
+// its own. It does not touch SQLite's locks: the two ranges never meet, and
+// neither kind of lock is released by the other's descriptor. What SQLite's
+// POSIX locks do not survive is the close of any descriptor of the file by
+// the same process; so the descriptor is opened and closed only while the
+// connection holds no lock (right after SQLite opened the file, and after
+// it closed it), and a file this process already has open is asked through
+// the descriptor it has open, never through a new one. Copies that both write
+// (the user went on read-write) each hold a shared lock; a question asks
+// whether a lock for writing could be placed, which any holder prevents.
+// On NFS the lock is a byte-range lock on the server as well, so another
+// computer's copy is seen too.
+#pragma once
+
+#include <string>
+
+class InGebruikSlot {
+public:
+    enum class Stand {
+        vrij,         // nobody else holds the lock
+        gehouden,     // another open of the file holds it (a copy that writes it)
+        ontoetsbaar,  // the lock cannot be asked for (the file cannot be opened,
+                      // or its file system has no such locks)
+    };
+
+    InGebruikSlot() = default;
+    ~InGebruikSlot();
+    InGebruikSlot(const InGebruikSlot&) = delete;
+    InGebruikSlot& operator=(const InGebruikSlot&) = delete;
+
+    // Opens the file pad and, with schrijvend, holds the lock on it from now
+    // on (what was held is let go first). A file open without the lock (a
+    // read-only connection) is still asked through this descriptor. False
+    // when the lock cannot be held; the descriptor then stays open until
+    // laatLos all the same, so that it is closed at a safe moment.
+    bool neem(const std::string& pad, bool schrijvend);
+    // Lets the lock go and closes the descriptor: only while no connection
+    // of this process holds a lock on the file (see above).
+    void laatLos();
+    bool isGenomen() const { return genomen; }
+
+    // Whether another open of the held file holds the lock besides this one;
+    // `ontoetsbaar` when none is held here.
+    Stand geefAndereHouders() const;
+    // Whether anybody holds the lock on the file pad, this process included
+    // (a file open here is asked through the descriptor open here).
+    static Stand geefStand(const std::string& pad);
+
+private:
+    int fd = -1;
+    bool genomen = false;
+};
