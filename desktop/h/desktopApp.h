@@ -68,11 +68,19 @@ public:
     // stays allowed, the caller goes on without the key ring.
     bool isSleutelBibliotheekVerlopen() const { return sleutelBibliotheekVerlopen; }
 
+    // Whether an own restart has started the next copy and this one is ending.
+    bool isHerstartBegonnen() const { return herstartBegonnen; }
+    // No main loop once a restart chosen during the start has begun.
+    int OnRun() override;
+
     bool isTooltipsAan() const { return tooltips.isAan(); }
     wxHtmlEasyPrinting* geefHtmlPrinten() const { return htmlPrinten; }
 
 protected:
     void leesInstellingen();
+    // A restart ends this copy with success: the main loop ends; chosen
+    // during the start (before any main loop), OnRun runs none.
+    void eindigNaHerstart() override;
     // True while data that closing the main window should have put away is
     // still open (SQLite3App: the database). A language change restarts
     // only when nothing is: a new copy would start without it.
@@ -92,6 +100,7 @@ protected:
     bool secretStoreGevraagd;
     bool secretStoreToegestaan;
     bool sleutelBibliotheekVerlopen = false;
+    bool herstartBegonnen = false;
     // The log target before the screen log, kept until its messages are shown.
     wxLog* vorigeLog = nullptr;
 };
