@@ -283,6 +283,16 @@ void DesktopApp::taalGewijzigd(int taal) {
     herstart(true);
 }
 
+void DesktopApp::eindigNaHerstart() {
+    herstartBegonnen = true;
+    // Not wxExit: without a running main loop (the first start's language
+    // question comes before it) the toolkit ends the process with exit(-1),
+    // status 255 for a restart that went as asked.
+    if (IsMainLoopRunning()) ExitMainLoop();
+}
+
+int DesktopApp::OnRun() { return herstartBegonnen ? 0 : wxApp::OnRun(); }
+
 // ---------------------------------------------------------------------------
 // Credential store
 

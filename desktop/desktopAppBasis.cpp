@@ -292,9 +292,11 @@ int DesktopAppBasis::herstart(bool afsluiten) {
                              DesktopFunkties::tussenAanhalingstekens(reden, true));
         return 2;
     }
-    if (afsluiten) wxExit();
+    if (afsluiten) eindigNaHerstart();
     return 0;
 }
+
+void DesktopAppBasis::eindigNaHerstart() { wxExit(); }
 
 // ---------------------------------------------------------------------------
 // Interface language

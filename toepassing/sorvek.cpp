@@ -106,6 +106,8 @@ bool Sorvek::OnInit() {
                 // The database's notices first, then the language question.
                 wxLog::FlushActive();
                 kiesTaal();
+                // Restarted in the chosen language: this copy ends here.
+                if (isHerstartBegonnen()) return true;
             }
             break;
     }

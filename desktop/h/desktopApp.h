@@ -73,11 +73,19 @@ public:
     // Whether that was because the user stopped waiting for it.
     bool isSleutelBibliotheekGestopt() const { return sleutelBibliotheekGestopt; }
 
+    // Whether an own restart has started the next copy and this one is ending.
+    bool isHerstartBegonnen() const { return herstartBegonnen; }
+    // No main loop once a restart chosen during the start has begun.
+    int OnRun() override;
+
     bool isTooltipsAan() const { return tooltips.isAan(); }
     wxHtmlEasyPrinting* geefHtmlPrinten() const { return htmlPrinten; }
 
 protected:
     void leesInstellingen();
+    // A restart ends this copy with success: the main loop ends; chosen
+    // during the start (before any main loop), OnRun runs none.
+    void eindigNaHerstart() override;
     // True while data that closing the main window should have put away is
     // still open (SQLite3App: the database). A language change restarts
     // only when nothing is: a new copy would start without it.
@@ -100,6 +108,7 @@ protected:
     bool sleutelBibliotheekGestopt = false;
     // Shows the wait for the key ring and lets the user stop it.
     std::unique_ptr<SleutelringWachter> sleutelringWachter;
+    bool herstartBegonnen = false;
     // The log target before the screen log, kept until its messages are shown.
     wxLog* vorigeLog = nullptr;
 };

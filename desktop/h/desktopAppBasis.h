@@ -105,6 +105,10 @@ public:
     static int geefSysteemTaal();
 
 protected:
+    // Ends this copy once herstart has started the next one: at once here;
+    // the toolkit application ends its main loop instead.
+    virtual void eindigNaHerstart();
+
     // Marks the interface language as chosen, here and in the configuration
     // (written, not flushed).
     void markeerTaalGekozen();

@@ -2,6 +2,7 @@
 // its main window and its end through Ctrl+Q, driven with xdotool.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -67,5 +68,42 @@ inline bool beeindig(pid_t pid, const std::string& venster, int* status = nullpt
     if (status != nullptr) *status = stand;
     return geeindigd;
 }
+
+// A visible window of the program other than the main window and its
+// tooltips (a dialog or message box), once there is one.
+inline std::string anderVenster(const std::string& hoofd, int maximumMs = 30000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
+        const std::string lijst = uitvoer(
+            "for w in $(xdotool search --onlyvisible --classname "
+            "'^sorvek$' 2>/dev/null); do [ \"$w\" != " +
+            hoofd +
+            " ] && [ \"$(xdotool getwindowname $w)\" != sorvek ] && "
+            "echo $w; done | head -n 1");
+        if (!lijst.empty()) return lijst;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+inline void toets(const std::string& venster, const std::string& toetsen) {
+    uitvoer("xdotool windowactivate --sync " + venster + " key --clearmodifiers --delay 150 " +
+            toetsen + " 2>/dev/null");
+}
+
+// The copies an own restart starts become this process's children once
+// their parent ends (the test makes itself their subreaper); any still
+// running when the test ends (after a failure) is killed, so none stays
+// for the next test.
+struct KinderenOpruimen {
+    ~KinderenOpruimen() {
+        const std::string kinderen = uitvoer("pgrep -P " + std::to_string(getpid()) + " -x sorvek");
+        for (size_t begin = 0; begin < kinderen.size();) {
+            const size_t eind = std::min(kinderen.find('\n', begin), kinderen.size());
+            const pid_t kind = static_cast<pid_t>(std::stol(kinderen.substr(begin, eind - begin)));
+            if (kill(kind, SIGKILL) == 0) waitpid(kind, nullptr, 0);
+            begin = eind + 1;
+        }
+    }
+};
 
 }  // namespace echtprogramma

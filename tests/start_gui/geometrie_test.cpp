@@ -37,25 +37,6 @@ std::string geometrie() {
     return tekst;
 }
 
-// A visible window of the program other than the main window and its
-// tooltips (a dialog or message box), once there is one.
-std::string anderVenster(const std::string& hoofd, int maximumMs = 30000) {
-    for (int i = 0; i < maximumMs / 100; ++i) {
-        const std::string lijst = uitvoer("for w in $(xdotool search --onlyvisible --classname "
-                                          "'^sorvek$' 2>/dev/null); do [ \"$w\" != " + hoofd +
-                                          " ] && [ \"$(xdotool getwindowname $w)\" != sorvek ] && "
-                                          "echo $w; done | head -n 1");
-        if (!lijst.empty()) return lijst;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return {};
-}
-
-void toets(const std::string& venster, const std::string& toetsen) {
-    uitvoer("xdotool windowactivate --sync " + venster + " key --clearmodifiers --delay 150 " +
-            toetsen + " 2>/dev/null");
-}
-
 // One session: start, wait for the window, end it with Ctrl+Q.
 void sessie(const std::string& runtime, const std::string& fouten) {
     const pid_t pid = startProgramma(runtime, fouten);
@@ -114,19 +95,7 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     const std::string verwacht = geometrie();
 
     pid_t pid = startProgramma(runtime, fouten);
-    // A copy still running after a failure (this process's child, started
-    // or adopted) must not stay for the next test.
-    struct Opruimen {
-        ~Opruimen() {
-            const std::string kinderen = uitvoer("pgrep -P " + std::to_string(getpid()) + " -x sorvek");
-            for (size_t begin = 0; begin < kinderen.size();) {
-                const size_t eind = std::min(kinderen.find('\n', begin), kinderen.size());
-                const pid_t kind = static_cast<pid_t>(std::stol(kinderen.substr(begin, eind - begin)));
-                if (kill(kind, SIGKILL) == 0) waitpid(kind, nullptr, 0);
-                begin = eind + 1;
-            }
-        }
-    } opruimen;
+    const KinderenOpruimen opruimen;
     for (int i = 0; i < 4; ++i) {
         const std::string venster = hoofdVenster(pid);
         ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
@@ -156,6 +125,7 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
         // The new copy is the only other window of the program by now.
         std::string nieuw;
         for (int t = 0; t < 600 && nieuw.empty(); ++t) {

@@ -201,5 +201,7 @@ void SorvekVenster::wisVersnipperaar() {
 void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) { SetStatusText(tekst, veld); }
 
 void SorvekVenster::OnCharHook(wxKeyEvent& event) {
-    if (!TekstVeldToetsen::verwerk(event)) event.Skip();
+    if (TekstVeldToetsen::verwerk(event) || tabNaarLijst(event) || voerGedeeldeSneltoetsUit(event))
+        return;
+    event.Skip();
 }

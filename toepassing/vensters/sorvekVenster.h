@@ -101,8 +101,16 @@ public:
     void OnExitClick(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     // The editing keys of a focused text field (the search field) act on
-    // that field before any menu shortcut (Ctrl+Z is no database undo there).
+    // that field before any menu shortcut (Ctrl+Z is no database undo there);
+    // then the window's own keys below.
     void OnCharHook(wxKeyEvent& event);
+    // Tab in the search field while the list shows accounts: the list takes
+    // the focus with its first hit selected (unless a row is selected).
+    // True when the key was used (sorvekVensterZoeken.cpp).
+    bool tabNaarLijst(const wxKeyEvent& event);
+    // Ctrl+N belongs to New Database and Add account: it runs the one that
+    // is enabled. True when the key was used (sorvekVensterMenus.cpp).
+    bool voerGedeeldeSneltoetsUit(const wxKeyEvent& event);
     int stop();
     void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
     // Closes the open database for Close, Exit and the close box: 0 closed;

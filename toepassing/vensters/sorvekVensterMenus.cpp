@@ -178,6 +178,22 @@ void SorvekVenster::maakMenuBalk() {
     SetMenuBar(menuBalk);
 }
 
+bool SorvekVenster::voerGedeeldeSneltoetsUit(const wxKeyEvent& event) {
+    if (event.GetKeyCode() != 'N' || event.GetModifiers() != wxMOD_CONTROL) return false;
+    // GTK hands a shortcut to the first menu item that carries it, enabled
+    // or not: with no database open Ctrl+N went to the disabled Add account
+    // and did nothing, while File showed "New Database Ctrl+N" enabled.
+    const Toestand toestand = geefToestand();
+    for (int id : {wxID_NEW, wxID_ADD}) {
+        if (!isIngeschakeld(id, toestand)) continue;
+        wxCommandEvent opdracht(wxEVT_MENU, id);
+        opdracht.SetEventObject(this);
+        ProcessWindowEvent(opdracht);
+        break;
+    }
+    return true;  // neither enabled: the key does nothing, as the menu items
+}
+
 void SorvekVenster::maakPopupMenu() {
     popupMenu = new wxMenu;
     const int ids[] = {ID_KOPIEERWACHTWOORD, ID_KOPIEERLOGIN,  ID_OPENURL, ID_KOPIEERSLEUTELVELD2,

@@ -44,6 +44,62 @@ protected:
         return wxSize(GetTextExtent(GetLabelText()).x + FromDIP(24), GetCharHeight() + FromDIP(8));
     }
 };
+// The status bar: field 0 is never seen, 1 carries messages, 2 the
+// database. Fixed shares (three and two fifths) cut a message longer than
+// its share ("... (missing password" ran into the database field at the
+// window's smallest width): the fields follow their texts instead. When
+// both fit, each gets its text and the spare room is shared three to two;
+// when not, the message comes whole first, the database field keeps at
+// least a quarter, and whatever still does not fit is shortened in the
+// middle with an ellipsis (a path keeps its start and its file name) and
+// shown whole as a tooltip.
+class StatusBalk : public wxStatusBar {
+public:
+    StatusBalk(wxWindow* ouder, wxWindowID id)
+        : wxStatusBar(ouder, id,
+                      wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS | wxBORDER_NONE,
+                      "statusBar") {
+        const int breedtes[] = {0, -3, -2};
+        SetFieldsCount(3, breedtes);
+        Bind(wxEVT_SIZE, &StatusBalk::OnGrootte, this);
+    }
+
+protected:
+    void DoUpdateStatusText(int veld) override {
+        pasVeldenAan();
+        wxStatusBar::DoUpdateStatusText(veld);
+    }
+
+private:
+    void OnGrootte(wxSizeEvent& event) {
+        pasVeldenAan();
+        event.Skip();  // the bar places its fields
+    }
+
+    // A text's width with the field's margins.
+    int nodig(int veld) const {
+        const wxString tekst = GetStatusText(veld);
+        return tekst.empty() ? 0 : GetTextExtent(tekst).x + FromDIP(12);
+    }
+
+    void pasVeldenAan() {
+        // The size grip takes about a square of the bar's height.
+        const int ruimte = GetClientSize().x - GetClientSize().y;
+        if (ruimte <= 0) return;
+        const int bericht = nodig(1), database = nodig(2);
+        int breedte;
+        if (bericht + database <= ruimte)
+            breedte = bericht + (ruimte - bericht - database) * 3 / 5;
+        else
+            breedte = std::min(bericht, ruimte - std::min(database, ruimte / 4));
+        if (breedte == gezet) return;
+        gezet = breedte;
+        const int breedtes[] = {0, breedte, -1};
+        SetStatusWidths(3, breedtes);
+    }
+
+    int gezet = -1;
+};
 }  // namespace
 
 bool SorvekVenster::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -235,11 +291,7 @@ void SorvekVenster::CreateControls() {
         new wxButton(doos, wxID_CLEAR, _("Clear"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
         0, wxEXPAND | wxALL, FromDIP(3));
 
-    // Status bar: field 0 is never seen, 1 carries messages, 2 the database.
-    statusBalk = new wxStatusBar(this, ID_STATUSBALK, wxSTB_SIZEGRIP | wxBORDER_NONE, "statusBar");
-    // The messages get the larger share: they are the longer texts.
-    const int breedtes[] = {0, -3, -2};
-    statusBalk->SetFieldsCount(3, breedtes);
+    statusBalk = new StatusBalk(this, ID_STATUSBALK);
     SetStatusBar(statusBalk);
 }
 

@@ -61,6 +61,22 @@ void SorvekVenster::OnZoekInstellingIDChanged(wxCommandEvent& event) { OnRefresh
 
 void SorvekVenster::OnClearClick(wxCommandEvent& event) { zoekVeld->Clear(); }
 
+bool SorvekVenster::tabNaarLijst(const wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB || event.GetModifiers() != wxMOD_NONE) return false;
+    wxWindow* focus = FindFocus();
+    if (!focus || (focus != zoekVeld && !zoekVeld->IsDescendant(focus))) return false;
+    if (accountsLijst->GetItemCount() == 0) return false;
+    // The toolkit's order went on to Clear and the other controls of the
+    // search row; the list and its hits are what a search is typed for.
+    accountsLijst->SetFocus();
+    if (geefGeldigeGeselecteerdeRij() == -1 && accountsLijst->GetSelectedItemCount() == 0) {
+        accountsLijst->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        accountsLijst->EnsureVisible(0);
+    }
+    return true;
+}
+
 void SorvekVenster::OnAccountsListIDColLeftClick(wxListEvent& event) {
     const int kolom = event.GetColumn();
     geselecteerdeRij = -1;
