@@ -92,6 +92,9 @@ ImporteerCSVBestand::ImporteerCSVBestand(wxWindow* ouder, Sorvek* applicatie, co
         kolomLabels.Add(wxGetTranslation(labels[t]));
         grid->SetColLabelValue(t, kolomLabels[static_cast<size_t>(t)]);
     }
+    // Every column as wide as its title from the start: the default width
+    // let the titles run into each other before a file was read.
+    DesktopGrid::pasMatenAan(grid);
     if (app) verzamelingKeuze->Append(app->geefVerzamelingNamen());
     if (!verzameling.empty()) verzamelingKeuze->SetStringSelection(verzameling);
 
