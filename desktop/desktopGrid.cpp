@@ -102,7 +102,8 @@ int leesInStukken(const char* pad, GeheimeBytes& doel, const std::function<bool(
 }  // namespace
 
 int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
-                                           wxGrid* grid, const VoortgangMelder& voortgang) {
+                                           wxGrid* grid, const VoortgangMelder& voortgang,
+                                           const std::function<bool()>& vullenBegint) {
     // The file holds clear passwords: its bytes stay in a wiped holder.
     CSVInhoud inhoud;
     const wxULongLong grootte = bestand.GetSize();
@@ -169,6 +170,9 @@ int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheid
     // The last point where a Cancel leaves the grid as it was: from here
     // the grid takes the rows whole (nothing is copied) and is sized.
     if (!stappen.meld(StapMelder::vullen, 0)) return 1;
+    // Filling the grid cannot be stopped half-way: the caller takes its
+    // Cancel away here, so that no Cancel is pressed in vain.
+    if (stappen.meldt() && vullenBegint && !vullenBegint()) return 1;
 
     const std::vector<size_t> onafgesloten = inhoud.onafgeslotenRijen;
     grid->BeginBatch();
