@@ -18,6 +18,20 @@ public:
     bool werkBij(int waarde, const wxString& bericht) override {
         return dialoog.Update(waarde, bericht);
     }
+    bool zonderAfbreken(const wxString& bericht) override {
+        if (dialoog.WasCancelled()) return false;
+        // Cancel goes out of sight: the theme fades a disabled button out
+        // over a fraction of a second, and with no event loop running after
+        // this a disabled one would go on looking live.
+        if (wxWindow* knop = dialoog.FindWindow(wxID_CANCEL)) {
+            knop->Disable();
+            knop->Hide();
+        }
+        dialoog.EnableCloseButton(false);
+        // Painted before the caller goes on without the event loop; a click
+        // that came before is still seen.
+        return dialoog.Update(dialoog.GetValue(), bericht);
+    }
 
 private:
     wxProgressDialog dialoog;

@@ -18,6 +18,11 @@ public:
     // Moves the bar to `waarde`; an empty message keeps the shown one.
     // False when the user aborted (never for a dialog without Cancel).
     virtual bool werkBij(int waarde, const wxString& bericht) = 0;
+    // From here on the run cannot be stopped: Cancel is taken out of sight
+    // (the window manager is asked to drop the close box too) and `bericht`
+    // shown. False when the user aborted before.
+    // A dialog without Cancel has nothing to take away.
+    virtual bool zonderAfbreken(const wxString& bericht) { return true; }
 };
 
 class SorvekDialogen {

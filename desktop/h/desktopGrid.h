@@ -159,11 +159,16 @@ public:
     // set-up, the reading of the rows, the measuring, the filling), each in
     // its part of one bar, and never the bar's end; a stop at any report
     // leaves the grid untouched.
+    // A file that reports its steps calls `vullenBegint` once more after
+    // the last report, right before the grid is touched: from there the
+    // reading cannot stop, and the caller shows that (false there still
+    // stops, the grid untouched).
     // 0 read (an unclosed quote is reported as a warning); 1 not read, the
     // grid untouched: a limit passed (error logged) or the reporter said
     // stop; 2 the file cannot be opened (error logged, grid untouched).
     static int importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
-                                         wxGrid* grid, const VoortgangMelder& voortgang = {});
+                                         wxGrid* grid, const VoortgangMelder& voortgang = {},
+                                         const std::function<bool()>& vullenBegint = {});
 
     // Sizes every column to its label, and the columns and rows in view
     // (from the first ones shown, as many as the window shows) to their

@@ -46,6 +46,9 @@ public:
     // already have room for them (the grid appends rows and columns first).
     // The rows are taken over, not copied.
     void neemInhoud(DesktopGrid::CSVInhoud&& inhoud);
+    // The rows of the file read (0 after Clear): they fill the table's first
+    // rows.
+    size_t aantalBestandsRijen() const { return basis.aantalRijen(); }
 
     // The cell as the table holds it (no copy); an empty text outside the
     // table.

@@ -92,6 +92,9 @@ ImporteerCSVBestand::ImporteerCSVBestand(wxWindow* ouder, Sorvek* applicatie, co
         kolomLabels.Add(wxGetTranslation(labels[t]));
         grid->SetColLabelValue(t, kolomLabels[static_cast<size_t>(t)]);
     }
+    // Every column as wide as its title from the start: the default width
+    // let the titles run into each other before a file was read.
+    DesktopGrid::pasMatenAan(grid);
     if (app) verzamelingKeuze->Append(app->geefVerzamelingNamen());
     if (!verzameling.empty()) verzamelingKeuze->SetStringSelection(verzameling);
 
@@ -232,11 +235,15 @@ void ImporteerCSVBestand::CreateControls() {
     kolom->Add(knoppen, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
 }
 
+int ImporteerCSVBestand::geefBestandsRijen() const {
+    return grid ? std::min(bestandsRijen, grid->GetNumberRows()) : 0;
+}
+
 wxArrayInt ImporteerCSVBestand::geefGeselecteerdeRijen() const {
     wxArrayInt rijen;
     if (!grid) return rijen;
     const int kolommen = grid->GetNumberCols();
-    std::vector<bool> gekozen(static_cast<size_t>(grid->GetNumberRows()), false);
+    std::vector<bool> gekozen(static_cast<size_t>(geefBestandsRijen()), false);
     for (const wxGridBlockCoords& blok : grid->GetSelectedBlocks()) {
         if (blok.GetLeftCol() > 0 || blok.GetRightCol() < kolommen - 1) continue;
         for (int r = std::max(blok.GetTopRow(), 0); r <= blok.GetBottomRow() && r < static_cast<int>(gekozen.size()); ++r)
@@ -250,7 +257,7 @@ wxArrayInt ImporteerCSVBestand::geefGeselecteerdeRijen() const {
 bool ImporteerCSVBestand::heeftGeselecteerdeRijen() const {
     if (!grid) return false;
     const int kolommen = grid->GetNumberCols();
-    const int aantalRijen = grid->GetNumberRows();
+    const int aantalRijen = geefBestandsRijen();
     for (const wxGridBlockCoords& blok : grid->GetSelectedBlocks()) {
         if (blok.GetLeftCol() > 0 || blok.GetRightCol() < kolommen - 1) continue;
         const int eerste = std::max(blok.GetTopRow(), 0);
@@ -275,9 +282,17 @@ void ImporteerCSVBestand::leesCSVInGrid() {
         return voortgang->werkBij(static_cast<int>(gedaan * 1000 / std::max<size_t>(totaal, 1)),
                                   wxString());
     };
-    const int gelezen = DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid, melder);
+    // Once the grid begins to fill, Cancel can no longer act: the dialog
+    // shows it disabled instead of leaving it live and ignored.
+    const auto vullenBegint = [&] {
+        return !voortgang || voortgang->zonderAfbreken(_("Filling the grid, please wait ...."));
+    };
+    const int gelezen =
+        DesktopGrid::importeerCSVBestandInGrid(bestand, index, grid, melder, vullenBegint);
     voortgang.reset();
     if (gelezen != 0) return;
+    bestandsRijen = static_cast<int>(
+        static_cast<const GeheimeGridTabel*>(grid->GetTable())->aantalBestandsRijen());
     for (int k = vorigeKolommen; k < grid->GetNumberCols(); ++k) {
         kolomLabels.Add(grid->GetColLabelValue(k));
         kolomTypes.koppel(typeGeen, k, true);
@@ -536,10 +551,16 @@ void ImporteerCSVBestand::OnClearSelectionUpdate(wxUpdateUIEvent& event) {
     event.Enable(heeftGeselecteerdeRijen());
 }
 
-void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) { grid->SelectAll(); }
+void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) {
+    // Every row the file filled; the rows an earlier, longer file left
+    // (emptied) stay out.
+    const int rijen = geefBestandsRijen();
+    if (rijen > 0 && grid->GetNumberCols() > 0)
+        grid->SelectBlock(0, 0, rijen - 1, grid->GetNumberCols() - 1);
+}
 
 void ImporteerCSVBestand::OnSelectAllUpdate(wxUpdateUIEvent& event) {
-    event.Enable(toestand == toestandGelezen && grid->GetNumberRows() > 0);
+    event.Enable(toestand == toestandGelezen && geefBestandsRijen() > 0);
 }
 
 void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
@@ -570,6 +591,7 @@ void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
 void ImporteerCSVBestand::OnRemoveClick(wxCommandEvent&) {
     grid->ClearGrid();
     if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+    bestandsRijen = 0;
     toestand = toestandLeeg;
 }
 

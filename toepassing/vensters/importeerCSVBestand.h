@@ -63,7 +63,9 @@ public:
     // Asks the type of a column (the double click on its label).
     void kiesKolomType(int kolom);
 
-    // The rows selected over the grid's full width, ascending.
+    // The rows selected over the grid's full width, ascending; only rows
+    // that the last file read filled count (the grid keeps the rows of an
+    // earlier, longer file, emptied).
     wxArrayInt geefGeselecteerdeRijen() const;
     // Whether geefGeselecteerdeRijen has any row, without listing them (the
     // update passes ask it all the time).
@@ -135,7 +137,11 @@ private:
     wxButton* okKnop = nullptr;
     wxButton* annuleerKnop = nullptr;
 
+    // The rows the last file read filled: the grid's first rows.
+    int geefBestandsRijen() const;
+
     int toestand = toestandLeeg;
+    int bestandsRijen = 0;
     wxArrayString kolomLabels;
     KolomTypeMap kolomTypes{typeGeen, 0, 127, 0};
     Sorvek* app = nullptr;
