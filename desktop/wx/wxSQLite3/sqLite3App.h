@@ -70,4 +70,8 @@ private:
     // The lines added to the marker question when no copy of this program
     // runs under the marker's process id here (empty otherwise).
     static wxString verlatenTekst(uint32_t ander, uint32_t eigen);
+    // Writes this process's marker, and with metCommit commits the check's
+    // own transaction; a failure (a full disk) is said once, with what was
+    // not written.
+    void schrijfEigenMarkering(int32_t eigen, bool metCommit);
 };
