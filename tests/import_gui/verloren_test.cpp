@@ -102,7 +102,8 @@ protected:
 // meets the limit, then, without the limit, a small one. "wissen": 60
 // accounts added in safe mode (held in the page cache), then the removal of
 // one meets a limit at the file's size (the cache made a few pages small,
-// so that the removal must write pages out).
+// so that the removal must write pages out). "lezen": the same, but the
+// list's refill (a read) meets the limit, followed on the next idle pass.
 TEST_F(VerlorenTest, DISABLED_Kind) {
     const char* ouderMap = std::getenv(mapVariabele);
     const char* gevalTekst = std::getenv(gevalVariabele);
@@ -142,7 +143,7 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         klikVeiligeMode();
         ASSERT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusGeen) << log.alles();
     }
-    const bool wissen = geval == "wissen";
+    const bool lezen = geval == "lezen", wissen = geval == "wissen" || lezen;
     if (wissen) {
         klikVeiligeMode();
         for (int e = 1; e <= 60; ++e) {
@@ -183,6 +184,9 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         verslag << "O " << ander.ExecuteScalar("select count(*) from Accounts") << "\n";
         ander.Close();
         // The window follows on its next idle pass.
+        app->ProcessIdle();
+    } else if (lezen) {
+        venster->verversLijst();
         app->ProcessIdle();
     } else if (wissen) {
         selecteer({"L5"});
@@ -279,29 +283,33 @@ TEST_F(VerlorenTest, AFailedReleaseLeavesNoTransactionBehind) {
     EXPECT_NE(verslag['T'].find("lost"), std::string::npos) << verslag['T'];
 }
 
-// In safe mode the removal of one of 60 accounts added there meets the
-// limit, and SQLite undoes safe mode's whole transaction. The window leaves
+// In safe mode the removal of one of 60 accounts added there, or the list's
+// refill, meets the limit, and SQLite undoes safe mode's whole transaction. The window leaves
 // safe mode, shows the database as it is and says once what was lost (was:
 // safe mode stayed on over the lost accounts, no loss was counted, the next
 // change was committed at once, and Stop Safe Mode said "no such
 // savepoint").
 TEST_F(VerlorenTest, ALossInSafeModeEndsItAndIsSaidOnce) {
-    std::map<char, std::string> verslag = inKind("wissen");
-    const std::string& fouten = verslag['L'];
-    ASSERT_EQ(verslag.count('D'), 1u) << fouten;
-    ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never met\n" << fouten;
-    EXPECT_NE(fouten.find("System reason: File too large"), std::string::npos) << fouten;
-    EXPECT_EQ(verslag['D'], "0");
-    EXPECT_EQ(verslag['R'], verslag['D']);
-    EXPECT_EQ(verslag['C'], verslag['c']);
-    EXPECT_EQ(verslag['V'], "000") << "safe mode is still shown or kept";
-    const std::string verloren =
-        "The last change could not be saved and is lost: every change made in safe mode.";
-    EXPECT_NE(verslag['T'].find(verloren + " Safe mode has ended."), std::string::npos)
-        << verslag['T'];
-    const size_t plaats = fouten.find(verloren);
-    ASSERT_NE(plaats, std::string::npos) << fouten;
-    EXPECT_EQ(fouten.find("is lost", plaats + verloren.size()), std::string::npos) << "said twice\n"
-                                                                                   << fouten;
-    EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
+    for (const char* geval : {"wissen", "lezen"}) {
+        SCOPED_TRACE(geval);
+        std::map<char, std::string> verslag = inKind(geval);
+        const std::string& fouten = verslag['L'];
+        ASSERT_EQ(verslag.count('D'), 1u) << fouten;
+        ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never met\n" << fouten;
+        EXPECT_NE(fouten.find("System reason: File too large"), std::string::npos) << fouten;
+        EXPECT_EQ(verslag['D'], "0");
+        EXPECT_EQ(verslag['R'], verslag['D']);
+        EXPECT_EQ(verslag['C'], verslag['c']);
+        EXPECT_EQ(verslag['V'], "000") << "safe mode is still shown or kept";
+        const std::string verloren =
+            "The last change could not be saved and is lost: every change made in safe mode.";
+        EXPECT_NE(verslag['T'].find(verloren + " Safe mode has ended."), std::string::npos)
+            << verslag['T'];
+        const size_t plaats = fouten.find(verloren);
+        ASSERT_NE(plaats, std::string::npos) << fouten;
+        EXPECT_EQ(fouten.find("is lost", plaats + verloren.size()), std::string::npos)
+            << "said twice\n"
+            << fouten;
+        EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
+    }
 }

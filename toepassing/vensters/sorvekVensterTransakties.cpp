@@ -209,6 +209,10 @@ bool SorvekVenster::volgVerlies() {
 
 void SorvekVenster::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    // A read can take the transaction along too (a full disk met when the
+    // page cache writes a page out to make room, e.g. refilling the list):
+    // the work it held is followed here. An open import says its own loss.
+    if (app && app->controleerImport() == 0) app->volgWeggenomenTransaktie();
     volgVerlies();
 }
 
