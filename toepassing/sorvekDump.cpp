@@ -133,10 +133,6 @@ int Sorvek::controleerImport() {
     bool veiligeMode = false;
     for (const wxString& savepoint : geefSavepoints())
         if (savepoint.CmpNoCase(naam) != 0) veiligeMode = true;
-    // The savepoints are gone: the connection forgets them (mode 0). The
-    // change it named is gone as well.
-    if (geefTransaktieModus() == modusSavepoints) sluitTransakties();
-    zetWijzigingOmschrijving(wxEmptyString);
     wxString melding =
         _("The database could not write the import and has undone all of it: no account or "
           "collection of this import is stored.");
@@ -144,8 +140,10 @@ int Sorvek::controleerImport() {
         melding +=
             "\n" +
             _("Every change made since safe mode began is undone as well, and safe mode has ended.");
-    DesktopFunkties::wxErrorVeilig(melding);
-    noteerVerlies(melding);
+    // The savepoints are gone: the connection forgets them (mode 0), says
+    // the loss and counts it. The change it named is gone as well.
+    volgWeggenomenTransaktie(melding);
+    zetWijzigingOmschrijving(wxEmptyString);
     importEenheid.clear();
     beginImport(naam);
     return 2;

@@ -98,8 +98,15 @@ int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
     // After some failures (a full disk, an I/O error) SQLite has undone the
     // whole transaction, and the savepoint with it: nothing is left to undo
     // or release. This can happen on a read inside werk, which werk may not
-    // see as its own failure: the unit failed all the same.
-    if (!inTransaktie()) return resultaat != 0 ? resultaat : 2;
+    // see as its own failure: the unit failed all the same. The work that
+    // transaction held before the unit (the pending change, safe mode's
+    // savepoint) went with it: that loss is reported and counted, so the
+    // window shows the database as it is and leaves safe mode. An import
+    // reports its loss as a whole (controleerImport).
+    if (!inTransaktie()) {
+        if (!eigenTransaktie && importEenheid.empty()) volgWeggenomenTransaktie();
+        return resultaat != 0 ? resultaat : 2;
+    }
     try {
         if (resultaat != 0) ExecuteUpdate("rollback to " + naam);
         ExecuteUpdate("release " + naam);

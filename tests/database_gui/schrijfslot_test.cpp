@@ -3,6 +3,7 @@
 // question answered from a script, and the clearing at close.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/frame.h>
@@ -275,4 +276,65 @@ TEST_F(SchrijfSlot, ThePendingChangeIsCommittedWithTheClearedMarker) {
     RuweVerbinding controle(bestand);
     EXPECT_EQ(controle.getal("select count(*) from t"), 1);
     EXPECT_EQ(controle.getal("pragma user_version"), 0);
+}
+
+// Opening on a full disk (a child's file-size limit smaller than the
+// journal): the marker cannot be written. SQLite's error is said once, with
+// what was not written and the system's reason, and the database is used
+// without the marker (was: "cannot commit - no transaction is active" and
+// "cannot rollback - no transaction is active" followed the real error, and
+// nothing said what was missing).
+TEST_F(SchrijfSlot, AMarkerThatCannotBeWrittenIsSaidOnce) {
+    struct Geval {
+        const char* naam;
+        long long anderMarkering;  // 0: none; else a question answered "continue"
+        int resultaat;
+    };
+    const Geval gevallen[] = {{"free", 0, 0}, {"takenOver", linuxMarkering, 1}};
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        db().sluitDB();
+        zetAnder(geval.anderMarkering);
+        int buis[2];
+        ASSERT_EQ(pipe(buis), 0);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            close(buis[0]);
+            signal(SIGXFSZ, SIG_IGN);
+            sorvektest::GeschrevenVragen vragen;
+            vragen.antwoord(wxID_NO);
+            sorvektest::LogCapture log;
+            const rlimit grens{1024, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &grens);
+            std::string verslag = "?";
+            if (db().open(false, wxString()) == 0)
+                verslag = std::to_string(db().controleerSchrijfSlot()) +
+                          (db().isDBOpen() ? "" : " closed");
+            verslag += "\n";
+            for (const std::string& fout : log.fouten()) verslag += fout + "\n";
+            (void)!write(buis[1], verslag.data(), verslag.size());
+            _exit(0);
+        }
+        close(buis[1]);
+        std::string gelezen;
+        char blok[4096];
+        for (ssize_t n; (n = read(buis[0], blok, sizeof blok)) > 0;)
+            gelezen.append(blok, size_t(n));
+        close(buis[0]);
+        waitpid(kind, nullptr, 0);
+        const std::string resultaat = gelezen.substr(0, gelezen.find('\n'));
+        EXPECT_EQ(resultaat, std::to_string(geval.resultaat)) << gelezen;
+        EXPECT_EQ(gelezen.find("no transaction is active"), std::string::npos) << gelezen;
+        EXPECT_EQ(gelezen.find("SQLite3 error"), std::string::npos) << "said apart\n" << gelezen;
+        const std::string melding = "The write marker could not be written into the database: ";
+        const size_t plaats = gelezen.find(melding);
+        ASSERT_NE(plaats, std::string::npos) << gelezen;
+        EXPECT_EQ(gelezen.find(melding, plaats + 1), std::string::npos) << "said twice\n"
+                                                                        << gelezen;
+        EXPECT_NE(gelezen.find("disk", plaats), std::string::npos) << gelezen;
+        EXPECT_NE(gelezen.find("System reason: File too large", plaats), std::string::npos)
+            << gelezen;
+        EXPECT_EQ(opgeslagen(), geval.anderMarkering);
+        ASSERT_EQ(db().open(false, wxString()), 0);
+    }
 }

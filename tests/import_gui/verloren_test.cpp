@@ -99,7 +99,11 @@ protected:
 // is the commit) meets it. "vol": large CSV rows and a small page cache, so
 // that the import's own writes meet the limit inside the dialog. "geen":
 // safe mode left (no transaction mode), one large account whose commit
-// meets the limit, then, without the limit, a small one.
+// meets the limit, then, without the limit, a small one. "wissen": 60
+// accounts added in safe mode (held in the page cache), then the removal of
+// one meets a limit at the file's size (the cache made a few pages small,
+// so that the removal must write pages out). "lezen": the same, but the
+// list's refill (a read) meets the limit, followed on the next idle pass.
 TEST_F(VerlorenTest, DISABLED_Kind) {
     const char* ouderMap = std::getenv(mapVariabele);
     const char* gevalTekst = std::getenv(gevalVariabele);
@@ -139,13 +143,26 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         klikVeiligeMode();
         ASSERT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusGeen) << log.alles();
     }
+    const bool lezen = geval == "lezen", wissen = geval == "wissen" || lezen;
+    if (wissen) {
+        klikVeiligeMode();
+        for (int e = 1; e <= 60; ++e) {
+            AccountRecord a("Work", wxString::Format("L%d", e), "me", "pw", wxEmptyString,
+                            "https://", wxEmptyString, false, wxDateTime::Today());
+            app->versleutel(a);
+            ASSERT_EQ(app->voegToe(a, true), 0) << log.alles();
+        }
+        venster->verversLijst();
+        ASSERT_EQ(rijen(), 60);
+        app->ExecuteUpdate("pragma cache_size=5");
+    }
     if (vol) app->ExecuteUpdate("pragma cache_size=20");
     const off_t grootte =
         wxFileName(wxString::FromUTF8(folder + "/verloren.dbso")).GetSize().GetValue();
     BestandsGrootteSignaal::negeer();
     // With large rows the limit is met on a read inside a write unit (a page
     // of the cache written out to make room).
-    const rlimit grens{rlim_t(grootte + (vol ? 14 : 8) * 1024), RLIM_INFINITY};
+    const rlimit grens{rlim_t(grootte + (wissen ? 0 : vol ? 14 : 8) * 1024), RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &grens);
 
     if (geval == "geen") {
@@ -168,6 +185,14 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         ander.Close();
         // The window follows on its next idle pass.
         app->ProcessIdle();
+    } else if (lezen) {
+        venster->verversLijst();
+        app->ProcessIdle();
+    } else if (wissen) {
+        selecteer({"L5"});
+        opdracht(wxID_DELETE);
+        const rlimit vrij{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &vrij);
     } else if (dump || veilig) {
         vragen.kiesBestand(bestand);
         opdracht(sorvekvenster::ID_IMPORTDUMPBESTAND);
@@ -190,7 +215,7 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
     if (veilig) {
         vragen.antwoord(wxID_YES);  // keep the changes of safe mode
         klikVeiligeMode();
-    } else if (!vol && geval != "geen") {
+    } else if (!vol && !wissen && geval != "geen") {
         knop(sorvekvenster::ID_COMMIT);
     }
     verslag << "R " << rijen() << "\nD " << tel("select count(*) from Accounts") << "\nG "
@@ -256,4 +281,35 @@ TEST_F(VerlorenTest, AFailedReleaseLeavesNoTransactionBehind) {
     EXPECT_EQ(verslag['D'], "1");
     EXPECT_EQ(verslag['R'], verslag['D']);
     EXPECT_NE(verslag['T'].find("lost"), std::string::npos) << verslag['T'];
+}
+
+// In safe mode the removal of one of 60 accounts added there, or the list's
+// refill, meets the limit, and SQLite undoes safe mode's whole transaction. The window leaves
+// safe mode, shows the database as it is and says once what was lost (was:
+// safe mode stayed on over the lost accounts, no loss was counted, the next
+// change was committed at once, and Stop Safe Mode said "no such
+// savepoint").
+TEST_F(VerlorenTest, ALossInSafeModeEndsItAndIsSaidOnce) {
+    for (const char* geval : {"wissen", "lezen"}) {
+        SCOPED_TRACE(geval);
+        std::map<char, std::string> verslag = inKind(geval);
+        const std::string& fouten = verslag['L'];
+        ASSERT_EQ(verslag.count('D'), 1u) << fouten;
+        ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never met\n" << fouten;
+        EXPECT_NE(fouten.find("System reason: File too large"), std::string::npos) << fouten;
+        EXPECT_EQ(verslag['D'], "0");
+        EXPECT_EQ(verslag['R'], verslag['D']);
+        EXPECT_EQ(verslag['C'], verslag['c']);
+        EXPECT_EQ(verslag['V'], "000") << "safe mode is still shown or kept";
+        const std::string verloren =
+            "The last change could not be saved and is lost: every change made in safe mode.";
+        EXPECT_NE(verslag['T'].find(verloren + " Safe mode has ended."), std::string::npos)
+            << verslag['T'];
+        const size_t plaats = fouten.find(verloren);
+        ASSERT_NE(plaats, std::string::npos) << fouten;
+        EXPECT_EQ(fouten.find("is lost", plaats + verloren.size()), std::string::npos)
+            << "said twice\n"
+            << fouten;
+        EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
+    }
 }

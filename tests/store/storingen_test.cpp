@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -338,4 +339,97 @@ TEST_F(StoringTest, ADumpImportThatFillsTheDiskReportsExactlyWhatIsStored) {
     heropenEnControleer("dump.dbso");
     EXPECT_EQ(tel("select count(*) from Accounts"), 0);
     EXPECT_EQ(app->geefVerzamelingId("imported_C"), -1);
+}
+
+// A write that meets the full disk (the child's file-size limit, a small page
+// cache so that pages reach the file) inside a transaction that holds earlier
+// work: SQLite undoes the whole transaction. That loss is reported once,
+// naming the work, and counted; the savepoints are forgotten, so nothing
+// later waits for a release that cannot come and none says "no such
+// savepoint" (was: result 5, no account left, no loss counted, safe mode's
+// savepoint still listed).
+TEST_F(StoringTest, AWriteThatTakesItsTransactionAlongIsALoss) {
+    struct Geval {
+        const char* naam;
+        bool veilig;  // safe mode's savepoint; else one transaction of many adds
+        const char* verloren;
+        const char* stand;  // savepoints, mode
+    };
+    const Geval gevallen[] = {
+        {"veilig", true, "lost: every change made in safe mode.", "0 0"},
+        {"reeks", false, "lost: adding the account \"k0:l\" ....", "0 1"},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        const std::string naam = std::string(geval.naam) + ".dbso";
+        maakDatabase(naam);
+        const std::vector<std::string> gemeld = inKind([&](int buis) {
+            BestandsGrootteSignaal::negeer();
+            vragen.antwoord(wxID_NO);
+            if (openBestand(naam) != 0) return;
+            voerUit("pragma cache_size=20");
+            if (geval.veilig) {
+                if (app->zetTransaktie(1, "SorvekVeiligeMode") != 0) return;
+                app->zetSavepointsOmschrijving("every change made in safe mode");
+            } else if (app->startTransaktie() != 0) {
+                return;
+            }
+            for (int i = 0; i < 200; ++i) {
+                if (app->voegToe(groot(wxString::Format("k%d", i)), geval.veilig) != 0) {
+                    meld(buis, "L add " + std::to_string(i) + " failed: " + log.alles());
+                    return;
+                }
+            }
+            const off_t grootte = wxFileName(wxString::FromUTF8(pad(naam))).GetSize().GetValue();
+            const unsigned long verlies = app->geefVerliesNummer();
+            sorvektest::LogCapture vangst;
+            const rlimit grens{rlim_t(grootte), RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &grens);
+            const AccountRecord extra =
+                account("Work", "extra", "l", "https://", wxString('r', 40000));
+            meld(buis, "R " + std::to_string(app->voegToe(extra, geval.veilig)));
+            const rlimit vrij{RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &vrij);
+            meld(buis, "N " + std::to_string(tel("select count(*) from Accounts")));
+            meld(buis, "V " + std::to_string(app->geefVerliesNummer() - verlies));
+            meld(buis, "O " + app->geefVerliesOmschrijving().utf8_string());
+            meld(buis, "S " + std::to_string(app->geefSavepoints().size()) + " " +
+                           std::to_string(app->geefTransaktieModus()));
+            // Closing forgets nothing else and reports nothing twice.
+            app->sluitDB();
+            for (std::string fout : vangst.fouten()) {
+                std::replace(fout.begin(), fout.end(), '\n', '|');
+                meld(buis, "L " + fout);
+            }
+        });
+        std::map<char, std::string> verslag;
+        std::string fouten;
+        for (const std::string& regel : gemeld) {
+            if (regel.rfind("L ", 0) == 0)
+                fouten += regel.substr(2) + "\n";
+            else if (regel.size() >= 2)
+                verslag[regel[0]] = regel.substr(2);
+        }
+        ASSERT_EQ(verslag.count('S'), 1u) << "the child did not get that far\n" << fouten;
+        ASSERT_NE(verslag['R'], "0") << "the limit was never reached";
+        EXPECT_EQ(verslag['N'], "0") << fouten;
+        EXPECT_EQ(verslag['V'], "1") << fouten;
+        EXPECT_NE(verslag['O'].find(geval.verloren), std::string::npos) << verslag['O'];
+        EXPECT_EQ(verslag['S'], geval.stand);
+        size_t meldingen = 0;
+        for (size_t plaats = 0;
+             (plaats = fouten.find("could not be saved and is lost", plaats)) != std::string::npos;
+             ++plaats)
+            ++meldingen;
+        EXPECT_EQ(meldingen, 1u) << fouten;
+        EXPECT_NE(fouten.find(geval.verloren), std::string::npos) << fouten;
+        EXPECT_NE(fouten.find("System reason: File too large"), std::string::npos) << fouten;
+        EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
+
+        // The child closed the file, clearing its marker.
+        ASSERT_EQ(openBestand(naam), 0) << log.alles();
+        EXPECT_EQ(tekst("pragma integrity_check"), "ok");
+        EXPECT_EQ(tel("select count(*) from Accounts"), 0);
+        app->sluitDB();
+    }
 }

@@ -22,6 +22,12 @@ namespace {
 wxString geciteerd(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
 
 void meldFout(const wxString& tekst) { DesktopFunkties::wxErrorVeilig(tekst); }
+
+// Whether the database holds the rows of a delete or move in one
+// transaction (the pending change, or safe mode's savepoint).
+bool houdtEenTransaktie(Sorvek& app) {
+    return app.heeftOpenTransaktie() || app.geefTransaktieModus() == SQLite3Basis::modusSavepoints;
+}
 }  // namespace
 
 AccountRecord SorvekVenster::rijSleutel(long rij) const {
@@ -148,16 +154,25 @@ void SorvekVenster::OnDeleteClick(wxCommandEvent& event) {
         return;
     }
     bool mislukt = false;
+    const bool eenTransaktie = houdtEenTransaktie(*app);
     for (const AccountRecord& sleutel : sleutels) {
         if (app->verwijder(sleutel, false) == 0) {
             wxLogMessage("%s", _("The removal of") + geciteerd(sleutel.label) + _("was executed successfully."));
         } else {
             meldFout(_("The removal of") + geciteerd(sleutel.label) + _("was unsuccessful."));
             mislukt = true;
+            // SQLite undid the whole transaction (a full disk): the rest
+            // would each be committed at once, outside it.
+            if (eenTransaktie && !houdtEenTransaktie(*app)) break;
         }
     }
     geselecteerdeRij = -1;
     sorteerKolom = 0;
+    // A loss refreshes the window and names what was lost in the status.
+    if (volgVerlies()) {
+        herstartTimer();
+        return;
+    }
     verversLijst();
     if (!mislukt) zetStatusTekst(_("The removal of one or more accounts was succesful."));
     herstartTimer();
@@ -194,6 +209,7 @@ void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDClick(wxCommandEvent& 
         return;
     }
     bool mislukt = false;
+    const bool eenTransaktie = houdtEenTransaktie(*app);
     for (const AccountRecord& sleutel : sleutels) {
         const wxString kop = _("The modification of") + geciteerd(sleutel.label + ":" + sleutel.login);
         const AccountRecord account = app->geefAccount(sleutel.verzameling, sleutel.label, sleutel.login);
@@ -214,8 +230,10 @@ void SorvekVenster::OnVerplaatsItemNaarAndereVerzamelingIDClick(wxCommandEvent& 
         } else {
             meldFout(kop + _("was unsuccesful. This entry is skipped."));
             mislukt = true;
+            if (eenTransaktie && !houdtEenTransaktie(*app)) break;
         }
     }
+    if (volgVerlies()) return;
     verversLijst();
     if (!mislukt) zetStatusTekst(_("Moving one or more accounts was done succesfully."));
 }

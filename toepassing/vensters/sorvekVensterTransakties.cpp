@@ -120,6 +120,9 @@ void SorvekVenster::OnVeiligModeIDClick(wxCommandEvent& event) {
         toonVeiligeMode(false);
         return;
     }
+    // When SQLite undoes the savepoint's transaction (a full disk), this is
+    // what the loss report names.
+    app->zetSavepointsOmschrijving(_("every change made in safe mode"));
     veiligeModeVlag.zetAan();
     wxLogMessage("%s", _("You are operating in safe mode now. All changes are temporary until you make them final "
                          "by pressing this button again."));
@@ -193,15 +196,23 @@ bool SorvekVenster::volgVerlies() {
     if (!app || app->geefVerliesNummer() == getoondVerlies) return false;
     getoondVerlies = app->geefVerliesNummer();
     // Safe mode's savepoint may have gone with the transaction.
+    const bool veilig = !veiligeModeVlag.isStand(0);
     volgVeiligeMode();
     vulVerzamelingen();
     verversLijst();
-    SetStatusText(app->geefVerliesOmschrijving(), 1);
+    const bool beeindigd = veilig && veiligeModeVlag.isStand(0);
+    SetStatusText(
+        app->geefVerliesOmschrijving() + (beeindigd ? " " + _("Safe mode has ended.") : wxString()),
+        1);
     return true;
 }
 
 void SorvekVenster::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    // A read can take the transaction along too (a full disk met when the
+    // page cache writes a page out to make room, e.g. refilling the list):
+    // the work it held is followed here. An open import says its own loss.
+    if (app && app->controleerImport() == 0) app->volgWeggenomenTransaktie();
     volgVerlies();
 }
 

@@ -2,6 +2,10 @@
 // and the cross-process write marker (check at start, clearing at close).
 #include "desktop/wx/wxSQLite3/sqLite3App.h"
 
+#include <sqlite3.h>
+
+#include <cstring>
+
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -243,8 +247,7 @@ int SQLite3App::controleerSchrijfSlot() {
         return 2;
     }
     if (opgeslagen == 0 || opgeslagen == eigen) {
-        zetUserVersion(eigen);
-        if (eigenTransaktie && executeUpdate(wxS("commit transaction")) != 0) executeUpdate(wxS("rollback"));
+        schrijfEigenMarkering(eigen, eigenTransaktie);
         zetStatus(statusOk);
         return 0;
     }
@@ -270,12 +273,42 @@ int SQLite3App::controleerSchrijfSlot() {
             sluitDB();
             return open(true, wxString()) == 0 ? 1 : 2;
         case wxID_NO:
-            zetUserVersion(eigen);
+            schrijfEigenMarkering(eigen, false);
             zetStatus(statusOk);
             return 1;
         default:
             return 2;
     }
+}
+
+void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
+    // On a full disk the marker's write or its commit fails, and SQLite may
+    // undo the transaction itself: nothing is then left to commit or roll
+    // back (SQLite would only answer "no transaction is active"). The first
+    // failure is said once, with what it left unwritten; the database is
+    // used without the marker.
+    wxString fout;
+    auto voerUit = [&](const wxString& sql) {
+        if (!fout.empty()) return;
+        try {
+            ExecuteUpdate(sql);
+        } catch (const wxSQLite3Exception& e) {
+            fout = e.GetMessage();
+        }
+    };
+    voerUit(wxString::Format(wxS("pragma user_version=%d"), static_cast<int>(eigen)));
+    if (metCommit && inTransaktie()) {
+        voerUit(wxS("commit transaction"));
+        if (inTransaktie()) executeUpdate(wxS("rollback"));
+    }
+    if (fout.empty()) return;
+    const int systeemFout = geefHandle() != nullptr ? sqlite3_system_errno(geefHandle()) : 0;
+    DesktopFunkties::wxErrorVeilig(
+        _("The write marker could not be written into the database:") + " " + fout + "\n" +
+        _("Other copies of this program will not see that this one has the database open.") +
+        (systeemFout == 0
+             ? wxString()
+             : "\n" + _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout))));
 }
 
 wxString SQLite3App::verlatenTekst(uint32_t ander, uint32_t eigen) const {

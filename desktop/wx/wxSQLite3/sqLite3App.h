@@ -72,4 +72,8 @@ private:
     // writing (no other holds its in-use lock), or that this cannot be told
     // (empty when another holds it, or the marker is another system's).
     wxString verlatenTekst(uint32_t ander, uint32_t eigen) const;
+    // Writes this process's marker, and with metCommit commits the check's
+    // own transaction; a failure (a full disk) is said once, with what was
+    // not written.
+    void schrijfEigenMarkering(int32_t eigen, bool metCommit);
 };

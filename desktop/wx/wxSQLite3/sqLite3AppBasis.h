@@ -127,6 +127,17 @@ public:
     unsigned long geefVerliesNummer() const { return verliesNummer; }
     const wxString& geefVerliesOmschrijving() const { return verliesOmschrijving; }
     void noteerVerlies(const wxString& omschrijving);
+    // Names what the open savepoints hold as a whole (safe mode's work), for
+    // the report when SQLite undoes them; forgotten with the last savepoint.
+    void zetSavepointsOmschrijving(const wxString& omschrijving) {
+        savepointsOmschrijving = omschrijving;
+    }
+    // After a write failed: true when SQLite undid the transaction that the
+    // layer holds (a full disk, an I/O error), and with it the pending change
+    // or every savepoint. The savepoints are forgotten (mode none); the loss
+    // of stored work is reported in one message (melding, when given, in
+    // place of the layer's own) and counted.
+    bool volgWeggenomenTransaktie(const wxString& melding = wxString());
     // Ends every transaction before a close: 0 done, 2 a change is still
     // uncommitted (the connection is still inside a transaction).
     int sluitTransakties();
@@ -337,6 +348,7 @@ private:
     wxString verliesOmschrijving;
     // Held from the opening of a file to its close; read-write: the lock.
     InGebruikSlot gebruikSlot;
+    wxString savepointsOmschrijving;
 };
 
 // A connection without configuration, opened from a given path.

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <wx/platinfo.h>
 #include <wx/utils.h>
 
@@ -22,6 +24,14 @@ namespace {
 const wxString sqlBegin = wxS("begin transaction");
 const wxString sqlCommit = wxS("commit transaction");
 const wxString sqlRollback = wxS("rollback");
+
+// The system's own reason of the connection's last failure (a full disk, a
+// file-size limit) as a line of a report; empty when there is none.
+wxString systeemRedenRegel(sqlite3* handle) {
+    const int fout = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    if (fout == 0) return wxString();
+    return "\n" + _("System reason:") + " " + wxString::FromUTF8(std::strerror(fout));
+}
 
 }  // namespace
 
@@ -41,6 +51,9 @@ bool SQLite3Basis::heeftOnbevestigdeWijziging() const {
 bool SQLite3Basis::heeftOpenTransaktie() const { return transaktieOpen && inTransaktie(); }
 
 int SQLite3Basis::startTransaktie() {
+    // Work that SQLite has taken away is reported before anything new begins;
+    // safe mode's savepoints gone, the change is made outside them.
+    volgWeggenomenTransaktie();
     switch (transaktieModus) {
         case modusGeen:
         case modusSavepoints:
@@ -61,6 +74,7 @@ int SQLite3Basis::startTransaktie() {
 }
 
 int SQLite3Basis::commitTransaktie() {
+    if (volgWeggenomenTransaktie()) return 2;
     switch (transaktieModus) {
         case modusGeen:
             return 0;
@@ -109,6 +123,46 @@ void SQLite3Basis::meldVerloren() {
     noteerVerlies(verloren);
 }
 
+bool SQLite3Basis::volgWeggenomenTransaktie(const wxString& melding) {
+    // After some failures of a statement (a full disk, an I/O error) SQLite
+    // undoes the whole transaction, not only the statement: the pending
+    // change, or every savepoint, is gone. Left unseen, the savepoints would
+    // still be listed ("no such savepoint" at their release) and every later
+    // change committed at once, outside them.
+    if (!isDBOpen() || inTransaktie()) return false;
+    const bool metSavepoints = transaktieModus == modusSavepoints && !savepoints.empty();
+    if (!metSavepoints && !(transaktieModus == modusEnkel && transaktieOpen)) return false;
+    transaktieOpen = false;
+    // In the single-transaction mode the transaction held the named pending
+    // change; without a name it held only the failed write, which has been
+    // reported as such.
+    wxString welke = wijzigingOmschrijving;
+    wijzigingOmschrijving.clear();
+    if (metSavepoints) {
+        welke = savepointsOmschrijving.empty() ? _("every change not yet committed")
+                                               : savepointsOmschrijving;
+        savepoints.Clear();
+        savepointsOmschrijving.clear();
+        transaktieModus = modusGeen;
+    }
+    if (welke.empty() && melding.empty()) return false;
+    const wxString reden = systeemRedenRegel(geefHandle());
+    if (!melding.empty()) {
+        DesktopFunkties::wxErrorVeilig(melding + reden);
+        noteerVerlies(melding);
+        return true;
+    }
+    const wxString verloren =
+        _("The last change could not be saved and is lost:") + " " + welke + ".";
+    DesktopFunkties::wxErrorVeilig(
+        verloren + "\n" +
+        (metSavepoints ? _("The database holds what was last committed.")
+                       : _("The database holds what it held before that change.")) +
+        reden);
+    noteerVerlies(verloren);
+    return true;
+}
+
 bool SQLite3Basis::eindigVerlorenTransaktie() {
     sqlite3* handle = geefHandle();
     if (handle == nullptr) return false;
@@ -126,6 +180,7 @@ void SQLite3Basis::noteerVerlies(const wxString& omschrijving) {
 }
 
 int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
+    if (volgWeggenomenTransaktie()) return 2;
     switch (transaktieModus) {
         case modusEnkel: {
             volgTransaktieStand();
@@ -154,6 +209,7 @@ int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
 }
 
 int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
+    if (volgWeggenomenTransaktie()) return 2;
     if (naam.empty()) {
         if (transaktieModus == modusSavepoints) return 2;
         if (actie == 1) {
@@ -194,6 +250,7 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
             // the file back after a full disk or an I/O error: the
             // savepoints are forgotten, and the loss is said.
             savepoints.Clear();
+            savepointsOmschrijving.clear();
             transaktieModus = modusGeen;
             transaktieOpen = false;
             meldVerloren();
@@ -211,6 +268,7 @@ int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
             if (savepoints.empty()) {
                 transaktieModus = modusGeen;
                 wijzigingOmschrijving.clear();
+                savepointsOmschrijving.clear();
             }
         }
         return resultaat;
@@ -223,13 +281,16 @@ int SQLite3Basis::sluitTransakties() {
         transaktieModus = modusGeen;
         transaktieOpen = false;
         savepoints.Clear();
+        savepointsOmschrijving.clear();
         return 0;
     }
+    volgWeggenomenTransaktie();
     if (transaktieModus == modusEnkel) {
         commitTransaktie();
     } else {
         // Savepoints that SQLite undid with their transaction (after a full
-        // disk, an I/O error) are only forgotten.
+        // disk, an I/O error) have been reported above; any left are only
+        // forgotten.
         if (!inTransaktie()) savepoints.Clear();
         while (!savepoints.empty()) {
             if (executeUpdate(wxS("release ") + citeerNaam(savepoints.Last())) != 0) {
@@ -253,6 +314,7 @@ int SQLite3Basis::sluitTransakties() {
     transaktieModus = modusGeen;
     transaktieOpen = false;
     savepoints.Clear();
+    savepointsOmschrijving.clear();
     return 0;
 }
 
