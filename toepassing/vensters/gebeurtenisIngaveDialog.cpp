@@ -456,6 +456,14 @@ void GebeurtenisIngaveDialog::CreateControls() {
     // field's paste button: typed, Tab, typed again.
     herhaalWachtwoordVeld->MoveAfterInTabOrder(wachtwoordVeld);
     herhaalHulpWachtwoordVeld->MoveAfterInTabOrder(hulpWachtwoordVeld);
+    // The reveal fields only show what was typed elsewhere: Tab passes them
+    // by (keys typed there went nowhere) and goes from the URL, by its paste
+    // button, to the remarks and their check box, before the Reveal boxes
+    // (Space on one of those showed the password instead of typing a note).
+    toonWachtwoordVeld->DisableFocusFromKeyboard();
+    toonHulpWachtwoordVeld->DisableFocusFromKeyboard();
+    kommentaarVeld->MoveAfterInTabOrder(FindWindow(ID_PLAKURL));
+    versleutelKommentaar->MoveAfterInTabOrder(kommentaarVeld);
     // Typing at once goes into the first text field, not to the setting
     // above it (Space would flip that).
     labelVeld->SetFocus();
