@@ -82,6 +82,7 @@ wxBEGIN_EVENT_TABLE(GebeurtenisIngaveDialog, wxDialog)
     EVT_UPDATE_UI(wxID_OK, GebeurtenisIngaveDialog::OnOkUpdate)
     EVT_BUTTON(wxID_CANCEL, GebeurtenisIngaveDialog::OnCancelClick)
     EVT_ACTIVATE(GebeurtenisIngaveDialog::OnActiveer)
+    EVT_SHOW(GebeurtenisIngaveDialog::OnToon)
     EVT_TIMER(ID_KLEMBORDKLOK, GebeurtenisIngaveDialog::OnKlembordKlok)
     EVT_CLIPBOARD_CHANGED(GebeurtenisIngaveDialog::OnKlembordAntwoord)
 wxEND_EVENT_TABLE()
@@ -189,6 +190,7 @@ void GebeurtenisIngaveDialog::initialiseer() {
     annuleerKnop = nullptr;
     gewijzigd = false;
     dupliceerToegestaan = true;
+    opnieuwGemeten = false;
     klembordSoort = DesktopFunkties::klembordLeeg;
 }
 
@@ -492,6 +494,31 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     const wxSize grootte(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
     SetMinSize(wxSize(std::min(grootte.x, FromDIP(400)), std::min(grootte.y, FromDIP(300))));
     SetSize(grootte);
+}
+
+void GebeurtenisIngaveDialog::OnToon(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || opnieuwGemeten) return;
+    opnieuwGemeten = true;
+    // GTK works out the controls' styles (the dialog's font among them) only
+    // once the window is on the screen: measured before, labels and text
+    // fields came out smaller than they are, the dialog was made too short
+    // for the form, and the rows were squeezed over each other (the Reveal
+    // rows over the field above them). Measured again after the showing.
+    CallAfter(&GebeurtenisIngaveDialog::meetOpnieuw);
+}
+
+void GebeurtenisIngaveDialog::meetOpnieuw() {
+    std::function<void(wxWindow*)> vergeet = [&vergeet](wxWindow* venster) {
+        for (wxWindow* kind : venster->GetChildren()) {
+            kind->InvalidateBestSize();
+            vergeet(kind);
+        }
+    };
+    vergeet(this);
+    pasAanScherm();
+    Layout();
+    Centre(wxBOTH);
 }
 
 // ---- Filling and reading ----------------------------------------------------
