@@ -75,12 +75,22 @@ Waarneming neemWaar(const std::set<unsigned long>& voor) {
             }
     }
     if (!w.gezien) return w;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // placed and focused
-    w.stapeling = stapeling();
-    const std::string actief = uitvoer("xprop -root -notype _NET_ACTIVE_WINDOW");
-    const std::vector<unsigned long> ids =
-        vensterIds(actief.substr(std::min(actief.find('#'), actief.size())));
-    w.actief = ids.empty() ? 0 : ids.front();
+    // Until the manager has placed it above the windows before it and given
+    // it the keyboard, at most five seconds.
+    auto bovenaan = [&] {
+        for (auto i = w.stapeling.rbegin(); i != w.stapeling.rend(); ++i)
+            if (*i == w.box || voor.count(*i)) return *i == w.box;
+        return false;
+    };
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        w.stapeling = stapeling();
+        const std::string actief = uitvoer("xprop -root -notype _NET_ACTIVE_WINDOW");
+        const std::vector<unsigned long> ids =
+            vensterIds(actief.substr(std::min(actief.find('#'), actief.size())));
+        w.actief = ids.empty() ? 0 : ids.front();
+        if (w.actief == w.box && bovenaan()) break;
+    }
     // The box is closed whatever was seen, even one the keyboard cannot reach.
     const std::string box = std::to_string(w.box);
     uitvoer("xdotool windowraise " + box + " windowfocus " + box + " 2>/dev/null");
