@@ -2,6 +2,8 @@
 // shown modally over it with the reason first.
 #include "desktop/h/desktopMeldingen.h"
 
+#include "desktop/h/desktopVragen.h"
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/intl.h>
@@ -107,16 +109,18 @@ void DesktopLogGui::DoShowMultipleLogMessages(const wxArrayString& meldingen, co
 }
 
 wxWindow* DesktopLogGui::ouderVanBox() {
-    // The main window once it is on the screen; before that (a start that
-    // ends early) the box stands alone.
+    // The open dialog whose action logged the message, over it; else the
+    // main window once it is on the screen; before that (a start that ends
+    // early) the box stands alone.
     wxWindow* ouder = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return ouder && ouder->IsShown() ? ouder : nullptr;
+    return DesktopVragen::ouderVoor(ouder && ouder->IsShown() ? ouder : nullptr);
 }
 
 void DesktopLogGui::toon(const DesktopMeldingen::Indeling& indeling, const wxString& titel,
                          int stijl) {
     wxWindow* ouder = ouderVanBox();
-    wxMessageDialog dialoog(ouder, indeling.kop, titel, wxOK | wxCENTRE | stijl);
+    wxMessageDialog dialoog(ouder, indeling.kop, titel,
+                            DesktopVragen::boxStijl(ouder, wxOK | wxCENTRE | stijl));
     if (!indeling.rest.empty()) dialoog.SetExtendedMessage(indeling.rest);
     dialoog.ShowModal();
 }

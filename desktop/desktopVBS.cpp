@@ -106,7 +106,8 @@ private:
 
 // The toolkit's text-entry dialog with OK and Cancel only.
 bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString& titel, wxString& waarde) {
-    wxTextEntryDialog dialoog(ouder, bericht, titel, waarde, wxOK | wxCANCEL);
+    wxTextEntryDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, waarde,
+                              wxOK | wxCANCEL);
     if (dialoog.ShowModal() != wxID_OK) return false;
     waarde = dialoog.GetValue();
     return true;

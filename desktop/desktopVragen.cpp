@@ -1,8 +1,10 @@
 #include "desktop/h/desktopVragen.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 namespace {
 DesktopVragen*& geinstalleerd() {
@@ -18,7 +20,7 @@ DesktopVragen& DesktopVragen::huidige() {
 }
 
 void DesktopVragen::overVenster(wxWindow* ouder, const wxAboutDialogInfo& info) {
-    wxAboutBox(info, ouder);
+    wxAboutBox(info, ouderVoor(ouder));
 }
 
 DesktopVragen* DesktopVragen::installeer(DesktopVragen* vragen) {
@@ -27,9 +29,26 @@ DesktopVragen* DesktopVragen::installeer(DesktopVragen* vragen) {
     return vorige;
 }
 
+wxWindow* DesktopVragen::ouderVoor(wxWindow* ouder) {
+    // A dialog opened inside another's modal loop is made after it, so the
+    // last modal one in the list of top-level windows is the innermost.
+    for (wxWindowList::compatibility_iterator i = wxTopLevelWindows.GetLast(); i;
+         i = i->GetPrevious()) {
+        auto* dialoog = dynamic_cast<wxDialog*>(i->GetData());
+        if (dialoog && dialoog->IsModal() && dialoog->IsShown()) return dialoog;
+    }
+    return ouder;
+}
+
+long DesktopVragen::boxStijl(const wxWindow* ouder, long stijl) {
+    if (ouder && ouder->HasFlag(wxSTAY_ON_TOP)) stijl |= wxSTAY_ON_TOP;
+    return stijl;
+}
+
 int ToolkitVragen::berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
                                   long stijl) {
-    wxMessageDialog venster(ouder, tekst, titel, stijl);
+    ouder = ouderVoor(ouder);
+    wxMessageDialog venster(ouder, tekst, titel, boxStijl(ouder, stijl));
     return toonBericht(venster);
 }
 
@@ -48,8 +67,8 @@ int ToolkitVragen::toonBericht(wxMessageDialog& venster) {
 int ToolkitVragen::bestandsDialoog(wxWindow* ouder, const wxString& titel, const wxString& map,
                                    const wxString& bestand, const wxString& jokerFilter,
                                    long stijl, wxString& gekozen) {
-    wxFileDialog venster(ouder, titel, map, bestand, jokerFilter, stijl, wxDefaultPosition,
-                         wxDefaultSize, wxFileDialogNameStr);
+    wxFileDialog venster(ouderVoor(ouder), titel, map, bestand, jokerFilter, stijl,
+                         wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (venster.ShowModal() != wxID_OK) return wxID_CANCEL;
     gekozen = venster.GetPath();
     return wxID_OK;

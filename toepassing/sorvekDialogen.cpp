@@ -4,6 +4,8 @@
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
+#include "desktop/h/desktopVragen.h"
+
 const int SorvekDialogen::voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE |
                                            wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
                                            wxPD_REMAINING_TIME;
@@ -14,7 +16,7 @@ class ToolkitVoortgang : public Voortgang {
 public:
     ToolkitVoortgang(wxWindow* ouder, const wxString& titel, const wxString& bericht, int maximum,
                      int stijl)
-        : dialoog(titel, bericht, maximum, ouder, stijl) {}
+        : dialoog(titel, bericht, maximum, DesktopVragen::ouderVoor(ouder), stijl) {}
     bool werkBij(int waarde, const wxString& bericht) override {
         return dialoog.Update(waarde, bericht);
     }
@@ -41,7 +43,7 @@ class ToolkitDialogen : public SorvekDialogen {
 public:
     int wachtwoordInvoer(wxWindow* ouder, const wxString& vraag, const wxString& titel,
                          wxString& antwoord) override {
-        wxPasswordEntryDialog dialoog(ouder, vraag, titel, wxEmptyString,
+        wxPasswordEntryDialog dialoog(DesktopVragen::ouderVoor(ouder), vraag, titel, wxEmptyString,
                                       wxOK | wxCANCEL | wxCENTRE);
         if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
         antwoord = dialoog.GetValue();
@@ -71,7 +73,8 @@ SorvekDialogen* SorvekDialogen::installeer(SorvekDialogen* dialogen) {
 
 int SorvekDialogen::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                 const wxArrayString& keuzes, int& gekozen) {
-    wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, nullptr, wxCHOICEDLG_STYLE);
+    wxSingleChoiceDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, keuzes, nullptr,
+                                 wxCHOICEDLG_STYLE);
     if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
     gekozen = dialoog.GetSelection();
     return wxID_OK;
@@ -79,7 +82,8 @@ int SorvekDialogen::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const 
 
 int SorvekDialogen::meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                      const wxArrayString& keuzes, wxArrayInt& gekozen) {
-    wxMultiChoiceDialog dialoog(ouder, bericht, titel, keuzes, wxCHOICEDLG_STYLE);
+    wxMultiChoiceDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, keuzes,
+                                wxCHOICEDLG_STYLE);
     wxArrayInt alle;
     for (size_t i = 0; i < keuzes.size(); ++i) alle.Add(static_cast<int>(i));
     dialoog.SetSelections(alle);

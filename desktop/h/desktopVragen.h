@@ -37,6 +37,17 @@ public:
     // Installs `vragen` (not owned; null restores the toolkit's dialogs) and
     // returns the object that was in use.
     static DesktopVragen* installeer(DesktopVragen* vragen);
+
+    // The parent of a message, question or chooser asked for over `ouder`:
+    // while a modal dialog is open, the innermost one, which holds the
+    // keyboard and every other window is disabled; otherwise `ouder`. A box
+    // made a child of the main window under an open dialog (a stay-on-top
+    // one above all) came up beneath that dialog, where nobody could reach
+    // it, while it held the input.
+    static wxWindow* ouderVoor(wxWindow* ouder);
+    // A message box's style over that parent: a parent that stays on top
+    // makes its box stay on top too, so no window manager puts it below.
+    static long boxStijl(const wxWindow* ouder, long stijl);
 };
 
 // The toolkit's real dialogs: wxMessageDialog, wxFileDialog, wxAboutBox.

@@ -74,3 +74,67 @@ TEST(IngaveToetsen, TypingStartsInTheFirstFieldAndTabGoesToTheRepeatField) {
         }
     });
 }
+
+// Tab never stops in a read-only reveal field, all round the form, and goes
+// from the URL on to the remarks, where a typed note stays and OK keeps it.
+TEST(IngaveToetsen, TabLeavesTheRevealFieldsOutAndGoesFromTheUrlToTheRemarks) {
+    Waakhond waakhond(std::chrono::seconds(60));
+    ProefConfiguratie configuratie;
+    D dialoog(
+        nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
+        configuratie.get());
+    wxArrayString verzamelingen;
+    verzamelingen.Add("Work");
+    dialoog.vulVerzamelingen(verzamelingen);
+    const int antwoord = toonModaal(dialoog, [&] {
+        for (int i = 0; i < 200 && !dialoog.IsActive(); ++i) wacht(1);
+        ASSERT_TRUE(dialoog.IsActive());
+        wacht();
+        // A new account typed as a user does; the main Reveal box ticked, so
+        // its read-only field shows the password.
+        toetsen("my bank");
+        tab();
+        toetsen("me");
+        zoek<wxWindow>(dialoog, D::ID_WACHTWOORD)->SetFocus();
+        wacht();
+        toetsen("geheim7");
+        vink(dialoog, D::ID_TOONWACHTWOORD, true);
+        werkBij(dialoog);
+        ASSERT_EQ(tekst(dialoog, D::ID_TOONWACHTWOORDVELD), "geheim7");
+
+        // Round the whole form from the Label field.
+        wxWindow* label = zoek<wxWindow>(dialoog, D::ID_LABEL);
+        label->SetFocus();
+        wacht();
+        bool opmerkingen = false;
+        for (int stap = 0; stap < 60; ++stap) {
+            wxWindow* vorige = wxWindow::FindFocus();
+            wxUIActionSimulator().Char(WXK_TAB);
+            for (int i = 0; i < 100 && wxWindow::FindFocus() == vorige; ++i) wacht(1);
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus == label) break;
+            auto* veld = dynamic_cast<wxTextCtrl*>(focus);
+            EXPECT_FALSE(veld && !veld->IsEditable())
+                << "Tab stopped in the read-only field " << focus->GetId();
+            opmerkingen = opmerkingen || (focus && focus->GetId() == D::ID_KOMMENTAAR);
+        }
+        EXPECT_EQ(wxWindow::FindFocus(), label) << "Tab did not come round";
+        EXPECT_TRUE(opmerkingen) << "Tab never reached the remarks";
+
+        // From the URL (its paste button has nothing to paste): Tab, a note.
+        maakKlembordEigenaarloos();
+        activeerNaKlembord(dialoog);
+        werkBij(dialoog);
+        zoek<wxWindow>(dialoog, D::ID_URL)->SetFocus();
+        wacht();
+        tab();
+        EXPECT_EQ(wxWindow::FindFocus(), zoek<wxWindow>(dialoog, D::ID_KOMMENTAAR));
+        toetsen("my note");
+        EXPECT_EQ(tekst(dialoog, D::ID_KOMMENTAAR), "my note");
+        werkBij(dialoog);
+        ASSERT_TRUE(aan(dialoog, wxID_OK));
+        klik(dialoog, wxID_OK);
+    });
+    EXPECT_EQ(antwoord, wxID_OK);
+    EXPECT_EQ(dialoog.geefAccount().commentaar, "my note");
+}

@@ -82,6 +82,7 @@ wxBEGIN_EVENT_TABLE(GebeurtenisIngaveDialog, wxDialog)
     EVT_UPDATE_UI(wxID_OK, GebeurtenisIngaveDialog::OnOkUpdate)
     EVT_BUTTON(wxID_CANCEL, GebeurtenisIngaveDialog::OnCancelClick)
     EVT_ACTIVATE(GebeurtenisIngaveDialog::OnActiveer)
+    EVT_SHOW(GebeurtenisIngaveDialog::OnToon)
     EVT_TIMER(ID_KLEMBORDKLOK, GebeurtenisIngaveDialog::OnKlembordKlok)
     EVT_CLIPBOARD_CHANGED(GebeurtenisIngaveDialog::OnKlembordAntwoord)
 wxEND_EVENT_TABLE()
@@ -189,6 +190,7 @@ void GebeurtenisIngaveDialog::initialiseer() {
     annuleerKnop = nullptr;
     gewijzigd = false;
     dupliceerToegestaan = true;
+    opnieuwGemeten = false;
     klembordSoort = DesktopFunkties::klembordLeeg;
 }
 
@@ -456,6 +458,14 @@ void GebeurtenisIngaveDialog::CreateControls() {
     // field's paste button: typed, Tab, typed again.
     herhaalWachtwoordVeld->MoveAfterInTabOrder(wachtwoordVeld);
     herhaalHulpWachtwoordVeld->MoveAfterInTabOrder(hulpWachtwoordVeld);
+    // The reveal fields only show what was typed elsewhere: Tab passes them
+    // by (keys typed there went nowhere) and goes from the URL, by its paste
+    // button, to the remarks and their check box, before the Reveal boxes
+    // (Space on one of those showed the password instead of typing a note).
+    toonWachtwoordVeld->DisableFocusFromKeyboard();
+    toonHulpWachtwoordVeld->DisableFocusFromKeyboard();
+    kommentaarVeld->MoveAfterInTabOrder(FindWindow(ID_PLAKURL));
+    versleutelKommentaar->MoveAfterInTabOrder(kommentaarVeld);
     // Typing at once goes into the first text field, not to the setting
     // above it (Space would flip that).
     labelVeld->SetFocus();
@@ -484,6 +494,31 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     const wxSize grootte(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
     SetMinSize(wxSize(std::min(grootte.x, FromDIP(400)), std::min(grootte.y, FromDIP(300))));
     SetSize(grootte);
+}
+
+void GebeurtenisIngaveDialog::OnToon(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || opnieuwGemeten) return;
+    opnieuwGemeten = true;
+    // GTK works out the controls' styles (the dialog's font among them) only
+    // once the window is on the screen: measured before, labels and text
+    // fields came out smaller than they are, the dialog was made too short
+    // for the form, and the rows were squeezed over each other (the Reveal
+    // rows over the field above them). Measured again after the showing.
+    CallAfter(&GebeurtenisIngaveDialog::meetOpnieuw);
+}
+
+void GebeurtenisIngaveDialog::meetOpnieuw() {
+    std::function<void(wxWindow*)> vergeet = [&vergeet](wxWindow* venster) {
+        for (wxWindow* kind : venster->GetChildren()) {
+            kind->InvalidateBestSize();
+            vergeet(kind);
+        }
+    };
+    vergeet(this);
+    pasAanScherm();
+    Layout();
+    Centre(wxBOTH);
 }
 
 // ---- Filling and reading ----------------------------------------------------

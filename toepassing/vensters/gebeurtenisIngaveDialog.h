@@ -141,6 +141,7 @@ public:
     void OnPasteClick(wxCommandEvent& event);
     void OnPlakUpdate(wxUpdateUIEvent& event);
     void OnActiveer(wxActivateEvent& event);
+    void OnToon(wxShowEvent& event);
     void OnKlembordKlok(wxTimerEvent& event);
     void OnKlembordAntwoord(wxClipboardEvent& event);
     void OnHerhaalVeldUpdate(wxUpdateUIEvent& event);
@@ -169,6 +170,9 @@ private:
     void CreateControls();
     // Sizes the dialog to the form, within the visible part of the screen.
     void pasAanScherm();
+    // Measures the controls again once the dialog is on the screen and
+    // sizes it to the form as measured then.
+    void meetOpnieuw();
     // The text of the selected collection, empty when none is selected.
     wxString geefGekozenVerzameling() const;
     // True when the selected collection is the "no collection yet" item.
@@ -230,6 +234,7 @@ private:
     bool gewijzigd;
     // The last answer of the store: no account with the shown key exists.
     bool dupliceerToegestaan;
+    bool opnieuwGemeten;
     // The clipboard's content kind (DesktopFunkties::KlembordSoort) as last
     // answered; the paste buttons follow it. Asked again when the dialog
     // opens or is activated, after its own Copy and once a second.

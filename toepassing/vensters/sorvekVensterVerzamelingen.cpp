@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/h/desktopVragen.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
@@ -26,7 +27,8 @@ void meldFout(const wxString& tekst) { DesktopFunkties::wxErrorVeilig(tekst); }
 // (alphabetical) order. False when the user cancelled.
 bool kiesVerzamelingen(wxWindow* ouder, const wxArrayString& namen, const wxString& bericht, const wxString& titel,
                        wxArrayInt& gekozen) {
-    wxMultiChoiceDialog keuze(ouder, bericht, titel, namen, wxCHOICEDLG_STYLE);
+    wxMultiChoiceDialog keuze(DesktopVragen::ouderVoor(ouder), bericht, titel, namen,
+                              wxCHOICEDLG_STYLE);
     if (keuze.ShowModal() != wxID_OK) return false;
     gekozen = keuze.GetSelections();
     std::sort(gekozen.begin(), gekozen.end());

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "desktop/h/desktopKlembord.h"
+#include "desktop/h/desktopVragen.h"
 
 namespace {
 VensterDiensten* geinstalleerd = nullptr;
@@ -25,7 +26,8 @@ VensterDiensten* VensterDiensten::installeer(VensterDiensten* diensten) {
 
 int ToolkitVensterDiensten::tekstInvoer(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                         const wxString& beginWaarde, wxString& antwoord) {
-    wxTextEntryDialog dialoog(ouder, bericht, titel, beginWaarde, wxOK | wxCANCEL, wxDefaultPosition);
+    wxTextEntryDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, beginWaarde,
+                              wxOK | wxCANCEL, wxDefaultPosition);
     if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
     antwoord = dialoog.GetValue();
     return wxID_OK;
@@ -33,7 +35,8 @@ int ToolkitVensterDiensten::tekstInvoer(wxWindow* ouder, const wxString& bericht
 
 int ToolkitVensterDiensten::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                         const wxArrayString& keuzes, wxString& gekozen) {
-    wxSingleChoiceDialog dialoog(ouder, bericht, titel, keuzes, static_cast<void**>(nullptr), wxCHOICEDLG_STYLE,
+    wxSingleChoiceDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, keuzes,
+                                 static_cast<void**>(nullptr), wxCHOICEDLG_STYLE,
                                  wxDefaultPosition);
     if (const int voorkeuze = gekozen.empty() ? wxNOT_FOUND : keuzes.Index(gekozen, true);
         voorkeuze != wxNOT_FOUND)

@@ -4,6 +4,7 @@
 
 #include <wx/textdlg.h>
 
+#include "desktop/h/desktopVragen.h"
 #include "desktop/support/geheim.h"
 
 namespace {
@@ -28,6 +29,7 @@ WachtwoordVragen* WachtwoordVragen::installeer(WachtwoordVragen* vragen) {
 bool ToolkitWachtwoordVragen::vraagWachtwoord(wxWindow* ouder, const wxString& vraag, const wxString& titel,
                                               Soort soort, wxString& wachtwoord) {
     const long stijl = wxOK | wxCANCEL | wxCENTRE;
+    ouder = DesktopVragen::ouderVoor(ouder);
     std::unique_ptr<wxTextEntryDialog> dialoog(
         soort == wachtwoordDialoog ? new wxPasswordEntryDialog(ouder, vraag, titel, wxEmptyString, stijl)
                                    : new wxTextEntryDialog(ouder, vraag, titel, wxEmptyString, stijl | wxTE_PASSWORD));

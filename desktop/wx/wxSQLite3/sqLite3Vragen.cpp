@@ -14,7 +14,8 @@ int vraagMetLabels(wxWindow* ouder, const wxString& tekst, const wxString& titel
     // any other implementation (a test script) answers it as it stands.
     if (dynamic_cast<ToolkitVragen*>(&vragen) == nullptr) return vragen.berichtVenster(ouder, tekst, titel, stijl);
 
-    wxMessageDialog venster(ouder, tekst, titel, stijl);
+    ouder = DesktopVragen::ouderVoor(ouder);
+    wxMessageDialog venster(ouder, tekst, titel, DesktopVragen::boxStijl(ouder, stijl));
     const wxMessageDialog::ButtonLabel jaLabel = ja.empty() ? wxMessageDialog::ButtonLabel(wxID_YES)
                                                             : wxMessageDialog::ButtonLabel(ja);
     const wxMessageDialog::ButtonLabel neeLabel = nee.empty() ? wxMessageDialog::ButtonLabel(wxID_NO)
