@@ -15,6 +15,8 @@
 class LogboekLijst;
 class Sorvek;
 class wxChoice;
+class wxItemContainerImmutable;
+class wxOwnerDrawnComboBox;
 class wxSearchCtrl;
 
 class LogboekWeergaveDialoog : public wxDialog {
@@ -73,7 +75,7 @@ private:
     static wxString alleVerzamelingen();
     static wxString nietsGekozen();
     // The choice's selected text; empty when it stands on its sentinel.
-    static wxString keuzeOfLeeg(const wxChoice* keuze, const wxString& sentinel);
+    static wxString keuzeOfLeeg(const wxItemContainerImmutable* keuze, const wxString& sentinel);
     // Refills the label choice for the chosen collection and resets the
     // login choice; both end on their sentinels.
     void vulLabels();
@@ -82,7 +84,10 @@ private:
     LogboekLijst* logLijst;
     wxChoice* verzamelingKeuze;
     wxChoice* gebruikerKeuze;
-    wxChoice* labelKeuze;
+    // A label per account: thousands of entries, so the list drops down as
+    // a virtual list that draws only the labels in view (the toolkit's
+    // native choice measured every entry again for each one it held).
+    wxOwnerDrawnComboBox* labelKeuze;
     wxChoice* loginKeuze;
     wxSearchCtrl* zoekVeld;
     Sorvek* app;
