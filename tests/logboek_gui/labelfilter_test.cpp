@@ -94,6 +94,26 @@ protected:
         EXPECT_EQ(meldingen(), (std::vector<std::string>{"over " + konto}));
     }
 
+    // Tab (or Shift+Tab, terug) from one control of the viewer: the focus
+    // lands on the next (or previous) one.
+    struct Tab {
+        int van;
+        bool terug;
+        int naar;
+    };
+    void tabbenVan(const std::vector<Tab>& tabs) {
+        for (const Tab& t : tabs) {
+            SCOPED_TRACE(testing::Message()
+                         << (t.terug ? "Shift+Tab from " : "Tab from ") << t.van);
+            wxWindow* naar = wxWindow::FindWindowById(t.naar, dialoog.get());
+            echtetoetsen::geefFocus(wxWindow::FindWindowById(t.van, dialoog.get()));
+            echtetoetsen::toets(WXK_TAB, t.terug ? wxMOD_SHIFT : wxMOD_NONE);
+            EXPECT_TRUE(wachtTot([&] { return wxWindow::FindFocus() == naar || naar->HasFocus(); }))
+                << "the focus is on "
+                << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : -1);
+        }
+    }
+
     std::unique_ptr<L> dialoog;
     wxOwnerDrawnComboBox* label = nullptr;
 };
@@ -131,12 +151,25 @@ TEST_F(VeleAccounts, AClickDropsTheLabelsDownAndAClickChoosesOne) {
     verwachtGekozen(label->GetString(static_cast<unsigned>(rij - 1)).utf8_string());
 }
 
-// With the keyboard alone: typed letters jump to the first label that
+// With the keyboard alone: Tab and Shift+Tab reach the label filter and
+// leave it for its neighbours, typed letters jump to the first label that
 // begins with them, the arrows step, the list opens on F4 and Alt+Down,
 // Enter chooses, and Escape closes the list only and keeps what was chosen.
 TEST_F(VeleAccounts, KeysJumpStepAndChooseInTheLabels) {
+    // Without a label the login filter is disabled: Tab passes it by.
+    tabbenVan({{L::ID_GEBRUIKER, false, L::ID_LABEL},
+               {L::ID_LABEL, false, L::ID_ZOEKVELD},
+               {L::ID_ZOEKVELD, true, L::ID_LABEL},
+               {L::ID_LABEL, true, L::ID_GEBRUIKER}});
+
     echtetoetsen::geefFocus(label);
     echtetoetsen::typ("konto 12");
+    verwachtGekozen("konto 1200");
+    echtetoetsen::toets(WXK_DOWN);
+    verwachtGekozen("konto 1201");
+    // With a label chosen the login filter is enabled.
+    tabbenVan({{L::ID_LABEL, false, L::ID_LOGIN}, {L::ID_LOGIN, true, L::ID_LABEL}});
+    echtetoetsen::toets(WXK_UP);
     verwachtGekozen("konto 1200");
     echtetoetsen::toets(WXK_DOWN);
     verwachtGekozen("konto 1201");
@@ -157,6 +190,8 @@ TEST_F(VeleAccounts, KeysJumpStepAndChooseInTheLabels) {
     echtetoetsen::toets(WXK_RETURN);
     ASSERT_TRUE(wachtTot([&] { return !label->IsPopupShown(); }));
     verwachtGekozen("konto 1199");
+    // Also once the list has been open.
+    tabbenVan({{L::ID_LABEL, false, L::ID_LOGIN}, {L::ID_LOGIN, true, L::ID_LABEL}});
 
     // End reaches the sentinel: every entry is listed again.
     echtetoetsen::toets(WXK_END);

@@ -70,6 +70,7 @@ wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
     EVT_UPDATE_UI(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveUpdate)
     EVT_BUTTON(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelUpdate)
+    EVT_CHAR_HOOK(LogboekWeergaveDialoog::OnToetsVooraf)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -317,3 +318,35 @@ void LogboekWeergaveDialoog::OnCancelClick(wxCommandEvent& event) {
 }
 
 void LogboekWeergaveDialoog::OnCancelUpdate(wxUpdateUIEvent& event) { event.Enable(logboekGewijzigd); }
+
+void LogboekWeergaveDialoog::OnToetsVooraf(wxKeyEvent& event) {
+    // The toolkit's own focus order passes the drawn label filter by (Tab
+    // from it skipped the login filter, Shift+Tab from the login filter
+    // skipped it): Tab and Shift+Tab into and out of it follow the row of
+    // filters here, past a disabled one. Once its list has been open, the
+    // toolkit takes the filter for a container of that list and would pass
+    // the focus on to it: the filter is made focusable again first.
+    const bool tab = event.GetKeyCode() == WXK_TAB &&
+                     (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT);
+    wxWindow* const focus = FindFocus();
+    if (tab && focus != nullptr) {
+        wxWindow* const rij[] = {verzamelingKeuze, gebruikerKeuze, labelKeuze, loginKeuze,
+                                 zoekVeld};
+        const int aantal = static_cast<int>(WXSIZEOF(rij));
+        int hier = 0;
+        while (hier < aantal && rij[hier] != focus && !rij[hier]->IsDescendant(focus)) ++hier;
+        const int stap = event.ShiftDown() ? -1 : 1;
+        int naar = hier + stap;
+        while (hier < aantal && naar >= 0 && naar < aantal && !rij[naar]->IsEnabled()) naar += stap;
+        if (hier < aantal && naar >= 0 && naar < aantal &&
+            (rij[hier] == labelKeuze || rij[naar] == labelKeuze)) {
+            wxWindow* const doel = rij[naar];
+            CallAfter([this, doel] {
+                if (doel == labelKeuze) labelKeuze->SetCanFocus(true);
+                doel->SetFocusFromKbd();
+            });
+            return;
+        }
+    }
+    event.Skip();
+}

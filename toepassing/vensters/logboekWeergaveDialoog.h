@@ -67,6 +67,8 @@ public:
     void OnRemoveUpdate(wxUpdateUIEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
+    // Tab and Shift+Tab into and out of the label filter.
+    void OnToetsVooraf(wxKeyEvent& event);
 
     bool isLogboekGewijzigd() const { return logboekGewijzigd; }
 
