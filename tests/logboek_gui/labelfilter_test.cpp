@@ -1,9 +1,10 @@
 // The viewer's label filter on a store of thousands of accounts, driven as
 // its user drives it: real clicks and real keys through the display server.
 // A click drops the list of labels down, a click on a label chooses it;
-// typed letters jump to a label, the arrows step, F4 or Alt+Down opens the
-// list, Enter chooses and Escape leaves it as it was. Every choice narrows
-// the log book to that label's entries at once.
+// Tab and Shift+Tab reach it, typed letters jump to a label, the arrows
+// step, F4 or Alt+Down opens the list, Enter chooses and Escape leaves it as
+// it was. Every choice narrows the log book to that label's entries at once.
+// No window manager is needed: the list is the toolkit's own pop-up.
 #include <wx/combo.h>
 #include <wx/listbox.h>
 #include <wx/odcombo.h>
