@@ -3,7 +3,8 @@
 // view built and painted) and one search key (the text changed, the pause
 // over, the list refilled and painted), each against the plain query that
 // gives the same rows, read to its end with every column as text (what a
-// command-line client does). Both sides run in the same iterations;
+// command-line client does); and opening it on a store of 5,000 accounts
+// against opening it on one of 50. Both sides run in the same iterations;
 // "verhouding" is Sorvek's time over the reference's. Needs a display: run
 // it under xvfb-run. Every run works in a private temporary configuration
 // and memory database; the user's own settings are never read.
@@ -27,15 +28,16 @@ public:
     bool OnInit() override { return true; }
 };
 
-// A memory database with 1,000 accounts and a log book of n entries: three
-// in four about an account (collection, label and login shown), the rest
-// plain; every fifth a change.
+// A memory database with 1,000 accounts (or as many as asked) and a log book
+// of n entries: three in four about an account (collection, label and login
+// shown), the rest plain; every fifth a change.
 struct Logboek {
-    explicit Logboek(int aantal) : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
+    explicit Logboek(int aantal, int accounts = 1000)
+        : vorige(wxApp::GetInstance()), app(std::make_unique<Sorvek>()) {
         app->zetSecretStoreToegestaan(false);
         app->openGeconfigureerdeDB(wxEmptyString);
         app->startDatabase();
-        benchomgeving::vulAccounts(*app, 1, 1000);
+        benchomgeving::vulAccounts(*app, 1, accounts);
         app->startTransaktie();
         app->executeUpdate(wxString::Format(
             "with recursive r(i) as (select 1 union all select i+1 from r where i<%d) "
@@ -106,6 +108,29 @@ void OpenLogboek(benchmark::State& state) {
     state.counters["gewoon_rijen"] = double(gewoon);
 }
 
+// Opening the viewer on a store of many accounts (a label each, so the
+// label filter offers them all) against the same viewer on a store of 50:
+// both log books hold 1,000 entries. "verhouding" is the cost of the many
+// accounts over that of the few; the filters' fill and first showing must
+// not grow with the square of the accounts.
+void OpenVeleAccounts(benchmark::State& state) {
+    Logboek weinig(1000, 50);
+    Logboek veel(1000, int(state.range(0)));
+    benchomgeving::Verhouding verhouding;
+    auto open = [](Sorvek& app) {
+        LogboekWeergaveDialoog dialoog(nullptr, &app);
+        dialoog.SetSize(1000, 700);
+        dialoog.Show();
+        dialoog.Update();
+        toonLijst(dialoog);
+    };
+    for (auto _ : state) {
+        verhouding.meetReferentie([&] { open(*weinig.app); });
+        verhouding.meetSorvek([&] { open(*veel.app); });
+    }
+    verhouding.meld(state);
+}
+
 // One key in the search field, then the pause: the key starts the pause,
 // its end refills the list. Two texts take turns, so every key changes it.
 void ZoekToets(benchmark::State& state) {
@@ -142,6 +167,7 @@ void ZoekToets(benchmark::State& state) {
 
 BENCHMARK(OpenLogboek)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ZoekToets)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(OpenVeleAccounts)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     benchomgeving::maakPriveOmgeving("/tmp/sorvek-bench-logboek-XXXXXX");

@@ -63,6 +63,11 @@ public:
     // failed (the array is then untouched).
     int geefAccounts(const wxString& verzameling, const wxString& label, const wxString& login,
                      AccountRecordArray& resultaat);
+    // The label of every account of the collection (of every account when it
+    // is empty), one per account, in the order of geefAccounts and
+    // geefAlleAccounts; only the labels are read. Empty when the query
+    // failed (reported).
+    wxArrayString geefLabels(const wxString& verzameling);
     static AccountRecordArray leesAccounts(wxSQLite3ResultSet& rijen);
     // The same rows appended to an existing array (no copies of the records).
     static void voegAccountsToe(wxSQLite3ResultSet& rijen, AccountRecordArray& doel);

@@ -107,17 +107,13 @@ std::vector<long long> Sorvek::leesLogboekIds(const wxString& sql, const SQLite3
 
 namespace {
 
-// The rows of the view "LogBoekZicht" (the same joins, the same column
-// names) together with the row id, so that a listing can be read as ids
-// alone and one row's line built when it is shown. Ties in time keep the
-// order of writing.
+// The rows of the view "LogBoekZicht" (its columns and joins) together with
+// the row id, so that a listing can be read as ids alone and one row's line
+// built when it is shown. Ties in time keep the order of writing.
 const wxString& logboekMetId() {
     static const wxString sql =
-        "select lb.id as id,datumtijd,gebruiker,vz.naam as verzameling,ac.label as label,"
-        "ac.login as login,melding from " +
-        tabelLogboek + " as lb left outer join " + tabelVerzamelingen +
-        " as vz on lb.verzameling==vz.id left outer join " + tabelAccounts +
-        " as ac on lb.item==ac.id";
+        "select lb.id as id," + wxJoin(SorvekSql::logboekKolommen(), ',', '\0') + " from " +
+        tabelLogboek + " " + wxJoin(SorvekSql::logboekKoppelingen(), ' ', '\0');
     return sql;
 }
 const wxString logboekKolommen = "datumtijd,gebruiker,verzameling,label,login,melding";

@@ -76,16 +76,8 @@ int Sorvek::startDatabase() {
     if (maakStdZicht(tabelAccounts, zichtAccounts, namen, koppelingen, false, true, false) == 2)
         return 2;
 
-    wxArrayString logboekKolommen;
-    for (const char* k : {"datumtijd", "gebruiker", "vz.naam as verzameling", "ac.label as label",
-                          "ac.login as login", "melding"})
-        logboekKolommen.Add(k);
-    koppelingen.Clear();
-    koppelingen.Add("as lb left outer join " + tabelVerzamelingen +
-                    " as vz on lb.verzameling==vz.id");
-    koppelingen.Add("left outer join " + tabelAccounts + " as ac on lb.item==ac.id");
-    if (maakStdZicht(tabelLogboek, zichtLogboek, logboekKolommen, koppelingen, true, true, false) ==
-        2)
+    if (maakStdZicht(tabelLogboek, zichtLogboek, SorvekSql::logboekKolommen(),
+                     SorvekSql::logboekKoppelingen(), true, true, false) == 2)
         return 2;
 
     if (executeUpdate(maakIndex, -1) == 2) return 2;

@@ -30,5 +30,10 @@ namespace SorvekSql {
 wxArrayString accountKolomDefinities();
 // Table constraints of the accounts table.
 wxArrayString accountBeperkingen();
+// The log book view: its columns as the select names them, and the joins
+// that follow the log book table ("lb") to give each row its collection
+// ("vz") and account ("ac"). The view and the viewer's listings share them.
+wxArrayString logboekKolommen();
+wxArrayString logboekKoppelingen();
 
 }  // namespace SorvekSql

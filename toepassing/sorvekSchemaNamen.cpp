@@ -41,4 +41,17 @@ wxArrayString accountBeperkingen() {
     return b;
 }
 
+wxArrayString logboekKolommen() {
+    const wxString lijst[] = {"datumtijd",         "gebruiker",         "vz.naam as verzameling",
+                              "ac.label as label", "ac.login as login", "melding"};
+    return wxArrayString(WXSIZEOF(lijst), lijst);
+}
+
+wxArrayString logboekKoppelingen() {
+    wxArrayString k;
+    k.Add("as lb left outer join " + tabelVerzamelingen + " as vz on lb.verzameling==vz.id");
+    k.Add("left outer join " + tabelAccounts + " as ac on lb.item==ac.id");
+    return k;
+}
+
 }  // namespace SorvekSql

@@ -106,10 +106,12 @@ int Sorvek::zoekAccounts(int criteria, const wxString& verzameling, const wxStri
     }
 }
 
-int Sorvek::geefAccounts(const wxString& verzameling, const wxString& label,
-                         const wxString& login, AccountRecordArray& resultaat) {
+namespace {
+
+// The accounts view's rows matching every non-empty key part.
+wxString accountsMetSleutel(const wxString& verzameling, const wxString& label,
+                            const wxString& login, SQLite3Waarden& waarden) {
     wxArrayString delen;
-    SQLite3Waarden waarden;
     if (!verzameling.empty()) {
         delen.Add("verzameling==?");
         waarden.push_back(verzameling);
@@ -124,7 +126,34 @@ int Sorvek::geefAccounts(const wxString& verzameling, const wxString& label,
     }
     wxString sql = "select * from " + zichtAccounts;
     for (size_t i = 0; i < delen.GetCount(); ++i) sql += (i == 0 ? " where " : " and ") + delen[i];
+    return sql;
+}
+
+}  // namespace
+
+int Sorvek::geefAccounts(const wxString& verzameling, const wxString& label, const wxString& login,
+                         AccountRecordArray& resultaat) {
+    SQLite3Waarden waarden;
+    const wxString sql = accountsMetSleutel(verzameling, label, login, waarden);
     return leesAccountsUit(sql, waarden, resultaat);
+}
+
+wxArrayString Sorvek::geefLabels(const wxString& verzameling) {
+    // The same statement as the accounts' own, so the same order; of each
+    // row only the label is read.
+    SQLite3Waarden waarden;
+    const wxString sql = accountsMetSleutel(verzameling, wxString(), wxString(), waarden);
+    wxArrayString labels;
+    wxSQLite3ResultSet rijen = executeQueryMet(sql, waarden);
+    if (!rijen.IsOk()) return labels;  // reported by the database layer
+    try {
+        const int kolom = rijen.FindColumnIndex("label");
+        while (rijen.NextRow()) labels.Add(rijen.GetString(kolom));
+    } catch (const wxSQLite3Exception& e) {
+        meldFout(e);
+        labels.Clear();
+    }
+    return labels;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the window's command that shows it, and a large log book typed into key by
 // key through the display server.
 #include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/listbox.h>
 #include <wx/srchctrl.h>
 #include <wx/uiaction.h>
@@ -63,14 +64,18 @@ protected:
             uit.push_back(lijst(d).GetItemText(i).AfterFirst('>').Mid(1).utf8_string());
         return uit;
     }
+    // A filter: a choice, or the drop-down list of the labels.
+    static wxItemContainer* filter(L& d, int id) { return zoek<wxItemContainer>(d, id); }
     static void kies(L& d, int id, const std::string& tekst) {
-        auto* keuze = zoek<wxChoice>(d, id);
+        wxWindow* venster = wxWindow::FindWindowById(id, &d);
+        auto* keuze = filter(d, id);
         ASSERT_NE(keuze->FindString(utf8(tekst)), wxNOT_FOUND) << tekst;
         keuze->SetStringSelection(utf8(tekst));
-        wxCommandEvent event(wxEVT_CHOICE, id);
+        wxCommandEvent event(dynamic_cast<wxComboCtrl*>(venster) ? wxEVT_COMBOBOX : wxEVT_CHOICE,
+                             id);
         event.SetInt(keuze->GetSelection());
         event.SetString(keuze->GetStringSelection());
-        stuur(keuze, event);
+        stuur(venster, event);
     }
     // The text typed, then Enter: the list follows at once.
     static void zoekOp(L& d, const std::string& tekst) {
@@ -82,10 +87,12 @@ protected:
     }
     static Namen keuzes(L& d, int id) {
         Namen uit;
-        for (const wxString& s : zoek<wxChoice>(d, id)->GetStrings()) uit.push_back(s.utf8_string());
+        for (const wxString& s : filter(d, id)->GetStrings()) uit.push_back(s.utf8_string());
         return uit;
     }
-    static std::string gekozen(L& d, int id) { return zoek<wxChoice>(d, id)->GetStringSelection().utf8_string(); }
+    static std::string gekozen(L& d, int id) {
+        return filter(d, id)->GetStringSelection().utf8_string();
+    }
 
     int logRegels() { return tel("select count(*) from LogBoekMeldingen"); }
     // Yes to the removal question and the master password.

@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/font.h>
 #include <wx/log.h>
+#include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/statbox.h>
@@ -18,12 +19,46 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(LogboekWeergaveDialoog, wxDialog);
 
+namespace {
+
+// The label filter: a drop-down list of its own, read-only as a choice. The
+// list draws only the labels in view, however many accounts there are;
+// letters typed jump to the first label that begins with them, the arrows
+// step, F4 or Alt+Down opens the list. Escape while the list is open closes
+// the list only: the dialog would take it for its Cancel (or, with Cancel
+// disabled, for OK) and end.
+class LabelKeuze : public wxOwnerDrawnComboBox {
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    LabelKeuze(wxWindow* ouder, wxWindowID id)
+        : wxOwnerDrawnComboBox(ouder, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                               nullptr, wxCB_READONLY) {}
+
+private:
+    void OnToetsVooraf(wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsPopupShown()) {
+            Dismiss();
+            return;
+        }
+        event.Skip();
+    }
+};
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(LabelKeuze, wxOwnerDrawnComboBox)
+    EVT_CHAR_HOOK(LabelKeuze::OnToetsVooraf)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+}  // namespace
+
 // OK has no entry: the toolkit ends the dialog with wxID_OK.
 // clang-format off
 wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
     EVT_CHOICE(ID_VERZAMELING, LogboekWeergaveDialoog::OnVerzamelingGekozen)
     EVT_CHOICE(ID_GEBRUIKER, LogboekWeergaveDialoog::OnFilterGewijzigd)
-    EVT_CHOICE(ID_LABEL, LogboekWeergaveDialoog::OnLabelGekozen)
+    EVT_COMBOBOX(ID_LABEL, LogboekWeergaveDialoog::OnLabelGekozen)
     EVT_UPDATE_UI(ID_LABEL, LogboekWeergaveDialoog::OnLabelKeuzeUpdate)
     EVT_CHOICE(ID_LOGIN, LogboekWeergaveDialoog::OnFilterGewijzigd)
     EVT_UPDATE_UI(ID_LOGIN, LogboekWeergaveDialoog::OnLoginKeuzeUpdate)
@@ -35,6 +70,7 @@ wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
     EVT_UPDATE_UI(wxID_REMOVE, LogboekWeergaveDialoog::OnRemoveUpdate)
     EVT_BUTTON(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelUpdate)
+    EVT_CHAR_HOOK(LogboekWeergaveDialoog::OnToetsVooraf)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -90,7 +126,8 @@ LogboekWeergaveDialoog::~LogboekWeergaveDialoog() {
 wxString LogboekWeergaveDialoog::alleVerzamelingen() { return _("All collections"); }
 wxString LogboekWeergaveDialoog::nietsGekozen() { return _("No item selected"); }
 
-wxString LogboekWeergaveDialoog::keuzeOfLeeg(const wxChoice* keuze, const wxString& sentinel) {
+wxString LogboekWeergaveDialoog::keuzeOfLeeg(const wxItemContainerImmutable* keuze,
+                                             const wxString& sentinel) {
     const wxString gekozen = keuze->GetStringSelection();
     return gekozen == sentinel ? wxString() : gekozen;
 }
@@ -114,17 +151,21 @@ void LogboekWeergaveDialoog::CreateControls() {
     auto* rooster = new wxFlexGridSizer(2, 2, 5, 10);
     kolom->Add(rooster, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    auto keuzeInGroep = [&](const wxString& titel, int id) {
+    // Each choice in a group box of its own, in the grid's order.
+    auto inGroep = [&](const wxString& titel, auto maak) {
         auto* groep = new wxStaticBoxSizer(wxVERTICAL, this, titel);
-        auto* keuze = new wxChoice(groep->GetStaticBox(), id);
+        auto* keuze = maak(groep->GetStaticBox());
         groep->Add(keuze, 0, wxEXPAND | wxALL, 5);
         rooster->Add(groep, 0, wxEXPAND, 0);
         return keuze;
     };
-    verzamelingKeuze = keuzeInGroep(_("Collection"), ID_VERZAMELING);
-    gebruikerKeuze = keuzeInGroep(_("User"), ID_GEBRUIKER);
-    labelKeuze = keuzeInGroep(_("Label"), ID_LABEL);
-    loginKeuze = keuzeInGroep(_("Login"), ID_LOGIN);
+    auto keuze = [](int id) { return [id](wxWindow* ouder) { return new wxChoice(ouder, id); }; };
+    verzamelingKeuze = inGroep(_("Collection"), keuze(ID_VERZAMELING));
+    gebruikerKeuze = inGroep(_("User"), keuze(ID_GEBRUIKER));
+    labelKeuze = inGroep(_("Label"), [](wxWindow* ouder) -> wxOwnerDrawnComboBox* {
+        return new LabelKeuze(ouder, ID_LABEL);
+    });
+    loginKeuze = inGroep(_("Login"), keuze(ID_LOGIN));
 
     auto* zoekGroep = new wxStaticBoxSizer(wxVERTICAL, this, _("Enter a search term here:"));
     zoekVeld = new wxSearchCtrl(zoekGroep->GetStaticBox(), ID_ZOEKVELD, wxEmptyString);
@@ -163,14 +204,11 @@ void LogboekWeergaveDialoog::vulLogboekLijst() {
 
 void LogboekWeergaveDialoog::vulLabels() {
     labelKeuze->Clear();
-    const wxString verzameling = keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen());
-    AccountRecordArray accounts;
-    if (verzameling.empty())
-        accounts = app->geefAlleAccounts();
-    else
-        app->geefAccounts(verzameling, wxString(), wxString(), accounts);
-    // A label that several accounts share is listed once per account.
-    for (size_t i = 0; i < accounts.GetCount(); ++i) labelKeuze->Append(accounts[i].label);
+    // A label that several accounts share is listed once per account. Only
+    // the labels are read: a store holds thousands of accounts.
+    const wxArrayString labels =
+        app->geefLabels(keuzeOfLeeg(verzamelingKeuze, alleVerzamelingen()));
+    if (!labels.IsEmpty()) labelKeuze->Append(labels);
     labelKeuze->Append(nietsGekozen());
     labelKeuze->SetSelection(static_cast<int>(labelKeuze->GetCount()) - 1);
     zetLoginOpSentinel();
@@ -280,3 +318,35 @@ void LogboekWeergaveDialoog::OnCancelClick(wxCommandEvent& event) {
 }
 
 void LogboekWeergaveDialoog::OnCancelUpdate(wxUpdateUIEvent& event) { event.Enable(logboekGewijzigd); }
+
+void LogboekWeergaveDialoog::OnToetsVooraf(wxKeyEvent& event) {
+    // The toolkit's own focus order passes the drawn label filter by (Tab
+    // from it skipped the login filter, Shift+Tab from the login filter
+    // skipped it): Tab and Shift+Tab into and out of it follow the row of
+    // filters here, past a disabled one. Once its list has been open, the
+    // toolkit takes the filter for a container of that list and would pass
+    // the focus on to it: the filter is made focusable again first.
+    const bool tab = event.GetKeyCode() == WXK_TAB &&
+                     (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT);
+    wxWindow* const focus = FindFocus();
+    if (tab && focus != nullptr) {
+        wxWindow* const rij[] = {verzamelingKeuze, gebruikerKeuze, labelKeuze, loginKeuze,
+                                 zoekVeld};
+        const int aantal = static_cast<int>(WXSIZEOF(rij));
+        int hier = 0;
+        while (hier < aantal && rij[hier] != focus && !rij[hier]->IsDescendant(focus)) ++hier;
+        const int stap = event.ShiftDown() ? -1 : 1;
+        int naar = hier + stap;
+        while (hier < aantal && naar >= 0 && naar < aantal && !rij[naar]->IsEnabled()) naar += stap;
+        if (hier < aantal && naar >= 0 && naar < aantal &&
+            (rij[hier] == labelKeuze || rij[naar] == labelKeuze)) {
+            wxWindow* const doel = rij[naar];
+            CallAfter([this, doel] {
+                if (doel == labelKeuze) labelKeuze->SetCanFocus(true);
+                doel->SetFocusFromKbd();
+            });
+            return;
+        }
+    }
+    event.Skip();
+}

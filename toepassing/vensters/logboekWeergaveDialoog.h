@@ -15,6 +15,8 @@
 class LogboekLijst;
 class Sorvek;
 class wxChoice;
+class wxItemContainerImmutable;
+class wxOwnerDrawnComboBox;
 class wxSearchCtrl;
 
 class LogboekWeergaveDialoog : public wxDialog {
@@ -65,6 +67,8 @@ public:
     void OnRemoveUpdate(wxUpdateUIEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
+    // Tab and Shift+Tab into and out of the label filter.
+    void OnToetsVooraf(wxKeyEvent& event);
 
     bool isLogboekGewijzigd() const { return logboekGewijzigd; }
 
@@ -73,7 +77,7 @@ private:
     static wxString alleVerzamelingen();
     static wxString nietsGekozen();
     // The choice's selected text; empty when it stands on its sentinel.
-    static wxString keuzeOfLeeg(const wxChoice* keuze, const wxString& sentinel);
+    static wxString keuzeOfLeeg(const wxItemContainerImmutable* keuze, const wxString& sentinel);
     // Refills the label choice for the chosen collection and resets the
     // login choice; both end on their sentinels.
     void vulLabels();
@@ -82,7 +86,10 @@ private:
     LogboekLijst* logLijst;
     wxChoice* verzamelingKeuze;
     wxChoice* gebruikerKeuze;
-    wxChoice* labelKeuze;
+    // A label per account: thousands of entries, so the list drops down as
+    // a virtual list that draws only the labels in view (the toolkit's
+    // native choice measured every entry again for each one it held).
+    wxOwnerDrawnComboBox* labelKeuze;
     wxChoice* loginKeuze;
     wxSearchCtrl* zoekVeld;
     Sorvek* app;
