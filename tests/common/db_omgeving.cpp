@@ -1,6 +1,11 @@
 #include "db_omgeving.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <stdexcept>
+
+#include "tweede_kopie.h"
 
 namespace dbtest {
 
@@ -60,6 +65,16 @@ std::unique_ptr<TestDB> Omgeving::verbind(bool alleenLezen) {
     auto db = std::make_unique<TestDB>(config.get(), wxS("dbso"), alleenLezen, wxString());
     db->zetWachttijd(50);
     return db;
+}
+
+void houdOpenTotKill() {
+    std::unique_ptr<SQLite3DB> db;
+    if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
+        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
+        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
+    }
+    TweedeKopie::meldKlaar();
+    pause();
 }
 
 }  // namespace dbtest

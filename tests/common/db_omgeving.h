@@ -62,4 +62,9 @@ private:
     std::unique_ptr<wxFileConfig> config;
 };
 
+// The body of a started second copy (TweedeKopie): has the file named by
+// SORVEK_KIND_DB open for writing as the program does (its marker in it),
+// says it is ready and waits to be killed.
+void houdOpenTotKill();
+
 }  // namespace dbtest

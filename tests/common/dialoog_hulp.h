@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -23,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_env.h"
 
@@ -34,6 +37,45 @@ T* zoek(wxWindow& venster, int id) {
     EXPECT_NE(gevonden, nullptr) << "no control with id " << id;
     return gevonden;
 }
+
+// Checks the laid-out form of a scrolled panel: every shown control lies
+// inside the form, is not squashed below its best height and overlaps no
+// other; with groepen, a control whose middle lies in a group box lies in
+// it whole.
+inline void controleerIndeling(wxScrolledWindow& paneel, bool groepen) {
+    const wxRect virtueel(paneel.GetVirtualSize());
+    std::vector<wxWindow*> controls;
+    std::vector<wxStaticBox*> dozen;
+    for (wxWindow* kind : paneel.GetChildren()) {
+        if (!kind->IsShown()) continue;
+        if (auto* doos = dynamic_cast<wxStaticBox*>(kind))
+            dozen.push_back(doos);
+        else
+            controls.push_back(kind);
+    }
+    ASSERT_GT(controls.size(), 30u);
+    auto naam = [](wxWindow* w) {
+        return wxString::Format("%s %d %s", w->GetClassInfo()->GetClassName(), w->GetId(),
+                                w->GetLabel())
+            .utf8_string();
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const wxRect r = controls[i]->GetRect();
+        EXPECT_TRUE(virtueel.Contains(r)) << naam(controls[i]) << " lies outside the form";
+        EXPECT_GE(r.height, controls[i]->GetBestSize().y) << naam(controls[i]) << " is squashed";
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(r.Intersects(controls[j]->GetRect()))
+                << naam(controls[i]) << " overlaps " << naam(controls[j]);
+        if (!groepen) continue;
+        for (wxStaticBox* doos : dozen) {
+            if (!doos->GetRect().Contains(wxPoint(r.x + r.width / 2, r.y + r.height / 2)))
+                continue;
+            EXPECT_TRUE(doos->GetRect().Contains(r))
+                << naam(controls[i]) << " runs out of the group " << naam(doos);
+        }
+    }
+}
+
 
 inline wxString utf8(const std::string& tekst) { return wxString::FromUTF8(tekst.c_str()); }
 

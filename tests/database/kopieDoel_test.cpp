@@ -91,13 +91,7 @@ TEST(KopieDoel, AFileWithAPendingChangeOfAnotherConnectionIsNotReplaced) {
 // does (its marker in it), and waits to be killed.
 TEST(KopieDoel, DISABLED_TweedeKopieWacht) {
     if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
-    std::unique_ptr<SQLite3DB> db;
-    if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
-        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
-        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
-    }
-    TweedeKopie::meldKlaar();
-    pause();
+    dbtest::houdOpenTotKill();
 }
 
 // A copy of this program that has the file open for writing holds no

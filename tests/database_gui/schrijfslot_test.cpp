@@ -141,13 +141,7 @@ pid_t beeindigdProces() {
 // it), and waits to be killed.
 TEST(SchrijfSlotKopie, DISABLED_HoudtOpen) {
     if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
-    std::unique_ptr<SQLite3DB> db;
-    if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
-        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
-        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
-    }
-    TweedeKopie::meldKlaar();
-    pause();
+    dbtest::houdOpenTotKill();
 }
 
 // After a crash the marker names a process that no longer runs here, or

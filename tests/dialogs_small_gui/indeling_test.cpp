@@ -33,20 +33,6 @@ TEST(IngaveIndeling, FitsTheSmallestScreenWithoutOverlap) {
     auto* paneel = dynamic_cast<wxScrolledWindow*>(dialoog.GetChildren().GetFirst()->GetData());
     ASSERT_NE(paneel, nullptr);
     EXPECT_TRUE(wxRect(dialoog.GetClientSize()).Contains(paneel->GetRect()));
-    const wxRect virtueel(paneel->GetVirtualSize());
-
-    std::vector<wxWindow*> controls;
-    for (wxWindow* kind : paneel->GetChildren())
-        if (kind->IsShown() && !dynamic_cast<wxStaticBox*>(kind)) controls.push_back(kind);
-    ASSERT_GT(controls.size(), 30u);
-    auto naam = [](wxWindow* w) { return w->GetClassInfo()->GetClassName() + wxString(" ") + w->GetLabel(); };
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const wxRect r = controls[i]->GetRect();
-        EXPECT_TRUE(virtueel.Contains(r)) << naam(controls[i]) << " lies outside the form";
-        EXPECT_GE(r.height, controls[i]->GetBestSize().y) << naam(controls[i]) << " is squashed";
-        for (size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(r.Intersects(controls[j]->GetRect()))
-                << naam(controls[i]) << " overlaps " << naam(controls[j]);
-    }
+    controleerIndeling(*paneel, false);
     dialoog.Hide();
 }
