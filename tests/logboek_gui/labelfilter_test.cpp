@@ -3,7 +3,8 @@
 // A click drops the list of labels down, a click on a label chooses it;
 // Tab and Shift+Tab reach it, typed letters jump to a label, the arrows
 // step, F4 or Alt+Down opens the list, Enter chooses and Escape leaves it as
-// it was. Every choice narrows the log book to that label's entries at once.
+// it was. Every choice narrows the log book to that label's entries at once;
+// a label reached by typing does so once the typing pauses.
 // No window manager is needed: the list is the toolkit's own pop-up.
 #include <wx/combo.h>
 #include <wx/listbox.h>
@@ -89,10 +90,20 @@ protected:
     }
     // The viewer shows the entries of this label, chosen with its login.
     void verwachtGekozen(const std::string& konto) {
-        ASSERT_TRUE(wachtTot([&] { return gekozenLabel() == konto && regels() == 1; }))
+        const std::vector<std::string> verwacht{"over " + konto};
+        ASSERT_TRUE(wachtTot([&] { return gekozenLabel() == konto && meldingen() == verwacht; }))
             << "label " << gekozenLabel() << ", " << regels() << " lines";
         EXPECT_EQ(gekozenLogin(), "user" + konto.substr(6));
-        EXPECT_EQ(meldingen(), (std::vector<std::string>{"over " + konto}));
+    }
+
+    // Types a text key by key as a person does, `tussenMs` between keys; the
+    // event loop runs meanwhile.
+    static void typTraag(const std::string& tekst, int tussenMs) {
+        wxUIActionSimulator toetsen;
+        for (char c : tekst) {
+            toetsen.Char(c);
+            echtetoetsen::rust(tussenMs);
+        }
     }
 
     // Tab (or Shift+Tab, terug) from one control of the viewer: the focus
@@ -199,4 +210,30 @@ TEST_F(VeleAccounts, KeysJumpStepAndChooseInTheLabels) {
     ASSERT_TRUE(wachtTot([&] { return regels() > aantal; }));
     EXPECT_EQ(gekozenLabel(), "No item selected");
     EXPECT_EQ(gekozenLogin(), "No item selected");
+}
+
+// Letters typed at a person's pace add up to the beginning of one label,
+// whatever the viewer does between the keys, in the closed filter as in its
+// open list (where Enter chooses), and again on every later try.
+TEST_F(VeleAccounts, LettersTypedAtAPersonsPaceAddUpToALabel) {
+    echtetoetsen::geefFocus(label);
+    struct Poging {
+        const char* getypt;
+        bool lijstOpen;
+        const char* konto;
+    };
+    for (const Poging& p :
+         {Poging{"konto 12", false, "konto 1200"}, Poging{"konto 23", false, "konto 2300"},
+          Poging{"konto 27", true, "konto 2700"}}) {
+        SCOPED_TRACE(p.getypt);
+        if (p.lijstOpen) {
+            echtetoetsen::toets(WXK_F4);
+            ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); }));
+        }
+        typTraag(p.getypt, 300);
+        if (p.lijstOpen) echtetoetsen::toets(WXK_RETURN);
+        verwachtGekozen(p.konto);
+        // The next try begins anew, past the pause that ends a beginning.
+        echtetoetsen::rust(1200);
+    }
 }

@@ -1,9 +1,13 @@
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
 
+#include <chrono>
+#include <cstdint>
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/crt.h>
 #include <wx/font.h>
 #include <wx/log.h>
 #include <wx/odcombo.h>
@@ -27,27 +31,89 @@ namespace {
 // step, F4 or Alt+Down opens the list. Escape while the list is open closes
 // the list only: the dialog would take it for its Cancel (or, with Cancel
 // disabled, for OK) and end.
+//
+// The typed beginning is kept here: letters typed less than
+// `prefixTijdMs` apart (by the keys' own times, so however long the viewer
+// was busy in between) add up. In the closed filter a typed label is chosen
+// once typing pauses (the viewer's `zoekPauzeMs`): every choice refills the
+// logins and the log. In the open list typing only moves the highlight;
+// Enter or a click chooses.
 class LabelKeuze : public wxOwnerDrawnComboBox {
     wxDECLARE_EVENT_TABLE();
 
 public:
     LabelKeuze(wxWindow* ouder, wxWindowID id)
         : wxOwnerDrawnComboBox(ouder, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                               nullptr, wxCB_READONLY) {}
+                               nullptr, wxCB_READONLY) {
+        pauze.SetOwner(this);
+    }
 
 private:
+    static constexpr std::uint32_t prefixTijdMs = 1000;
+
     void OnToetsVooraf(wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && IsPopupShown()) {
             Dismiss();
             return;
         }
-        event.Skip();
+        const wxChar teken = event.GetUnicodeKey();
+        const int mods = event.GetModifiers();
+        if (teken == WXK_NONE || !wxIsprint(teken) || (mods != wxMOD_NONE && mods != wxMOD_SHIFT)) {
+            getypt.clear();
+            event.Skip();
+            return;
+        }
+        // The X server's time of the key; a steady clock when it has none.
+        std::uint32_t tijd = static_cast<std::uint32_t>(event.GetTimestamp());
+        if (tijd == 0)
+            tijd =
+                static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+        if (getypt.empty() || tijd - vorigeToets >= prefixTijdMs) getypt.clear();
+        getypt += teken;
+        vorigeToets = tijd;
+
+        const unsigned int aantal = GetCount();
+        unsigned int gevonden = 0;
+        while (gevonden < aantal &&
+               GetString(gevonden).Left(getypt.length()).CmpNoCase(getypt) != 0)
+            ++gevonden;
+        if (gevonden == aantal) {
+            getypt.clear();
+            wxBell();
+            return;
+        }
+        const int rij = static_cast<int>(gevonden);
+        if (IsPopupShown()) {
+            // The list's own highlight: Enter or a click chooses it.
+            wxVListBox* const lijst = GetVListBoxComboPopup();
+            lijst->SetSelection(rij);
+        } else if (rij != GetSelection() || pauze.IsRunning()) {
+            // Each key starts the pause again.
+            SetSelection(rij);
+            pauze.StartOnce(LogboekWeergaveDialoog::zoekPauzeMs);
+        }
     }
+
+    // Typing paused: the typed label is chosen, as by a click.
+    void OnPauze(wxTimerEvent&) {
+        wxCommandEvent gekozen(wxEVT_COMBOBOX, GetId());
+        gekozen.SetEventObject(this);
+        gekozen.SetInt(GetSelection());
+        gekozen.SetString(GetValue());
+        ProcessWindowEvent(gekozen);
+    }
+
+    wxString getypt;  // the beginning typed so far
+    std::uint32_t vorigeToets = 0;
+    wxTimer pauze;
 };
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(LabelKeuze, wxOwnerDrawnComboBox)
     EVT_CHAR_HOOK(LabelKeuze::OnToetsVooraf)
+    EVT_TIMER(wxID_ANY, LabelKeuze::OnPauze)
 wxEND_EVENT_TABLE()
 // clang-format on
 

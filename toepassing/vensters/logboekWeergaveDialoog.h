@@ -35,7 +35,8 @@ public:
         ID_LOGBOEKWEERGAVEDIALOOG = 10078,
     };
     // The pause in typing, in milliseconds, after which the list follows
-    // the search text (Enter follows it at once); tests may lengthen it.
+    // the search text (Enter follows it at once) or a label typed in the
+    // label filter; tests may lengthen it.
     static int zoekPauzeMs;
     // The savepoint around a removal when the database is not in its single
     // pending transaction (safe mode, or every statement committed at once):
