@@ -100,8 +100,11 @@ int Sorvek::zoekAccounts(int criteria, const wxString& verzameling, const wxStri
         leesAccountsIn(rijen, resultaat, 0);
         return 0;
     } catch (const wxSQLite3Exception& e) {
-        meldFout(e);
         resultaat.Clear();
+        // The read can take the transaction along (a page of the cache
+        // written out to make room meets a full disk): then the loss of the
+        // work it held is what is said, once, not the read's own error.
+        if (controleerImport() == 0 && !volgWeggenomenTransaktie()) meldFout(e);
         return 2;
     }
 }

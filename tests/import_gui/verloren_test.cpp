@@ -104,6 +104,9 @@ protected:
 // one meets a limit at the file's size (the cache made a few pages small,
 // so that the removal must write pages out). "lezen": the same, but the
 // list's refill (a read) meets the limit, followed on the next idle pass.
+// "veel": what the add command does after 3000 larger accounts were added in
+// safe mode (the file holds megabytes of its transaction, the default page
+// cache): one more account, then the refill meets the limit.
 TEST_F(VerlorenTest, DISABLED_Kind) {
     const char* ouderMap = std::getenv(mapVariabele);
     const char* gevalTekst = std::getenv(gevalVariabele);
@@ -143,18 +146,21 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         klikVeiligeMode();
         ASSERT_EQ(app->geefTransaktieModus(), SQLite3Basis::modusGeen) << log.alles();
     }
-    const bool lezen = geval == "lezen", wissen = geval == "wissen" || lezen;
+    const bool veel = geval == "veel", lezen = geval == "lezen",
+               wissen = geval == "wissen" || lezen || veel;
     if (wissen) {
         klikVeiligeMode();
-        for (int e = 1; e <= 60; ++e) {
-            AccountRecord a("Work", wxString::Format("L%d", e), "me", "pw", wxEmptyString,
-                            "https://", wxEmptyString, false, wxDateTime::Today());
-            app->versleutel(a);
+        const int aantal = veel ? 3000 : 60;
+        AccountRecord a("Work", "L", "me", "pw", wxEmptyString, "https://",
+                        veel ? wxString('c', 1000) : wxString(), false, wxDateTime::Today());
+        app->versleutel(a);
+        for (int e = 1; e <= aantal; ++e) {
+            a.label = wxString::Format("L%d", e);
             ASSERT_EQ(app->voegToe(a, true), 0) << log.alles();
         }
         venster->verversLijst();
-        ASSERT_EQ(rijen(), 60);
-        app->ExecuteUpdate("pragma cache_size=5");
+        ASSERT_EQ(rijen(), aantal);
+        if (!veel) app->ExecuteUpdate("pragma cache_size=5");
     }
     if (vol) app->ExecuteUpdate("pragma cache_size=20");
     const off_t grootte =
@@ -186,6 +192,14 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         // The window follows on its next idle pass.
         app->ProcessIdle();
     } else if (lezen) {
+        venster->verversLijst();
+        app->ProcessIdle();
+    } else if (veel) {
+        // What the add command does: the write, then the list's refill.
+        AccountRecord a("Work", "nieuw", "me", "pw", wxEmptyString, "https://", wxEmptyString,
+                        false, wxDateTime::Today());
+        app->versleutel(a);
+        verslag << "W " << app->voegToe(a, true) << "\n";
         venster->verversLijst();
         app->ProcessIdle();
     } else if (wissen) {
@@ -288,15 +302,17 @@ TEST_F(VerlorenTest, AFailedReleaseLeavesNoTransactionBehind) {
 // safe mode, shows the database as it is and says once what was lost (was:
 // safe mode stayed on over the lost accounts, no loss was counted, the next
 // change was committed at once, and Stop Safe Mode said "no such
-// savepoint").
+// savepoint"). A refill that meets it says nothing of its own (was: the
+// read's "disk I/O error" and "Error displaying the items" came first).
 TEST_F(VerlorenTest, ALossInSafeModeEndsItAndIsSaidOnce) {
-    for (const char* geval : {"wissen", "lezen"}) {
+    for (const char* geval : {"wissen", "lezen", "veel"}) {
         SCOPED_TRACE(geval);
         std::map<char, std::string> verslag = inKind(geval);
         const std::string& fouten = verslag['L'];
         ASSERT_EQ(verslag.count('D'), 1u) << fouten;
-        ASSERT_NE(fouten.find("disk"), std::string::npos) << "the limit was never met\n" << fouten;
-        EXPECT_NE(fouten.find("System reason: File too large"), std::string::npos) << fouten;
+        ASSERT_NE(fouten.find("System reason: File too large"), std::string::npos)
+            << "the limit was never met\n"
+            << fouten;
         EXPECT_EQ(verslag['D'], "0");
         EXPECT_EQ(verslag['R'], verslag['D']);
         EXPECT_EQ(verslag['C'], verslag['c']);
@@ -311,5 +327,9 @@ TEST_F(VerlorenTest, ALossInSafeModeEndsItAndIsSaidOnce) {
             << "said twice\n"
             << fouten;
         EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
+        EXPECT_EQ(fouten.find("Error displaying the items"), std::string::npos) << fouten;
+        if (std::string(geval) != "wissen") {  // the removal's own failure is said
+            EXPECT_EQ(fouten.find("SQLite3 error"), std::string::npos) << fouten;
+        }
     }
 }

@@ -43,6 +43,9 @@ long SorvekVenster::vulLijst(int criteria, const wxString& verzameling) {
     long resultaat = 0;
     if (accountsLijst->laadAccounts(criteria, verzameling, zoekTekst, zoekExact->GetValue(), sorteerRichting,
                                     SorvekListCtrl::sorteerKolomNaam(sorteerKolom)) != 0) {
+        // A read that took the transaction along has had its loss said by
+        // the store: the window follows it (another refill) instead.
+        if (volgVerlies()) return accountsLijst->geefAantalAccounts();
         wxLogError("%s", _("Error displaying the items in the accounts list."));
     } else {
         resultaat = accountsLijst->geefAantalAccounts();
