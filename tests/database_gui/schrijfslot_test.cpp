@@ -149,7 +149,9 @@ TEST(SchrijfSlotKopie, DISABLED_HoudtOpen) {
 // holds the file's in-use lock, and the question says so, and keeps its
 // choices. A copy that has the file open holds that lock, whatever
 // executable it was started from (here a byte-identical copy at another
-// path), and is never called a leftover.
+// path), and is never called a leftover. The first line says what is
+// known: the copy on this computer, the process a marker of this system
+// names, or another system's computer (was: "another computer" for all).
 TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
     const std::string verlaten =
         "No copy of this program on this computer has the database open for writing: the database "
@@ -166,14 +168,26 @@ TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
         const char* naam;
         long long markering;
         bool verlatenGenoemd;
+        const char* eersteRegel;  // up to the process id
     };
     const long long linux = 64LL << 20;
+    const std::string database = "Database \"" + bestand + "\" ";
+    const std::string kopieHier =
+        database +
+        "is already opened in read-write mode by a copy of this program on "
+        "this computer with process ID ";
+    const std::string gemarkeerd =
+        database + "carries the write marker of a process running Linux with process ID ";
+    const std::string anderSysteem =
+        database +
+        "is already opened in read-write mode on another computer running Microsoft Windows NT "
+        "with process ID ";
     const Geval gevallen[] = {
-        {"liveCopyFromACopiedExecutable", kopieMarkering, false},
-        {"ended", linux | beeindigdProces(), true},
-        {"anotherProgram", linux | getppid(), true},
-        {"thisProgramWithoutTheFile", linux | levend.pid, true},
-        {"anotherSystem", windowsMarkering, false},
+        {"liveCopyFromACopiedExecutable", kopieMarkering, false, kopieHier.c_str()},
+        {"ended", linux | beeindigdProces(), true, gemarkeerd.c_str()},
+        {"anotherProgram", linux | getppid(), true, gemarkeerd.c_str()},
+        {"thisProgramWithoutTheFile", linux | levend.pid, true, gemarkeerd.c_str()},
+        {"anotherSystem", windowsMarkering, false, anderSysteem.c_str()},
     };
     for (const Geval& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
@@ -189,8 +203,8 @@ TEST_F(SchrijfSlot, AMarkerLeftByACrashIsCalledSo) {
             << tekst;
         EXPECT_EQ(tekst.find("you may safely continue") != std::string::npos, geval.verlatenGenoemd)
             << tekst;
-        EXPECT_NE(tekst.find("with process ID " + std::to_string(geval.markering & 0xFFFFF) + " ."),
-                  std::string::npos);
+        EXPECT_EQ(tekst.substr(0, tekst.find('\n')),
+                  geval.eersteRegel + std::to_string(geval.markering & 0xFFFFF) + " .");
         EXPECT_EQ(vragen.gesteld()[0].titel, "The database file is already opened in read-write mode.");
     }
 }

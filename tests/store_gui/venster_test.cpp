@@ -66,3 +66,17 @@ TEST_F(VensterTest, ADatabaseErrorIsReported) {
     EXPECT_TRUE(log.bevat("A database error was encountered.")) << log.alles();
     EXPECT_EQ(status(), "Sorvek has encountered an error. Repair the database.");
 }
+
+// Cancel on the question about another process's write marker gives up the
+// start: the database is closed and nothing calls it damaged (was: "A
+// database error was encountered" and "Repair the database").
+TEST_F(VensterTest, CancelOnTheWriteMarkerQuestionOpensNothing) {
+    app->ExecuteUpdate("pragma user_version=" + std::to_string((8 << 20) | 4242));
+    vragen.antwoord(wxID_CANCEL);
+    log.wis();
+    EXPECT_EQ(venster->startControleerDatabase(), 2);
+    EXPECT_EQ(vragen.gesteld().size(), 1u);
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+    EXPECT_EQ(status().utf8_string(), "No database was opened.");
+    EXPECT_FALSE(app->isDBOpen());
+}

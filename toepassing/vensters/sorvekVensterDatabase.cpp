@@ -33,7 +33,7 @@ void SorvekVenster::OnNewClick(wxCommandEvent& event) {
     // An existing file opens with its contents: it is checked against the
     // master password like any opened file.
     if (startControleerDatabase() != 0) {
-        wxLogError("%s", _("Error starting the new database."));
+        if (!app->isStartAfgezegd()) wxLogError("%s", _("Error starting the new database."));
         return;
     }
     SetStatusText(_("A new database was opened"), 1);
@@ -65,7 +65,7 @@ void SorvekVenster::openDatabase(bool alleenLezen) {
     bestandsGeschiedenis.AddFileToHistory(pad.GetFullPath());
     app->zetLaatsteDataPad(pad);
     if (startControleerDatabase() != 0) {
-        wxLogError("%s", _("Error starting the database."));
+        if (!app->isStartAfgezegd()) wxLogError("%s", _("Error starting the database."));
         return;
     }
     verversLijst();
@@ -91,7 +91,7 @@ void SorvekVenster::openGeschiedenisBestand(wxCommandEvent& event) {
     app->zetLaatsteDataPad(bestand);
     if (app->openDB(bestand, antwoord == wxID_YES, wxEmptyString) != 0) return;
     if (startControleerDatabase() != 0) {
-        wxLogError("%s", _("Error starting the database."));
+        if (!app->isStartAfgezegd()) wxLogError("%s", _("Error starting the database."));
         app->sluitDB();
         return;
     }

@@ -335,6 +335,14 @@ int SorvekVenster::start() {
         SetStatusText(_("Sorvek is ready. Please unlock the opened file."), 1);
         zetSlechtsLezenWeergave();
         if (resultaat == 0) accountsLijst->Refresh();
+    } else if (resultaat == 2 && app->isStartAfgezegd()) {
+        // The user gave up on a file another process has open: it is not
+        // opened, and nothing is wrong with it.
+        app->sluitDB();
+        SetStatusText(_("No database was opened."), 1);
+        SetStatusText(_("No database in use"), 2);
+        accountsLijst->wisAccounts();
+        accountsLijst->SetBackgroundColour(blauw);
     } else if (resultaat == 2) {
         accountsLijst->SetBackgroundColour(donkerRood);
         wxLogError("%s", _("A database error was encountered. A new database must be used or the current database file "
@@ -352,7 +360,7 @@ int SorvekVenster::startControleerDatabase() {
     const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     const int resultaat = start();
     if (resultaat != 0) {
-        wxLogError("%s", _("Error starting the database."));
+        if (!app->isStartAfgezegd()) wxLogError("%s", _("Error starting the database."));
         return resultaat;
     }
     // Only a different hash in the database locks; one without a hash is

@@ -230,6 +230,7 @@ void SQLite3App::toonTransaktieStand(bool) const {}
 // ---- write marker -----------------------------------------------------------------
 
 int SQLite3App::controleerSchrijfSlot() {
+    afgezegd = false;
     if (isAlleenLezen()) {
         zetStatus(statusOk);
         return 0;
@@ -254,16 +255,9 @@ int SQLite3App::controleerSchrijfSlot() {
     // The question may stay open for long: the lock is not held meanwhile.
     if (eigenTransaktie) executeUpdate(wxS("rollback"));
 
-    const SQLite3SchrijfMarkering ander = SQLite3SchrijfMarkering::decodeer(static_cast<uint32_t>(opgeslagen));
-    const wxString tekst = _("Database") + Q(geefDBPad().GetFullPath()) +
-                           _("is already opened in read-write mode on another computer running") +
-                           DesktopFunkties::tussenSpaties(ander.osNaam) + _("with process ID") +
-                           DesktopFunkties::tussenSpaties(
-                               DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(ander.procesId))) +
-                           "." +
-                           "\n" + _("This could lead to temporary lock-ups for you or the other process.") + "\n" +
-                           verlatenTekst(static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen)) + "\n" +
-                           _("What would you like to do?");
+    const wxString tekst =
+        schrijverTekst(static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen)) + "\n" +
+        _("What would you like to do?");
     const int antwoord = SQLite3Vragen::vraagMetLabels(
         geefHoofdVenster(), tekst, _("The database file is already opened in read-write mode."),
         wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxCENTRE,
@@ -277,6 +271,7 @@ int SQLite3App::controleerSchrijfSlot() {
             zetStatus(statusOk);
             return 1;
         default:
+            afgezegd = true;
             return 2;
     }
 }
@@ -311,30 +306,47 @@ void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
              : "\n" + _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout))));
 }
 
-wxString SQLite3App::verlatenTekst(uint32_t ander, uint32_t eigen) const {
-    // Only a marker of this very system can name a process of this computer.
-    if (geefOSUitMarkering(ander) != geefOSUitMarkering(eigen)) return wxString();
+wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen) const {
+    const SQLite3SchrijfMarkering markering = SQLite3SchrijfMarkering::decodeer(ander);
+    const wxString database = _("Database") + Q(geefDBPad().GetFullPath());
+    const wxString procesId = _("with process ID") +
+                              DesktopFunkties::tussenSpaties(DesktopFunkties::geheelGetalNaarTekst(
+                                  static_cast<int32_t>(markering.procesId))) +
+                              "." + "\n";
+    const wxString vastlopen =
+        _("This could lead to temporary lock-ups for you or the other process.") + "\n";
+    // A marker of another system names a process of another computer.
+    if (geefOSUitMarkering(ander) != geefOSUitMarkering(eigen))
+        return database + _("is already opened in read-write mode on another computer running") +
+               DesktopFunkties::tussenSpaties(markering.osNaam) + procesId + vastlopen;
     // A copy of this program holds the file's in-use lock for as long as it
     // has it open for writing, whatever path it was started from; the lock
     // goes when it ends, however it ends.
+    const InGebruikSlot::Stand stand = geefAndereSchrijvers();
+    if (stand == InGebruikSlot::Stand::gehouden)
+        return database +
+               _("is already opened in read-write mode by a copy of this program on this computer") +
+               " " + procesId + vastlopen;
+    // Otherwise the marker only tells which process wrote it last; what is
+    // known of that process follows.
+    const wxString gemarkeerd = database + _("carries the write marker of a process running") +
+                                DesktopFunkties::tussenSpaties(markering.osNaam) + procesId +
+                                vastlopen;
     const wxString verlaten =
         _("the database was probably not closed properly last time (for instance after a crash).") +
         "\n" + _("If no other computer uses it, you may safely continue in read-write mode.") +
         "\n";
-    switch (geefAndereSchrijvers()) {
-        case InGebruikSlot::Stand::gehouden:
-            return wxString();
-        case InGebruikSlot::Stand::vrij:
-            return _("No copy of this program on this computer has the database open for writing:") +
-                   " " + verlaten;
-        case InGebruikSlot::Stand::ontoetsbaar:
-            break;
-    }
+    if (stand == InGebruikSlot::Stand::vrij)
+        return gemarkeerd +
+               _("No copy of this program on this computer has the database open for writing:") +
+               " " + verlaten;
     // The lock cannot be asked for here: only a process that has ended is
     // known to have nothing open.
     if (ProcesInfo::geefStand(geefProcesIdUitMarkering(ander)) == ProcesInfo::Stand::draaitNiet)
-        return _("No process runs with that process ID on this computer:") + " " + verlaten;
-    return _("A process with that ID runs on this computer. Whether it has the database open cannot "
+        return gemarkeerd + _("No process runs with that process ID on this computer:") + " " +
+               verlaten;
+    return gemarkeerd +
+           _("A process with that ID runs on this computer. Whether it has the database open cannot "
              "be told: the lock that a copy of this program holds on a file it writes cannot be "
              "asked for on this file.") +
            "\n";

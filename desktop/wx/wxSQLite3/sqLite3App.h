@@ -53,6 +53,9 @@ public:
     // gave up, the marker could not be read or the read-only reopening
     // failed.
     int controleerSchrijfSlot();
+    // Whether the last check gave 2 because the user gave up on the question:
+    // no error, the start is simply not made.
+    bool isStartAfgezegd() const { return afgezegd; }
 
 private:
     // The database is still open (its close was cancelled or failed).
@@ -67,13 +70,17 @@ private:
     wxString bestandsFilter() const;
     wxString laatsteDataMap() const;
     void toonTransaktieStand(bool onbevestigd) const;
-    // The lines added to the marker question from what is known here of the
-    // marker's writer: that no copy of this program has the file open for
-    // writing (no other holds its in-use lock), or that this cannot be told
-    // (empty when another holds it, or the marker is another system's).
-    wxString verlatenTekst(uint32_t ander, uint32_t eigen) const;
+    // The marker question's lines before the question itself, from what is
+    // known here of the marker's writer: another system's process, a copy of
+    // this program that has the file open for writing (another holds its
+    // in-use lock), or a process of this system that no copy here matches (no
+    // other holds the lock) or that cannot be told (the lock cannot be asked
+    // for).
+    wxString schrijverTekst(uint32_t ander, uint32_t eigen) const;
     // Writes this process's marker, and with metCommit commits the check's
     // own transaction; a failure (a full disk) is said once, with what was
     // not written.
     void schrijfEigenMarkering(int32_t eigen, bool metCommit);
+
+    bool afgezegd = false;
 };
