@@ -195,12 +195,11 @@ TEST_F(VerlorenTest, DISABLED_Kind) {
         venster->verversLijst();
         app->ProcessIdle();
     } else if (veel) {
-        // What the add command does: the write, then the list's refill.
-        AccountRecord a("Work", "nieuw", "me", "pw", wxEmptyString, "https://", wxEmptyString,
-                        false, wxDateTime::Today());
-        app->versleutel(a);
-        verslag << "W " << app->voegToe(a, true) << "\n";
-        venster->verversLijst();
+        // The window's Duplicate command: its write succeeds, the list's
+        // refill after it meets the limit.
+        selecteer({"L5"});
+        diensten.antwoorden.push_back("nieuw");
+        opdracht(wxID_DUPLICATE);
         app->ProcessIdle();
     } else if (wissen) {
         selecteer({"L5"});
@@ -328,6 +327,8 @@ TEST_F(VerlorenTest, ALossInSafeModeEndsItAndIsSaidOnce) {
             << fouten;
         EXPECT_EQ(fouten.find("no such savepoint"), std::string::npos) << fouten;
         EXPECT_EQ(fouten.find("Error displaying the items"), std::string::npos) << fouten;
+        EXPECT_EQ(verslag['T'].find("was succesful"), std::string::npos)
+            << "the status calls the lost change stored: " << verslag['T'];
         if (std::string(geval) != "wissen") {  // the removal's own failure is said
             EXPECT_EQ(fouten.find("SQLite3 error"), std::string::npos) << fouten;
         }

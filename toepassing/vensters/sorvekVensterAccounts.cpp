@@ -65,10 +65,14 @@ void SorvekVenster::OnAddClick(wxCommandEvent& event) {
         return;
     }
     if (app->versleutel(account) != 0) return;  // the store has reported it
+    const unsigned long verliesVoor = app->geefVerliesNummer();
     const bool toegevoegd = app->voegToe(account, true) == 0;
     // A failed commit may have taken earlier changes along: the list shows
     // what is really stored.
     verversLijst();
+    // A loss met on the way (the refill's read on a full disk) has said what
+    // was lost and set the status: the change is not called stored.
+    if (app->geefVerliesNummer() != verliesVoor) return;
     if (toegevoegd)
         zetStatusTekst(_("The addition of") + geciteerd(account.label) + _("was succesful."));
     else
@@ -98,17 +102,20 @@ void SorvekVenster::OnBewerkAccountIDClick(wxCommandEvent& event) {
     const int antwoord = dialoog.ShowModal();
     GeheimAccount nieuw(dialoog.geefAccount());
 
+    const unsigned long verliesVoor = app->geefVerliesNummer();
     if (antwoord == wxID_DUPLICATE) {
         // The form's record becomes a new account; the edited one stays.
         const bool toegevoegd =
             app->versleutel(nieuw.account) == 0 && app->voegToe(nieuw.account, true) == 0;
         verversLijst();
+        if (app->geefVerliesNummer() != verliesVoor) return;
         if (toegevoegd) zetStatusTekst(_("The duplication of") + oudLabel + _("was succesful."));
     } else if (antwoord == wxID_OK) {
         if (app->versleutel(nieuw.account) != 0) return;
         // The row is found by the stored record's key.
         const bool vervangen = app->vervang(opgeslagen, nieuw.account, true, true) == 0;
         verversLijst();
+        if (app->geefVerliesNummer() != verliesVoor) return;
         if (vervangen)
             zetStatusTekst(_("The modification of") + oudLabel + _("was succesful."));
         else
@@ -131,9 +138,11 @@ void SorvekVenster::OnDuplicateClick(wxCommandEvent& event) {
             _("Please enter a string"), kopie.label + "_" + _("duplicate"), label) != wxID_OK)
         return;
     kopie.label = label;
+    const unsigned long verliesVoor = app->geefVerliesNummer();
     // An existing key is refused by the table's unique key; the store reports it.
     const bool toegevoegd = app->voegToe(kopie, true) == 0;
     verversLijst();
+    if (app->geefVerliesNummer() != verliesVoor) return;  // the loss is said
     if (toegevoegd)
         zetStatusTekst(_("The addition of") + geciteerd(label) + _("was succesful."));
     else
