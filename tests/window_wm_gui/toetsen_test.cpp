@@ -1,6 +1,7 @@
 // Keys of the main window as a keyboard user types them (XTest under
 // openbox): Tab from the search field reaches the accounts list and its
-// first hit, and Ctrl+N runs whichever of its two commands is enabled.
+// first hit, and Ctrl+N runs whichever of its two commands is enabled, also
+// after closing the database from the focused Access button.
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
@@ -41,6 +42,32 @@ protected:
         wachtwoorden.geef(venstertest::meesterWachtwoord);
         klikOp(venster->toegangKnop, [this] { return venster->isOntgrendeld(); });
         ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    }
+    // Ctrl+N with the focus on `focus`: Add account while the database is
+    // open and unlocked; after Ctrl+D closes it, New Database asks where.
+    void ctrlNVoorEnNaSluiten(wxWindow* focus) {
+        IngaveTeller ingave;
+        echtetoetsen::geefFocus(focus);
+
+        echtetoetsen::toets('n', wxMOD_CONTROL);
+        EXPECT_EQ(ingave.geopend, 1) << "Ctrl+N did not add an account";
+        EXPECT_EQ(bestandsVragen(), 0u);
+
+        // Closed with Ctrl+D (not kept unlocked).
+        vragen.antwoord(wxID_NO);
+        echtetoetsen::toets('d', wxMOD_CONTROL);
+        ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !app->isDBOpen(); })) << log.alles();
+        ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !venster->toegangKnop->IsEnabled(); }));
+        echtetoetsen::rust();
+        wxWindow* nu = wxWindow::FindFocus();
+        EXPECT_TRUE(nu && nu->IsEnabled()) << "the focus rests on a disabled control";
+
+        vragen.annuleerBestand();
+        echtetoetsen::toets('n', wxMOD_CONTROL);
+        EXPECT_TRUE(echtetoetsen::wachtTot([&] { return bestandsVragen() == 1; }))
+            << "Ctrl+N did not start a new database";
+        EXPECT_EQ(ingave.geopend, 1);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
     }
     size_t bestandsVragen() const {
         size_t n = 0;
@@ -92,22 +119,18 @@ TEST_F(Toetsen, TabFromTheSearchFieldReachesTheListAndItsFirstHit) {
 
 TEST_F(Toetsen, CtrlNRunsTheEnabledOfItsTwoCommands) {
     toonOntgrendeld();
-    IngaveTeller ingave;
-    echtetoetsen::geefFocus(venster->accountsLijst);
+    ctrlNVoorEnNaSluiten(venster->accountsLijst);
+}
 
-    // A database is open and unlocked: Add account.
-    echtetoetsen::toets('n', wxMOD_CONTROL);
-    EXPECT_EQ(ingave.geopend, 1) << "Ctrl+N did not add an account";
-    EXPECT_EQ(bestandsVragen(), 0u);
-
-    // Closed with Ctrl+D (not kept unlocked): New Database asks where.
-    vragen.antwoord(wxID_NO);
-    echtetoetsen::toets('d', wxMOD_CONTROL);
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !app->isDBOpen(); })) << log.alles();
-    vragen.annuleerBestand();
-    echtetoetsen::toets('n', wxMOD_CONTROL);
-    EXPECT_TRUE(echtetoetsen::wachtTot([&] { return bestandsVragen() == 1; }))
-        << "Ctrl+N did not start a new database";
-    EXPECT_EQ(ingave.geopend, 1);
-    EXPECT_EQ(vragen.overgebleven(), 0u);
+// Closing disables the Access button that holds the focus: the focus moves
+// on, so Ctrl+N still reaches the window and New Database.
+TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterClosingFromTheAccessButton) {
+    bouwApp();
+    openBestand("kluis.dbso");
+    toonVenster();
+    wachtwoorden.geef(venstertest::meesterWachtwoord);
+    echtetoetsen::geefFocus(venster->toegangKnop);
+    echtetoetsen::toets(' ');  // unlocked from the keyboard: the focus stays on the button
+    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return venster->isOntgrendeld(); })) << log.alles();
+    ctrlNVoorEnNaSluiten(venster->toegangKnop);
 }

@@ -244,6 +244,9 @@ public:
     // the window's state (the reveal button's label and the credential-store
     // mark follow the state as well).
     void OnOpdrachtUpdate(wxUpdateUIEvent& event);
+    // A control about to be disabled while it holds the focus hands the
+    // focus to the accounts list (sorvekVensterRegels.cpp).
+    void laatFocusNietOpUitgeschakeld(wxObject* besturing);
     void OnMenuHighlight(wxMenuEvent& event);
 
     // The window's state as the enabling rules read it.

@@ -158,7 +158,22 @@ void SorvekVenster::OnOpdrachtUpdate(wxUpdateUIEvent& event) {
         // switch the use off behind the menu's back.
         event.Check(app->isSecretStoreToegestaan());
     }
-    event.Enable(isIngeschakeld(id, t));
+    const bool aan = isIngeschakeld(id, t);
+    if (!aan) laatFocusNietOpUitgeschakeld(event.GetEventObject());
+    event.Enable(aan);
+}
+
+void SorvekVenster::laatFocusNietOpUitgeschakeld(wxObject* besturing) {
+    // GTK leaves the focus on a control that becomes disabled, and a disabled
+    // control gets no keys: the window's char hook never saw them, so after
+    // closing the database from the Access button Ctrl+N went to the first
+    // menu item carrying it, the disabled Add account. The list is never
+    // disabled and takes the keys a user types next.
+    auto* venster = dynamic_cast<wxWindow*>(besturing);
+    wxWindow* focus = FindFocus();
+    if (!venster || !focus || venster == accountsLijst) return;
+    if (focus != venster && !venster->IsDescendant(focus)) return;
+    if (accountsLijst->IsEnabled() && accountsLijst->IsShownOnScreen()) accountsLijst->SetFocus();
 }
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }
