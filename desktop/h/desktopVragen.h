@@ -18,6 +18,10 @@ public:
     // (wxOK, wxYES_NO, wxCANCEL, wxYES_DEFAULT/wxNO_DEFAULT, wxICON_*,
     // wxCENTRE). Returns the id of the button used: wxID_OK, wxID_YES,
     // wxID_NO or wxID_CANCEL (also when the box was closed otherwise).
+    // Escape and the box's close box give wxID_CANCEL, also on a box without
+    // a Cancel button (wxYES_NO alone): they are no answer. A caller acts on
+    // the answer that gives something up (wxID_YES to leave, to delete, to
+    // let go) and takes every other one as keeping the user's work.
     virtual int berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
                                long stijl) = 0;
 

@@ -230,6 +230,48 @@ TEST_F(ImportTest, InvalidAndExistingRowsAndOnlyStoredRowsAreMarked) {
     EXPECT_EQ(opgeslagen("x", "Work").geefSleutelveld(0), "1");
 }
 
+// A password the code page cannot hold stops the storing at its row: the
+// rows stored before it are marked and leave the selection, the user is
+// told how far the import came, and a second run stores the rest once.
+TEST_F(ImportTest, AStopAtAPasswordTheCodePageCannotHoldSaysWhatWasStored) {
+    voegCollectieToe("Work");
+    schrijf("vijf.csv",
+            "a;one;pw1\nb;two;pw2\nc;three;\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C\n"
+            "d;four;pw4\ne;five;pw5\n");
+    importeer([&](I& d) {
+        leesIn(d, pad("vijf.csv"));
+        selecteerRijen(d, 0, 4);
+        kiesVerzameling(d, "Work");
+        d.importGridInVerzameling();
+        EXPECT_TRUE(
+            log.bevat("The import stopped at row 3: the account with label \"c\" and login "
+                      "\"three\" could not be encrypted."))
+            << log.alles();
+        EXPECT_TRUE(
+            log.bevat("2 of the 5 selected rows were stored; the rest of the selection was "
+                      "not stored and stays selected."))
+            << log.alles();
+        EXPECT_TRUE(log.bevat("cannot represent a character")) << log.alles();
+        for (int r = 0; r < 2; ++r) EXPECT_EQ(d.geefGrid()->GetCellValue(r, 0), "imported") << r;
+        EXPECT_EQ(d.geefGrid()->GetCellValue(2, 0), "c");
+        EXPECT_EQ(geselecteerd(d), (std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(d.geefToestand(), I::toestandGeimporteerd);
+        EXPECT_EQ(tel("select count(*) from Accounts"), 2);
+
+        // Without the row that stopped it, the next run stores the rest, once.
+        log.wis();
+        d.geefGrid()->DeselectRow(2);
+        d.importGridInVerzameling();
+        EXPECT_FALSE(log.bevat("The import stopped")) << log.alles();
+        EXPECT_EQ(d.geefGrid()->GetCellValue(3, 0), "imported");
+        EXPECT_EQ(d.geefGrid()->GetCellValue(4, 0), "imported");
+        EXPECT_TRUE(d.geefGeselecteerdeRijen().empty());
+        ok(d);
+    });
+    EXPECT_EQ(tel("select count(*) from Accounts"), 4) << log.alles();
+    EXPECT_EQ(tel("select count(*) from Accounts where label = 'c'"), 0);
+}
+
 TEST_F(ImportTest, CancelUndoesTheImportAloneAlsoInSafeMode) {
     voegCollectieToe("Work");
     schrijf("twee.csv", "a;one;pw1\nb;two;pw2\n");
@@ -282,6 +324,26 @@ TEST_F(ImportTest, WideFilesAndUnclosedQuotes) {
         leesIn(d, pad("open.csv"));
         EXPECT_TRUE(log.bevat("row 2 is never closed")) << log.alles();
         EXPECT_EQ(d.geefGrid()->GetCellValue(1, 1), "never closed\nd;e");
+        annuleer(d);
+    });
+}
+
+// After the types moved, every column without a type keeps its own letter
+// (was: all of them were titled with the seventh entry, "G").
+TEST_F(ImportTest, ColumnsWithoutATypeKeepTheirOwnLetters) {
+    schrijf("negen.csv", "a;b;c;d;e;f;g;h;i\n");
+    importeer([&](I& d) {
+        leesIn(d, pad("negen.csv"));
+        ASSERT_EQ(d.geefGrid()->GetNumberCols(), 9);
+        typeer(d, {{7, "Login"}});  // column H takes the login, column B none
+        const char* const titels[] = {
+            "Label", "B", "Main password", "Auxiliary password", "Associated URL", "Remarks", "G",
+            "Login", "I"};
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(d.geefGrid()->GetColLabelValue(k).utf8_string(), titels[k]) << k;
+        typeer(d, {{7, "G"}});  // back to none: the login returns to column B
+        EXPECT_EQ(d.geefGrid()->GetColLabelValue(1).utf8_string(), "Login");
+        EXPECT_EQ(d.geefGrid()->GetColLabelValue(7).utf8_string(), "H");
         annuleer(d);
     });
 }

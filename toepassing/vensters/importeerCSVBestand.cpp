@@ -301,10 +301,13 @@ void ImporteerCSVBestand::leesCSVInGrid() {
 }
 
 void ImporteerCSVBestand::herlabelKolommen() {
+    // A typed column shows its type; a column without one its own letter
+    // (an empty label: the grid's default for that position), so untyped
+    // columns stay apart after the types were moved.
     for (int i = 0; i < grid->GetNumberCols() && i < static_cast<int>(kolomLabels.size()); ++i) {
         const int type = kolomTypes.geefType(i);
-        const size_t entry = static_cast<size_t>(std::min(type, static_cast<int>(typeGeen)));
-        grid->SetColLabelValue(i, entry < kolomLabels.size() ? kolomLabels[entry] : wxString());
+        grid->SetColLabelValue(
+            i, type >= 0 && type < typeGeen ? kolomLabels[static_cast<size_t>(type)] : wxString());
     }
     DesktopGrid::pasMatenAan(grid);
 }
@@ -486,20 +489,20 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     // The database undid the whole import unit after a failed write (the
     // store has reported it): nothing of this dialog's imports is stored.
     bool verloren = false;
+    // The accounts that could not be encrypted, each of which ended its
+    // list: said once storing is over, with what was stored.
+    std::vector<const Aanvaard*> onversleuteld;
     // Stores one list in its order, from position `eerste` of the encrypted
-    // records. An account that cannot be encrypted ends its list (reported
-    // as the store reports it); the other list still follows. A write the
-    // store refuses is reported by the store and the list goes on, unless
-    // the database has undone the import: then nothing more is written.
+    // records. An account that cannot be encrypted ends its list; the other
+    // list still follows. A write the store refuses is reported by the store
+    // and the list goes on, unless the database has undone the import: then
+    // nothing more is written.
     auto slaOp = [&](std::vector<Aanvaard>& lijst, size_t eerste, bool alsVervanging) {
         for (size_t i = 0; i < lijst.size(); ++i) {
             const Aanvaard& a = lijst[i];
             const size_t nummer = eerste + i;
             if (versleuteling[nummer] != 0) {
-                // Reported on this thread, as the store reports it.
-                AccountRecord opnieuw(a.account);
-                const GeheimeVeldenWisser wisOpnieuw(opnieuw);
-                app->versleutel(opnieuw);
+                onversleuteld.push_back(&a);
                 gestopt = true;
                 return;
             }
@@ -520,7 +523,17 @@ void ImporteerCSVBestand::importGridInVerzameling() {
     }
     b.reset();
 
+    // Why an account could not be encrypted, reported on this thread as the
+    // store reports it (the cipher names the cause, the store the account).
+    auto meldOnversleuteld = [&] {
+        for (const Aanvaard* a : onversleuteld) {
+            AccountRecord opnieuw(a->account);
+            const GeheimeVeldenWisser wisOpnieuw(opnieuw);
+            app->versleutel(opnieuw);
+        }
+    };
     if (verloren) {
+        meldOnversleuteld();
         // Earlier runs of this dialog went with it: the rows they marked
         // "imported" are read from the file again, so that the grid shows
         // nothing as stored that is not.
@@ -535,6 +548,22 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom)
             grid->SetCellValue(rij, kolom, geimporteerd);
     if (!opgeslagen.empty()) toestand = toestandGeimporteerd;
+    if (!onversleuteld.empty()) {
+        // First what became of the selection, then the cause.
+        const Aanvaard& eerste = *onversleuteld.front();
+        wxLogError(
+            "%s",
+            wxString::Format(_("The import stopped at row %s: the account with label %s "
+                               "and login %s could not be encrypted."),
+                             grid->GetRowLabelValue(eerste.rij),
+                             DesktopFunkties::tussenAanhalingstekens(eerste.account.label, false),
+                             DesktopFunkties::tussenAanhalingstekens(eerste.account.login, false)) +
+                "\n" +
+                wxString::Format(_("%d of the %d selected rows were stored; the rest of "
+                                   "the selection was not stored and stays selected."),
+                                 static_cast<int>(opgeslagen.size()), n));
+        meldOnversleuteld();
+    }
     if (!gestopt) {
         grid->ClearSelection();
         return;
@@ -650,13 +679,15 @@ void ImporteerCSVBestand::OnImportUpdate(wxUpdateUIEvent& event) {
 }
 
 void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
+    // Only Yes gives the selection up: Escape and the question's close box
+    // answer nothing, and the dialog stays with its selection.
     if (heeftGeselecteerdeRijen() &&
         DesktopVragen::huidige().berichtVenster(
             this,
             _("You selected rows for import that have not been imported yet.") + "\n" +
                 _("Continuing now will result in losing this selection.") + "\n" +
                 _("Do you want to proceed?"),
-            _("Losing the selection"), wxYES_NO | wxNO_DEFAULT) == wxID_NO)
+            _("Losing the selection"), wxYES_NO | wxNO_DEFAULT) != wxID_YES)
         return;
     sluit(wxID_OK);
 }
@@ -671,12 +702,15 @@ void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
 }
 
 void ImporteerCSVBestand::OnCancelClick(wxCommandEvent&) {
+    // Only Yes throws the imported accounts away: Escape and the question's
+    // close box answer nothing, and the dialog stays open with them.
     if (toestand == toestandGeimporteerd &&
         DesktopVragen::huidige().berichtVenster(
             this,
-            _("You have imported items into a buffer that will be lost when you cancel now.") + "\n" +
-                _("Do you really want to cancel the import action now?"),
-            _("Leaving the import dialogue"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_NO)
+            _("You have imported items into a buffer that will be lost when you cancel now.") +
+                "\n" + _("Do you really want to cancel the import action now?"),
+            _("Leaving the import dialogue"),
+            wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxID_YES)
         return;
     sluit(wxID_CANCEL);
 }

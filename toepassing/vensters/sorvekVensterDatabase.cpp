@@ -118,9 +118,12 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
     // once): no account can be stored without one.
     if (app->isWerkgeheugenDB() && app->bestaatTabel(tabelInformatie) &&
         app->geefBotan().heeftWachtwoordHash() != 0) {
-        if (vraagJaNee(_("Your current database is a memory database.\nDo you want to save it in a file?"),
-                       _("Database is a memory database"), wxYES_NO | wxICON_WARNING) == wxID_YES &&
-            app->opslaanDB(true) != 0) {
+        const int antwoord = vraagJaNee(
+            _("Your current database is a memory database.\nDo you want to save it in a file?"),
+            _("Database is a memory database"), wxYES_NO | wxICON_WARNING);
+        // Only No lets the memory database go unsaved: Escape and the close
+        // box answer nothing, and it stays open as when no copy was made.
+        if (antwoord != wxID_NO && (antwoord != wxID_YES || app->opslaanDB(true) != 0)) {
             // The user wants the data kept: without a copy the memory
             // database must not go.
             toonBlijftOpen(_("The memory database was not saved to a file, so it stays open."));

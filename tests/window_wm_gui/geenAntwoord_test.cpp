@@ -1,0 +1,164 @@
+// The import dialog's questions on a real screen under the window manager:
+// Escape and the close box (the manager's Close, Alt+F4) are no answer. On
+// the real message box they keep the dialog with its imported accounts or
+// with its selection; only Yes leaves. The keys are typed by xdotool, a
+// process of its own, into the windows the manager has made active.
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/filepicker.h>
+#include <wx/grid.h>
+#include <wx/timer.h>
+
+#include "desktop/h/desktopVragen.h"
+#include "dialoog_hulp.h"
+#include "op_scherm.h"
+#include "toepassing/vensters/importeerCSVBestand.h"
+#include "toepassing/vensters/sorvekVensterIds.h"
+
+using namespace opscherm;
+
+namespace {
+
+using I = ImporteerCSVBestand;
+
+const std::string dialoogTitel = "Import a login/password CSV file";
+
+class GeenAntwoordOpScherm : public OpSchermTest {
+protected:
+    void SetUp() override {
+        OpSchermTest::SetUp();
+        vorigeVragen = DesktopVragen::installeer(nullptr);  // the toolkit's real boxes
+    }
+    void TearDown() override {
+        DesktopVragen::installeer(vorigeVragen);
+        OpSchermTest::TearDown();
+    }
+
+    // Waits for the visible window of this process with the title (at most
+    // 20 s) and lets the manager make it active; the line fails when the
+    // window never came.
+    static std::string activeer(const std::string& titel) {
+        return "timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+               std::to_string(getpid()) + " --name '^" + titel +
+               "$' windowactivate --sync >/dev/null 2>&1";
+    }
+    // Keys typed into that window. A second xdotool types them: in a chain
+    // after a search, xdotool sends keys to the window as synthetic events,
+    // which the toolkit ignores.
+    static std::string tikIn(const std::string& titel, const std::string& toetsen) {
+        return activeer(titel) + " && sleep 0.3 && xdotool key --clearmodifiers " + toetsen +
+               " >/dev/null 2>&1";
+    }
+
+    // Runs the shell line on a second thread while this one runs an event
+    // loop (the boxes the keys bring up run inside it); its output.
+    static std::string terwijlLusDraait(const std::string& regel) {
+        std::atomic<bool> klaar{false};
+        std::string uit;
+        std::thread draad([&] {
+            uit = uitvoer(regel);
+            klaar = true;
+        });
+        wxGUIEventLoop lus;
+        wxTimer klok;
+        klok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (klaar && wxEventLoopBase::GetActive() == &lus) lus.Exit();
+        });
+        klok.Start(50);
+        lus.Run();
+        klok.Stop();
+        draad.join();
+        draai(300);
+        return uit;
+    }
+
+    DesktopVragen* vorigeVragen = nullptr;
+};
+
+TEST_F(GeenAntwoordOpScherm, EscapeAndTheCloseBoxOnTheImportDialogsQuestionsKeepItOpen) {
+    toonVenster();
+    ontgrendel();
+    ASSERT_FALSE(app->geefVerzamelingNamen().empty());
+    const std::string csv = pad("twee.csv");
+    std::ofstream(csv) << "a;one;pw1\nb;two;pw2\n";
+
+    venster->importDialoogVervanger = [&](I& d) {
+        return dialoogtest::toonModaal(d, [&] {
+            ASSERT_TRUE(wachtTot([&] { return d.IsActive(); }))
+                << "the dialog never got the keyboard";
+            d.geefBestandKiezer()->SetPath(wxString::FromUTF8(csv));
+            wxCommandEvent lees(wxEVT_BUTTON, wxID_OPEN);
+            d.OnParseClick(lees);
+            d.geefGrid()->SelectRow(0);
+            d.geefGrid()->SelectRow(1, true);
+            d.geefVerzamelingKeuze()->SetSelection(0);
+            d.importGridInVerzameling();
+            ASSERT_EQ(d.geefToestand(), I::toestandGeimporteerd) << log.alles();
+            ASSERT_EQ(tel("select count(*) from Accounts"), 2);
+            draai(300);
+
+            // The question comes up from Cancel, OK or the dialog's own close
+            // box and is closed without an answer: the key goes to the real
+            // box once the manager has made it active.
+            struct Geval {
+                const char* naam;
+                int knop;  // the button clicked; 0: the dialog's close box
+                const char* vraag;
+                const char* toets;
+            };
+            const Geval gevallen[] = {
+                {"Cancel, then Escape", wxID_CANCEL, "Leaving the import dialogue", "Escape"},
+                {"Cancel, then the close box", wxID_CANCEL, "Leaving the import dialogue",
+                 "alt+F4"},
+                {"the dialog's close box, then Escape", 0, "Leaving the import dialogue", "Escape"},
+                {"OK, then Escape", wxID_OK, "Losing the selection", "Escape"},
+                {"OK, then the close box", wxID_OK, "Losing the selection", "alt+F4"},
+            };
+            for (const Geval& g : gevallen) {
+                SCOPED_TRACE(g.naam);
+                const bool okVraag = g.knop == wxID_OK;
+                // OK asks only about rows selected that were not imported.
+                if (okVraag) d.geefGrid()->SelectRow(0);
+                const std::string sleutel = tikIn(g.vraag, g.toets) + " && echo gevraagd";
+                std::string opent = tikIn(dialoogTitel, "alt+F4");
+                if (g.knop != 0) {
+                    // A real click in the middle of the button.
+                    wxWindow* knop = d.FindWindow(g.knop);
+                    const wxPoint midden =
+                        knop->GetScreenRect().GetPosition() + knop->GetSize() / 2;
+                    opent = activeer(dialoogTitel) + " && xdotool mousemove " +
+                            std::to_string(midden.x) + " " + std::to_string(midden.y) +
+                            " click 1 mousemove 0 0 >/dev/null 2>&1";
+                }
+                const std::string uit = terwijlLusDraait(opent + " && " + sleutel);
+                draai(300);
+                EXPECT_NE(uit.find("gevraagd"), std::string::npos) << "the question never came";
+                ASSERT_TRUE(d.IsModal()) << "the dialog went";
+                EXPECT_EQ(d.geefToestand(), I::toestandGeimporteerd);
+                EXPECT_EQ(tel("select count(*) from Accounts"), 2);
+                if (okVraag) {
+                    EXPECT_EQ(d.geefGeselecteerdeRijen().size(), 1u);
+                }
+            }
+            d.geefGrid()->ClearSelection();
+            wxCommandEvent klaar(wxEVT_BUTTON, wxID_OK);
+            d.OnOkClick(klaar);
+        });
+    };
+    {
+        dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
+        wxCommandEvent opdracht(wxEVT_MENU, sorvekvenster::ID_IMPORTEERCSVBESTAND);
+        venster->GetEventHandler()->ProcessEvent(opdracht);
+    }
+    venster->importDialoogVervanger = nullptr;
+    EXPECT_EQ(tel("select count(*) from Accounts"), 2) << log.alles();
+}
+
+}  // namespace
