@@ -18,6 +18,8 @@
 #include <wx/combobox.h>
 #include <wx/filepicker.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/timer.h>
 
 #include "desktop/platform/bestandsGrootteSignaal.h"
 #include "import_dialoog_hulp.h"
@@ -125,6 +127,51 @@ TEST_F(OpslaanTest, TheTypeChoicePreselectsTheColumnsOwnType) {
             for (int k = 0; k < 7; ++k) EXPECT_EQ(d.geefKolomTypeMap().geefType(k), k) << k;
             EXPECT_EQ(d.geefGrid()->GetColLabelValue(0), "Label");
         }
+        annuleer(d);
+    });
+    VensterDiensten::installeer(geschreven);
+}
+
+// The real type choice shows all seven entries from its first entry on:
+// the list was shorter than its entries and opened scrolled to the
+// preselected one ("G" for an untyped column), so a click could pick the
+// entry beside the one pointed at.
+TEST_F(OpslaanTest, TheTypeChoiceShowsEveryEntryUnscrolled) {
+    schrijf("negen.csv", "a;b;c;d;e;f;g;h;i\n");
+    VensterDiensten* geschreven = VensterDiensten::installeer(nullptr);  // the toolkit's dialog
+    importeer([&](I& d) {
+        leesIn(d, pad("negen.csv"));
+        int perPagina = -1, bovenste = -1, aantal = -1;
+        int pogingen = 0;
+        // Looked at from a timer: the list grows in the dialog's idle time,
+        // which a chain of queued calls would never leave it.
+        wxTimer klok;
+        klok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* keuze = dynamic_cast<wxSingleChoiceDialog*>(w);
+                if (!keuze || !keuze->IsModal() || !keuze->IsShownOnScreen()) continue;
+                wxListBox* lijst = nullptr;
+                for (wxWindow* kind : keuze->GetChildren())
+                    if (!lijst) lijst = dynamic_cast<wxListBox*>(kind);
+                if (!lijst) return;
+                aantal = static_cast<int>(lijst->GetCount());
+                perPagina = lijst->GetCountPerPage();
+                bovenste = lijst->GetTopItem();
+                // Until the list is laid out at its final height (at most
+                // about five seconds).
+                if ((perPagina < aantal || bovenste != 0) && ++pogingen < 100) return;
+                klok.Stop();
+                wxCommandEvent klik(wxEVT_BUTTON, wxID_CANCEL);
+                klik.SetEventObject(keuze);
+                keuze->GetEventHandler()->ProcessEvent(klik);
+                return;
+            }
+        });
+        klok.Start(50);
+        d.kiesKolomType(7);  // an untyped column: "G" preselected, the last entry
+        EXPECT_EQ(aantal, 7);
+        EXPECT_GE(perPagina, 7) << "the list shows fewer rows than it has entries";
+        EXPECT_EQ(bovenste, 0) << "the list opened scrolled";
         annuleer(d);
     });
     VensterDiensten::installeer(geschreven);
