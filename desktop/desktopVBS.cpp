@@ -246,8 +246,7 @@ int DesktopVBS::verzoekStatus(const wxFileName& bestand, uint8_t stil) {
     if (soort == geen) return 3;
     std::unique_ptr<wxBusyInfo> bezig;
     if (!stil) {
-        bezig = std::make_unique<wxBusyInfo>(
-            _("The version control status request is being executed, please wait."));
+        bezig = std::make_unique<wxBusyInfo>(_("The version control status request is being executed, please wait."));
         zetStatusTekst(_("Requesting the status of") + N(bestand) + _("from version control"), meldingVeld);
     }
     int resultaat = 5;
@@ -268,8 +267,7 @@ int DesktopVBS::verzoekStatus(const wxFileName& bestand, uint8_t stil) {
         }
     }
     if (!stil) {
-        zetStatusTekst(_("The Version control status of") + N(bestand) + _("was requested"),
-                       meldingVeld);
+        zetStatusTekst(_("The Version control status of") + N(bestand) + _("was requested"), meldingVeld);
         zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
     }
     return resultaat;

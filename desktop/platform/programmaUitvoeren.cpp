@@ -137,8 +137,7 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
 
     const auto grens = Klok::now() + std::chrono::milliseconds(opdracht.tijdslimietMs);
     auto resterend = [&grens]() {
-        const auto over =
-            std::chrono::duration_cast<std::chrono::milliseconds>(grens - Klok::now()).count();
+        const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(grens - Klok::now()).count();
         return over > 0 ? static_cast<int>(over) : 0;
     };
     std::string uitBytes, foutBytes;

@@ -218,10 +218,9 @@ TEST_F(Bestanden, InteractiveBackupNameRefusalAndDefault) {
     EXPECT_EQ(dialoog.tekst, map + "|gezamenlijke_wachtwoorde") << "cut to 24 characters";
     const auto& weigering = vragen.gesteld()[2];
     EXPECT_EQ(weigering.titel, "Error writing a backup copy to current DB location");
-    EXPECT_EQ(
-        weigering.tekst,
-        "You cannot backup the database to the file your current database is based on.\nPlease select an "
-        "other file.");
+    EXPECT_EQ(weigering.tekst,
+              "You cannot backup the database to the file your current database is based on.\nPlease select an "
+              "other file.");
     EXPECT_EQ(weigering.stijl, wxOK | wxICON_ERROR);
 
     const std::string kopie = tijdelijk.file("sub/kopie.dbso");

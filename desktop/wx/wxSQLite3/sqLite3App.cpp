@@ -195,8 +195,8 @@ int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStanda
     if (!werkgeheugen && pad.SameAs(geefDBPad())) {
         DesktopVragen::huidige().berichtVenster(
             geefHoofdVenster(),
-            _("You cannot backup the database to the file your current database is based on.") +
-                "\n" + _("Please select an other file."),
+            _("You cannot backup the database to the file your current database is based on.") + "\n" +
+                _("Please select an other file."),
             _("Error writing a backup copy to current DB location"), wxOK | wxICON_ERROR);
         return 1;
     }
@@ -357,8 +357,7 @@ void SQLite3App::sluitDB() {
     bool gewist = false;
     if (isDBOpen() && !isAlleenLezen()) {
         int32_t opgeslagen = 0;
-        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen)
-            gewist = zetUserVersion(0) == 0;
+        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen) gewist = zetUserVersion(0) == 0;
     }
     SQLite3Basis::sluitDB();
     // The cleared marker is part of the last commit. When that commit fails

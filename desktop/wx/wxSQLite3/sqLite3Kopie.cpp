@@ -55,8 +55,7 @@ SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen, InGebrui
     const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
     if (opgeslagen == 0 || opgeslagen == eigen) return Gebruik::geen;
     if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem) return Gebruik::vreemdeWaarde;
-    if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) !=
-        DesktopAppBasis::geefOSUitMarkering(eigen))
+    if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
         return Gebruik::ontoetsbaar;
     if (slot == InGebruikSlot::Stand::vrij) return Gebruik::geen;
     return ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen)) ==
@@ -159,9 +158,7 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     }
 
     if (!isWerkgeheugenDB() && wxFileName(doelPad).SameAs(databasePad)) {
-        wxLogError(
-            "%s",
-            _("You cannot backup the database to the file your current database is based on."));
+        wxLogError("%s", _("You cannot backup the database to the file your current database is based on."));
         return 2;
     }
     const std::string doelBestand(doelPad.utf8_str());
