@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -157,8 +158,12 @@ int openLijstMap(const std::string& map, wxString& geweigerd) {
 
 // Says once per folder that the list is not used, and why.
 void meldGeweigerd(const std::string& map, const wxString& reden) {
+    static std::mutex slot;
     static std::set<std::string> gemeld;
-    if (!gemeld.insert(map).second) return;
+    {
+        const std::lock_guard<std::mutex> houder(slot);
+        if (!gemeld.insert(map).second) return;
+    }
     wxLogWarning("%s",
                  _("The folder") +
                      DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(map), true) +
