@@ -75,17 +75,14 @@ int schrijfInAnderProces(const std::string& bestand) {
 class EigenBestand : public VensterTest {
 protected:
     // A file database with the window on it, unlocked, one account
-    // committed, and safe mode holding a second one.
-    void bouwInVeiligeMode(const std::string& naam) {
+    // committed.
+    void bouwOpBestand(const std::string& naam) {
         bouwApp();
         openBestand(naam);
         bouwVenster();
         ontgrendel();
         voegAccountToe("oud", "ik", "geheim-1");
         ASSERT_EQ(app->commitTransaktie(), 0) << log.alles();
-        klikVeiligeMode();
-        ASSERT_TRUE(venster->veiligeModeVlag.isAan()) << log.alles();
-        voegAccountToe("nieuw", "ik", "geheim-2");
     }
     void klikVeiligeMode() {
         venster->veiligeModeKnop->SetValue(!venster->veiligeModeKnop->GetValue());
@@ -221,12 +218,17 @@ TEST_F(EigenBestand, EveryCommandRefusesTheOpenDatabaseAndKeepsItsLocks) {
     const Naam namen[] = {Naam::pad, Naam::hardeLink, Naam::symlink, Naam::journaal};
     int n = 0;
     for (const Opdracht& opdracht : opdrachten) {
+        // Every command on a database of its own.
+        const std::string database = pad("kluis" + std::to_string(n) + ".dbso");
+        ASSERT_NO_FATAL_FAILURE(bouwOpBestand("kluis" + std::to_string(n) + ".dbso"));
         for (const Naam naam : namen) {
             SCOPED_TRACE(std::string(opdracht.naam) + ", by " + naamVan(naam));
-            // Every case in a folder and database of its own.
             const int geval = n++;
-            const std::string database = pad("kluis" + std::to_string(geval) + ".dbso");
-            ASSERT_NO_FATAL_FAILURE(bouwInVeiligeMode(database.substr(database.rfind('/') + 1)));
+            // Safe mode holds a change.
+            klikVeiligeMode();
+            ASSERT_TRUE(venster->veiligeModeVlag.isAan()) << log.alles();
+            const std::string label = "nieuw" + std::to_string(geval);
+            voegAccountToe(wxString::FromUTF8(label), "ik", "geheim-2");
             const std::string gekozen = noem(database, naam, opdracht.extensie, geval);
             log.wis();
             {
@@ -248,12 +250,13 @@ TEST_F(EigenBestand, EveryCommandRefusesTheOpenDatabaseAndKeepsItsLocks) {
             klikVeiligeMode();
             EXPECT_TRUE(venster->veiligeModeVlag.isStand(0)) << log.alles();
             EXPECT_TRUE(log.fouten().empty()) << log.alles();
-            EXPECT_TRUE(venster->Close());
-            sluitVenster();
-            dbtest::RuweVerbinding schijf(database);
-            EXPECT_EQ(schijf.getal("select count(*) from Accounts where label in ('oud', 'nieuw')"),
+            dbtest::RuweVerbinding schijf(database, true);
+            EXPECT_EQ(schijf.getal("select count(*) from Accounts where label in ('oud', '" +
+                                   label + "')"),
                       2);
             EXPECT_EQ(schijf.getal("select count(*) from sqlite_master where name = 'vreemd'"), 0);
         }
+        EXPECT_TRUE(venster->Close());
+        sluitVenster();
     }
 }
