@@ -14,6 +14,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/procesInfo.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
@@ -194,13 +195,11 @@ int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStanda
         return 1;
     }
     const wxFileName pad(gekozen);
-    // The path of an open database names its file; the memory database has
-    // no file to overwrite.
-    if (!werkgeheugen && pad.SameAs(geefDBPad())) {
+    // The open database's file by any of its names, or a file SQLite keeps
+    // beside it; the memory database has no file to overwrite.
+    if (EigenDatabase::isGeopend(pad.GetFullPath())) {
         DesktopVragen::huidige().berichtVenster(
-            geefHoofdVenster(),
-            _("You cannot backup the database to the file your current database is based on.") + "\n" +
-                _("Please select an other file."),
+            geefHoofdVenster(), EigenDatabase::geefMelding(pad.GetFullPath()),
             _("Error writing a backup copy to current DB location"), wxOK | wxICON_ERROR);
         return 1;
     }

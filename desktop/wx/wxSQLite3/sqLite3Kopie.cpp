@@ -20,6 +20,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 
@@ -155,10 +156,10 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         return 2;
     }
 
-    if (!isWerkgeheugenDB() && wxFileName(doelPad).SameAs(databasePad)) {
-        wxLogError("%s", _("You cannot backup the database to the file your current database is based on."));
-        return 2;
-    }
+    // Asked before anything opens the target: the question below opens it
+    // with SQLite, and the close of any descriptor of the open database
+    // would drop this connection's locks on it.
+    if (EigenDatabase::weiger(doelPad)) return 2;
     const std::string doelBestand(doelPad.utf8_str());
     // The copy takes the target's name by a rename: a process that has the
     // old file open would go on writing into a file that is no longer there
