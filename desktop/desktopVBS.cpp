@@ -27,6 +27,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/wachtVenster.h"
+#include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/programmaUitvoeren.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/support/geheim.h"
@@ -79,18 +80,15 @@ constexpr size_t kopLengte = 100;
 // Keeps the file's permission bits and gives them back when it goes: a
 // client that writes the file (checkout, update, revert) creates it anew
 // with the process's umask, as a rule readable by everyone, while the
-// database holds secrets and the program makes it 0600.
+// database holds secrets and the program makes it 0600. The mode is
+// recorded in the state folder while the client runs, so that the next
+// start gives it back when this process is killed in between.
 class ModusBewaarder {
 public:
-    explicit ModusBewaarder(const wxFileName& bestand) : pad(bestand.GetFullPath().fn_str()) {
-        struct stat info;
-        bekend = ::stat(pad.c_str(), &info) == 0;
-        if (bekend) modus = info.st_mode & 07777;
-    }
+    explicit ModusBewaarder(const wxFileName& bestand)
+        : pad(bestand.GetFullPath().fn_str()), vastlegging(pad) {}
     ~ModusBewaarder() {
-        struct stat info;
-        if (!bekend || ::stat(pad.c_str(), &info) != 0 || (info.st_mode & 07777) == modus) return;
-        if (::chmod(pad.c_str(), modus) != 0)
+        if (!vastlegging.herstel())
             wxLogError("%s",
                        _("The permissions of the file") + " " + wxString(pad) + " " +
                            _("could not be restored after the version control client wrote it:") +
@@ -101,8 +99,7 @@ public:
 
 private:
     std::string pad;
-    bool bekend = false;
-    mode_t modus = 0;
+    ModusHerstel::Vastlegging vastlegging;
 };
 
 // The status text of an operation whose client the user stopped.
