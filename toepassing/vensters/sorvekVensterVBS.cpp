@@ -77,7 +77,10 @@ bool SorvekVenster::heropenNaVBS(const wxFileName& bestand, bool alleenLezen) {
 void SorvekVenster::OnVBSStatusIDClick(wxCommandEvent& event) {
     if (meldGeenDatabase(app->isDBOpen())) return;
     vbs->verzoekStatus(app->geefDBPad(), 0);
+    const wxString melding = statusBalk->GetStatusText(1);
     verversLijst();
+    // The list's own text must not hide that the request was stopped.
+    if (vbs->isGestopt()) SetStatusText(melding, 1);
 }
 
 void SorvekVenster::OnVBSCommitIDClick(wxCommandEvent& event) {
@@ -132,6 +135,9 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
         return;
     }
     const bool alleenLezen = app->isAlleenLezen();
+    // One command: once the user stops waiting for a client (the close's
+    // quiet revert included), no further client runs.
+    const DesktopVBS::Ronde ronde(*vbs);
     // The client never works on a file under an open connection (a checkout
     // or update replaces it). The close commits the pending change and
     // clears this process's write marker, so the client (and a commit) sees
@@ -175,7 +181,8 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
     // not replace it.
     wxString melding = statusBalk->GetStatusText(1);
 
-    if (resultaat == 2) {
+    // A client the user stopped is no failure to report: its own text says so.
+    if (resultaat == 2 && !vbs->isGestopt()) {
         wxString fout;
         switch (bewerking) {
             case VBSBewerking::commit:
