@@ -1,7 +1,9 @@
 // Keys of the main window as a keyboard user types them (XTest under
 // openbox): Tab from the search field reaches the accounts list and its
-// first hit, and Ctrl+N runs whichever of its two commands is enabled, also
-// after closing the database from the focused Access button.
+// first hit; Ctrl+N runs whichever of its two commands is enabled, also
+// after closing the database from the focused Access button and after a
+// close that keeps the accounts unlocked; every shortcut of the menus works
+// from the search field.
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
