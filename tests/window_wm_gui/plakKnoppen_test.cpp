@@ -48,11 +48,11 @@ private:
     std::function<void(D&)> actie;
 };
 
-// A real click in the middle of a control of the active window.
+// A real click in the middle of a control of the active window (no --sync:
+// see OpSchermTest::klikOp).
 void klikIn(wxWindow* w) {
     const wxPoint midden = w->GetScreenRect().GetPosition() + w->GetSize() / 2;
-    xdotool("mousemove --sync " + std::to_string(midden.x) + " " + std::to_string(midden.y) +
-            " click 1");
+    xdotool("mousemove " + std::to_string(midden.x) + " " + std::to_string(midden.y) + " click 1");
 }
 
 bool isPlakKnop(const wxWindow* w) {
