@@ -7,6 +7,7 @@
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace {
 // GDK's GdkRectangle and gdk_window_get_frame_extents (GdkWindow*,
@@ -57,4 +58,13 @@ bool SorvekPlatform::kaderPositie(wxTopLevelWindow* venster, wxPoint& positie) {
     g_object_unref(gdkVenster);
     positie = wxPoint(kaderRechthoek.x, kaderRechthoek.y);
     return true;
+}
+
+void SorvekPlatform::zetVasteSchuifbalken(wxWindow* venster) {
+    // The toolkit's window with scroll bars is a GtkScrolledWindow, which
+    // has the property.
+    gpointer widget = venster ? venster->GetHandle() : nullptr;
+    if (!widget || !G_IS_OBJECT(widget)) return;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(widget), "overlay-scrolling"))
+        g_object_set(widget, "overlay-scrolling", FALSE, nullptr);
 }
