@@ -1,6 +1,7 @@
 // Unlocking and locking: the password dialog (right, wrong, taken as new,
 // refused five times), the check against the open database, and the first
 // use with its two entries.
+#include <wx/listbox.h>
 #include <wx/tglbtn.h>
 
 #include "desktop/h/desktopBotan.h"
@@ -138,11 +139,15 @@ TEST_F(Toegang, PasswordThatDoesNotFitTheOpenDatabaseClosesIt) {
     app->commitTransaktie();
     ProefVenster& v = bouwVenster();
     const size_t voor = vragen.gesteld().size();
+    ASSERT_EQ(v.verzamelingenLijst->GetCount(), 1u);  // the file's default collection
 
     wachtwoorden.geef(meesterWachtwoord);
     vragen.antwoord(wxID_NO);  // do not open another database
     klikSlot();
     EXPECT_FALSE(app->isDBOpen());
+    // Nothing of the closed file stays offered beside "No database present".
+    EXPECT_EQ(v.status(2), "No database present");
+    EXPECT_EQ(v.verzamelingenLijst->GetCount(), 0u);
     EXPECT_FALSE(v.isOntgrendeld());
     EXPECT_EQ(v.versnipperaar, nullptr);
     ASSERT_EQ(vragen.gesteld().size(), voor + 1);

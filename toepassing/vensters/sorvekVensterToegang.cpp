@@ -238,6 +238,8 @@ void SorvekVenster::controleerDatabaseNaOntgrendelen() {
             wxLogError("%s", _("The intended database remains shut."));
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
+            // The closed database's collections go with it.
+            vulVerzamelingen();
         }
     }
     if (app->isDBOpen()) {
