@@ -437,7 +437,7 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
                 meldFout(e);
                 return 2;
             }
-            DesktopFunkties::wxErrorVeilig(kop + bezetteNaam(verzameling.naam));
+            DesktopFunkties::wxErrorVeilig(kop + " " + bezetteNaam(verzameling.naam));
             return 3;
         }
         return doeLogMelding(
@@ -470,7 +470,7 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
                 DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
                 return 2;
             }
-            DesktopFunkties::wxErrorVeilig(kop + bezetteNaam(verzameling.naam));
+            DesktopFunkties::wxErrorVeilig(kop + " " + bezetteNaam(verzameling.naam));
             return 3;
         }
         return doeLogMelding(_("Collection changed:") + tussenAanhalingstekens(oudeNaam, false),

@@ -4,6 +4,7 @@
 #include <glib-object.h>
 #include <wx/app.h>
 #include <wx/gdicmn.h>
+#include <wx/listbox.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -67,4 +68,19 @@ void SorvekPlatform::zetVasteSchuifbalken(wxWindow* venster) {
     if (!widget || !G_IS_OBJECT(widget)) return;
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(widget), "overlay-scrolling"))
         g_object_set(widget, "overlay-scrolling", FALSE, nullptr);
+}
+
+int SorvekPlatform::lijstRijenHoogte(wxListBox* lijst) {
+    if (!lijst || !lijst->m_treeview) return -1;
+    // gtk_widget_get_preferred_height (GtkWidget*, gint* minimum, gint*
+    // natural), looked up by name like GDK's function above. A tree view's
+    // natural height is that of all its rows (the list box shows no header);
+    // GTK measures it once the list is shown.
+    using HoogteFunctie = void (*)(gpointer, int*, int*);
+    static const auto hoogte =
+        reinterpret_cast<HoogteFunctie>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    if (!hoogte) return -1;
+    int minimum = 0, natuurlijk = 0;
+    hoogte(lijst->m_treeview, &minimum, &natuurlijk);
+    return natuurlijk > 0 ? natuurlijk : -1;
 }

@@ -7,6 +7,7 @@
 
 class wxPoint;
 class wxTopLevelWindow;
+class wxListBox;
 class wxWindow;
 
 namespace SorvekPlatform {
@@ -29,5 +30,9 @@ bool kaderPositie(wxTopLevelWindow* venster, wxPoint& positie);
 // so a list whose lines go on to the right looked as if they were cut.
 // Nothing for a window without scroll bars of its own.
 void zetVasteSchuifbalken(wxWindow* venster);
+
+// The height of all rows of a list box as GTK draws them (its natural
+// height); -1 when GTK cannot be asked.
+int lijstRijenHoogte(wxListBox* lijst);
 
 }  // namespace SorvekPlatform

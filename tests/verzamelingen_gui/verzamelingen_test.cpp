@@ -201,13 +201,13 @@ TEST_F(Verzamelingen, ANameOrKeyThatIsTakenIsSaidPlainlyAndWhatWasTypedIsKept) {
         {"adding a collection with the name of another",
          ID_VOEGTOEVERZAMELING,
          {noem("Werk", beschrijving)},
-         {"Error whilst adding collection: \"Werk\" :A collection named \"Werk\" already exists. Please choose "
+         {"Error whilst adding collection: \"Werk\" : A collection named \"Werk\" already exists. Please choose "
           "another name."},
          ""},
         {"renaming a collection to the name of another",
          ID_VERANDERVERZAMELING,
          {vink({0}), noem("Werk", beschrijving)},
-         {"Error whilst modifiying collection:A collection named \"Werk\" already exists. Please choose another "
+         {"Error whilst modifiying collection: A collection named \"Werk\" already exists. Please choose another "
           "name."},
          "Leeg"},
         {"moving an account into a collection that holds its label and login",

@@ -17,6 +17,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
 
@@ -31,6 +32,7 @@ bool kiesVerzamelingen(wxWindow* ouder, const wxArrayString& namen, const wxStri
                        wxArrayInt& gekozen) {
     wxMultiChoiceDialog keuze(DesktopVragen::ouderVoor(ouder), bericht, titel, namen,
                               wxCHOICEDLG_STYLE);
+    SorvekDialogen::toonElkeKeuze(keuze);
     if (keuze.ShowModal() != wxID_OK) return false;
     gekozen = keuze.GetSelections();
     std::sort(gekozen.begin(), gekozen.end());
