@@ -886,8 +886,9 @@ bool DesktopVBS::isClient(const wxString& pad, const wxString& naam) const {
 }
 
 int DesktopVBS::kiesBestand(const wxString& prompt, const wxString& start, const wxString& naam, wxString& gekozen) {
-    return DesktopVragen::huidige().bestandsDialoog(eigenaar, prompt, wxFileName(start).GetPath(), naam,
-                                                     wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, gekozen);
+    return DesktopVragen::huidige().bestandsDialoog(
+        eigenaar, prompt.BeforeFirst('\n') + prompt.AfterFirst('\n'), wxFileName(start).GetPath(),
+        naam, wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, gekozen);
 }
 
 int DesktopVBS::selekteer(int gevraagdeSoort) {

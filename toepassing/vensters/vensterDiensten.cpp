@@ -8,6 +8,7 @@
 
 #include "desktop/h/desktopKlembord.h"
 #include "desktop/h/desktopVragen.h"
+#include "toepassing/sorvekDialogen.h"
 
 namespace {
 VensterDiensten* geinstalleerd = nullptr;
@@ -38,6 +39,7 @@ int ToolkitVensterDiensten::enkeleKeuze(wxWindow* ouder, const wxString& bericht
     wxSingleChoiceDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, keuzes,
                                  static_cast<void**>(nullptr), wxCHOICEDLG_STYLE,
                                  wxDefaultPosition);
+    SorvekDialogen::toonElkeKeuze(dialoog);
     if (const int voorkeuze = gekozen.empty() ? wxNOT_FOUND : keuzes.Index(gekozen, true);
         voorkeuze != wxNOT_FOUND)
         dialoog.SetSelection(voorkeuze);
