@@ -19,6 +19,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/geheimeGridTabel.h"
 #include "desktop/h/gridMaten.h"
+#include "desktop/platform/eigenDatabase.h"
 
 using namespace GridMaten;
 
@@ -104,6 +105,9 @@ int leesInStukken(const char* pad, GeheimeBytes& doel, const std::function<bool(
 int DesktopGrid::importeerCSVBestandInGrid(const wxFileName& bestand, int scheidingIndex,
                                            wxGrid* grid, const VoortgangMelder& voortgang,
                                            const std::function<bool()>& vullenBegint) {
+    // Reading the open database would close a descriptor of it, and with it
+    // SQLite's locks (see eigenDatabase.h).
+    if (EigenDatabase::weiger(bestand.GetFullPath())) return 2;
     // The file holds clear passwords: its bytes stay in a wiped holder.
     CSVInhoud inhoud;
     const wxULongLong grootte = bestand.GetSize();

@@ -26,6 +26,8 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/h/wachtVenster.h"
+#include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/programmaUitvoeren.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/support/geheim.h"
@@ -78,18 +80,15 @@ constexpr size_t kopLengte = 100;
 // Keeps the file's permission bits and gives them back when it goes: a
 // client that writes the file (checkout, update, revert) creates it anew
 // with the process's umask, as a rule readable by everyone, while the
-// database holds secrets and the program makes it 0600.
+// database holds secrets and the program makes it 0600. The mode is
+// recorded in the state folder while the client runs, so that the next
+// start gives it back when this process is killed in between.
 class ModusBewaarder {
 public:
-    explicit ModusBewaarder(const wxFileName& bestand) : pad(bestand.GetFullPath().fn_str()) {
-        struct stat info;
-        bekend = ::stat(pad.c_str(), &info) == 0;
-        if (bekend) modus = info.st_mode & 07777;
-    }
+    explicit ModusBewaarder(const wxFileName& bestand)
+        : pad(bestand.GetFullPath().fn_str()), vastlegging(pad) {}
     ~ModusBewaarder() {
-        struct stat info;
-        if (!bekend || ::stat(pad.c_str(), &info) != 0 || (info.st_mode & 07777) == modus) return;
-        if (::chmod(pad.c_str(), modus) != 0)
+        if (!vastlegging.herstel())
             wxLogError("%s",
                        _("The permissions of the file") + " " + wxString(pad) + " " +
                            _("could not be restored after the version control client wrote it:") +
@@ -100,8 +99,42 @@ public:
 
 private:
     std::string pad;
-    bool bekend = false;
-    mode_t modus = 0;
+    ModusHerstel::Vastlegging vastlegging;
+};
+
+// The status text of an operation whose client the user stopped.
+wxString gestoptTekst(const wxFileName& bestand) {
+    return _("The version control operation on") + N(bestand) + _("was stopped.");
+}
+
+// The waiting window of a client run that lasts: it names the client and
+// takes the place of the busy information, which stays above every window
+// (over the button too) and would be one more window saying the same.
+class ClientWachter : public WachtVenster {
+public:
+    ClientWachter(const wxString& client_, std::unique_ptr<wxBusyInfo>& bezig_,
+                  const wxString& bezigTekst_)
+        : WachtVenster(DesktopVBS::wachtVensterNaam),
+          client(client_),
+          bezig(bezig_),
+          bezigTekst(bezigTekst_) {}
+    bool wachtNog() override {
+        bezig.reset();
+        return WachtVenster::wachtNog();
+    }
+
+protected:
+    wxString titel() const override { return _("Version control"); }
+    wxString tekst() const override {
+        const wxString wacht =
+            wxString::Format(_("Waiting for the version control client %s..."), client);
+        return bezigTekst.empty() ? wacht : bezigTekst + "\n" + wacht;
+    }
+
+private:
+    wxString client;
+    std::unique_ptr<wxBusyInfo>& bezig;
+    wxString bezigTekst;
 };
 
 // The toolkit's text-entry dialog with OK and Cancel only.
@@ -114,6 +147,20 @@ bool toolkitTekstVraag(wxWindow* ouder, const wxString& bericht, const wxString&
 }
 
 }  // namespace
+
+const char* const DesktopVBS::wachtVensterNaam = "clientWachten";
+
+DesktopVBS::Bezig::Bezig(DesktopVBS& v, const wxString& tekst) : vbs(v), getoond(!tekst.empty()) {
+    if (!getoond) return;
+    vbs.bezigInfo = std::make_unique<wxBusyInfo>(tekst);
+    vbs.bezigMelding = tekst;
+}
+
+DesktopVBS::Bezig::~Bezig() {
+    if (!getoond) return;
+    vbs.bezigInfo.reset();
+    vbs.bezigMelding.clear();
+}
 
 DesktopVBS::DesktopVBS(wxWindow* eigenaar_, wxConfigBase* configuratie_, wxStatusBar* statusBalk_, int bestandVeld_,
                        int meldingVeld_)
@@ -163,6 +210,13 @@ DesktopVBS::~DesktopVBS() {
 
 int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap,
                                 bool opTeLezen, GeheimeBytes* ruweUitvoer) {
+    const Ronde ronde(*this);
+    if (gestopt) {
+        // The user stopped this operation's client: nothing more is run.
+        uitvoerRegels.clear();
+        foutRegels.clear();
+        return 2;
+    }
     SorvekPlatform::ProgrammaOpdracht opdracht;
     opdracht.programma = soort == svn ? svnPad : gitPad;
     opdracht.argumenten = argumenten;
@@ -175,6 +229,9 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
     opdracht.omgeving = {{"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_TERMINAL_PROMPT", "0"}};
     if (opTeLezen) opdracht.omgeving.emplace_back("LC_ALL", "C");
     opdracht.ruweUitvoer = ruweUitvoer;
+    const wxString client = soort == svn ? "svn" : "git";
+    ClientWachter wachter(client, bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
 
     uitvoerRegels.clear();
     foutRegels.clear();
@@ -187,6 +244,13 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
         DesktopFunkties::wxErrorVeilig(_("Version Control Error: could not execute this command:") +
                                        DesktopFunkties::tussenAanhalingstekens(regel, false) + "\n" + uitkomst.reden);
         return 3;
+    }
+    if (einde == SorvekPlatform::ProgrammaUitkomst::gestopt) {
+        gestopt = true;
+        wxLogMessage("%s",
+                     wxString::Format(_("You stopped waiting for %s, so it was ended:"), client) +
+                         DesktopFunkties::tussenAanhalingstekens(regel, true));
+        return 2;
     }
     if (einde == SorvekPlatform::ProgrammaUitkomst::tijdOp) {
         DesktopFunkties::wxErrorVeilig(
@@ -244,15 +308,17 @@ int DesktopVBS::voerStatusUit(const wxFileName& bestand, bool opTeLezen) {
 
 int DesktopVBS::verzoekStatus(const wxFileName& bestand, uint8_t stil) {
     if (soort == geen) return 3;
-    std::unique_ptr<wxBusyInfo> bezig;
+    const Ronde ronde(*this);
+    const Bezig bezig(
+        *this, stil ? wxString()
+                    : _("The version control status request is being executed, please wait."));
     if (!stil) {
-        bezig = std::make_unique<wxBusyInfo>(_("The version control status request is being executed, please wait."));
         zetStatusTekst(_("Requesting the status of") + N(bestand) + _("from version control"), meldingVeld);
     }
     int resultaat = 5;
     if (soort == svn || soort == git) {
         resultaat = voerStatusUit(bestand, stil != 0);
-        if (!stil) {
+        if (!stil && !gestopt) {
             const bool isSvn = soort == svn;
             if (resultaat != 0)
                 meldRegels(foutOfUitvoer(),
@@ -267,7 +333,10 @@ int DesktopVBS::verzoekStatus(const wxFileName& bestand, uint8_t stil) {
         }
     }
     if (!stil) {
-        zetStatusTekst(_("The Version control status of") + N(bestand) + _("was requested"), meldingVeld);
+        zetStatusTekst(gestopt
+                           ? gestoptTekst(bestand)
+                           : _("The Version control status of") + N(bestand) + _("was requested"),
+                       meldingVeld);
         zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
     }
     return resultaat;
@@ -351,14 +420,15 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
     const int gevonden = voerUitKommando(stroomop, map, true);
     if (gevonden == 3) return gevonden;
     if (gevonden != 0) {
-        wxLogError("%s", _("The Git working copy has no upstream branch to update from."));
+        if (!gestopt)
+            wxLogError("%s", _("The Git working copy has no upstream branch to update from."));
         return 2;
     }
     wxArrayString argumenten;
     argumenten.Add("pull");
     argumenten.Add("--ff-only");
     const int resultaat = voerUitKommando(argumenten, map);
-    if (resultaat == 2)
+    if (resultaat == 2 && !gestopt)
         wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward from its upstream "
                            "(local commits or changes are in the way, or the upstream cannot be reached)."));
     return resultaat;
@@ -431,7 +501,7 @@ int DesktopVBS::magBijwerken(const wxFileName& bestand) {
     if (eigen == 1) return 0;
     if (eigen == 0 || eigen == 4)
         wxLogError("%s", eigenWijzigingTekst(bestand));
-    else
+    else if (!gestopt)
         wxLogError(
             "%s",
             _("The version control status of the file could not be read, so it was not updated."));
@@ -476,8 +546,10 @@ int DesktopVBS::controleerNaBijwerken(const wxFileName& bestand) {
         wxLogError("%s", eigenWijzigingTekst(bestand));
     } else if (eigen != 1) {
         resultaat = 2;
-        wxLogError("%s",
-                   _("The version control status of the file could not be read after the update."));
+        if (!gestopt)
+            wxLogError(
+                "%s",
+                _("The version control status of the file could not be read after the update."));
     }
     uitvoerRegels = uitvoer;
     foutRegels = fouten;
@@ -487,6 +559,7 @@ int DesktopVBS::controleerNaBijwerken(const wxFileName& bestand) {
 int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
                                  uint8_t stilArgument) {
     if (soort == geen) return 1;
+    const Ronde ronde(*this);
     const bool stil = isStilleBewerking(bewerking, stilArgument);
 
     wxString bezigTekst, voortgang, svnWaarschuwing, gitWaarschuwing, svnFout, svnResultaat,
@@ -531,8 +604,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     }
 
     if (!stil && stilArgument != 2 && bevestig(bewerking, bestand) != 0) return 5;
-    std::unique_ptr<wxBusyInfo> bezig;
-    if (bewerking != Bewerking::revert || !stil) bezig = std::make_unique<wxBusyInfo>(bezigTekst);
+    const Bezig bezig(*this, bewerking != Bewerking::revert || !stil ? bezigTekst : wxString());
     // The program's own quiet revert (of a file that only carries the write
     // marker) is not the user's first operation of the session.
     if (bewerking != Bewerking::revert || stilArgument != 1) sessieVlag.zetAan();
@@ -558,8 +630,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     };
     if (soort == svn) {
         if (controleerSVNMap(bestand) != 0) {
-            wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
-            resultaat = 1;
+            if (!gestopt) wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
+            resultaat = gestopt ? 2 : 1;
         } else if (weigertUpdate()) {
             // Nothing run: svn would end an update over the file's own
             // changes with a conflict (and status 0) instead.
@@ -593,8 +665,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         }
     } else if (soort == git) {
         if (controleerGitMap(bestand) != 0) {
-            wxLogWarning("%s", _("Git warning :") + gitWaarschuwing);
-            resultaat = 1;
+            if (!gestopt) wxLogWarning("%s", _("Git warning :") + gitWaarschuwing);
+            resultaat = gestopt ? 2 : 1;
         } else if (weigertUpdate()) {
             // Nothing run: the file's own changes stay as they are.
         } else {
@@ -615,7 +687,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     }
     if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
 
-    if (gedraaid && !stil) {
+    if (gedraaid && !stil && !gestopt) {
         const bool isSvn = soort == svn;
         if (resultaat != 0) {
             meldRegels(foutOfUitvoer(), isSvn ? svnFout : gitFout, true);
@@ -626,7 +698,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         }
     }
     // The last text says what happened: a failure never reads as done.
-    zetStatusTekst(resultaat == 0 ? slot : mislukt, meldingVeld);
+    zetStatusTekst(gestopt ? gestoptTekst(bestand) : resultaat == 0 ? slot : mislukt, meldingVeld);
     zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
     return resultaat;
 }
@@ -766,6 +838,7 @@ int DesktopVBS::vraagCustom(const wxFileName& bestand, wxString& tekst) {
 
 int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde) {
     if (soort != svn && soort != git) return soort == geen ? 1 : 2;
+    const Ronde ronde(*this);
     wxBusyCursor zandloper;
     const wxString Q = DesktopFunkties::tussenAanhalingstekens(waarde, true);
     const wxString wie = soort == svn ? _("The SVN command") : _("The Git command");
@@ -785,7 +858,9 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
         const ModusBewaarder modus(bestand);
         resultaat = voerUitKommando(argumenten, bestand.GetPath());
     }
-    if (resultaat != 0)
+    if (gestopt)
+        zetStatusTekst(gestoptTekst(bestand), meldingVeld);
+    else if (resultaat != 0)
         meldRegels(foutOfUitvoer(), wie + Q + _("encountered the following errors:"), true);
     else {
         wxArrayString regels = foutRegels;
@@ -811,8 +886,9 @@ bool DesktopVBS::isClient(const wxString& pad, const wxString& naam) const {
 }
 
 int DesktopVBS::kiesBestand(const wxString& prompt, const wxString& start, const wxString& naam, wxString& gekozen) {
-    return DesktopVragen::huidige().bestandsDialoog(eigenaar, prompt, wxFileName(start).GetPath(), naam,
-                                                     wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, gekozen);
+    return DesktopVragen::huidige().bestandsDialoog(
+        eigenaar, prompt.BeforeFirst('\n') + prompt.AfterFirst('\n'), wxFileName(start).GetPath(),
+        naam, wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, gekozen);
 }
 
 int DesktopVBS::selekteer(int gevraagdeSoort) {

@@ -4,11 +4,11 @@
 set -eu
 PAKKETTEN="build-essential cmake pkg-config gettext
 libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libbotan-2-dev zlib1g-dev
-libsecret-1-dev uuid-dev wx3.2-i18n"
+libsecret-1-dev uuid-dev wx3.2-i18n shared-mime-info"
 if [ "${1:-}" = "--test" ]; then
     PAKKETTEN="$PAKKETTEN libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 dbus dbus-x11 gnome-keyring git subversion python3 openssl locales
-appstream desktop-file-utils shared-mime-info openbox x11-utils xdotool
+appstream desktop-file-utils openbox x11-utils xdotool
 clang libclang-rt-14-dev python3-dbus python3-gi"
 fi
 ONTBREEKT=""

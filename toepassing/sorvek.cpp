@@ -13,6 +13,7 @@
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/ansiCodePagina.h"
 #include "desktop/platform/bestandsGrootteSignaal.h"
+#include "desktop/platform/modusHerstel.h"
 #include "toepassing/opdrachtRegel.h"
 #include "toepassing/taalKeuzeDialoog.h"
 
@@ -76,6 +77,7 @@ bool Sorvek::OnInit() {
         return false;
     }
     AchtergeblevenKopieen::ruimOp();  // what a backup killed earlier left behind
+    ModusHerstel::herstelAchtergelaten();  // a file's mode a killed client run left changed
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
 

@@ -144,6 +144,8 @@ public:
     int vervangAlle(const AccountRecordArray& oud, const AccountRecordArray& nieuw,
                     bool beginTransaktie);
     int verwijder(const AccountRecord& account, bool beginTransaktie);
+    // A collection's name is unique: a name another collection holds is
+    // said ("A collection named ... already exists.") and gives 3.
     int voegToe(const CollectionRecord& verzameling, bool beginTransaktie);
     int vervang(const wxString& oudeNaam, const CollectionRecord& verzameling,
                 bool beginTransaktie);

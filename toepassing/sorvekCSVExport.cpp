@@ -5,6 +5,7 @@
 #include <wx/toplevel.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/exportBestand.h"
@@ -22,6 +23,8 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
     using DesktopFunkties::tussenSpaties;
     using uitwisseling::csvAanhalen;
 
+    // The export would take the open database's name (see eigenDatabase.h).
+    if (EigenDatabase::weiger(bestand.GetFullPath())) return 2;
     const int toegang = vraagMasterPassword();
     if (toegang != 0) return toegang;
 

@@ -1,10 +1,16 @@
 #include "toepassing/sorvekDialogen.h"
 
+#include <algorithm>
+
 #include <wx/choicdlg.h>
+#include <wx/display.h>
+#include <wx/listbox.h>
 #include <wx/progdlg.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/vensterOpScherm.h"
 
 const int SorvekDialogen::voortgangStijl = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE |
                                            wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
@@ -71,10 +77,34 @@ SorvekDialogen* SorvekDialogen::installeer(SorvekDialogen* dialogen) {
     return vorige;
 }
 
+void SorvekDialogen::toonElkeKeuze(wxDialog& dialoog) {
+    wxListBox* lijst = nullptr;
+    for (wxWindow* kind : dialoog.GetChildren())
+        if ((lijst = dynamic_cast<wxListBox*>(kind))) break;
+    if (!lijst) return;
+    // GTK measures the rows once the list is shown: the first thing the
+    // dialog's modal loop does.
+    dialoog.CallAfter([&dialoog, lijst] {
+        const int rijen = SorvekPlatform::lijstRijenHoogte(lijst);
+        if (rijen <= 0) return;
+        // The list's frame around its rows.
+        const int rand = lijst->GetSize().y - lijst->GetClientSize().y;
+        const int nummer = wxDisplay::GetFromWindow(&dialoog);
+        const int scherm =
+            wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea().height;
+        const int hoogte = std::min(rijen + rand, scherm / 2);
+        if (hoogte <= lijst->GetSize().y) return;
+        lijst->SetMinSize(wxSize(lijst->GetSize().x, hoogte));
+        if (dialoog.GetSizer()) dialoog.GetSizer()->SetSizeHints(&dialoog);
+        dialoog.Centre();
+    });
+}
+
 int SorvekDialogen::enkeleKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                 const wxArrayString& keuzes, int& gekozen) {
     wxSingleChoiceDialog dialoog(DesktopVragen::ouderVoor(ouder), bericht, titel, keuzes, nullptr,
                                  wxCHOICEDLG_STYLE);
+    toonElkeKeuze(dialoog);
     if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
     gekozen = dialoog.GetSelection();
     return wxID_OK;
@@ -87,6 +117,7 @@ int SorvekDialogen::meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, c
     wxArrayInt alle;
     for (size_t i = 0; i < keuzes.size(); ++i) alle.Add(static_cast<int>(i));
     dialoog.SetSelections(alle);
+    toonElkeKeuze(dialoog);
     if (dialoog.ShowModal() != wxID_OK) return wxID_CANCEL;
     gekozen = dialoog.GetSelections();
     return wxID_OK;

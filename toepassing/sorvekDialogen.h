@@ -9,6 +9,7 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxWindow;
 
 // One open progress dialog; it closes when the object dies.
@@ -53,6 +54,12 @@ public:
     // ascending order in `gekozen`, otherwise wxID_CANCEL.
     virtual int meervoudigeKeuze(wxWindow* ouder, const wxString& bericht, const wxString& titel,
                                  const wxArrayString& keuzes, wxArrayInt& gekozen);
+
+    // Makes the list of a toolkit choice dialog (single or multiple) as tall
+    // as all its entries, up to half the screen (more entries scroll): the
+    // toolkit reckoned its rows shorter than GTK draws them, and the last
+    // entry was cut. Call before showing the dialog.
+    static void toonElkeKeuze(wxDialog& dialoog);
 
     // The object in use; the toolkit's dialogs unless another was installed.
     static SorvekDialogen& huidige();

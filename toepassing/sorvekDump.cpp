@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/exportBestand.h"
@@ -29,6 +30,8 @@ wxString sleutelVan(const AccountRecord& a) {
 int Sorvek::exporteerDump(const wxFileName& bestand) {
     using DesktopFunkties::tussenAanhalingstekens;
 
+    // The export would take the open database's name (see eigenDatabase.h).
+    if (EigenDatabase::weiger(bestand.GetFullPath())) return 2;
     const int toegang = vraagMasterPassword();
     if (toegang != 0) return toegang;
 
@@ -152,6 +155,9 @@ int Sorvek::controleerImport() {
 int Sorvek::importeerDump(const wxFileName& bestand) {
     static const wxString importNaam = wxS("SorvekDumpImport");
     zetLaatsteDataPad(bestand);
+    // Reading the open database would close a descriptor of it, and with it
+    // SQLite's locks (see eigenDatabase.h).
+    if (EigenDatabase::weiger(bestand.GetFullPath())) return 2;
 
     // The file holds clear passwords: its bytes stay in a wiped holder.
     GeheimeBytes bytes;

@@ -11,6 +11,9 @@
 #include "toepassing/sorvek.h"
 #include "toepassing/sorvekSchema.h"
 
+// After the wrapper's header: it declares names that sqlite3.h defines as macros.
+#include <sqlite3.h>
+
 using DesktopFunkties::tussenAanhalingstekens;
 
 namespace {
@@ -40,6 +43,17 @@ wxString geenIdOver() {
 }
 
 bool isGeenId(const SQLite3Waarde& id) { return id.geefSoort() == SQLite3Waarde::Soort::leeg; }
+
+// A write that another row's unique key refused (a collection's name, an
+// account's collection, label and login): said in the program's own words.
+bool isBezetteSleutel(const wxSQLite3Exception& e) {
+    return e.GetExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+wxString bezetteNaam(const wxString& naam) {
+    return _("A collection named") + tussenAanhalingstekens(naam, true) +
+           _("already exists. Please choose another name.");
+}
 
 }  // namespace
 
@@ -299,7 +313,12 @@ int Sorvek::schrijfAccount(const AccountRecord& oud, const AccountRecord& nieuw,
             return 2;
         }
     } catch (const wxSQLite3Exception& e) {
-        DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
+        DesktopFunkties::wxErrorVeilig(
+            kop +
+            (isBezetteSleutel(e)
+                 ? " " + _("The collection") + tussenAanhalingstekens(nieuw.verzameling, true) +
+                       _("already holds an account with this label and login.")
+                 : e.GetMessage()));
         return 2;
     }
     return 0;
@@ -414,8 +433,12 @@ int Sorvek::voegToe(const CollectionRecord& verzameling, bool beginTransaktie) {
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
-            meldFout(e);
-            return 2;
+            if (!isBezetteSleutel(e)) {
+                meldFout(e);
+                return 2;
+            }
+            DesktopFunkties::wxErrorVeilig(kop + " " + bezetteNaam(verzameling.naam));
+            return 3;
         }
         return doeLogMelding(
             _("A collection was created:") + tussenAanhalingstekens(verzameling.naam, true), false);
@@ -443,8 +466,12 @@ int Sorvek::vervang(const wxString& oudeNaam, const CollectionRecord& verzamelin
             opdracht.ExecuteUpdate();
             opdracht.Finalize();
         } catch (const wxSQLite3Exception& e) {
-            DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
-            return 2;
+            if (!isBezetteSleutel(e)) {
+                DesktopFunkties::wxErrorVeilig(kop + e.GetMessage());
+                return 2;
+            }
+            DesktopFunkties::wxErrorVeilig(kop + " " + bezetteNaam(verzameling.naam));
+            return 3;
         }
         return doeLogMelding(_("Collection changed:") + tussenAanhalingstekens(oudeNaam, false),
                              false);

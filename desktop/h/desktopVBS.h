@@ -8,8 +8,9 @@
 // no file name can add options or commands (the custom subcommand gets the
 // user's words alone). The client runs in the file's
 // folder with standard input from /dev/null (it can never wait for a
-// password), with a time limit, and without an event loop: nothing in the
-// program can act while it runs.
+// password), with a time limit. A run that lasts shows the waiting window
+// (which client is waited for, "Stop waiting"): the windows are painted but
+// take no input, and a stop ends the client at once.
 //
 // Results: 0 done; 1 nothing done (no kind chosen, not under version
 // control, choice cancelled); 2 failure; 3 the client could not be started
@@ -21,10 +22,12 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 
 #include "desktop/support/drieStandVlag.h"
 
 class GeheimeBytes;
+class wxBusyInfo;
 class wxConfigBase;
 class wxStatusBar;
 class wxWindow;
@@ -51,7 +54,9 @@ public:
     // subcommand. For svn any error line counts as failure as well; git
     // writes progress and notes there, so for git only the status counts.
     // With ruweUitvoer the client's standard output goes there byte for
-    // byte instead of into the output lines.
+    // byte instead of into the output lines. When the user stops waiting for
+    // the client, it is ended (2, said once) and the operation it belongs to
+    // starts no further client (2, nothing run).
     int voerUitKommando(const wxArrayString& argumenten, const wxString& werkMap,
                         bool opTeLezen = false, GeheimeBytes* ruweUitvoer = nullptr);
 
@@ -132,6 +137,27 @@ public:
     const wxString& geefGitPad() const { return gitPad; }
     // How long one run of the client may take (120 s unless set).
     void zetTijdslimiet(int milliseconden) { tijdslimietMs = milliseconden; }
+    // One operation, from its outermost call: the first resets `gestopt`,
+    // so that a stop ends the operation in which it was made, and no later
+    // client of it runs. A caller that runs several operations as one
+    // command holds a Ronde across them.
+    class Ronde {
+    public:
+        explicit Ronde(DesktopVBS& v) : vbs(v) {
+            if (vbs.rondeDiepte++ == 0) vbs.gestopt = false;
+        }
+        ~Ronde() { --vbs.rondeDiepte; }
+        Ronde(const Ronde&) = delete;
+        Ronde& operator=(const Ronde&) = delete;
+
+    private:
+        DesktopVBS& vbs;
+    };
+    // Whether the user stopped waiting for the client in the last
+    // operation; its result is then 2 and its last text says it was stopped.
+    bool isGestopt() const { return gestopt; }
+    // The name of the waiting window, by which tests find it.
+    static const char* const wachtVensterNaam;
     // The text-entry question of the custom subcommand: returns true for OK
     // with the entered text in `waarde` (which holds the initial value). The
     // toolkit's text-entry dialog unless replaced.
@@ -140,6 +166,21 @@ public:
     void zetTekstVraag(TekstVraag vraag) { tekstVraag = std::move(vraag); }
 
 private:
+    // The busy information while an operation runs; the waiting window of a
+    // run that lasts takes its place and its text. Gone with the object;
+    // nothing shown for an empty text.
+    class Bezig {
+    public:
+        Bezig(DesktopVBS& v, const wxString& tekst);
+        ~Bezig();
+        Bezig(const Bezig&) = delete;
+        Bezig& operator=(const Bezig&) = delete;
+
+    private:
+        DesktopVBS& vbs;
+        bool getoond;
+    };
+
     int voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stil);
     // Whether the operation neither asks nor reports (the silent setting,
     // the session's first operation, or silent 1; a revert only with 1).
@@ -208,4 +249,8 @@ private:
     wxString gitPad;
     int tijdslimietMs = 120000;
     TekstVraag tekstVraag;
+    bool gestopt = false;
+    int rondeDiepte = 0;
+    std::unique_ptr<wxBusyInfo> bezigInfo;
+    wxString bezigMelding;
 };

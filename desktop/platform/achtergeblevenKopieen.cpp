@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -73,16 +75,38 @@ pid_t procesUitNaam(const std::string& naam, const std::string& voorvoegsel) {
 // while a process holds it (the one that made it is still on its way).
 bool neemVerlatenSlot(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// Removes the regular file pad of this user (never a link or another
-// user's file).
-bool verwijderEigenBestand(const std::string& pad) {
-    struct stat info;
-    if (lstat(pad.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
-        return false;
-    return unlink(pad.c_str()) == 0;
+// Opens the folder map (an absolute path) part by part without following a
+// link: -1 when a part of it is a link, "." or "..", or no folder.
+int openZonderLinks(const std::string& map) {
+    int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (std::string::size_type begin = 1; fd >= 0 && begin < map.size();) {
+        std::string::size_type einde = map.find('/', begin);
+        if (einde == std::string::npos) einde = map.size();
+        const std::string deel = map.substr(begin, einde - begin);
+        begin = einde + 1;
+        if (deel.empty()) continue;
+        const int volgende =
+            deel == "." || deel == ".."
+                ? -1
+                : openat(fd, deel.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(fd);
+        fd = volgende;
+    }
+    return fd;
 }
 
-// The copy a list entry names, with its journals; true when anything went.
+// Removes naam in the folder open as mapFd when it is a regular file of this
+// user (never a link or another user's file).
+bool verwijderEigenBestand(int mapFd, const std::string& naam) {
+    struct stat info;
+    if (fstatat(mapFd, naam.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != getuid())
+        return false;
+    return unlinkat(mapFd, naam.c_str(), 0) == 0;
+}
+
+// The copy a list entry names, with its journals, in the very folder the
+// entry names; true when anything went.
 bool ruimKopieOp(const std::string& kopie) {
     const std::string::size_type streep = kopie.rfind('/');
     if (kopie.empty() || kopie[0] != '/' || streep == std::string::npos) return false;
@@ -91,10 +115,61 @@ bool ruimKopieOp(const std::string& kopie) {
     if (naam.compare(0, voorvoegsel.size(), voorvoegsel) != 0 ||
         !isAchtervoegsel(naam.substr(voorvoegsel.size())))
         return false;
+    const int mapFd = openZonderLinks(kopie.substr(0, streep));
+    if (mapFd < 0) return false;
     bool weg = false;
     for (const char* bij : {"", "-journal", "-wal", "-shm"})
-        weg = verwijderEigenBestand(kopie + bij) || weg;
+        weg = verwijderEigenBestand(mapFd, naam + bij) || weg;
+    close(mapFd);
     return weg;
+}
+
+// The list's folder, open, when this program may use it: the folder itself
+// (no link to one), this user's, and nobody else may write in it; -1
+// otherwise (errno set). A folder refused by these checks gives its reason
+// in `geweigerd`: entries found there may be anyone's, and files they name
+// are not this program's to remove.
+int openLijstMap(const std::string& map, wxString& geweigerd) {
+    geweigerd.clear();
+    const int fd = open(map.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) {
+        const int fout = errno;
+        if (lstat(map.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            geweigerd = _("it is a symbolic link");
+        errno = fout;
+        return -1;
+    }
+    if (fstat(fd, &info) != 0) {
+        const int fout = errno;
+        close(fd);
+        errno = fout;
+        return -1;
+    }
+    if (info.st_uid != getuid())
+        geweigerd = _("it belongs to another user");
+    else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        geweigerd = _("other users may write in it");
+    if (geweigerd.empty()) return fd;
+    close(fd);
+    errno = EACCES;
+    return -1;
+}
+
+// Says once per folder that the list is not used, and why.
+void meldGeweigerd(const std::string& map, const wxString& reden) {
+    static std::mutex slot;
+    static std::set<std::string> gemeld;
+    {
+        const std::lock_guard<std::mutex> houder(slot);
+        if (!gemeld.insert(map).second) return;
+    }
+    wxLogWarning("%s",
+                 _("The folder") +
+                     DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(map), true) +
+                     _("is not used for the list of temporary files:") + " " + reden + ". " +
+                     _("Backups, exports, restores and saved settings go on unlisted; what an "
+                       "interrupted one leaves behind is not removed at the next start."));
 }
 
 // The text of a list entry, open as fd: the path of its copy.
@@ -109,18 +184,28 @@ std::string leesVermelding(int fd) {
 
 void ruimLijstOp(std::vector<std::string>& weg) {
     const std::string map = lijstMap();
-    DIR* lijst = opendir(map.c_str());
-    if (lijst == nullptr) return;
+    wxString geweigerd;
+    const int mapFd = openLijstMap(map, geweigerd);
+    if (mapFd < 0) {
+        if (!geweigerd.empty()) meldGeweigerd(map, geweigerd);
+        return;
+    }
+    const int leesFd = dup(mapFd);
+    DIR* lijst = leesFd < 0 ? nullptr : fdopendir(leesFd);
+    if (lijst == nullptr) {
+        if (leesFd >= 0) close(leesFd);
+        close(mapFd);
+        return;
+    }
     std::vector<std::string> namen;
     while (const dirent* item = readdir(lijst)) namen.emplace_back(item->d_name);
-    closedir(lijst);
+    closedir(lijst);  // closes leesFd
     for (const std::string& naam : namen) {
         // An entry still under its hidden name: its maker was killed before
         // it was given its name, or is on its way (and holds its lock).
         const bool verborgen = procesUitNaam(naam, ".") > 0;
         if (!verborgen && procesUitNaam(naam, std::string()) <= 0) continue;
-        const std::string vermelding = map + "/" + naam;
-        const int fd = open(vermelding.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = openat(mapFd, naam.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat info;
         // Only this user's entries, and only those no process holds.
@@ -132,7 +217,7 @@ void ruimLijstOp(std::vector<std::string>& weg) {
         // No copy exists before its entry has its name: a hidden entry only
         // goes.
         if (verborgen) {
-            unlink(vermelding.c_str());
+            unlinkat(mapFd, naam.c_str(), 0);
             close(fd);
             continue;
         }
@@ -145,9 +230,10 @@ void ruimLijstOp(std::vector<std::string>& weg) {
                   "settings left behind was removed:") +
                     " " + wxString::FromUTF8(kopie));
         }
-        unlink(vermelding.c_str());
+        unlinkat(mapFd, naam.c_str(), 0);
         close(fd);
     }
+    close(mapFd);
 }
 
 // A private folder, open as fd: the files of a copy in it, then the folder
@@ -198,41 +284,42 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
     }
 }
 
-// Writes the list entry naam for the copy pad, locked by this process for
-// as long as the entry exists: made under a hidden name, locked, filled and
-// then given its name, so the clean-up never sees it named and unlocked (a
-// hidden entry that nobody holds is a kill's leftover, and goes). Its
-// descriptor, or -1 (errno set; EEXIST when the name is taken).
-int schrijfVermelding(const std::string& map, const std::string& naam, const std::string& pad) {
-    const std::string verborgen = map + "/." + naam;
+// Writes the list entry naam for the copy pad into the list's folder, open
+// as mapFd, locked by this process for as long as the entry exists: made
+// under a hidden name, locked, filled and then given its name, so the
+// clean-up never sees it named and unlocked (a hidden entry that nobody
+// holds is a kill's leftover, and goes). Its descriptor, or -1 (errno set;
+// EEXIST when the name is taken).
+int schrijfVermelding(int mapFd, const std::string& naam, const std::string& pad) {
+    const std::string verborgen = "." + naam;
     int fd = -1;
     bool gelukt = false;
     // A clean-up that took the hidden entry for a leftover in the moment
     // before the lock has removed it: make it again.
     for (int poging = 0; poging < 10 && !gelukt; ++poging) {
         if (fd >= 0) close(fd);
-        fd = ::open(verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        fd = openat(mapFd, verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    S_IRUSR | S_IWUSR);
         if (fd < 0) return -1;
         struct stat geopend, opNaam;
         gelukt = flock(fd, LOCK_EX) == 0 && fstat(fd, &geopend) == 0 &&
-                 stat(verborgen.c_str(), &opNaam) == 0 && geopend.st_ino == opNaam.st_ino &&
-                 geopend.st_dev == opNaam.st_dev;
+                 fstatat(mapFd, verborgen.c_str(), &opNaam, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 geopend.st_ino == opNaam.st_ino && geopend.st_dev == opNaam.st_dev;
     }
     const std::string regel = pad + "\n";
     gelukt = gelukt && VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
     if (gelukt) {
-        const std::string doel = map + "/" + naam;
-        gelukt =
-            renameat2(AT_FDCWD, verborgen.c_str(), AT_FDCWD, doel.c_str(), RENAME_NOREPLACE) == 0;
+        gelukt = renameat2(mapFd, verborgen.c_str(), mapFd, naam.c_str(), RENAME_NOREPLACE) == 0;
         // A file system without that rename: a link never replaces either.
-        if (!gelukt && errno == EINVAL && link(verborgen.c_str(), doel.c_str()) == 0) {
-            unlink(verborgen.c_str());
+        if (!gelukt && errno == EINVAL &&
+            linkat(mapFd, verborgen.c_str(), mapFd, naam.c_str(), 0) == 0) {
+            unlinkat(mapFd, verborgen.c_str(), 0);
             gelukt = true;
         }
     }
     if (gelukt) return fd;
     const int fout = errno;
-    unlink(verborgen.c_str());
+    unlinkat(mapFd, verborgen.c_str(), 0);
     close(fd);
     errno = fout;
     return -1;
@@ -275,18 +362,31 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
         map = std::string(werkMap) + "/" + map;
         free(werkMap);
     }
+    // The entry names the folder as it is, without the links on the way to
+    // it: the clean-up follows none.
+    std::string echteMap = map;
+    if (char* echt = realpath(map.c_str(), nullptr)) {
+        echteMap = echt;
+        free(echt);
+        if (echteMap.back() != '/') echteMap += '/';
+    }
     const std::string lijst = lijstMap();
-    bool vermelden = SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700);
+    const bool gemaakt = SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700);
     // A file in the place of a folder on the way fails as "File exists".
     int lijstFout = errno == EEXIST ? ENOTDIR : errno;
-    for (int poging = 0; poging < 100; ++poging) {
+    wxString geweigerd;
+    const int mapFd = gemaakt ? openLijstMap(lijst, geweigerd) : -1;
+    if (gemaakt && mapFd < 0) lijstFout = errno;
+    bool vermelden = mapFd >= 0;
+    bool gelukt = false;
+    for (int poging = 0; poging < 100 && !gelukt; ++poging) {
         const std::string achtervoegsel = willekeurigAchtervoegsel();
         const std::string pad = map + kopieVoorvoegsel + achtervoegsel;
         const std::string naam = std::to_string(getpid()) + "-" + achtervoegsel;
         int fd = -1;
         if (vermelden) {
             // The entry comes first: a copy exists only while it is listed.
-            fd = schrijfVermelding(lijst, naam, pad);
+            fd = schrijfVermelding(mapFd, naam, echteMap + kopieVoorvoegsel + achtervoegsel);
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) {
                 vermelden = false;
@@ -296,20 +396,26 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
         const PrivaatBestand::Aanmaak aanmaak = PrivaatBestand::maakLeeg(pad, reden, openFd);
         if (aanmaak != PrivaatBestand::Aanmaak::gemaakt) {
             if (fd >= 0) {
-                unlink((lijst + "/" + naam).c_str());
+                unlinkat(mapFd, naam.c_str(), 0);
                 close(fd);
             }
             if (aanmaak == PrivaatBestand::Aanmaak::bestond) continue;
+            if (mapFd >= 0) close(mapFd);
             return false;
         }
-        if (!vermelden) meldOnvermeld(pad, lijst, lijstFout);
+        if (!geweigerd.empty())
+            meldGeweigerd(lijst, geweigerd);
+        else if (!vermelden)
+            meldOnvermeld(pad, lijst, lijstFout);
         kopie = pad;
         if (fd >= 0) {
             vermelding = lijst + "/" + naam;
             vermeldingFd = fd;
         }
-        return true;
+        gelukt = true;
     }
+    if (mapFd >= 0) close(mapFd);
+    if (gelukt) return true;
     errno = EEXIST;
     noteer(reden);
     return false;

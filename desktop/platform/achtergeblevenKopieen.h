@@ -20,9 +20,16 @@
 // the process ends, however it ends. At the next start `ruimOp` removes
 // what entries without a holder name, and private folders without one.
 //
+// Only what this program wrote goes: the list's folder is used only when it
+// is a folder of this user (not a link to one) that nobody else may write
+// in, else it is said once, naming the folder, and nothing is listed or
+// removed through it. An entry names its copy's folder without links, and
+// only a regular file of this user in that very folder is removed (the
+// folder is reached without following any link).
+//
 // The list is a safety net: when its folder or entry cannot be written
-// (a full disk, a file in the folder's place), the output goes on
-// unlisted and a warning names the state folder.
+// (a full disk, a file in the folder's place, a folder refused as above),
+// the output goes on unlisted and a warning names the state folder.
 #pragma once
 
 #include <string>

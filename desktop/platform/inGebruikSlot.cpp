@@ -105,3 +105,19 @@ InGebruikSlot::Stand InGebruikSlot::geefStand(const std::string& pad) {
     ::close(eigen);
     return stand;
 }
+
+std::vector<InGebruikSlot::GeopendBestand> InGebruikSlot::geefGeopend() {
+    std::vector<GeopendBestand> uit;
+    const std::lock_guard<std::mutex> vast(geopendSlot);
+    for (const Geopend& item : geopend()) {
+        // The link of an open descriptor names its file without opening it.
+        const std::string link = "/proc/self/fd/" + std::to_string(item.fd);
+        char naam[4096];
+        const ssize_t n = ::readlink(link.c_str(), naam, sizeof naam);
+        uit.push_back({item.apparaat, item.inode,
+                       n > 0 && static_cast<size_t>(n) < sizeof naam
+                           ? std::string(naam, static_cast<size_t>(n))
+                           : std::string()});
+    }
+    return uit;
+}

@@ -20,7 +20,10 @@
 // computer's copy is seen too.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 class InGebruikSlot {
 public:
@@ -53,6 +56,18 @@ public:
     // Whether anybody holds the lock on the file pad, this process included
     // (a file open here is asked through the descriptor open here).
     static Stand geefStand(const std::string& pad);
+
+    // The database files this process has open (every connection to a file
+    // holds an object of this class from opening to close): device and inode
+    // of each, and the path its descriptor names now (symlinks resolved, as
+    // SQLite resolves them for the files it keeps beside one). Nothing is
+    // opened to tell it.
+    struct GeopendBestand {
+        dev_t apparaat;
+        ino_t inode;
+        std::string pad;
+    };
+    static std::vector<GeopendBestand> geefGeopend();
 
 private:
     int fd = -1;

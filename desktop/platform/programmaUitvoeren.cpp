@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,9 @@ namespace SorvekPlatform {
 namespace {
 
 using Klok = std::chrono::steady_clock;
+
+// One slice of the wait between two calls of the waiter (milliseconds).
+const int wachterStap = 20;
 
 // Bytes of a child's output as text: UTF-8 when valid, else Latin-1 so
 // that no line is lost.
@@ -135,22 +139,44 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
         return uitkomst.einde;
     }
 
-    const auto grens = Klok::now() + std::chrono::milliseconds(opdracht.tijdslimietMs);
-    auto resterend = [&grens]() {
-        const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(grens - Klok::now()).count();
+    const auto begin = Klok::now();
+    const auto grens = begin + std::chrono::milliseconds(opdracht.tijdslimietMs);
+    const auto drempel = begin + std::chrono::milliseconds(opdracht.wachterDrempelMs);
+    auto totAan = [](Klok::time_point moment) {
+        const auto over =
+            std::chrono::duration_cast<std::chrono::milliseconds>(moment - Klok::now()).count();
         return over > 0 ? static_cast<int>(over) : 0;
+    };
+    // Whether the wait goes on: past the waiter's moment, the waiter runs
+    // (the windows are painted, the user may stop waiting).
+    bool getoond = false;
+    auto wachtNog = [&]() {
+        if (!opdracht.wachter || Klok::now() < drempel) return true;
+        getoond = true;
+        return opdracht.wachter->wachtNog();
+    };
+    // How long the next poll or sleep may last: until the time limit, the
+    // waiter's moment, or its next slice.
+    auto stap = [&](int langste) {
+        int wacht = std::min(langste, totAan(grens));
+        if (opdracht.wachter) wacht = std::min(wacht, getoond ? wachterStap : totAan(drempel) + 1);
+        return wacht;
     };
     std::string uitBytes, foutBytes;
     if (opdracht.ruweUitvoer) opdracht.ruweUitvoer->wis();
     bool tijdOp = false;
+    bool gestopt = false;
     while (uit[0] >= 0 || fout[0] >= 0) {
         pollfd fds[2] = {{uit[0], POLLIN, 0}, {fout[0], POLLIN, 0}};
-        const int wacht = resterend();
-        if (wacht == 0) {
+        if (totAan(grens) == 0) {
             tijdOp = true;
             break;
         }
-        const int n = ::poll(fds, 2, wacht);
+        if (!wachtNog()) {
+            gestopt = true;
+            break;
+        }
+        const int n = ::poll(fds, 2, stap(totAan(grens)));
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
@@ -173,25 +199,30 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
 
     int status = 0;
     pid_t klaar = 0;
-    while (!tijdOp) {
+    while (!tijdOp && !gestopt) {
         klaar = ::waitpid(kind, &status, WNOHANG);
         if (klaar == kind || (klaar < 0 && errno != EINTR)) break;
-        if (resterend() == 0)
+        if (totAan(grens) == 0)
             tijdOp = true;
+        else if (!wachtNog())
+            gestopt = true;
         else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(stap(5)));
     }
-    if (tijdOp) {
+    if (tijdOp || gestopt) {
+        // The client's own children (git's transport helpers, ssh) are in
+        // its process group: they go with it.
         ::kill(-kind, SIGKILL);
         ::kill(kind, SIGKILL);
         while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    if (getoond) opdracht.wachter->klaar();
 
     splitsRegels(uitBytes, uitkomst.uitvoer);
     splitsRegels(foutBytes, uitkomst.fouten);
-    if (tijdOp) {
-        uitkomst.einde = ProgrammaUitkomst::tijdOp;
+    if (tijdOp || gestopt) {
+        uitkomst.einde = tijdOp ? ProgrammaUitkomst::tijdOp : ProgrammaUitkomst::gestopt;
         return uitkomst.einde;
     }
     uitkomst.einde = ProgrammaUitkomst::beeindigd;

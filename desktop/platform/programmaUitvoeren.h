@@ -3,7 +3,9 @@
 // never a shell), with standard input from /dev/null, its own session (no
 // controlling terminal, so it cannot ask for anything), a chosen working
 // folder, extra environment variables, and a time limit after which it is
-// ended. The caller waits: no event loop runs meanwhile.
+// ended. The caller waits; once the program has run a moment, a given
+// waiter keeps the windows alive between short slices of the wait and lets
+// the user stop it: the program is then ended at once.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -11,6 +13,8 @@
 
 #include <utility>
 #include <vector>
+
+#include "desktop/platform/wachter.h"
 
 class GeheimeBytes;
 
@@ -26,10 +30,14 @@ struct ProgrammaOpdracht {
     // When set, standard output goes here byte for byte (wiped buffers, no
     // lines made of it): for a file's contents that a client prints.
     GeheimeBytes* ruweUitvoer = nullptr;
+    // Called between slices of about 20 ms once the program has run
+    // `wachterDrempelMs`, and told when the wait ends; null: no one is.
+    Wachter* wachter = nullptr;
+    int wachterDrempelMs = 250;
 };
 
 struct ProgrammaUitkomst {
-    enum Einde { beeindigd = 0, tijdOp = 2, nietGestart = 3 };
+    enum Einde { beeindigd = 0, tijdOp = 2, nietGestart = 3, gestopt = 4 };
     int einde = nietGestart;
     int afsluitCode = -1;        // the exit status; -1 when ended by a signal
     wxArrayString uitvoer;       // standard-output lines, without line ends
@@ -41,7 +49,8 @@ struct ProgrammaUitkomst {
 // program ran to its end, 2 it was ended at the time limit, 3 it could not
 // be started (missing, not executable, not a program, a working folder
 // that cannot be entered: a failed exec is detected, not only a missing
-// file).
+// file), 4 it was ended because the user stopped waiting. An ended program
+// is ended with its whole process group (SIGKILL).
 int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst);
 
 // The argument words of a command text split as a POSIX shell splits them,

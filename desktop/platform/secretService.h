@@ -17,24 +17,17 @@
 
 #include <wx/string.h>
 
+#include "desktop/platform/wachter.h"
+
 typedef struct _SecretService SecretService;
 
 namespace SorvekPlatform {
 
 class SecretServiceOpslag {
 public:
-    // What the program does while a call waits longer than a moment.
-    class Wachter {
-    public:
-        virtual ~Wachter() = default;
-        // Called again and again (about every 20 ms) while the call waits,
-        // with no other call of the store running; false when the user
-        // stopped waiting.
-        virtual bool wachtNog() = 0;
-        // The wait that called wachtNog has ended (answered, given up or
-        // stopped).
-        virtual void klaar() = 0;
-    };
+    // What the program does while a call waits longer than a moment; it is
+    // called with no other call of the store running.
+    using Wachter = SorvekPlatform::Wachter;
 
     // Connects to the session's Secret Service and opens a session with
     // it; when no Secret Service answers, the store is not usable.

@@ -4,9 +4,11 @@
 #include <glib-object.h>
 #include <wx/app.h>
 #include <wx/gdicmn.h>
+#include <wx/listbox.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 namespace {
 // GDK's GdkRectangle and gdk_window_get_frame_extents (GdkWindow*,
@@ -57,4 +59,28 @@ bool SorvekPlatform::kaderPositie(wxTopLevelWindow* venster, wxPoint& positie) {
     g_object_unref(gdkVenster);
     positie = wxPoint(kaderRechthoek.x, kaderRechthoek.y);
     return true;
+}
+
+void SorvekPlatform::zetVasteSchuifbalken(wxWindow* venster) {
+    // The toolkit's window with scroll bars is a GtkScrolledWindow, which
+    // has the property.
+    gpointer widget = venster ? venster->GetHandle() : nullptr;
+    if (!widget || !G_IS_OBJECT(widget)) return;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(widget), "overlay-scrolling"))
+        g_object_set(widget, "overlay-scrolling", FALSE, nullptr);
+}
+
+int SorvekPlatform::lijstRijenHoogte(wxListBox* lijst) {
+    if (!lijst || !lijst->m_treeview) return -1;
+    // gtk_widget_get_preferred_height (GtkWidget*, gint* minimum, gint*
+    // natural), looked up by name like GDK's function above. A tree view's
+    // natural height is that of all its rows (the list box shows no header);
+    // GTK measures it once the list is shown.
+    using HoogteFunctie = void (*)(gpointer, int*, int*);
+    static const auto hoogte =
+        reinterpret_cast<HoogteFunctie>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    if (!hoogte) return -1;
+    int minimum = 0, natuurlijk = 0;
+    hoogte(lijst->m_treeview, &minimum, &natuurlijk);
+    return natuurlijk > 0 ? natuurlijk : -1;
 }

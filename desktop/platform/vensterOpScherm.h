@@ -7,6 +7,8 @@
 
 class wxPoint;
 class wxTopLevelWindow;
+class wxListBox;
+class wxWindow;
 
 namespace SorvekPlatform {
 
@@ -22,5 +24,15 @@ bool wachtTotOpScherm(wxTopLevelWindow* venster, int maximumMs);
 // the position of the inside of the window. False, and `positie` left
 // alone, for a hidden window or when the server cannot be asked.
 bool kaderPositie(wxTopLevelWindow* venster, wxPoint& positie);
+
+// Scroll bars that stay on the screen for a window that scrolls: GTK's
+// overlay scroll bars show only while the pointer moves over the window,
+// so a list whose lines go on to the right looked as if they were cut.
+// Nothing for a window without scroll bars of its own.
+void zetVasteSchuifbalken(wxWindow* venster);
+
+// The height of all rows of a list box as GTK draws them (its natural
+// height); -1 when GTK cannot be asked.
+int lijstRijenHoogte(wxListBox* lijst);
 
 }  // namespace SorvekPlatform

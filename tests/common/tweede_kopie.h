@@ -1,7 +1,8 @@
 // A second copy of this very test program, started from another path (a
 // hard link beside it, or a copy where no link can be made; with
 // Soort::kopie always a byte-identical copy, another executable file of
-// the same program): it runs one disabled
+// the same program; with Soort::zelfde from the very path of this one): it
+// runs one disabled
 // test, which calls meldKlaar() once it is busy and then waits until
 // stop() (or the object's end) kills it. Its environment is this process's
 // (set variables of your own before the start).
@@ -26,7 +27,7 @@ extern char** environ;
 
 class TweedeKopie {
 public:
-    enum class Soort { link, kopie };
+    enum class Soort { link, kopie, zelfde };
     // test: "Suite.DISABLED_Name".
     explicit TweedeKopie(const std::string& test, Soort soort = Soort::link)
         : map("sorvek-tweede") {
@@ -39,7 +40,9 @@ public:
         programma = std::filesystem::path(eigen).parent_path().string() + "/.tweede_kopie-" +
                     std::to_string(getpid());
         gelinkt = soort == Soort::link && link(eigen, programma.c_str()) == 0;
-        if (!gelinkt) {
+        if (soort == Soort::zelfde) {
+            programma = eigen;
+        } else if (!gelinkt) {
             programma = map.file("tweede_kopie");
             std::error_code fout;
             std::filesystem::copy_file(eigen, programma, fout);

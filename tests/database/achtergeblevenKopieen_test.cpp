@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -256,4 +257,203 @@ TEST_F(Achtergebleven, WhatAKilledWriterLeftIsRemovedAtTheNextStart) {
     EXPECT_FALSE(bestaat(kopie));
     EXPECT_TRUE(bestaat(doel)) << "the finished output stays";
     EXPECT_TRUE(log.bevat("left behind was removed: " + kopie)) << log.alles();
+}
+
+namespace {
+
+// XDG_STATE_HOME of this process for as long as the object lives.
+class StatusMap {
+public:
+    explicit StatusMap(const std::string& map) {
+        if (const char* oud = getenv("XDG_STATE_HOME")) vorige = oud;
+        setenv("XDG_STATE_HOME", map.c_str(), 1);
+    }
+    ~StatusMap() { setenv("XDG_STATE_HOME", vorige.c_str(), 1); }
+    StatusMap(const StatusMap&) = delete;
+    StatusMap& operator=(const StatusMap&) = delete;
+
+private:
+    std::string vorige;
+};
+
+void schrijf(const std::string& pad, const std::string& tekst) { std::ofstream(pad) << tekst; }
+
+size_t telRegelsMet(const sorvektest::LogCapture& log, const std::string& fragment) {
+    return static_cast<size_t>(
+        std::count_if(log.regels().begin(), log.regels().end(), [&](const sorvektest::LogRegel& r) {
+            return r.tekst.find(fragment) != std::string::npos;
+        }));
+}
+
+}  // namespace
+
+// A list folder that is a link (to the user's own folder or to one open to
+// everybody), another user's, or open to others is not used: the clean-up
+// removes nothing found through it, an output lists nothing in it, and it
+// is said once, naming the folder and why.
+TEST_F(Achtergebleven, AListFolderThatIsNotTheUsersOwnIsNotUsed) {
+    LevendKind kortstondig;
+    const std::string weg = std::to_string(kortstondig.pid);
+    kortstondig.stop();
+    const bool root = geteuid() == 0;
+
+    struct Geval {
+        const char* naam;
+        bool link;            // the list folder is a link to a folder elsewhere
+        mode_t modus;         // of the folder holding the entries
+        bool andereEigenaar;  // that folder belongs to nobody
+        const char* reden;
+    };
+    std::vector<Geval> gevallen = {
+        {"a link to the user's own folder", true, 0700, false, "symbolic link"},
+        {"a link to a folder open to everybody", true, 0777, false, "symbolic link"},
+        {"a folder open to everybody", false, 0777, false, "other users may write"},
+        {"a folder its group may write in", false, 0770, false, "other users may write"}};
+    if (root)
+        gevallen.push_back({"another user's folder", false, 0700, true, "another user"});
+    else
+        std::cout << "[ INFO     ] no case of another user's folder: not run as root\n";
+
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        sorvektest::TempDir status("sorvek-status");
+        const StatusMap statusMap(status.path());
+        const std::string lijst = Kopieen::lijstMap();
+        ASSERT_TRUE(
+            wxFileName::Mkdir(wxString::FromUTF8(lijst).BeforeLast('/'), 0700, wxPATH_MKDIR_FULL));
+        const std::string map = geval.link ? status.file("elders") : lijst;
+        ASSERT_EQ(mkdir(map.c_str(), 0700), 0);
+        if (geval.link) {
+            ASSERT_EQ(symlink(map.c_str(), lijst.c_str()), 0);
+        }
+
+        // Files named like entries, one naming a file of this user that is
+        // named like a copy.
+        const std::string genoemd = omgeving.pad(".sorvek-abcdef");
+        schrijf(genoemd, "not a copy of this program");
+        const std::vector<std::string> namen = {weg + "-abcdef", "." + weg + "-abcdef",
+                                                "999999-ZZZZZZ", "1234-abcdef"};
+        for (const std::string& naam : namen) schrijf(map + "/" + naam, genoemd + "\n");
+        ASSERT_EQ(chmod(map.c_str(), geval.modus), 0);
+        if (geval.andereEigenaar) {
+            ASSERT_EQ(chown(map.c_str(), 65534, 65534), 0);
+        }
+
+        sorvektest::LogCapture log;
+        EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{});
+        EXPECT_TRUE(bestaat(genoemd));
+        for (const std::string& naam : namen) EXPECT_TRUE(bestaat(map + "/" + naam)) << naam;
+
+        // An output goes on unlisted, and lists nothing there.
+        for (const char* doel : {"export.csv", "kopie.dbso"}) {
+            Kopieen::OnvoltooideKopie kopie;
+            ASSERT_TRUE(kopie.maak(omgeving.pad(doel)));
+            EXPECT_FALSE(kopie.isVermeld());
+            EXPECT_TRUE(bestaat(kopie.pad()));
+            unlink(kopie.pad().c_str());
+        }
+        std::vector<std::string> inhoud;
+        for (const auto& item : std::filesystem::directory_iterator(map))
+            inhoud.push_back(item.path().filename().string());
+        EXPECT_EQ(inhoud.size(), namen.size()) << testing::PrintToString(inhoud);
+
+        EXPECT_EQ(telRegelsMet(log, "is not used for the list of temporary files"), 1u)
+            << log.alles();
+        EXPECT_TRUE(log.bevat(lijst)) << log.alles();
+        EXPECT_TRUE(log.bevat(geval.reden)) << log.alles();
+        unlink(genoemd.c_str());
+        if (geval.andereEigenaar) {
+            EXPECT_EQ(chown(map.c_str(), getuid(), getgid()), 0);
+        }
+        EXPECT_EQ(chmod(map.c_str(), 0700), 0);
+    }
+}
+
+// In the user's own list, an entry of a process that is gone removes only a
+// regular file of this user in the very folder it names, reached without
+// following a link; a copy made in a folder reached through a link is still
+// found and removed.
+TEST_F(Achtergebleven, AnEntryRemovesOnlyARegularFileOfTheUserInTheFolderItNames) {
+    LevendKind kortstondig;
+    const std::string weg = std::to_string(kortstondig.pid);
+    kortstondig.stop();
+    const std::string lijst = Kopieen::lijstMap();
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(lijst), 0700, wxPATH_MKDIR_FULL));
+
+    const std::string map = omgeving.pad("doelen");
+    const std::string andere = omgeving.pad("andere");
+    for (const std::string& m : {map, andere}) ASSERT_EQ(mkdir(m.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(andere.c_str(), (map + "/link").c_str()), 0);
+    const std::string doelwit = andere + "/belangrijk";
+    schrijf(doelwit, "the user's file");
+
+    struct Geval {
+        const char* naam;
+        std::string vermeld;  // the path the entry names
+        std::string blijft;   // a file that must stay
+    };
+    const std::string elders = andere + "/.sorvek-Aa1Bb2";
+    schrijf(elders, "in another folder");
+    const std::string link = map + "/.sorvek-Cc3Dd4";
+    ASSERT_EQ(symlink(doelwit.c_str(), link.c_str()), 0);
+    const std::string journaalLink = map + "/.sorvek-Ee5Ff6";
+    schrijf(journaalLink, "a copy");
+    ASSERT_EQ(symlink(doelwit.c_str(), (journaalLink + "-journal").c_str()), 0);
+    std::vector<Geval> gevallen = {
+        {"a link named like a copy", link, doelwit},
+        {"a link on the way to the folder", map + "/link/.sorvek-Aa1Bb2", elders},
+        {"a way back up in the folder", map + "/../andere/.sorvek-Aa1Bb2", elders}};
+    if (geteuid() == 0) {
+        const std::string vreemd = map + "/.sorvek-Gg7Hh8";
+        schrijf(vreemd, "another user's");
+        ASSERT_EQ(chown(vreemd.c_str(), 65534, 65534), 0);
+        gevallen.push_back({"another user's file", vreemd, vreemd});
+    }
+    int i = 0;
+    for (const Geval& geval : gevallen)
+        schrijf(lijst + "/" + weg + "-Zz" + std::to_string(1000 + i++), geval.vermeld + "\n");
+    schrijf(lijst + "/" + weg + "-Yy1000", journaalLink + "\n");
+
+    // A copy of a process that is gone, made in a folder reached through a
+    // link: it is listed, and found.
+    int buis[2];
+    ASSERT_EQ(pipe(buis), 0);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        Kopieen::OnvoltooideKopie kopie;
+        const char teken = 'k';
+        if (!kopie.maak(map + "/link/export.csv") || !kopie.isVermeld() ||
+            write(buis[1], &teken, 1) != 1)
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    char teken = 0;
+    const bool gemaakt = read(buis[0], &teken, 1) == 1;
+    kill(kind, SIGKILL);
+    waitpid(kind, nullptr, 0);
+    close(buis[0]);
+    close(buis[1]);
+    ASSERT_TRUE(gemaakt);
+
+    sorvektest::LogCapture log;
+    const std::vector<std::string> verwijderd = Kopieen::ruimOp(tijdelijk.path());
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        EXPECT_TRUE(bestaat(geval.blijft));
+        EXPECT_EQ(std::count(verwijderd.begin(), verwijderd.end(), geval.vermeld), 0);
+    }
+    EXPECT_TRUE(bestaat(link)) << "a link is no copy of this program";
+    EXPECT_TRUE(bestaat(journaalLink + "-journal"));
+    EXPECT_FALSE(bestaat(journaalLink)) << "the copy itself is a regular file of the user";
+
+    // What must go, went: the copy in the folder behind the link.
+    std::vector<std::string> over;
+    for (const auto& item : std::filesystem::directory_iterator(andere))
+        over.push_back(item.path().filename().string());
+    std::sort(over.begin(), over.end());
+    EXPECT_EQ(over, (std::vector<std::string>{".sorvek-Aa1Bb2", "belangrijk"}));
+    EXPECT_EQ(verwijderd.size(), 2u) << testing::PrintToString(verwijderd);
+    EXPECT_TRUE(log.bevat("left behind was removed: " + andere + "/.sorvek-")) << log.alles();
+    EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{});
 }

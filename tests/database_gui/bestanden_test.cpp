@@ -219,8 +219,10 @@ TEST_F(Bestanden, InteractiveBackupNameRefusalAndDefault) {
     const auto& weigering = vragen.gesteld()[2];
     EXPECT_EQ(weigering.titel, "Error writing a backup copy to current DB location");
     EXPECT_EQ(weigering.tekst,
-              "You cannot backup the database to the file your current database is based on.\nPlease select an "
-              "other file.");
+              "The file \"" + lang +
+                  "\" is the database that is open in this program (or a file SQLite keeps "
+                  "beside it).\nReading or replacing it here would take away the locks that "
+                  "keep other programs from writing it. Please choose another file.");
     EXPECT_EQ(weigering.stijl, wxOK | wxICON_ERROR);
 
     const std::string kopie = tijdelijk.file("sub/kopie.dbso");

@@ -346,3 +346,117 @@ TEST_F(SchrijfSlot, AMarkerThatCannotBeWrittenIsSaidOnce) {
         ASSERT_EQ(db().open(false, wxString()), 0);
     }
 }
+
+// A copy of this program that has the file open holds its in-use lock, and
+// every read-write opening asks for it, whatever the field holds. A copy B
+// that goes on beside a live copy A and then closes does not clear the
+// field: it gives A's marker back, so that C is asked and told A's process
+// id. A field that names no live process (0, left by a copy that cleared it)
+// names no process id. The same for A started from the same executable, a
+// hard link or a byte copy of it, stopped or running, and for the file
+// opened here by its path, a hard link or a symlink (was: B's close wrote 0,
+// and C opened read-write unasked while A had the file open).
+TEST_F(SchrijfSlot, ALiveCopyIsAskedForAtEveryOpening) {
+    db().sluitDB();
+    const std::string hardeLink = map.file("harde-link.dbso");
+    const std::string symLink = map.file("sym-link.dbso");
+    ASSERT_EQ(link(bestand.c_str(), hardeLink.c_str()), 0);
+    ASSERT_EQ(symlink(bestand.c_str(), symLink.c_str()), 0);
+    const std::string database =
+        "\" is already opened in read-write mode by a copy of this "
+        "program on this computer";
+    // One question, answered; its first line after the database's name.
+    auto gevraagd = [&](int antwoord, int resultaat, const std::string& pad) {
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(antwoord);
+        EXPECT_EQ(db().open(false, wxString()), 0);
+        EXPECT_EQ(db().controleerSchrijfSlot(), resultaat);
+        if (vragen.gesteld().size() != 1u)
+            return std::string("asked ") + std::to_string(vragen.gesteld().size());
+        const std::string& tekst = vragen.gesteld()[0].tekst;
+        const std::string begin = "Database \"" + pad;
+        if (tekst.rfind(begin, 0) != 0) return tekst;
+        return tekst.substr(begin.size(), tekst.find('\n') - begin.size());
+    };
+    const TweedeKopie::Soort soorten[] = {TweedeKopie::Soort::zelfde, TweedeKopie::Soort::link,
+                                          TweedeKopie::Soort::kopie};
+    for (const TweedeKopie::Soort soort : soorten) {
+        zetAnder(0);
+        setenv("SORVEK_KIND_DB", bestand.c_str(), 1);
+        TweedeKopie a("SchrijfSlotKopie.DISABLED_HoudtOpen", soort);
+        unsetenv("SORVEK_KIND_DB");
+        ASSERT_TRUE(a.bezig);
+        const long long markeringA = opgeslagen();
+        ASSERT_EQ(markeringA & 0xFFFFF, a.pid);
+        const std::string metA = database + " with process ID " + std::to_string(a.pid) + " .";
+        for (const bool gestopt : {false, true}) {
+            if (gestopt) {
+                ASSERT_EQ(kill(a.pid, SIGSTOP), 0);
+            }
+            for (const std::string& pad : {bestand, hardeLink, symLink}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(soort)) +
+                             (gestopt ? " stopped " : " ") + pad);
+                db().zetDBPad(wxFileName(wxString::FromUTF8(pad)));
+                // B goes on read-write, then closes.
+                EXPECT_EQ(gevraagd(wxID_NO, 1, pad), metA);
+                EXPECT_EQ(opgeslagen(), eigen);
+                db().sluitDB();
+                EXPECT_EQ(opgeslagen(), markeringA) << "A's marker given back";
+                // C is asked.
+                EXPECT_EQ(gevraagd(wxID_CANCEL, 2, pad), metA);
+                db().sluitDB();
+                // A field that names no process that runs.
+                for (const long long veld :
+                     {0LL, static_cast<long long>(eigen), (64LL << 20) | beeindigdProces()}) {
+                    SCOPED_TRACE(veld);
+                    zetAnder(veld);
+                    EXPECT_EQ(gevraagd(wxID_CANCEL, 2, pad), database + ".");
+                    db().sluitDB();
+                    EXPECT_EQ(opgeslagen(), veld);
+                }
+                // With the own marker in the field (no marker taken over) a
+                // close leaves it: marker 0 would call the file free.
+                zetAnder(0);
+                EXPECT_EQ(gevraagd(wxID_NO, 1, pad), database + ".");
+                db().sluitDB();
+                EXPECT_EQ(opgeslagen(), eigen);
+                zetAnder(markeringA);
+            }
+        }
+        a.stop();
+        // Once A is gone, the next copy finds the file free and clears its
+        // marker at close.
+        zetAnder(0);
+        db().zetDBPad(wxFileName(wxString::FromUTF8(bestand)));
+        sorvektest::GeschrevenVragen vragen;
+        ASSERT_EQ(db().open(false, wxString()), 0);
+        EXPECT_EQ(db().controleerSchrijfSlot(), 0);
+        EXPECT_TRUE(vragen.gesteld().empty());
+        db().sluitDB();
+        EXPECT_EQ(opgeslagen(), 0);
+    }
+}
+
+// A value that this program never writes as its marker (another program's
+// user_version, a system part the toolkit does not know) names no
+// process and no computer: the question says so, as the backup says it of
+// its target (was: "already opened in read-write mode on another computer
+// running Unknown operating system with process ID ...").
+TEST_F(SchrijfSlot, AValueThatIsNoMarkerIsCalledSo) {
+    const long long waarden[] = {1, 5, 1000, -1, 2147483647, (4LL << 20) + 7};
+    for (const long long waarde : waarden) {
+        SCOPED_TRACE(waarde);
+        zetAnder(waarde);
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(wxID_CANCEL);
+        EXPECT_EQ(db().controleerSchrijfSlot(), 2);
+        ASSERT_EQ(vragen.gesteld().size(), 1u);
+        EXPECT_EQ(vragen.gesteld()[0].tekst,
+                  "Database \"" + bestand + "\" holds the value " + std::to_string(waarde) +
+                      " where this program keeps its write marker. That is no write marker of "
+                      "this program; whether another program uses the file cannot be told.\nNo "
+                      "copy of this program on this computer has the database open for "
+                      "writing.\n\nWhat would you like to do?");
+        EXPECT_EQ(opgeslagen(), waarde);
+    }
+}

@@ -11,6 +11,11 @@
 #include <wx/odcombo.h>
 #include <wx/uiaction.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "echte_toetsen.h"
 #include "opdracht_omgeving.h"
 #include "toepassing/vensters/logboekLijst.h"
@@ -103,14 +108,33 @@ protected:
         EXPECT_EQ(gekozenLogin(), "user" + konto.substr(6));
     }
 
-    // Types a text key by key as a person does, `tussenMs` between keys; the
-    // event loop runs meanwhile.
+    // Types a text key by key as a person does, `tussenMs` between keys,
+    // while the event loop runs. The keys come from another process
+    // (xdotool), as a person's keys come from outside the program: each
+    // leaves on time however long the viewer is busy, and the display
+    // server stamps it with its own time. Sent from this thread, a key
+    // waits until the event loop hands control back; on a starved machine
+    // that is more than the filter's second after the key before, the
+    // key's time stamp says so, and the filter rightly begins anew.
     static void typTraag(const std::string& tekst, int tussenMs) {
-        wxUIActionSimulator toetsen;
-        for (char c : tekst) {
-            toetsen.Char(c);
-            echtetoetsen::rust(tussenMs);
+        const std::string tussen = std::to_string(tussenMs);
+        const char* const argv[] = {"xdotool", "type",        "--delay", tussen.c_str(),
+                                    "--",      tekst.c_str(), nullptr};
+        pid_t typist = 0;
+        ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, const_cast<char* const*>(argv),
+                               environ),
+                  0)
+            << "xdotool could not be started";
+        int stand = -1;
+        const bool klaar =
+            wachtTot([&] { return waitpid(typist, &stand, WNOHANG) == typist; }, 60000);
+        if (!klaar) {
+            kill(typist, SIGKILL);
+            waitpid(typist, nullptr, 0);
         }
+        ASSERT_TRUE(klaar) << "xdotool never finished typing";
+        ASSERT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << "xdotool failed: " << stand;
+        echtetoetsen::rust();
     }
 
     // Tab (or Shift+Tab, terug) from one control of the viewer: the focus
@@ -243,9 +267,7 @@ TEST_F(VeleAccounts, LettersTypedAtAPersonsPaceAddUpToALabel) {
     probeer({{"konto 12", false, "konto 1200"}, {"konto 23", false, "konto 2300"}});
 }
 
-// Known fault: on a heavily loaded machine (every core busy) the open list
-// sometimes loses the typed beginning and Enter leaves "No item selected";
-// it passes on an idle machine. Run it with --gtest_also_run_disabled_tests.
-TEST_F(VeleAccounts, DISABLED_LettersTypedAtAPersonsPaceAddUpInTheOpenList) {
+// The same in the open list, where Enter chooses the label reached.
+TEST_F(VeleAccounts, LettersTypedAtAPersonsPaceAddUpInTheOpenList) {
     probeer({{"konto 12", false, "konto 1200"}, {"konto 27", true, "konto 2700"}});
 }

@@ -152,7 +152,7 @@ TEST_F(SchrijfTest, ReplaceAllIsAllOrNothingAndKeepsDates) {
 }
 
 TEST_F(SchrijfTest, CollectionsAddRenameAndDeleteWithTheirAccounts) {
-    EXPECT_EQ(app->voegToe(CollectionRecord("Work", "again"), true), 2);
+    EXPECT_EQ(app->voegToe(CollectionRecord("Work", "again"), true), 3);  // the name is taken
     ASSERT_EQ(app->voegToe(account("Work", "A", "a"), true), 0);
     ASSERT_EQ(app->voegToe(account("Work", "B", "b"), true), 0);
 

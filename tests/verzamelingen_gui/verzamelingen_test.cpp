@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "account_hulp.h"
 #include "opdracht_omgeving.h"
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
 
@@ -73,13 +74,6 @@ TEST_F(Verzamelingen, AddStoresNameAndDescriptionAsTypedAsOnePendingChange) {
     EXPECT_EQ(tel("select count(*) from Verzamelingen"), 4);
 }
 
-TEST_F(Verzamelingen, AddOfAnExistingNameIsRefusedByTheStoreAndChangesNothing) {
-    metDialogen(ID_VOEGTOEVERZAMELING, {noem("Werk", "dubbel")});
-    EXPECT_TRUE(log.bevat("UNIQUE")) << log.alles();
-    EXPECT_EQ(lijstBoxNamen(), beginNamen);
-    EXPECT_EQ(tel("select count(*) from Verzamelingen"), 3);
-}
-
 TEST_F(Verzamelingen, ModifyRenamesTickedCollectionsInOrderAndTheirAccountsFollow) {
     std::vector<std::string> getoond;
     // "Leeg" is cancelled, "Werk" renamed: only "Werk" changes.
@@ -95,9 +89,13 @@ TEST_F(Verzamelingen, ModifyRenamesTickedCollectionsInOrderAndTheirAccountsFollo
     EXPECT_EQ(opSchijf("select beschrijving from Verzamelingen where naam='Kantoor'"), (Namen{"nieuw"}));
 }
 
-TEST_F(Verzamelingen, ModifyGoesOnAfterAFailedRenamingAndOneUndoRevertsTheWholeCommand) {
-    metDialogen(ID_VERANDERVERZAMELING, {vink({0, 2}), noem("Werk", ""), noem("Kantoor", "")});
-    EXPECT_TRUE(log.bevat("Modification of collection \"Leeg\" was unsuccesful.")) << log.alles();
+TEST_F(Verzamelingen, ModifyGoesOnAfterARefusedRenamingAndOneUndoRevertsTheWholeCommand) {
+    // "Leeg" may not take the name "Werk": its dialog comes again and is
+    // cancelled, and "Werk" is renamed after it.
+    EXPECT_EQ(metDialogen(ID_VERANDERVERZAMELING,
+                          {vink({0, 2}), noem("Werk", ""), annuleer, noem("Kantoor", "")}),
+              4u);
+    EXPECT_TRUE(log.bevat("A collection named \"Werk\" already exists.")) << log.alles();
     EXPECT_EQ(lijstBoxNamen(), (Namen{"Kantoor", "Leeg", "The default collection"}));
 
     ASSERT_EQ(app->rollbackTransaktie(wxEmptyString), 0);
@@ -184,4 +182,83 @@ TEST_F(Verzamelingen, SelectingShowsThatCollectionAtOnceAndADoubleClickShowsAll)
     EXPECT_EQ(alle.back(), "beta/The default collection");  // the label column sorts
     std::sort(alle.begin(), alle.end());
     EXPECT_EQ(alle, (Namen{"alfa/The default collection", "alfa/Werk", "beta/The default collection"}));
+}
+
+// A name or key another row holds: the user reads it in the program's words
+// (never the database's "UNIQUE constraint failed"), and the collection
+// dialog comes again with the name and description as typed, so that only
+// the name needs changing.
+TEST_F(Verzamelingen, ANameOrKeyThatIsTakenIsSaidPlainlyAndWhatWasTypedIsKept) {
+    const std::string beschrijving = "getypt\nin twee regels";
+    struct Geval {
+        const char* wat;
+        int opdracht;
+        std::vector<Actie> eerst;  // up to the refused OK
+        Namen fouten;
+        const char* gebleven;  // the collection the next name replaces; empty: nothing typed
+    };
+    const Geval gevallen[] = {
+        {"adding a collection with the name of another",
+         ID_VOEGTOEVERZAMELING,
+         {noem("Werk", beschrijving)},
+         {"Error whilst adding collection: \"Werk\" : A collection named \"Werk\" already exists. Please choose "
+          "another name."},
+         ""},
+        {"renaming a collection to the name of another",
+         ID_VERANDERVERZAMELING,
+         {vink({0}), noem("Werk", beschrijving)},
+         {"Error whilst modifiying collection: A collection named \"Werk\" already exists. Please choose another "
+          "name."},
+         "Leeg"},
+        {"moving an account into a collection that holds its label and login",
+         ID_VERPLAATSITEM,
+         {},
+         {"Error whilst modifying account:\"ALFA:amy\": The collection \"Werk\" already holds an account with "
+          "this label and login.",
+          "The modification of \"ALFA:amy\" was unsuccesful. This entry is skipped."},
+         nullptr},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        if (&g != gevallen) {  // each case on a fresh file
+            TearDown();
+            wxRemoveFile(bestand());
+            SetUp();
+        }
+        log.wis();
+        if (g.opdracht == ID_VERPLAATSITEM) {
+            // "ALFA" and "alfa" are the same label (labels ignore case).
+            voegAccountToe("ALFA", "amy", "geheim-4");
+            venster->huidigeVerzameling = standaard;
+            venster->verversLijst();
+            accounttest::GeschrevenDiensten diensten;
+            diensten.antwoorden.push_back("Werk");
+            SorvekListCtrl& lijst = *venster->accountsLijst;
+            for (long i = 0; i < lijst.geefAantalAccounts(); ++i)
+                if (lijst.OnGetItemText(i, 0) == "ALFA")
+                    lijst.SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxCommandEvent klikVerplaats(wxEVT_BUTTON, ID_VERPLAATSITEM);
+            stuur(venster, klikVerplaats);
+            EXPECT_EQ(tel("select count(*) from AccountsZicht where verzameling='Werk'"), 1);
+        } else {
+            std::string getoond;
+            std::vector<Actie> acties = g.eerst;
+            // The dialog comes again with the text as typed; only the name is changed.
+            acties.push_back([&](wxDialog& d) {
+                getoond = tekst(d, D::ID_NAAM) + "|" + tekst(d, D::ID_BESCHRIJVING);
+                typ(d, D::ID_NAAM, "Nieuw");
+                klik(d, wxID_OK);
+            });
+            EXPECT_EQ(metDialogen(g.opdracht, acties), acties.size());
+            EXPECT_EQ(getoond, "Werk|" + beschrijving);
+            ASSERT_EQ(app->commitTransaktie(), 0);
+            EXPECT_EQ(opSchijf("select beschrijving from Verzamelingen where naam='Nieuw'"),
+                      (Namen{beschrijving}));
+            EXPECT_EQ(
+                tel("select count(*) from Verzamelingen where naam='" + wxString(g.gebleven) + "'"),
+                0);
+        }
+        EXPECT_EQ(log.fouten(), g.fouten) << log.alles();
+        EXPECT_FALSE(log.bevat("constraint")) << log.alles();
+    }
 }

@@ -60,13 +60,11 @@ TEST_F(GeweigerdWachtwoord, AConfigurationWithoutHashLetsTheDatabaseDecide) {
     struct Geval {
         const char* wat;
         const char* getypt;
-        int antwoord;  // to "proceed with this new password?"; 0: not asked
         bool ontgrendeld;
     };
     const Geval gevallen[] = {
-        {"a wrong password, not taken as new", "fout wachtwoord", wxID_NO, false},
-        {"a wrong password, taken as new", "fout wachtwoord", wxID_YES, false},
-        {"the database's password", meesterWachtwoord, 0, true},
+        {"a wrong password: nothing is offered", "fout wachtwoord", false},
+        {"the database's password", meesterWachtwoord, true},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -74,7 +72,6 @@ TEST_F(GeweigerdWachtwoord, AConfigurationWithoutHashLetsTheDatabaseDecide) {
         GeschrevenWachtwoorden invoer;
         sorvektest::GeschrevenVragen berichten;
         invoer.geef(g.getypt).annuleer();
-        if (g.antwoord) berichten.antwoord(g.antwoord);
         klikSlot();
 
         ASSERT_FALSE(invoer.gevraagd().empty());
@@ -85,7 +82,7 @@ TEST_F(GeweigerdWachtwoord, AConfigurationWithoutHashLetsTheDatabaseDecide) {
         EXPECT_EQ(v.isOntgrendeld(), g.ontgrendeld) << log.alles();
         EXPECT_TRUE(app->isDBOpen()) << "a refused password closes nothing";
         EXPECT_EQ(databaseHash(), meesterHash());
-        EXPECT_EQ(berichten.overgebleven(), 0u);
+        EXPECT_TRUE(berichten.gesteld().empty()) << "the database decides: no choice is offered";
         if (g.ontgrendeld) {
             EXPECT_EQ(leesConfiguratie(hashSleutel), meesterHash());
             EXPECT_EQ(v.toegangKnop->GetLabel(), "Unlocked");

@@ -1,6 +1,7 @@
 // Unlocking and locking: the password dialog (right, wrong, taken as new,
 // refused five times), the check against the open database, and the first
 // use with its two entries.
+#include <wx/listbox.h>
 #include <wx/tglbtn.h>
 
 #include "desktop/h/desktopBotan.h"
@@ -69,18 +70,18 @@ TEST_F(Toegang, FiveRefusalsWriteThreeBreakInEntriesAndEndTheProgram) {
     openBestand("inbraak.dbso");
     ProefVenster& v = bouwVenster();
     const size_t voor = vragen.gesteld().size();  // the question to create the file
-    for (int i = 0; i < 5; ++i) {
-        wachtwoorden.geef("fout " + std::to_string(i));
-        vragen.antwoord(wxID_NO);
-    }
+    for (int i = 0; i < 5; ++i) wachtwoorden.geef("fout " + std::to_string(i));
     klikSlot();
     ASSERT_EQ(wachtwoorden.gevraagd().size(), 5u);
     EXPECT_EQ(wachtwoorden.gevraagd()[0].vraag, eerstePoging);
     for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(wachtwoorden.gevraagd()[i].vraag, "What is the master password for accessing your data (" +
-                                                        std::to_string(5 - i) + " attempts remaining) ?");
-    ASSERT_EQ(vragen.gesteld().size(), voor + 5);
-    EXPECT_EQ(vragen.gesteld()[voor].titel, "The master password is different");
+        EXPECT_EQ(
+            wachtwoorden.gevraagd()[i].vraag,
+            "The entered password is wrong.\nWhat is the master password for accessing your data (" +
+                std::to_string(5 - i) + " attempts remaining) ?");
+    // The new file holds the master password's hash: it decides, and no
+    // other password is offered as the new one.
+    EXPECT_EQ(vragen.gesteld().size(), voor);
     EXPECT_TRUE(log.bevat("You failed to enter the right password too many times. Goodbye !"));
     EXPECT_FALSE(v.isOntgrendeld());
     EXPECT_FALSE(app->isDBOpen());
@@ -92,19 +93,19 @@ TEST_F(Toegang, FiveRefusalsWriteThreeBreakInEntriesAndEndTheProgram) {
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like 'Too many failed unlocking%'"), 1);
 }
 
-TEST_F(Toegang, WrongPasswordTakenAsNewOnlyWhereTheDatabaseAgrees) {
+TEST_F(Toegang, WrongPasswordIsNotOfferedAsNewWhereTheDatabaseHoldsAHash) {
     ProefVenster& v = bouwVenster();
     ontgrendel();  // the memory database now holds the master password's hash
     klikSlot();
 
-    // The database holds another hash: Yes does not replace anything and
-    // counts as a refusal.
+    // The database holds another hash: nothing can replace it, so nothing
+    // is offered; the wrong password counts as a refusal.
     wachtwoorden.geef("nieuw wachtwoord").geef(meesterWachtwoord);
-    vragen.antwoord(wxID_YES);
     klikSlot();
     EXPECT_TRUE(v.isOntgrendeld());
-    EXPECT_TRUE(log.bevat("It was not taken as the new master password."));
+    EXPECT_TRUE(vragen.gesteld().empty());
     EXPECT_EQ(wachtwoorden.gevraagd().back().vraag,
+              "The entered password is wrong.\n"
               "What is the master password for accessing your data (4 attempts remaining) ?");
     EXPECT_EQ(leesConfiguratie("/Configuratie/Botan/HashedPWD"), meesterHash());
     EXPECT_EQ(app->geefBotan().controleerWachtwoord(meesterWachtwoord), 0);
@@ -138,11 +139,15 @@ TEST_F(Toegang, PasswordThatDoesNotFitTheOpenDatabaseClosesIt) {
     app->commitTransaktie();
     ProefVenster& v = bouwVenster();
     const size_t voor = vragen.gesteld().size();
+    ASSERT_EQ(v.verzamelingenLijst->GetCount(), 1u);  // the file's default collection
 
     wachtwoorden.geef(meesterWachtwoord);
     vragen.antwoord(wxID_NO);  // do not open another database
     klikSlot();
     EXPECT_FALSE(app->isDBOpen());
+    // Nothing of the closed file stays offered beside "No database present".
+    EXPECT_EQ(v.status(2), "No database present");
+    EXPECT_EQ(v.verzamelingenLijst->GetCount(), 0u);
     EXPECT_FALSE(v.isOntgrendeld());
     EXPECT_EQ(v.versnipperaar, nullptr);
     ASSERT_EQ(vragen.gesteld().size(), voor + 1);

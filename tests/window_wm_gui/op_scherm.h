@@ -138,8 +138,12 @@ protected:
     // `gevolg` holds (at most five seconds), or for half a second.
     void klikOp(wxWindow* w, const std::function<bool()>& gevolg = nullptr) {
         const wxPoint midden = w->GetScreenRect().GetPosition() + w->GetSize() / 2;
-        xdotool("windowactivate --sync " + xVenster() + " mousemove --sync " +
-                std::to_string(midden.x) + " " + std::to_string(midden.y) + " click 1");
+        // No --sync: the window manager at times leaves a new window of this
+        // process inactive after an earlier test's windows went (xdotool then
+        // waited 15 s for an activation that never came); the click itself
+        // activates the window, and the server handles the move before it.
+        xdotool("windowactivate " + xVenster() + " mousemove " + std::to_string(midden.x) + " " +
+                std::to_string(midden.y) + " click 1");
         if (gevolg)
             wachtTot(gevolg);
         else

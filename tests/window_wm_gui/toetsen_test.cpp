@@ -1,13 +1,20 @@
 // Keys of the main window as a keyboard user types them (XTest under
 // openbox): Tab from the search field reaches the accounts list and its
-// first hit, and Ctrl+N runs whichever of its two commands is enabled, also
-// after closing the database from the focused Access button.
+// first hit; Ctrl+N runs whichever of its two commands is enabled, also
+// after closing the database from the focused Access button and after a
+// close that keeps the accounts unlocked; every shortcut of the menus works
+// from the search field.
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/srchctrl.h>
 #include <wx/tglbtn.h>
 
+#include <atomic>
+#include <thread>
+
+#include "desktop/h/desktopVragen.h"
+#include "dialoog_hulp.h"
 #include "echte_toetsen.h"
 #include "op_scherm.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
@@ -28,6 +35,55 @@ public:
         return wxID_CANCEL;
     }
     int geopend = 0;
+};
+
+// Message boxes as the program shows them (a real box hands the focus back
+// to its parent when it closes); the file chooser is only counted and
+// cancelled.
+class EchteBerichten : public ToolkitVragen {
+public:
+    EchteBerichten() : vorige(DesktopVragen::installeer(this)) {}
+    ~EchteBerichten() override { DesktopVragen::installeer(vorige); }
+    int bestandsDialoog(wxWindow*, const wxString&, const wxString&, const wxString&,
+                        const wxString&, long, wxString&) override {
+        ++kiezers;
+        return wxID_CANCEL;
+    }
+    int kiezers = 0;
+
+private:
+    DesktopVragen* vorige;
+};
+
+// A user who waits for the box titled `titel` and answers it with `toets`
+// (xdotool's key name), from a thread of its own.
+class Beantwoorder {
+public:
+    Beantwoorder(const std::string& titel, const std::string& toets)
+        : draad([this, titel, toets] {
+              for (int i = 0; i < 150 && !gezien; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  const std::string box = uitvoer("xdotool search --onlyvisible --name '" + titel +
+                                                  "' 2>/dev/null | head -n 1");
+                  if (box.empty()) continue;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                  uitvoer("xdotool windowactivate --sync " + box + " key --clearmodifiers " +
+                          toets + " 2>/dev/null");
+                  gezien = true;
+              }
+          }) {}
+    ~Beantwoorder() {
+        if (draad.joinable()) draad.join();
+    }
+    bool wacht() {
+        wachtTot([this] { return gezien.load(); }, 20000);
+        draad.join();
+        return gezien;
+    }
+
+private:
+    std::atomic<bool> gezien{false};
+    std::thread draad;
 };
 
 }  // namespace
@@ -133,4 +189,106 @@ TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterClosingFromTheAccessButton) {
     echtetoetsen::toets(' ');  // unlocked from the keyboard: the focus stays on the button
     ASSERT_TRUE(echtetoetsen::wachtTot([&] { return venster->isOntgrendeld(); })) << log.alles();
     ctrlNVoorEnNaSluiten(venster->toegangKnop);
+}
+
+// The focus a close leaves behind takes keys also while the accounts stay
+// unlocked without a database: unlocked by a click (the Access button keeps
+// the focus), closed with Ctrl+D, the real question answered Yes; Ctrl+N
+// then starts a new database and Tab moves a visible focus.
+TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterAClosedDatabaseKeepsTheAccountsUnlocked) {
+    toonOntgrendeld();
+    ASSERT_EQ(wxWindow::FindFocus(), venster->toegangKnop);
+    EchteBerichten berichten;
+    {
+        dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+        Beantwoorder gebruiker("Sorvek is unlocked with the current master password", "Return");
+        echtetoetsen::toets('d', wxMOD_CONTROL);
+        ASSERT_TRUE(gebruiker.wacht()) << "no question came";
+    }
+    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !app->isDBOpen(); })) << log.alles();
+    ASSERT_TRUE(venster->isOntgrendeld()) << "Yes did not keep the accounts unlocked";
+    echtetoetsen::rust(300);
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus && focus->IsEnabled() && focus->IsShownOnScreen())
+        << "the focus rests on a disabled control or nowhere";
+
+    echtetoetsen::toets('n', wxMOD_CONTROL);
+    EXPECT_TRUE(echtetoetsen::wachtTot([&] { return berichten.kiezers == 1; }))
+        << "Ctrl+N did not start a new database";
+}
+
+// Every Ctrl shortcut of the menus typed in the search field runs its
+// command, in a state that enables it; the field's own editing keys (cut,
+// undo) stay the field's. The commands are only recorded, not run. The
+// menus have no Alt shortcuts (no mnemonics).
+TEST_F(Toetsen, EveryShortcutOfTheMenusWorksFromTheSearchField) {
+    bouwApp();
+    openBestand("kluis.dbso");
+    toonVenster();
+    std::vector<int> gezien;
+    venster->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { gezien.push_back(e.GetId()); });
+
+    SorvekVenster::Toestand open;
+    open.open = open.schrijfbaar = open.onbevestigd = open.ontgrendeld = true;
+    open.rij = open.een = open.zoektekst = open.versiebeheer = true;
+    open.urlCel = "https://example.org";
+    SorvekVenster::Toestand zonder;
+    zonder.ontgrendeld = zonder.zoektekst = true;
+    constexpr int shift = wxMOD_CONTROL | wxMOD_SHIFT;
+    const struct Geval {
+        const char* naam;
+        bool metDatabase;
+        int toets;
+        int modifiers;
+        int opdracht;  // 0: the field's own key, no command
+        const char* tekstNa = "abc";
+    } gevallen[] = {
+        {"Ctrl+N, no database", false, 'n', wxMOD_CONTROL, wxID_NEW},
+        {"Ctrl+Shift+N", false, 'n', shift, ID_SORVEKTEMPDB},
+        {"Ctrl+O", false, 'o', wxMOD_CONTROL, wxID_OPEN},
+        {"Ctrl+Shift+O", false, 'o', shift, ID_OPENDBSLECHTSLEZEN},
+        {"Ctrl+Shift+S", true, 's', shift, wxID_SAVEAS},
+        {"Ctrl+D", true, 'd', wxMOD_CONTROL, wxID_CLOSE},
+        {"Ctrl+Q", true, 'q', wxMOD_CONTROL, wxID_EXIT},
+        {"Ctrl+T", true, 't', wxMOD_CONTROL, ID_SCHAKELSLECHTSLEZEN},
+        {"Ctrl+S", true, 's', wxMOD_CONTROL, ID_COMMITDATABASE},
+        {"Ctrl+L", true, 'l', wxMOD_CONTROL, ID_KOPIEERLOGIN},
+        {"Ctrl+K", true, 'k', wxMOD_CONTROL, ID_KOPIEERWACHTWOORD},
+        {"Ctrl+Shift+K", true, 'k', shift, ID_KOPIEERSLEUTELVELD2},
+        {"Ctrl+R", true, 'r', wxMOD_CONTROL, ID_KOPIEERGEHELEACCOUNT},
+        {"Ctrl+P", true, 'p', wxMOD_CONTROL, ID_TOONWACHTWOORDEN},
+        {"Ctrl+Shift+P", true, 'p', shift, ID_TOONKOMMENTAAR},
+        {"Ctrl+B", true, 'b', wxMOD_CONTROL, ID_OPENURL},
+        {"Ctrl+N, database open", true, 'n', wxMOD_CONTROL, wxID_ADD},
+        {"Ctrl+E", true, 'e', wxMOD_CONTROL, ID_BEWERKACCOUNT},
+        {"Ctrl+Y", true, 'y', wxMOD_CONTROL, ID_VBSSTATUS},
+        {"Ctrl+U", true, 'u', wxMOD_CONTROL, ID_VBSUPDATE},
+        {"Ctrl+I", true, 'i', wxMOD_CONTROL, ID_VBSCOMMIT},
+        {"Ctrl+X cuts", true, 'x', wxMOD_CONTROL, 0, ""},
+        {"Ctrl+Z is the field's", true, 'z', wxMOD_CONTROL, 0},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        venster->vasteToestand = g.metDatabase ? open : zonder;
+        venster->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(venster->zoekVeld->IsEnabled());
+        venster->zoekVeld->ChangeValue("abc");
+        venster->zoekVeld->SelectAll();
+        echtetoetsen::geefFocus(venster->zoekVeld);
+        gezien.clear();
+        echtetoetsen::toets(g.toets, g.modifiers);
+        if (g.opdracht == 0) {
+            // A shortcut that does run afterwards shows that the key was handled.
+            echtetoetsen::toets('y', wxMOD_CONTROL);
+            ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !gezien.empty(); }));
+            EXPECT_EQ(gezien, std::vector<int>{ID_VBSSTATUS}) << "the key ran a command";
+            EXPECT_EQ(venster->zoekVeld->GetValue(), g.tekstNa);
+            continue;
+        }
+        EXPECT_TRUE(echtetoetsen::wachtTot([&] { return !gezien.empty(); }))
+            << "the shortcut did nothing";
+        EXPECT_EQ(gezien, std::vector<int>{g.opdracht});
+        EXPECT_EQ(venster->zoekVeld->GetValue(), g.tekstNa) << "the key changed the field";
+    }
+    venster->vasteToestand.reset();
 }

@@ -232,6 +232,11 @@ void GebeurtenisIngaveDialog::CreateControls() {
         auto* knop = new wxBitmapButton(paneel, id, ingaveafbeeldingen::geefBitmap(ingaveafbeeldingen::plakken),
                                         wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
         knop->SetToolTip(_("Paste the contents of the clipboard into this field."));
+        // A click pastes, Tab passes by: with text on the clipboard Tab from
+        // a field stopped here, letters typed next went nowhere, and Space or
+        // Return pasted the clipboard (a copied password shown in clear in
+        // the URL). Ctrl+V pastes in every field.
+        knop->DisableFocusFromKeyboard();
         return knop;
     };
     auto label = [this](const wxString& tekst) { return new wxStaticText(paneel, wxID_STATIC, tekst); };
@@ -454,17 +459,17 @@ void GebeurtenisIngaveDialog::CreateControls() {
     knoppenSizer->Realize();
     annuleerKnop->SetDefault();
 
-    // Tab goes from a password field to its repeat field, then to the
-    // field's paste button: typed, Tab, typed again.
+    // Tab goes from a password field to its repeat field: typed, Tab, typed
+    // again.
     herhaalWachtwoordVeld->MoveAfterInTabOrder(wachtwoordVeld);
     herhaalHulpWachtwoordVeld->MoveAfterInTabOrder(hulpWachtwoordVeld);
     // The reveal fields only show what was typed elsewhere: Tab passes them
-    // by (keys typed there went nowhere) and goes from the URL, by its paste
-    // button, to the remarks and their check box, before the Reveal boxes
-    // (Space on one of those showed the password instead of typing a note).
+    // by (keys typed there went nowhere) and goes from the URL to the
+    // remarks and their check box, before the Reveal boxes (Space on one of
+    // those showed the password instead of typing a note).
     toonWachtwoordVeld->DisableFocusFromKeyboard();
     toonHulpWachtwoordVeld->DisableFocusFromKeyboard();
-    kommentaarVeld->MoveAfterInTabOrder(FindWindow(ID_PLAKURL));
+    kommentaarVeld->MoveAfterInTabOrder(urlVeld);
     versleutelKommentaar->MoveAfterInTabOrder(kommentaarVeld);
     // Typing at once goes into the first text field, not to the setting
     // above it (Space would flip that).

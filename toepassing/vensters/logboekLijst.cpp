@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "desktop/platform/vensterOpScherm.h"
 #include "toepassing/sorvek.h"
 
 namespace {
@@ -27,6 +28,9 @@ wxEND_EVENT_TABLE()
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_THEME),
       app(app_) {
     InsertColumn(0, wxString());
+    // A line that goes on to the right shows a scroll bar, not only while
+    // the pointer moves over the list.
+    SorvekPlatform::zetVasteSchuifbalken(this);
 }
 
 void LogboekLijst::toon(std::vector<long long> rijIds, bool zoekSleutels_) {
@@ -57,6 +61,11 @@ const wxString& LogboekLijst::regel(long rij) const {
 }
 
 wxString LogboekLijst::OnGetItemText(long rij, long kolom) const { return regel(rij); }
+
+int LogboekLijst::geefBreedteVanEerste(long aantal) const {
+    for (long rij = 0; rij < std::min(aantal, static_cast<long>(GetItemCount())); ++rij) regel(rij);
+    return breedste;
+}
 
 void LogboekLijst::pasKolomBreedteAan() {
     const int breedte = std::max(breedste, GetClientSize().x);

@@ -25,6 +25,9 @@ public:
     wxString OnGetItemText(long rij, long kolom) const override;
     // The lines built since the last toon.
     size_t geefAantalGebouwd() const { return gebouwd; }
+    // The width the column needs for the first `aantal` lines (built now, as
+    // the first drawing would build them), margin included.
+    int geefBreedteVanEerste(long aantal) const;
 
 private:
     const wxString& regel(long rij) const;

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/crt.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/log.h>
 #include <wx/odcombo.h>
@@ -183,6 +184,24 @@ LogboekWeergaveDialoog::LogboekWeergaveDialoog(wxWindow* ouder, Sorvek* app_, wx
     // is then only itself); the style stays set afterwards.
     app->zetGlobZoeken(false);
     vulLogboekLijst();
+    pasBreedteAanRegels();
+}
+
+void LogboekWeergaveDialoog::pasBreedteAanRegels() {
+    // The lines of the first screenful are read whole at the viewer's first
+    // size, as far as the screen allows; longer ones, and those further
+    // down, are reached with the horizontal scroll bar. The controls' own
+    // width cut every line at about 650 pixels.
+    const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
+    Layout();
+    const int zichtbareRijen = std::max(1, logLijst->GetCountPerPage());
+    const int nodig = logLijst->geefBreedteVanEerste(zichtbareRijen) - logLijst->GetClientSize().x;
+    if (nodig <= 0) return;
+    const int breedte = std::min(GetSize().x + nodig, scherm.width);
+    if (breedte <= GetSize().x) return;
+    SetSize(breedte, GetSize().y);
+    Centre(wxBOTH);
 }
 
 LogboekWeergaveDialoog::~LogboekWeergaveDialoog() {

@@ -56,6 +56,8 @@ public:
     void CreateControls();
     // Fills the list from the choices and the search text.
     void vulLogboekLijst();
+    // Widens the viewer (within the screen) to the lines in its first view.
+    void pasBreedteAanRegels();
 
     void OnVerzamelingGekozen(wxCommandEvent& event);
     void OnLabelGekozen(wxCommandEvent& event);

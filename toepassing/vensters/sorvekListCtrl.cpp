@@ -165,6 +165,7 @@ void SorvekListCtrl::verdeelBreedte() {
             automatisch += natuurlijkeBreedtes[static_cast<size_t>(k)];
     }
     int over = std::max(0, beschikbaar - vast - automatisch);
+    bool veranderd = false;
     for (int k = 0; k < kolommen; ++k) {
         int breedte = geefEigenBreedte(k);
         if (breedte <= 0) {
@@ -176,8 +177,15 @@ void SorvekListCtrl::verdeelBreedte() {
             automatisch -= natuurlijk;
             breedte = natuurlijk + deel;
         }
-        if (GetColumnWidth(k) != breedte) SetColumnWidth(k, breedte);
+        if (GetColumnWidth(k) != breedte) {
+            SetColumnWidth(k, breedte);
+            veranderd = true;
+        }
     }
+    // The toolkit's list draws its header again only where something
+    // exposes it: the titles stayed at their old places beside the new ones
+    // ("Login Login") wherever no dialog had covered the header.
+    if (veranderd) Refresh();
 }
 
 void SorvekListCtrl::OnGrootte(wxSizeEvent& event) {

@@ -201,7 +201,6 @@ void SorvekVenster::wisVersnipperaar() {
 void SorvekVenster::zetStatusTekst(const wxString& tekst, int veld) { SetStatusText(tekst, veld); }
 
 void SorvekVenster::OnCharHook(wxKeyEvent& event) {
-    if (TekstVeldToetsen::verwerk(event) || tabNaarLijst(event) || voerGedeeldeSneltoetsUit(event))
-        return;
+    if (TekstVeldToetsen::verwerk(event) || tabNaarLijst(event) || voerSneltoetsUit(event)) return;
     event.Skip();
 }

@@ -108,9 +108,11 @@ public:
     // the focus with its first hit selected (unless a row is selected).
     // True when the key was used (sorvekVensterZoeken.cpp).
     bool tabNaarLijst(const wxKeyEvent& event);
-    // Ctrl+N belongs to New Database and Add account: it runs the one that
-    // is enabled. True when the key was used (sorvekVensterMenus.cpp).
-    bool voerGedeeldeSneltoetsUit(const wxKeyEvent& event);
+    // A shortcut of the menus runs its command from whatever control has
+    // the focus; of the items that carry it (Ctrl+N: New Database and Add
+    // account) the enabled one. True when the key is a shortcut of the
+    // menus (sorvekVensterMenus.cpp).
+    bool voerSneltoetsUit(const wxKeyEvent& event);
     int stop();
     void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
     // Closes the open database for Close, Exit and the close box: 0 closed;
@@ -247,6 +249,13 @@ public:
     // A control about to be disabled while it holds the focus hands the
     // focus to the accounts list (sorvekVensterRegels.cpp).
     void laatFocusNietOpUitgeschakeld(wxObject* besturing);
+    // While the window is active, a focus on nothing or on a disabled
+    // control of it moves to a control that takes keys (from the idle
+    // handler).
+    void houdFocusBruikbaar();
+    // The accounts list, or else the first enabled control that takes the
+    // focus from the keyboard, gets the focus.
+    void geefFocusAanBruikbareBesturing();
     void OnMenuHighlight(wxMenuEvent& event);
 
     // The window's state as the enabling rules read it.

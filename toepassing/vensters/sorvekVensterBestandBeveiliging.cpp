@@ -11,6 +11,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 
@@ -52,6 +53,9 @@ void SorvekVenster::OnVersleutelBestandIDClick(wxCommandEvent&) {
                                app->geefDataBestandsNaam(wxEmptyString).GetPath(), wxEmptyString, alleBestanden,
                                openStijl, gekozen) != wxID_OK)
         return;
+    // The splitter would open (or replace) the open database: SQLite's
+    // locks go with any descriptor of it this process closes.
+    if (EigenDatabase::weiger(gekozen)) return;
     const wxFileName invoer(gekozen);
     app->zetLaatsteDataPad(invoer);
     const bool comprimeren = menuBalk->IsChecked(ID_GEBRUIKKOMPRESSIE);
@@ -68,6 +72,7 @@ void SorvekVenster::OnVersleutelBestandIDClick(wxCommandEvent&) {
     wxFileName uitvoer(doel);
     uitvoer.SetExt(uitvoerExtensie);
     app->zetLaatsteDataPad(uitvoer);
+    if (EigenDatabase::weiger(uitvoer.GetFullPath())) return;
 
     const int resultaat = versnipperaar->versnipper(invoer, uitvoer, wxFileName(),
                                                    comprimeren ? DesktopVersnipperaar::modusZlib
@@ -90,6 +95,7 @@ void SorvekVenster::OnOntsleutelBestandIDClick(wxCommandEvent&) {
                                app->geefDataBestandsNaam(wxEmptyString).GetPath(), wxEmptyString, alleBestanden,
                                openStijl, gekozen) != wxID_OK)
         return;
+    if (EigenDatabase::weiger(gekozen)) return;
     const bool comprimeren = menuBalk->IsChecked(ID_GEBRUIKKOMPRESSIE);
     const wxFileName invoer(gekozen);
     app->zetLaatsteDataPad(invoer);
@@ -104,6 +110,7 @@ void SorvekVenster::OnOntsleutelBestandIDClick(wxCommandEvent&) {
         return;
     const wxFileName uitvoer(doel);
     app->zetLaatsteDataPad(uitvoer);
+    if (EigenDatabase::weiger(doel)) return;
 
     // Only a restore whose CRC data matched is a success; a file saved
     // after a CRC mismatch (wrong password or wrong compression setting) is

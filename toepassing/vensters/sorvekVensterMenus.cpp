@@ -2,7 +2,11 @@
 // menu. Every command has one id, shared with its button and popup entry.
 #include "toepassing/vensters/sorvekVenster.h"
 
+#include <wx/accel.h>
 #include <wx/menu.h>
+
+#include <memory>
+#include <vector>
 
 #include "toepassing/vensters/sorvekVensterIds.h"
 
@@ -178,20 +182,55 @@ void SorvekVenster::maakMenuBalk() {
     SetMenuBar(menuBalk);
 }
 
-bool SorvekVenster::voerGedeeldeSneltoetsUit(const wxKeyEvent& event) {
-    if (event.GetKeyCode() != 'N' || event.GetModifiers() != wxMOD_CONTROL) return false;
-    // GTK hands a shortcut to the first menu item that carries it, enabled
-    // or not: with no database open Ctrl+N went to the disabled Add account
-    // and did nothing, while File showed "New Database Ctrl+N" enabled.
+namespace {
+
+// Whether the key is the item's shortcut (one with Ctrl or Alt).
+bool isSneltoets(const wxMenuItem& item, const wxKeyEvent& event) {
+    const std::unique_ptr<wxAcceleratorEntry> sneltoets(item.GetAccel());
+    if (!sneltoets) return false;
+    const int vlaggen = sneltoets->GetFlags();
+    int modifiers = wxMOD_NONE;
+    if (vlaggen & wxACCEL_CTRL) modifiers |= wxMOD_CONTROL;
+    if (vlaggen & wxACCEL_ALT) modifiers |= wxMOD_ALT;
+    if (vlaggen & wxACCEL_SHIFT) modifiers |= wxMOD_SHIFT;
+    if (!(modifiers & (wxMOD_CONTROL | wxMOD_ALT))) return false;
+    return modifiers == event.GetModifiers() &&
+           wxToupper(sneltoets->GetKeyCode()) == wxToupper(event.GetKeyCode());
+}
+
+// The ids of the items under `menu` whose shortcut the key is, in menu order.
+void zoekSneltoets(const wxMenu* menu, const wxKeyEvent& event, std::vector<int>& ids) {
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu())
+            zoekSneltoets(item->GetSubMenu(), event, ids);
+        else if (!item->IsSeparator() && isSneltoets(*item, event))
+            ids.push_back(item->GetId());
+    }
+}
+
+}  // namespace
+
+bool SorvekVenster::voerSneltoetsUit(const wxKeyEvent& event) {
+    // GTK gives a key first to the focused control and only then to the menu
+    // shortcuts: the search field took Ctrl+U (its own "delete the line"),
+    // and Update never ran. GTK also hands a shortcut to the first menu item
+    // that carries it, enabled or not: Ctrl+N (New Database and Add account)
+    // went to the disabled Add account with no database open. So the window
+    // runs its shortcuts here, the enabled one of the items that carry the
+    // key; a text field's own editing keys were taken before this.
+    std::vector<int> ids;
+    for (size_t i = 0; i < menuBalk->GetMenuCount(); ++i)
+        zoekSneltoets(menuBalk->GetMenu(i), event, ids);
+    if (ids.empty()) return false;
     const Toestand toestand = geefToestand();
-    for (int id : {wxID_NEW, wxID_ADD}) {
+    for (int id : ids) {
         if (!isIngeschakeld(id, toestand)) continue;
         wxCommandEvent opdracht(wxEVT_MENU, id);
         opdracht.SetEventObject(this);
         ProcessWindowEvent(opdracht);
         break;
     }
-    return true;  // neither enabled: the key does nothing, as the menu items
+    return true;  // none enabled: the key does nothing, as the menu items
 }
 
 void SorvekVenster::maakPopupMenu() {

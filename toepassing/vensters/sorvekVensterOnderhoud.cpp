@@ -20,6 +20,7 @@
 #include "desktop/h/desktopVersnipperaar.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/xdgMappen.h"
 #include "toepassing/accountUitwisseling.h"
 #include "toepassing/sorvek.h"
@@ -150,6 +151,8 @@ int SorvekVenster::maakBeschermdeBackup() {
             app->geefDataBestandsNaam(wxEmptyString).GetPath(), voorstel, "zip|*.zip",
             wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR, gekozen) != wxID_OK)
         return 1;
+    // The protected copy would take the open database's name.
+    if (EigenDatabase::weiger(gekozen)) return 1;
 
     // The plain copy of the database lives only in a folder of our own that
     // nobody else can read, and goes with it on every path.

@@ -167,13 +167,48 @@ void SorvekVenster::laatFocusNietOpUitgeschakeld(wxObject* besturing) {
     // GTK leaves the focus on a control that becomes disabled, and a disabled
     // control gets no keys: the window's char hook never saw them, so after
     // closing the database from the Access button Ctrl+N went to the first
-    // menu item carrying it, the disabled Add account. The list is never
-    // disabled and takes the keys a user types next.
+    // menu item carrying it, the disabled Add account.
     auto* venster = dynamic_cast<wxWindow*>(besturing);
     wxWindow* focus = FindFocus();
     if (!venster || !focus || venster == accountsLijst) return;
     if (focus != venster && !venster->IsDescendant(focus)) return;
-    if (accountsLijst->IsEnabled() && accountsLijst->IsShownOnScreen()) accountsLijst->SetFocus();
+    geefFocusAanBruikbareBesturing();
+}
+
+void SorvekVenster::houdFocusBruikbaar() {
+    // A control disabled while a message box had the keyboard (the Access
+    // button behind "retain the unlocked state?") loses the focus to nothing:
+    // GTK drops the window's focus widget, the box gives it no focus back,
+    // and keys then reach neither a control nor the char hook (Ctrl+N went
+    // to the disabled Add account, Tab showed no focus anywhere).
+    if (!IsActive()) return;
+    wxWindow* focus = FindFocus();
+    if (focus && (wxGetTopLevelParent(focus) != this || focus->IsEnabled())) return;
+    geefFocusAanBruikbareBesturing();
+}
+
+namespace {
+// The first control under `ouder` that is shown, enabled and takes the
+// focus from the keyboard.
+wxWindow* eersteBruikbare(wxWindow* ouder) {
+    for (wxWindow* kind : ouder->GetChildren()) {
+        if (kind->IsTopLevel() || !kind->IsShownOnScreen() || !kind->IsEnabled()) continue;
+        if (kind->AcceptsFocusFromKeyboard()) return kind;
+        if (wxWindow* binnen = eersteBruikbare(kind)) return binnen;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void SorvekVenster::geefFocusAanBruikbareBesturing() {
+    // The list takes the keys a user types next (arrows, Tab, the window's
+    // shortcuts through the char hook); any control that takes keys will do
+    // when it cannot.
+    if (accountsLijst->IsEnabled() && accountsLijst->IsShownOnScreen()) {
+        accountsLijst->SetFocus();
+        return;
+    }
+    if (wxWindow* ander = eersteBruikbare(this)) ander->SetFocus();
 }
 
 void SorvekVenster::OnMenuHighlight(wxMenuEvent& event) { event.Skip(); }

@@ -159,7 +159,8 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
         }
     }
 
-    int pogingen = 0;  // typed passwords that the user refused to take as the new master password
+    // Typed passwords that were wrong, or that the user refused to take as the new one.
+    int pogingen = 0;
     for (;;) {
         const wxString vraag = notitie + Sorvek::geefMasterPasswordVraag(pogingen);
         notitie.clear();
@@ -180,11 +181,17 @@ void SorvekVenster::ontgrendel(wxCommandEvent& event) {
             break;
         }
 
-        const int antwoord = vraagJaNee(_("The entered password does not match the master password most recently "
-                                          "used.") +
-                                            "\n" + _("Do you want to proceed with this new password?"),
-                                        _("The master password is different"), vraagStijl);
-        if (antwoord == wxID_YES) {
+        if (app->heeftDatabaseHash()) {
+            // The open database has decided (toetsWachtwoord tried the
+            // password against its hash): no other password can become the
+            // master password, so none is offered. The next entry says that
+            // the password was wrong, beside the attempts left.
+            notitie = _("The entered password is wrong.") + "\n";
+        } else if (
+            vraagJaNee(
+                _("The entered password does not match the master password most recently used.") +
+                    "\n" + _("Do you want to proceed with this new password?"),
+                _("The master password is different"), vraagStijl) == wxID_YES) {
             // A new master password must still fit the open database; one it
             // refuses replaces nothing and counts as a refusal.
             if (!databaseWeigert(wachtwoord.tekst())) {
@@ -231,6 +238,8 @@ void SorvekVenster::controleerDatabaseNaOntgrendelen() {
             wxLogError("%s", _("The intended database remains shut."));
             app->geefBotan().wisWachtwoord();
             wisVersnipperaar();
+            // The closed database's collections go with it.
+            vulVerzamelingen();
         }
     }
     if (app->isDBOpen()) {

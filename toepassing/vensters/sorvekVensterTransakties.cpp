@@ -214,6 +214,7 @@ void SorvekVenster::OnIdle(wxIdleEvent& event) {
     // the work it held is followed here. An open import says its own loss.
     if (app && app->controleerImport() == 0) app->volgWeggenomenTransaktie();
     volgVerlies();
+    houdFocusBruikbaar();
 }
 
 void SorvekVenster::toonVeiligeMode(bool aan) {

@@ -19,6 +19,14 @@ using namespace sorvekvenster;
 
 namespace {
 wxString Q(const wxString& tekst) { return DesktopFunkties::tussenAanhalingstekens(tekst, true); }
+
+// The commands stay enabled with no database open (they follow the chosen
+// client): with no file to work on they say so and run nothing.
+bool meldGeenDatabase(bool open) {
+    if (open) return false;
+    wxLogError("%s", _("No database is open, so there is no file for version control to work on."));
+    return true;
+}
 }  // namespace
 
 void SorvekVenster::maakVBS() {
@@ -67,8 +75,12 @@ bool SorvekVenster::heropenNaVBS(const wxFileName& bestand, bool alleenLezen) {
 // ---- commands ---------------------------------------------------------------------------
 
 void SorvekVenster::OnVBSStatusIDClick(wxCommandEvent& event) {
+    if (meldGeenDatabase(app->isDBOpen())) return;
     vbs->verzoekStatus(app->geefDBPad(), 0);
+    const wxString melding = statusBalk->GetStatusText(1);
     verversLijst();
+    // The list's own text must not hide that the request was stopped.
+    if (vbs->isGestopt()) SetStatusText(melding, 1);
 }
 
 void SorvekVenster::OnVBSCommitIDClick(wxCommandEvent& event) {
@@ -88,6 +100,7 @@ void SorvekVenster::OnVBSRevertIDClick(wxCommandEvent& event) {
 }
 
 void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
+    if (meldGeenDatabase(app->isDBOpen())) return;
     const KlokPauze pauze(*this);
     const wxFileName bestand = app->geefDBPad();
     // The user confirms the operation (or enters the custom text) before
@@ -122,6 +135,9 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
         return;
     }
     const bool alleenLezen = app->isAlleenLezen();
+    // One command: once the user stops waiting for a client (the close's
+    // quiet revert included), no further client runs.
+    const DesktopVBS::Ronde ronde(*vbs);
     // The client never works on a file under an open connection (a checkout
     // or update replaces it). The close commits the pending change and
     // clears this process's write marker, so the client (and a commit) sees
@@ -163,9 +179,10 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
     }
     // The operation's own last text tells its result; the reopening must
     // not replace it.
-    const wxString melding = statusBalk->GetStatusText(1);
+    wxString melding = statusBalk->GetStatusText(1);
 
-    if (resultaat == 2) {
+    // A client the user stopped is no failure to report: its own text says so.
+    if (resultaat == 2 && !vbs->isGestopt()) {
         wxString fout;
         switch (bewerking) {
             case VBSBewerking::commit:
@@ -193,7 +210,18 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
         open = heropenNaVBS(bestand, alleenLezen);
         const bool vanRepository = resultaat == 0 && (bewerking == VBSBewerking::update ||
                                                       bewerking == VBSBewerking::revert);
-        if (!open)
+        if (!open && app->isStartAfgezegd()) {
+            // The user cancelled the opening at the question about the write
+            // marker: the operation's own text still says how it went.
+            wxString gedaan = melding.Strip(wxString::both);
+            if (bewerking == VBSBewerking::custom || gedaan.empty())
+                gedaan.clear();
+            else
+                gedaan += ". ";
+            melding =
+                gedaan + _("The database was not opened again, because its opening was cancelled.");
+            wxLogMessage("%s", melding);
+        } else if (!open)
             wxLogError("%s", vanRepository ? (bewerking == VBSBewerking::update
                                                   ? _("Sorvek VCS update was not succesful.")
                                                   : _("Sorvek VCS revert was not succesful."))

@@ -9,12 +9,15 @@
 
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "toepassing/sorvek.h"
+#include "toepassing/sorvekDialogen.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "toepassing/vensters/verzamelingIngaveDialoog.h"
 
@@ -29,33 +32,54 @@ bool kiesVerzamelingen(wxWindow* ouder, const wxArrayString& namen, const wxStri
                        wxArrayInt& gekozen) {
     wxMultiChoiceDialog keuze(DesktopVragen::ouderVoor(ouder), bericht, titel, namen,
                               wxCHOICEDLG_STYLE);
+    SorvekDialogen::toonElkeKeuze(keuze);
     if (keuze.ShowModal() != wxID_OK) return false;
     gekozen = keuze.GetSelections();
     std::sort(gekozen.begin(), gekozen.end());
     return true;
 }
 
-// The collection dialog, filled with the record for an existing collection;
-// after OK the record is what the dialog gives back. Returns the dialog's
-// result.
-int bewerkVerzameling(wxWindow* ouder, CollectionRecord& verzameling, bool bestaand) {
+// The collection dialog, filled with the record (an existing collection, or
+// what was typed before); after OK the record is what the dialog gives back.
+// Returns the dialog's result.
+int bewerkVerzameling(wxWindow* ouder, CollectionRecord& verzameling, bool gevuld) {
     VerzamelingIngaveDialoog dialoog(ouder, VerzamelingIngaveDialoog::ID_VERZAMELINGINGAVEDIALOOG,
                                      _("Collection name and description"), wxDefaultPosition, wxDefaultSize,
                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
-    if (bestaand) dialoog.zetVerzameling(verzameling);
+    if (gevuld) dialoog.zetVerzameling(verzameling);
     const int antwoord = dialoog.ShowModal();
     if (antwoord == wxID_OK) verzameling = dialoog.geefVerzameling();
     return antwoord;
+}
+
+// The store's answer to a name another collection holds.
+const int naamBezet = 3;
+
+// The dialog until the store takes what was typed, or the user cancels: a
+// name that is taken is said (the message first, then the dialog again with
+// the name and description as typed). The store's last result, or
+// wxID_CANCEL.
+int bewaarVerzameling(wxWindow* ouder, CollectionRecord& verzameling, bool gevuld,
+                      const std::function<int(const CollectionRecord&)>& bewaar) {
+    for (;;) {
+        if (bewerkVerzameling(ouder, verzameling, gevuld) != wxID_OK) return wxID_CANCEL;
+        const int resultaat = bewaar(verzameling);
+        if (resultaat != naamBezet) return resultaat;
+        wxLog::FlushActive();
+        gevuld = true;
+    }
 }
 }  // namespace
 
 void SorvekVenster::OnVoegToeVerzamelingIDClick(wxCommandEvent& event) {
     KlokPauze pauze(*this);
     CollectionRecord verzameling(wxEmptyString, wxEmptyString);
-    if (bewerkVerzameling(this, verzameling, false) != wxID_OK) return;
     // The store commits what was pending, inserts and reports any failure;
     // the new collection is the pending change.
-    app->voegToe(verzameling, true);
+    if (bewaarVerzameling(this, verzameling, false, [this](const CollectionRecord& v) {
+            return app->voegToe(v, true);
+        }) == wxID_CANCEL)
+        return;
     if (app->geefVerzamelingNamen().IsEmpty())
         meldFout(_("You have no collection in your database. You need at least one collection!"));
     else
@@ -84,8 +108,10 @@ void SorvekVenster::OnVeranderVerzamelingIDClick(wxCommandEvent& event) {
         const wxString& oudeNaam = namen[static_cast<size_t>(i)];
         // Stored descriptions are not read back: the field starts empty.
         CollectionRecord verzameling(oudeNaam, wxEmptyString);
-        if (bewerkVerzameling(this, verzameling, true) != wxID_OK) continue;
-        if (app->vervang(oudeNaam, verzameling, false) != 0)
+        const int resultaat = bewaarVerzameling(
+            this, verzameling, true,
+            [&](const CollectionRecord& v) { return app->vervang(oudeNaam, v, false); });
+        if (resultaat != 0 && resultaat != wxID_CANCEL)
             meldFout(_("Modification of collection") + geciteerd(oudeNaam) + _("was unsuccesful."));
     }
     vulVerzamelingen();

@@ -14,6 +14,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/procesInfo.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
@@ -93,13 +94,17 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
 
     // An existing file is opened with its contents: nothing in it is
     // deleted, and a journal left beside it is its own (SQLite plays it
-    // back). A marker of another process stays for the start's check, which
-    // asks the user.
+    // back). A marker of another process, or a copy that has the file open,
+    // stays for the start's check, which asks the user.
     if (maakNieuwBestand(pad, sleutel) == 0) {
         const int32_t eigen = static_cast<int32_t>(geefSchrijfMarkering());
         int32_t opgeslagen = 0;
         if (!bestond || leesUserVersion(opgeslagen) == 0) {
-            if (opgeslagen == 0 || opgeslagen == eigen) zetUserVersion(eigen);
+            // A copy that has the file open (it holds the in-use lock) is
+            // the start's check's to ask about: the field is left to it.
+            if ((opgeslagen == 0 || opgeslagen == eigen) &&
+                geefAndereSchrijvers() != InGebruikSlot::Stand::gehouden)
+                zetUserVersion(eigen);
             zetStatus(statusOk);
             return 0;
         }
@@ -190,13 +195,11 @@ int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStanda
         return 1;
     }
     const wxFileName pad(gekozen);
-    // The path of an open database names its file; the memory database has
-    // no file to overwrite.
-    if (!werkgeheugen && pad.SameAs(geefDBPad())) {
+    // The open database's file by any of its names, or a file SQLite keeps
+    // beside it; the memory database has no file to overwrite.
+    if (EigenDatabase::isGeopend(pad.GetFullPath())) {
         DesktopVragen::huidige().berichtVenster(
-            geefHoofdVenster(),
-            _("You cannot backup the database to the file your current database is based on.") + "\n" +
-                _("Please select an other file."),
+            geefHoofdVenster(), EigenDatabase::geefMelding(pad.GetFullPath()),
             _("Error writing a backup copy to current DB location"), wxOK | wxICON_ERROR);
         return 1;
     }
@@ -231,6 +234,7 @@ void SQLite3App::toonTransaktieStand(bool) const {}
 
 int SQLite3App::controleerSchrijfSlot() {
     afgezegd = false;
+    overgenomen = 0;
     if (isAlleenLezen()) {
         zetStatus(statusOk);
         return 0;
@@ -247,7 +251,15 @@ int SQLite3App::controleerSchrijfSlot() {
         if (eigenTransaktie) executeUpdate(wxS("rollback"));
         return 2;
     }
-    if (opgeslagen == 0 || opgeslagen == eigen) {
+    // Asked at every opening, whatever the field holds: a copy that has the
+    // file open holds its in-use lock, also after another copy that went on
+    // beside it has closed the file (the field may then hold anything).
+    // Asked through this connection's own lock descriptor, which sees only
+    // the others.
+    const InGebruikSlot::Stand slot = geefAndereSchrijvers();
+    const SQLite3SchrijfMarkering::Schrijver schrijver = SQLite3SchrijfMarkering::beoordeel(
+        static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen), slot);
+    if (schrijver == SQLite3SchrijfMarkering::Schrijver::geen) {
         schrijfEigenMarkering(eigen, eigenTransaktie);
         zetStatus(statusOk);
         return 0;
@@ -255,9 +267,9 @@ int SQLite3App::controleerSchrijfSlot() {
     // The question may stay open for long: the lock is not held meanwhile.
     if (eigenTransaktie) executeUpdate(wxS("rollback"));
 
-    const wxString tekst =
-        schrijverTekst(static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen)) + "\n" +
-        _("What would you like to do?");
+    const wxString tekst = schrijverTekst(static_cast<uint32_t>(opgeslagen),
+                                          static_cast<uint32_t>(eigen), schrijver, slot) +
+                           "\n" + _("What would you like to do?");
     const int antwoord = SQLite3Vragen::vraagMetLabels(
         geefHoofdVenster(), tekst, _("The database file is already opened in read-write mode."),
         wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION | wxCENTRE,
@@ -267,6 +279,11 @@ int SQLite3App::controleerSchrijfSlot() {
             sluitDB();
             return open(true, wxString()) == 0 ? 1 : 2;
         case wxID_NO:
+            // The marker of the copy that still has the file open goes back
+            // into the field when this one closes before it.
+            if (schrijver == SQLite3SchrijfMarkering::Schrijver::levendeKopie &&
+                opgeslagen != eigen)
+                overgenomen = opgeslagen;
             schrijfEigenMarkering(eigen, false);
             zetStatus(statusOk);
             return 1;
@@ -306,7 +323,10 @@ void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
              : "\n" + _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout))));
 }
 
-wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen) const {
+wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen,
+                                    SQLite3SchrijfMarkering::Schrijver schrijver,
+                                    InGebruikSlot::Stand slot) const {
+    using Schrijver = SQLite3SchrijfMarkering::Schrijver;
     const SQLite3SchrijfMarkering markering = SQLite3SchrijfMarkering::decodeer(ander);
     const wxString database = _("Database") + Q(geefDBPad().GetFullPath());
     const wxString procesId = _("with process ID") +
@@ -315,18 +335,42 @@ wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen) const {
                               "." + "\n";
     const wxString vastlopen =
         _("This could lead to temporary lock-ups for you or the other process.") + "\n";
-    // A marker of another system names a process of another computer.
-    if (geefOSUitMarkering(ander) != geefOSUitMarkering(eigen))
-        return database + _("is already opened in read-write mode on another computer running") +
-               DesktopFunkties::tussenSpaties(markering.osNaam) + procesId + vastlopen;
-    // A copy of this program holds the file's in-use lock for as long as it
-    // has it open for writing, whatever path it was started from; the lock
-    // goes when it ends, however it ends.
-    const InGebruikSlot::Stand stand = geefAndereSchrijvers();
-    if (stand == InGebruikSlot::Stand::gehouden)
-        return database +
-               _("is already opened in read-write mode by a copy of this program on this computer") +
-               " " + procesId + vastlopen;
+    const bool ditSysteem = geefOSUitMarkering(ander) == geefOSUitMarkering(eigen);
+    switch (schrijver) {
+        case Schrijver::levendeKopie: {
+            // A copy of this program holds the file's in-use lock for as long
+            // as it has it open for writing, whatever path it was started
+            // from. Its process id is known only from the field: a marker of
+            // this system whose process still runs; 0, the own marker, or a
+            // marker of a process that has ended names none that has the file
+            // open.
+            const wxString kopie =
+                database +
+                _("is already opened in read-write mode by a copy of this program on this computer");
+            const bool genoemd =
+                ander != 0 && ander != eigen && markering.bekendSysteem && ditSysteem &&
+                ProcesInfo::geefStand(markering.procesId) != ProcesInfo::Stand::draaitNiet;
+            return kopie + (genoemd ? " " + procesId : wxString(".") + "\n") + vastlopen;
+        }
+        case Schrijver::vreemdeWaarde:
+            // Said as the backup says it of its target: no marker of this
+            // program names any process.
+            return database + SQLite3SchrijfMarkering::vreemdeWaardeTekst(ander) + "\n" +
+                   (slot == InGebruikSlot::Stand::vrij
+                        ? _("No copy of this program on this computer has the database open for "
+                            "writing.") +
+                              "\n"
+                        : wxString());
+        case Schrijver::anderSysteem:
+            // A marker of another system names a process of another computer.
+            return database +
+                   _("is already opened in read-write mode on another computer running") +
+                   DesktopFunkties::tussenSpaties(markering.osNaam) + procesId + vastlopen;
+        case Schrijver::geen:
+        case Schrijver::verlaten:
+        case Schrijver::onbekend:
+            break;
+    }
     // Otherwise the marker only tells which process wrote it last; what is
     // known of that process follows.
     const wxString gemarkeerd = database + _("carries the write marker of a process running") +
@@ -336,13 +380,13 @@ wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen) const {
         _("the database was probably not closed properly last time (for instance after a crash).") +
         "\n" + _("If no other computer uses it, you may safely continue in read-write mode.") +
         "\n";
-    if (stand == InGebruikSlot::Stand::vrij)
+    if (slot == InGebruikSlot::Stand::vrij)
         return gemarkeerd +
                _("No copy of this program on this computer has the database open for writing:") +
                " " + verlaten;
     // The lock cannot be asked for here: only a process that has ended is
     // known to have nothing open.
-    if (ProcesInfo::geefStand(geefProcesIdUitMarkering(ander)) == ProcesInfo::Stand::draaitNiet)
+    if (schrijver == Schrijver::verlaten)
         return gemarkeerd + _("No process runs with that process ID on this computer:") + " " +
                verlaten;
     return gemarkeerd +
@@ -357,10 +401,21 @@ void SQLite3App::sluitDB() {
     bool gewist = false;
     if (isDBOpen() && !isAlleenLezen()) {
         int32_t opgeslagen = 0;
-        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen) gewist = zetUserVersion(0) == 0;
+        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen) {
+            // While another copy still has the file open for writing (it
+            // holds the in-use lock) the field keeps a marker: the one this
+            // process took over from that copy, or else its own. Marker 0
+            // would let the next opening on another computer, where the lock
+            // may not be seen, take the file as free.
+            if (geefAndereSchrijvers() != InGebruikSlot::Stand::gehouden)
+                gewist = zetUserVersion(0) == 0;
+            else if (overgenomen != 0)
+                gewist = zetUserVersion(overgenomen) == 0;
+        }
     }
     SQLite3Basis::sluitDB();
-    // The cleared marker is part of the last commit. When that commit fails
-    // the database stays open and in use: it keeps its marker.
+    // The marker written here is part of the last commit. When that commit
+    // fails the database stays open and in use: it keeps its own marker.
     if (gewist && isDBOpen()) zetUserVersion(eigen);
+    if (!isDBOpen()) overgenomen = 0;
 }

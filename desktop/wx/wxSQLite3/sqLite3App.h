@@ -11,6 +11,7 @@
 
 #include "desktop/h/desktopApp.h"
 #include "desktop/wx/wxSQLite3/sqLite3AppBasis.h"
+#include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 
 class SQLite3App : public DesktopApp, public SQLite3Basis {
 public:
@@ -29,6 +30,9 @@ public:
     virtual int stopDatabase() = 0;
 
     // Clears the own write marker, then closes (SQLite3Basis::sluitDB).
+    // While another copy holds the file's in-use lock the field is not
+    // cleared: it gets back the marker taken over from that copy, or keeps
+    // the own one.
     void sluitDB() override;
 
     // 0 created and open; 1 nothing done; 2 not created or not opened.
@@ -47,8 +51,10 @@ public:
     // Called after every change of the transaction state; shows nothing.
     void toonTransaktieStatus();
 
-    // Checks the write marker of the database just opened: 0 no conflict
-    // (the own marker is written unless read-only); 1 a conflict the user
+    // Checks the write marker of the database just opened, and whether
+    // another copy of this program has it open (its in-use lock), whatever
+    // the marker says: 0 no conflict (the own marker is written unless
+    // read-only); 1 a conflict the user
     // resolved (reopened read-only, or the marker taken over); 2 the user
     // gave up, the marker could not be read or the read-only reopening
     // failed.
@@ -71,16 +77,24 @@ private:
     wxString laatsteDataMap() const;
     void toonTransaktieStand(bool onbevestigd) const;
     // The marker question's lines before the question itself, from what is
-    // known here of the marker's writer: another system's process, a copy of
-    // this program that has the file open for writing (another holds its
-    // in-use lock), or a process of this system that no copy here matches (no
-    // other holds the lock) or that cannot be told (the lock cannot be asked
-    // for).
-    wxString schrijverTekst(uint32_t ander, uint32_t eigen) const;
+    // known here of another writer (schrijver, decided from the field ander
+    // and the in-use lock as others hold it, slot): a copy of this program
+    // that has the file open for writing (another holds the lock; its
+    // process id only where the field names it), a value this program never
+    // writes as a marker, another system's process, or a process of this
+    // system that no copy here matches (no other holds the lock) or that
+    // cannot be told (the lock cannot be asked for).
+    wxString schrijverTekst(uint32_t ander, uint32_t eigen,
+                            SQLite3SchrijfMarkering::Schrijver schrijver,
+                            InGebruikSlot::Stand slot) const;
     // Writes this process's marker, and with metCommit commits the check's
     // own transaction; a failure (a full disk) is said once, with what was
     // not written.
     void schrijfEigenMarkering(int32_t eigen, bool metCommit);
 
     bool afgezegd = false;
+    // The marker of a copy that had the file open when this process took
+    // the marker over ("continue"), for its close while that copy still has
+    // it open; 0 when none was taken over from such a copy.
+    int32_t overgenomen = 0;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
 
@@ -123,6 +124,9 @@ int SQLite3Basis::open(bool alleenLezenGevraagd, const wxString& sleutel) {
         alleenLezen = false;
         return openMetVlaggen(werkgeheugenNaam(), sleutel, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
+    // A copy killed while a version-control client wrote a file left its
+    // mode for the next opening to give back.
+    ModusHerstel::herstelAchtergelaten();
     alleenLezen = alleenLezenGevraagd;
     const wxString pad = databasePad.GetFullPath();
     if (alleenLezen) {

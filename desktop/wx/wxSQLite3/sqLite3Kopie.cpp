@@ -20,8 +20,8 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/privaatBestand.h"
-#include "desktop/platform/procesInfo.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
 
 namespace {
@@ -42,26 +42,29 @@ void verwijderMetBijbestanden(const std::string& pad) {
     for (const char* bij : SQLite3Basis::bijbestanden) ::unlink((pad + bij).c_str());
 }
 
-// What is known of the file's use by a copy of this program: in use when
-// another holds its in-use lock (every copy holds it while it has the file
-// open for writing, whatever path it was started from). Otherwise the
-// marker: none (0, the own marker, or one of this computer whose lock
-// nobody holds: a leftover of a crash), a process that cannot be told (one
-// on another computer; one here that still runs where the lock cannot be
-// asked for), or no marker of this program at all.
+// What is known of the file's use, as every read-write opening decides it
+// (SQLite3SchrijfMarkering::beoordeel): in use when another holds its
+// in-use lock; free with no marker, the own one, or a leftover of a crash;
+// a process that cannot be told (one on another computer; one here that
+// still runs where the lock cannot be asked for), or no marker of this
+// program at all, is for the user to decide.
 SQLite3Basis::AnderGebruik gebruikVolgensMarkering(uint32_t opgeslagen, InGebruikSlot::Stand slot) {
     using Gebruik = SQLite3Basis::AnderGebruik;
-    if (slot == InGebruikSlot::Stand::gehouden) return Gebruik::levendeKopie;
-    const uint32_t eigen = SQLite3Basis::geefEigenSchrijfMarkering();
-    if (opgeslagen == 0 || opgeslagen == eigen) return Gebruik::geen;
-    if (!SQLite3SchrijfMarkering::decodeer(opgeslagen).bekendSysteem) return Gebruik::vreemdeWaarde;
-    if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) != DesktopAppBasis::geefOSUitMarkering(eigen))
-        return Gebruik::ontoetsbaar;
-    if (slot == InGebruikSlot::Stand::vrij) return Gebruik::geen;
-    return ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen)) ==
-                   ProcesInfo::Stand::draaitNiet
-               ? Gebruik::geen
-               : Gebruik::ontoetsbaar;
+    using Schrijver = SQLite3SchrijfMarkering::Schrijver;
+    switch (SQLite3SchrijfMarkering::beoordeel(opgeslagen,
+                                               SQLite3Basis::geefEigenSchrijfMarkering(), slot)) {
+        case Schrijver::levendeKopie:
+            return Gebruik::levendeKopie;
+        case Schrijver::vreemdeWaarde:
+            return Gebruik::vreemdeWaarde;
+        case Schrijver::anderSysteem:
+        case Schrijver::onbekend:
+            return Gebruik::ontoetsbaar;
+        case Schrijver::geen:
+        case Schrijver::verlaten:
+            break;
+    }
+    return Gebruik::geen;
 }
 
 // The user's choice for a target that may be in use: what is known of it,
@@ -73,11 +76,7 @@ bool vraagVervangen(const wxString& doelPad, SQLite3Basis::AnderGebruik gebruik,
         DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(ander.procesId)));
     wxString bekend;
     if (gebruik == SQLite3Basis::AnderGebruik::vreemdeWaarde) {
-        bekend = _("holds the value") +
-                 DesktopFunkties::tussenSpaties(
-                     DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(markering))) +
-                 _("where this program keeps its write marker. That is no write marker of this "
-                   "program; whether another program uses the file cannot be told.");
+        bekend = SQLite3SchrijfMarkering::vreemdeWaardeTekst(markering);
     } else if (DesktopAppBasis::geefOSUitMarkering(markering) !=
                DesktopAppBasis::geefOSUitMarkering(SQLite3Basis::geefEigenSchrijfMarkering())) {
         bekend = _("carries the write marker of process ID") + procesId +
@@ -157,10 +156,10 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         return 2;
     }
 
-    if (!isWerkgeheugenDB() && wxFileName(doelPad).SameAs(databasePad)) {
-        wxLogError("%s", _("You cannot backup the database to the file your current database is based on."));
-        return 2;
-    }
+    // Asked before anything opens the target: the question below opens it
+    // with SQLite, and the close of any descriptor of the open database
+    // would drop this connection's locks on it.
+    if (EigenDatabase::weiger(doelPad)) return 2;
     const std::string doelBestand(doelPad.utf8_str());
     // The copy takes the target's name by a rename: a process that has the
     // old file open would go on writing into a file that is no longer there

@@ -4,6 +4,8 @@
 #include <wx/platinfo.h>
 
 #include "desktop/h/desktopAppBasis.h"
+#include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/procesInfo.h"
 
 SQLite3SchrijfMarkering SQLite3SchrijfMarkering::decodeer(uint32_t markering) {
     SQLite3SchrijfMarkering uitkomst;
@@ -18,4 +20,33 @@ SQLite3SchrijfMarkering SQLite3SchrijfMarkering::decodeer(uint32_t markering) {
     uitkomst.bekendSysteem = !uitkomst.osNaam.empty() && uitkomst.osNaam != wxS("Unknown");
     if (!uitkomst.bekendSysteem) uitkomst.osNaam = _("Unknown operating system");
     return uitkomst;
+}
+
+// The lock goes first: every copy of this program holds it for as long as
+// it has the file open for writing, and a copy that closed the file may
+// have left the field at 0 or at any other value meanwhile. Without it, a
+// marker of this computer whose lock nobody holds is a leftover, whichever
+// process now runs under its id.
+SQLite3SchrijfMarkering::Schrijver SQLite3SchrijfMarkering::beoordeel(uint32_t opgeslagen,
+                                                                      uint32_t eigen,
+                                                                      InGebruikSlot::Stand slot) {
+    if (slot == InGebruikSlot::Stand::gehouden) return Schrijver::levendeKopie;
+    if (opgeslagen == 0 || opgeslagen == eigen) return Schrijver::geen;
+    if (!decodeer(opgeslagen).bekendSysteem) return Schrijver::vreemdeWaarde;
+    if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) !=
+        DesktopAppBasis::geefOSUitMarkering(eigen))
+        return Schrijver::anderSysteem;
+    if (slot == InGebruikSlot::Stand::vrij) return Schrijver::verlaten;
+    return ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(opgeslagen)) ==
+                   ProcesInfo::Stand::draaitNiet
+               ? Schrijver::verlaten
+               : Schrijver::onbekend;
+}
+
+wxString SQLite3SchrijfMarkering::vreemdeWaardeTekst(uint32_t opgeslagen) {
+    return _("holds the value") +
+           DesktopFunkties::tussenSpaties(
+               DesktopFunkties::geheelGetalNaarTekst(static_cast<int32_t>(opgeslagen))) +
+           _("where this program keeps its write marker. That is no write marker of this "
+             "program; whether another program uses the file cannot be told.");
 }

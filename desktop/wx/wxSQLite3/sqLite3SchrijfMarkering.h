@@ -1,10 +1,15 @@
 // Another process's database write marker as the user is told about it:
-// the name of its operating system and its process id.
+// the name of its operating system and its process id; and what the
+// marker's field and the file's in-use lock together tell of another
+// writer, shared by the check at every read-write opening and by the
+// backup's look at its target.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstdint>
+
+#include "desktop/platform/inGebruikSlot.h"
 
 struct SQLite3SchrijfMarkering {
     // The toolkit's name of the operating system, or the translated
@@ -19,4 +24,26 @@ struct SQLite3SchrijfMarkering {
     // Splits the marker as DesktopAppBasis does (which also gives Linux
     // process ids of 2^20 and more back whole) and names the system.
     static SQLite3SchrijfMarkering decodeer(uint32_t markering);
+
+    // What is known of another writer of a file, from the value in the
+    // marker's field (opgeslagen), this process's own marker and the file's
+    // in-use lock as held by others (slot).
+    enum class Schrijver {
+        geen,           // 0 or the own marker, and no other holds the lock
+        levendeKopie,   // another holds the lock: a copy of this program has the
+                        // file open for writing, whatever the field holds
+        vreemdeWaarde,  // a value this program never writes as its marker
+        anderSysteem,   // the marker of a process of another operating system
+        verlaten,       // a marker of this system whose writer has nothing open:
+                        // nobody holds the lock, or where the lock cannot be asked
+                        // for, no process runs with its id
+        onbekend,       // a marker of this system whose process runs, where the
+                        // lock cannot be asked for
+    };
+    static Schrijver beoordeel(uint32_t opgeslagen, uint32_t eigen, InGebruikSlot::Stand slot);
+
+    // The words for a value that this program never writes as its marker,
+    // following the file's name: "holds the value <n> where ... cannot be
+    // told."
+    static wxString vreemdeWaardeTekst(uint32_t opgeslagen);
 };
