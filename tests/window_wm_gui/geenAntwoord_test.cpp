@@ -42,19 +42,22 @@ protected:
     }
 
     // Waits for the visible window of this process with the title (at most
-    // 20 s) and lets the manager make it active; the line fails when the
+    // 20 s), lets the manager make it active and waits until it holds the
+    // X server's keyboard focus (at most 10 s); the line fails when the
     // window never came.
     static std::string activeer(const std::string& titel) {
-        return "timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+        return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " +
                std::to_string(getpid()) + " --name '^" + titel +
-               "$' windowactivate --sync >/dev/null 2>&1";
+               "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && "
+               "timeout 20 xdotool windowactivate --sync $w >/dev/null 2>&1 && "
+               "for i in $(seq 200); do [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && "
+               "break; sleep 0.05; done";
     }
     // Keys typed into that window. A second xdotool types them: in a chain
     // after a search, xdotool sends keys to the window as synthetic events,
     // which the toolkit ignores.
     static std::string tikIn(const std::string& titel, const std::string& toetsen) {
-        return activeer(titel) + " && sleep 0.3 && xdotool key --clearmodifiers " + toetsen +
-               " >/dev/null 2>&1";
+        return activeer(titel) + " && xdotool key --clearmodifiers " + toetsen + " >/dev/null 2>&1";
     }
 
     // Runs the shell line on a second thread while this one runs an event
