@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <set>
 
 #include <wx/filename.h>
@@ -18,6 +17,7 @@
 #include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/achtervoegsel.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/xdgMappen.h"
@@ -28,30 +28,9 @@ namespace {
 
 const char* const kopieVoorvoegsel = ".sorvek-";
 const char* const mapVoorvoegsel = "SorvekTijdelijk-";
-const size_t lengteAchtervoegsel = 6;  // as mkstemp and mkdtemp make them
 
 void noteer(std::string* reden) {
     if (reden != nullptr) *reden = std::strerror(errno);
-}
-
-bool isAchtervoegselTeken(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-bool isAchtervoegsel(const std::string& tekst) {
-    if (tekst.size() != lengteAchtervoegsel) return false;
-    for (char c : tekst)
-        if (!isAchtervoegselTeken(c)) return false;
-    return true;
-}
-
-std::string willekeurigAchtervoegsel() {
-    static const char tekens[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device bron;
-    std::uniform_int_distribution<size_t> keuze(0, sizeof tekens - 2);
-    std::string uit;
-    for (size_t i = 0; i < lengteAchtervoegsel; ++i) uit += tekens[keuze(bron)];
-    return uit;
 }
 
 // "<process id>-<suffix>" (a list entry) or "SorvekTijdelijk-<process
@@ -62,7 +41,7 @@ pid_t procesUitNaam(const std::string& naam, const std::string& voorvoegsel) {
     const std::string rest = naam.substr(voorvoegsel.size());
     const std::string::size_type streep = rest.find('-');
     if (streep == std::string::npos || streep == 0 || streep > 9) return 0;
-    if (!isAchtervoegsel(rest.substr(streep + 1))) return 0;
+    if (!Achtervoegsel::is(rest.substr(streep + 1))) return 0;
     pid_t pid = 0;
     for (size_t i = 0; i < streep; ++i) {
         if (rest[i] < '0' || rest[i] > '9') return 0;
@@ -113,7 +92,7 @@ bool ruimKopieOp(const std::string& kopie) {
     const std::string naam = kopie.substr(streep + 1);
     const std::string voorvoegsel = kopieVoorvoegsel;
     if (naam.compare(0, voorvoegsel.size(), voorvoegsel) != 0 ||
-        !isAchtervoegsel(naam.substr(voorvoegsel.size())))
+        !Achtervoegsel::is(naam.substr(voorvoegsel.size())))
         return false;
     const int mapFd = openZonderLinks(kopie.substr(0, streep));
     if (mapFd < 0) return false;
@@ -380,7 +359,7 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
     bool vermelden = mapFd >= 0;
     bool gelukt = false;
     for (int poging = 0; poging < 100 && !gelukt; ++poging) {
-        const std::string achtervoegsel = willekeurigAchtervoegsel();
+        const std::string achtervoegsel = Achtervoegsel::maak();
         const std::string pad = map + kopieVoorvoegsel + achtervoegsel;
         const std::string naam = std::to_string(getpid()) + "-" + achtervoegsel;
         int fd = -1;

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/achtervoegsel.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/xdgMappen.h"
 
@@ -23,22 +23,11 @@ namespace ModusHerstel {
 
 namespace {
 
-const size_t lengteAchtervoegsel = 6;
-
 wxString Q(const std::string& pad) {
     return DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(pad), true);
 }
 
 wxString alsOctaal(mode_t modus) { return wxString::Format("%04o", static_cast<unsigned>(modus)); }
-
-std::string willekeurigAchtervoegsel() {
-    static const char tekens[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device bron;
-    std::uniform_int_distribution<size_t> keuze(0, sizeof tekens - 2);
-    std::string uit;
-    for (size_t i = 0; i < lengteAchtervoegsel; ++i) uit += tekens[keuze(bron)];
-    return uit;
-}
 
 // Whether naam is voorvoegsel + "<process id>-<suffix>", the name of a
 // record (voorvoegsel ".": a record on its way).
@@ -49,12 +38,7 @@ bool isVermeldingsNaam(const std::string& naam, const std::string& voorvoegsel) 
     if (streep == std::string::npos || streep == 0 || streep > 9) return false;
     for (size_t i = 0; i < streep; ++i)
         if (rest[i] < '0' || rest[i] > '9') return false;
-    const std::string achtervoegsel = rest.substr(streep + 1);
-    if (achtervoegsel.size() != lengteAchtervoegsel) return false;
-    for (const char c : achtervoegsel)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
+    return Achtervoegsel::is(rest.substr(streep + 1));
 }
 
 // Whether the descriptor fd is still the file named naam in the folder.
@@ -222,7 +206,7 @@ Vastlegging::Vastlegging(const std::string& pad_) : pad(pad_) {
                   static_cast<unsigned long long>(info.st_dev));
     const std::string tekst = kop + echt;
     for (int poging = 0; poging < 100 && fd < 0; ++poging) {
-        const std::string naam = std::to_string(getpid()) + "-" + willekeurigAchtervoegsel();
+        const std::string naam = std::to_string(getpid()) + "-" + Achtervoegsel::maak();
         fd = schrijfVermelding(mapFd, naam, tekst);
         if (fd >= 0)
             vermelding = lijstMap() + "/" + naam;
