@@ -19,7 +19,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/achtervoegsel.h"
 #include "desktop/platform/privaatBestand.h"
-#include "desktop/platform/volledigSchrijven.h"
+#include "desktop/platform/vergrendeldeVermelding.h"
 #include "desktop/platform/xdgMappen.h"
 
 namespace AchtergeblevenKopieen {
@@ -263,47 +263,6 @@ void ruimPriveMappenOp(const std::string& tijdelijkeMap, std::vector<std::string
     }
 }
 
-// Writes the list entry naam for the copy pad into the list's folder, open
-// as mapFd, locked by this process for as long as the entry exists: made
-// under a hidden name, locked, filled and then given its name, so the
-// clean-up never sees it named and unlocked (a hidden entry that nobody
-// holds is a kill's leftover, and goes). Its descriptor, or -1 (errno set;
-// EEXIST when the name is taken).
-int schrijfVermelding(int mapFd, const std::string& naam, const std::string& pad) {
-    const std::string verborgen = "." + naam;
-    int fd = -1;
-    bool gelukt = false;
-    // A clean-up that took the hidden entry for a leftover in the moment
-    // before the lock has removed it: make it again.
-    for (int poging = 0; poging < 10 && !gelukt; ++poging) {
-        if (fd >= 0) close(fd);
-        fd = openat(mapFd, verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    S_IRUSR | S_IWUSR);
-        if (fd < 0) return -1;
-        struct stat geopend, opNaam;
-        gelukt = flock(fd, LOCK_EX) == 0 && fstat(fd, &geopend) == 0 &&
-                 fstatat(mapFd, verborgen.c_str(), &opNaam, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 geopend.st_ino == opNaam.st_ino && geopend.st_dev == opNaam.st_dev;
-    }
-    const std::string regel = pad + "\n";
-    gelukt = gelukt && VolledigSchrijven::schrijf(fd, regel.data(), regel.size()) && fsync(fd) == 0;
-    if (gelukt) {
-        gelukt = renameat2(mapFd, verborgen.c_str(), mapFd, naam.c_str(), RENAME_NOREPLACE) == 0;
-        // A file system without that rename: a link never replaces either.
-        if (!gelukt && errno == EINVAL &&
-            linkat(mapFd, verborgen.c_str(), mapFd, naam.c_str(), 0) == 0) {
-            unlinkat(mapFd, verborgen.c_str(), 0);
-            gelukt = true;
-        }
-    }
-    if (gelukt) return fd;
-    const int fout = errno;
-    unlinkat(mapFd, verborgen.c_str(), 0);
-    close(fd);
-    errno = fout;
-    return -1;
-}
-
 // The list is a safety net: an output never fails for want of it, and its
 // failure is told as what it is, not as the target's.
 void meldOnvermeld(const std::string& kopie, const std::string& lijst, int fout) {
@@ -365,7 +324,8 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
         int fd = -1;
         if (vermelden) {
             // The entry comes first: a copy exists only while it is listed.
-            fd = schrijfVermelding(mapFd, naam, echteMap + kopieVoorvoegsel + achtervoegsel);
+            fd = VergrendeldeVermelding::schrijf(
+                mapFd, naam, echteMap + kopieVoorvoegsel + achtervoegsel + "\n");
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) {
                 vermelden = false;

@@ -16,7 +16,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/achtervoegsel.h"
-#include "desktop/platform/volledigSchrijven.h"
+#include "desktop/platform/vergrendeldeVermelding.h"
 #include "desktop/platform/xdgMappen.h"
 
 namespace ModusHerstel {
@@ -41,14 +41,6 @@ bool isVermeldingsNaam(const std::string& naam, const std::string& voorvoegsel) 
     return Achtervoegsel::is(rest.substr(streep + 1));
 }
 
-// Whether the descriptor fd is still the file named naam in the folder.
-bool heeftNaam(int mapFd, int fd, const std::string& naam) {
-    struct stat geopend, opNaam;
-    return fstat(fd, &geopend) == 0 &&
-           fstatat(mapFd, naam.c_str(), &opNaam, AT_SYMLINK_NOFOLLOW) == 0 &&
-           geopend.st_ino == opNaam.st_ino && geopend.st_dev == opNaam.st_dev;
-}
-
 // The records' folder, opened without following a link: -1 when it is
 // missing, or is not a folder of this user closed to others (the records
 // say which file gets which mode: nobody else may write or read them).
@@ -68,45 +60,6 @@ int openLijstMap(bool maken, std::string* reden = nullptr) {
         return -1;
     }
     return fd;
-}
-
-// Writes the record naam with its text, locked by this process for as long
-// as it exists: made under a hidden name, locked, filled and then given its
-// name, so `herstelAchtergelaten` never sees it named and unlocked (a hidden
-// record that nobody holds is a kill's leftover, and goes). Its descriptor,
-// or -1 (errno set; EEXIST when the name is taken).
-int schrijfVermelding(int mapFd, const std::string& naam, const std::string& tekst) {
-    const std::string verborgen = "." + naam;
-    int fd = -1;
-    bool gelukt = false;
-    // A clean-up that took the hidden record for a leftover in the moment
-    // before the lock has removed it: make it again.
-    for (int poging = 0; poging < 10 && !gelukt; ++poging) {
-        if (fd >= 0) close(fd);
-        fd = openat(mapFd, verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    S_IRUSR | S_IWUSR);
-        if (fd < 0) return -1;
-        gelukt = flock(fd, LOCK_EX) == 0 && heeftNaam(mapFd, fd, verborgen);
-    }
-    gelukt = gelukt && VolledigSchrijven::schrijf(fd, tekst.data(), tekst.size()) && fsync(fd) == 0;
-    if (gelukt) {
-        gelukt = renameat2(mapFd, verborgen.c_str(), mapFd, naam.c_str(), RENAME_NOREPLACE) == 0;
-        // A file system without that rename: a link never replaces either.
-        if (!gelukt && errno == EINVAL &&
-            linkat(mapFd, verborgen.c_str(), mapFd, naam.c_str(), 0) == 0) {
-            unlinkat(mapFd, verborgen.c_str(), 0);
-            gelukt = true;
-        }
-    }
-    if (gelukt) {
-        fsync(mapFd);
-        return fd;
-    }
-    const int fout = errno;
-    unlinkat(mapFd, verborgen.c_str(), 0);
-    close(fd);
-    errno = fout;
-    return -1;
 }
 
 // The record is a safety net: an operation never fails for want of it, and
@@ -207,7 +160,7 @@ Vastlegging::Vastlegging(const std::string& pad_) : pad(pad_) {
     const std::string tekst = kop + echt;
     for (int poging = 0; poging < 100 && fd < 0; ++poging) {
         const std::string naam = std::to_string(getpid()) + "-" + Achtervoegsel::maak();
-        fd = schrijfVermelding(mapFd, naam, tekst);
+        fd = VergrendeldeVermelding::schrijf(mapFd, naam, tekst);
         if (fd >= 0)
             vermelding = lijstMap() + "/" + naam;
         else if (errno != EEXIST)
@@ -253,7 +206,8 @@ std::vector<std::string> herstelAchtergelaten() {
         // while the name is still theirs (its process removed it and let
         // go in the moment before the lock).
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
-            flock(fd, LOCK_EX | LOCK_NB) != 0 || !heeftNaam(mapFd, fd, naam)) {
+            flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            !VergrendeldeVermelding::heeftNaam(mapFd, fd, naam)) {
             close(fd);
             continue;
         }
