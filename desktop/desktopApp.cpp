@@ -343,6 +343,9 @@ void DesktopApp::vraagGebruikSecretStore() {
 }
 
 bool DesktopApp::magSecretStoreGebruiken() {
+    // Declined (the question answered No, or the option switched off): the
+    // key ring is not even connected to, so the unlock never waits for it.
+    if (secretStoreGevraagd && !secretStoreToegestaan) return false;
     const bool bruikbaar = SorvekPlatform::SecretServiceOpslag().isOk();
     if (bruikbaar && !secretStoreToegestaan) {
         vraagGebruikSecretStore();

@@ -31,7 +31,11 @@ bool verwerk(wxKeyEvent& event) {
             case 'V': veld->Paste(); return true;
             case 'A': veld->SelectAll(); return true;
             case 'Z':
-                if (veld->CanUndo()) veld->Undo();
+                // Only a field that keeps an undo of its own takes the key;
+                // from any other (GTK's entries keep none) it reaches the
+                // window's shortcut, as every other key does.
+                if (!veld->CanUndo()) return false;
+                veld->Undo();
                 return true;
             default: break;
         }

@@ -3,8 +3,11 @@
 # whose prompts never answer: Prompt and Dismiss return, but the signal
 # Completed never comes (a key ring whose unlock prompt never shows).
 # Every method call is written, one name a line, to the file named by the
-# first argument; the line "ready" follows once the name is owned.
+# first argument; the line "ready" follows once the name is owned. While a
+# file of that name plus ".traag" exists, OpenSession answers only after as
+# many milliseconds as it holds (a key ring that is slow to start).
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -84,6 +87,11 @@ class Service(WithProperties):
     @dbus.service.method(SERVICE, in_signature="sv", out_signature="vo")
     def OpenSession(self, algorithm, value):
         note("OpenSession")
+        try:
+            with open(sys.argv[1] + ".traag") as traag:
+                time.sleep(int(traag.read()) / 1000)
+        except (OSError, ValueError):
+            pass
         if algorithm != "plain":
             raise dbus.exceptions.DBusException(
                 "only plain", name="org.freedesktop.DBus.Error.NotSupported")

@@ -4,11 +4,13 @@
 // service to dismiss the prompt, and the window goes on without the key ring.
 #include <gtest/gtest.h>
 
+#include <libsecret/secret.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -207,4 +209,46 @@ TEST_F(StilleSleutelring, SwitchingTheOptionOffEndsWithAFailedDeletion) {
         std::string("Failed to delete credentials from the system secret store. ") + verlopen))
         << log.alles();
     EXPECT_FALSE(log.bevat("was deleted")) << log.alles();
+}
+
+// Declined (the option off): an unlock asks the key ring nothing, not even for
+// a connection, so no waiting window shows however slowly it would answer
+// (here it answers a new connection only after two seconds).
+TEST_F(StilleSleutelring, ADeclinedKeyRingIsNotAskedAtUnlockAndNothingWaits) {
+    bouwApp();
+    app->zetSecretStoreToegestaan(false);
+    ProefVenster& v = bouwVenster();
+    v.Show();
+    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return v.IsShownOnScreen(); }));
+    // Earlier connections of this process are dropped: a call now would
+    // have to open a session, which the service answers late and records.
+    secret_service_disconnect();
+    const std::string traag = std::string(std::getenv("SORVEK_STILLE_SLEUTELRING_LOG")) + ".traag";
+    std::ofstream(traag) << 2000;
+    const size_t voor = oproepen().size();
+
+    bool wachtVenster = false;
+    wxTimer klok;
+    klok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wachtVenster = wachtVenster || wxWindow::FindWindowByName(SleutelringWachter::vensterNaam);
+    });
+    klok.Start(20);
+    for (int ronde = 0; ronde < 2; ++ronde) {
+        SCOPED_TRACE(ronde == 0 ? "first unlock" : "unlock after a lock");
+        wachtwoorden.geef(meesterWachtwoord);
+        klikSlot();
+        EXPECT_TRUE(v.isOntgrendeld()) << log.alles();
+        klikSlot();  // lock
+        EXPECT_FALSE(v.isOntgrendeld());
+    }
+    klok.Stop();
+    std::remove(traag.c_str());
+
+    EXPECT_FALSE(wachtVenster) << "a window waited for the declined key ring";
+    EXPECT_EQ(oproepen().size(), voor) << "the declined key ring was called";
+    ASSERT_EQ(wachtwoorden.gevraagd().size(), 2u);
+    EXPECT_EQ(wachtwoorden.gevraagd()[0].vraag,
+              "What is the master password for accessing your data?");
+    EXPECT_FALSE(app->isSecretStoreToegestaan());
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
 }

@@ -1,7 +1,10 @@
-// The main window's search field as a user meets it: typed key by key, its
-// own editing keys (Ctrl+Z among them) act on the field and never on the
-// window's menu shortcuts (Ctrl+Z there undoes a database change).
+// The main window's text fields as a user meets them: typed key by key, their
+// editing keys act on the field and never on the window's menu shortcuts.
+// Ctrl+Z belongs to a field only where the field keeps an undo of its own;
+// the search field keeps none (GTK's entries have no undo), so there Ctrl+Z
+// is the window's Undo, as every other shortcut is.
 #include <wx/srchctrl.h>
+#include <wx/textctrl.h>
 
 #include "account_hulp.h"
 #include "echte_toetsen.h"
@@ -9,7 +12,20 @@
 using namespace accounttest;
 using namespace echtetoetsen;
 
-TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysFromTheMenuShortcuts) {
+namespace {
+
+// A text field with an undo of its own, which records its use.
+class VeldMetUndo : public wxTextCtrl {
+public:
+    using wxTextCtrl::wxTextCtrl;
+    bool CanUndo() const override { return true; }
+    void Undo() override { ++keren; }
+    int keren = 0;
+};
+
+}  // namespace
+
+TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysAndCtrlZReachesUndo) {
     voegAccountToe("bank", "jan", "geheim");
     ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
     ASSERT_EQ(aantal(), 1);
@@ -18,11 +34,7 @@ TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysFromTheMenuShortcuts) {
     wxSearchCtrl* veld = venster->zoekVeld;
     geefFocus(veld);
 
-    typ("ban");
-    EXPECT_EQ(veld->GetValue(), "ban");
-    toets('Z', wxMOD_CONTROL);
-    EXPECT_EQ(aantal(), 1) << "Ctrl+Z in the search field undid the database change";
-    EXPECT_TRUE(app->heeftOnbevestigdeWijziging());
+    typ("ab");
     toets('A', wxMOD_CONTROL);
     toets(WXK_DELETE);
     EXPECT_EQ(veld->GetValue(), "");
@@ -32,11 +44,30 @@ TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysFromTheMenuShortcuts) {
     toets(WXK_END);
     toets(WXK_BACK);
     EXPECT_EQ(veld->GetValue(), "");
+    EXPECT_TRUE(app->heeftOnbevestigdeWijziging()) << "an editing key reached the window";
 
-    // Outside a text field the shortcut is the window's again.
-    geefFocus(venster->accountsLijst);
+    // The search field keeps no undo: Ctrl+Z there undoes the database change.
+    typ("ban");
     toets('Z', wxMOD_CONTROL);
     EXPECT_TRUE(wachtTot([&] { return !app->heeftOnbevestigdeWijziging(); }))
-        << "Ctrl+Z outside a text field undoes the change";
+        << "Ctrl+Z in the search field did not reach Undo";
     EXPECT_EQ(aantal(), 0);
+    EXPECT_EQ(veld->GetValue(), "ban");
+}
+
+TEST_F(AccountTest, AFieldWithAnUndoOfItsOwnKeepsCtrlZ) {
+    voegAccountToe("bank", "jan", "geheim");
+    ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
+    venster->Show();
+    venster->Raise();
+    auto* veld =
+        new VeldMetUndo(venster->hoofdPaneel, wxID_ANY, "tekst", wxPoint(0, 0), wxSize(120, -1));
+    geefFocus(veld);
+
+    toets('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(wachtTot([&] { return veld->keren == 1; })) << "the field's own undo did not run";
+    rust(200);
+    EXPECT_TRUE(app->heeftOnbevestigdeWijziging()) << "Ctrl+Z undid the database change";
+    EXPECT_EQ(aantal(), 1);
+    veld->Destroy();
 }

@@ -3,7 +3,8 @@
 // first hit; Ctrl+N runs whichever of its two commands is enabled, also
 // after closing the database from the focused Access button and after a
 // close that keeps the accounts unlocked; every shortcut of the menus works
-// from the search field.
+// from the search field; Ctrl+D and Ctrl+Q on a memory database change
+// nothing until its question is answered.
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
@@ -24,6 +25,25 @@ using namespace opscherm;
 using namespace sorvekvenster;
 
 namespace {
+
+// What the window shows when a message box opens: the rows of the accounts
+// list and whether the accounts are unlocked.
+class BijElkeVraag : public wxModalDialogHook {
+public:
+    explicit BijElkeVraag(venstertest::ProefVenster& v) : venster(v) { Register(); }
+    ~BijElkeVraag() override { Unregister(); }
+    int Enter(wxDialog*) override {
+        rijen.push_back(venster.accountsLijst->GetItemCount());
+        ontgrendeld.push_back(venster.isOntgrendeld());
+        return wxID_NONE;  // the box shows
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<int> rijen;
+    std::vector<bool> ontgrendeld;
+
+private:
+    venstertest::ProefVenster& venster;
+};
 
 // Counts the account entry dialogs that would open and closes each at once.
 class IngaveTeller : public wxModalDialogHook {
@@ -218,8 +238,9 @@ TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterAClosedDatabaseKeepsTheAccountsUnlocked
 }
 
 // Every Ctrl shortcut of the menus typed in the search field runs its
-// command, in a state that enables it; the field's own editing keys (cut,
-// undo) stay the field's. The commands are only recorded, not run. The
+// command, in a state that enables it; the field's own editing key (cut)
+// stays the field's. Ctrl+Z is Undo there: the field keeps no undo of its
+// own. The commands are only recorded, not run. The
 // menus have no Alt shortcuts (no mnemonics).
 TEST_F(Toetsen, EveryShortcutOfTheMenusWorksFromTheSearchField) {
     bouwApp();
@@ -265,7 +286,7 @@ TEST_F(Toetsen, EveryShortcutOfTheMenusWorksFromTheSearchField) {
         {"Ctrl+U", true, 'u', wxMOD_CONTROL, ID_VBSUPDATE},
         {"Ctrl+I", true, 'i', wxMOD_CONTROL, ID_VBSCOMMIT},
         {"Ctrl+X cuts", true, 'x', wxMOD_CONTROL, 0, ""},
-        {"Ctrl+Z is the field's", true, 'z', wxMOD_CONTROL, 0},
+        {"Ctrl+Z, a field without an undo of its own", true, 'z', wxMOD_CONTROL, wxID_UNDO},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -291,4 +312,64 @@ TEST_F(Toetsen, EveryShortcutOfTheMenusWorksFromTheSearchField) {
         EXPECT_EQ(venster->zoekVeld->GetValue(), g.tekstNa) << "the key changed the field";
     }
     venster->vasteToestand.reset();
+}
+
+// A memory database closed with Ctrl+D or left with Ctrl+Q asks whether to
+// save it. Until the user has answered, the window stays as it was: the list
+// keeps its rows behind the question, and the answers that keep the database
+// (Escape on the question; at Exit also Escape on "cannot be closed") leave
+// it open, unlocked and listed. The real boxes are answered by keys of
+// another process.
+TEST_F(Toetsen, AMemoryDatabaseStaysAsItWasUntilItsQuestionIsAnswered) {
+    bouwApp();  // a memory database
+    toonVenster();
+    wachtwoorden.geef(venstertest::meesterWachtwoord);
+    klikOp(venster->toegangKnop, [this] { return venster->isOntgrendeld(); });
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    voegAccountToe("bank", "jan", "geheim");
+    venster->verversLijst();
+    ASSERT_EQ(venster->accountsLijst->GetItemCount(), 1);
+    EchteBerichten berichten;
+    const std::string geheugenVraag = "Database is a memory database";
+
+    const auto alsVoorheen = [&](const char* wanneer) {
+        SCOPED_TRACE(wanneer);
+        EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(venster)) << "the window went";
+        EXPECT_TRUE(app->isDBOpen());
+        EXPECT_TRUE(app->isWerkgeheugenDB());
+        EXPECT_TRUE(venster->isOntgrendeld()) << "the accounts were locked";
+        EXPECT_EQ(venster->accountsLijst->GetItemCount(), 1) << "the list was emptied";
+        EXPECT_EQ(venster->toegangKnop->GetLabel().utf8_string(), "Unlocked");
+        EXPECT_TRUE(log.bevat("The memory database was not saved to a file, so it stays open."))
+            << log.alles();
+    };
+    {
+        SCOPED_TRACE("Ctrl+D, Escape");
+        BijElkeVraag vragenOpScherm(*venster);
+        dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+        echtetoetsen::geefFocus(venster->accountsLijst);
+        Beantwoorder gebruiker(geheugenVraag, "Escape");
+        echtetoetsen::toets('d', wxMOD_CONTROL);
+        ASSERT_TRUE(gebruiker.wacht()) << "no question came";
+        echtetoetsen::rust(300);
+        EXPECT_EQ(vragenOpScherm.rijen, std::vector<int>{1}) << "the list behind the question";
+        alsVoorheen("after Ctrl+D, Escape");
+    }
+    {
+        SCOPED_TRACE("Ctrl+Q, Escape, Escape");
+        BijElkeVraag vragenOpScherm(*venster);
+        dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+        echtetoetsen::geefFocus(venster->accountsLijst);
+        Beantwoorder eerste(geheugenVraag, "Escape");
+        Beantwoorder tweede("The database cannot be closed", "Escape");
+        echtetoetsen::toets('q', wxMOD_CONTROL);
+        ASSERT_TRUE(eerste.wacht()) << "no question came";
+        ASSERT_TRUE(tweede.wacht()) << "Exit did not ask what to do";
+        echtetoetsen::rust(300);
+        EXPECT_EQ(vragenOpScherm.rijen, (std::vector<int>{1, 1}))
+            << "the list behind the questions";
+        EXPECT_EQ(vragenOpScherm.ontgrendeld, (std::vector<bool>{true, true}))
+            << "the accounts locked behind the questions";
+        alsVoorheen("after Ctrl+Q, Escape, Escape");
+    }
 }

@@ -1,13 +1,18 @@
 // The button row follows its controls: the time-out gauge appears as soon
-// as the clock is switched on and the accounts unlocked, and leaves no gap
-// when it goes; the row is whole at the window's minimum. The option is
-// switched through the menu with real keys, the lock with a real click.
+// as the clock is switched on and the accounts unlocked, in a place of its
+// own that stays when it goes, so no button moves under the pointer; the row
+// is whole at the window's minimum. The option is switched through the menu
+// with real keys, the lock and the read-only switch with real clicks.
 #include <wx/bmpbuttn.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
+#include <string>
+#include <vector>
+
 #include "account_hulp.h"
+#include "geschreven_vragen.h"
 #include "op_scherm.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 
@@ -24,6 +29,22 @@ public:
         getal = 5;
         return wxID_OK;
     }
+};
+
+// Scripted answers that also note how many rows the accounts list shows
+// behind each question.
+class VragenVoorDeLijst : public sorvektest::GeschrevenVragen {
+public:
+    explicit VragenVoorDeLijst(venstertest::ProefVenster& v) : venster(v) {}
+    int berichtVenster(wxWindow* ouder, const wxString& tekst, const wxString& titel,
+                       long stijl) override {
+        rijen.push_back(venster.accountsLijst->GetItemCount());
+        return GeschrevenVragen::berichtVenster(ouder, tekst, titel, stijl);
+    }
+    std::vector<int> rijen;
+
+private:
+    venstertest::ProefVenster& venster;
 };
 
 }  // namespace
@@ -51,16 +72,17 @@ protected:
         wxWindow* slot = venster->toegangPaneel;
         wxWindow* meter = venster->tijdslimietMeter;
         wxWindow* alleenLezen = venster->slechtsLezenKnop;
-        EXPECT_LE(venster->toegangKnop->GetSize().x, venster->toegangKnop->GetBestSize().x + 2)
+        EXPECT_LE(venster->toegangKnop->GetSize().x,
+                  venster->toegangKnop->GetEffectiveMinSize().x + 2)
             << "the lock toggle is stretched";
-        int rechts = slot->GetScreenRect().GetRight();
+        // The gauge's place is there, shown or not.
         if (meter->IsShown()) {
             EXPECT_TRUE(heelZichtbaar(meter)) << "the gauge is not in sight";
-            EXPECT_GE(meter->GetSize().x, venster->FromDIP(40));
-            EXPECT_GT(meter->GetScreenRect().GetLeft(), rechts) << "the gauge lies over the lock";
-            rechts = meter->GetScreenRect().GetRight();
         }
-        const int gat = alleenLezen->GetScreenRect().GetLeft() - rechts;
+        EXPECT_GE(meter->GetSize().x, venster->FromDIP(40));
+        EXPECT_GT(meter->GetScreenRect().GetLeft(), slot->GetScreenRect().GetRight())
+            << "the gauge lies over the lock";
+        const int gat = alleenLezen->GetScreenRect().GetLeft() - meter->GetScreenRect().GetRight();
         EXPECT_GT(gat, 0) << "overlap before the read-only button";
         EXPECT_LE(gat, venster->FromDIP(8)) << "a gap before the read-only button";
         for (int id :
@@ -100,4 +122,110 @@ TEST_F(Werkbalk, TheGaugeComesAndGoesWithTheOptionAndTheLock) {
     EXPECT_FALSE(venster->isOntgrendeld());
     EXPECT_FALSE(venster->tijdslimietMeter->IsShown());
     verwachtRijHeel("locked again");
+}
+
+// Every control of both rows keeps its place and size while the gauge comes
+// and goes (the clock switched through the menu), the lock toggle says
+// Unlock or Unlocked, safe mode starts and the read-only picture changes: a
+// click meant for Reveal never lands on the read-only switch. That switch
+// answered No ("... close it and proceed?") changes nothing, the status
+// included.
+TEST_F(Werkbalk, EveryButtonKeepsItsPlaceAndTheSwitchAnsweredNoChangesNothing) {
+    VijfMinuten diensten;
+    bouwApp();
+    openBestand("kluis.dbso");
+    toonVenster();
+    const int ids[] = {ID_VERKRIJGTOEGANG,
+                       ID_TIJDSLIMIETMETER,
+                       ID_SCHAKELSLECHTSLEZEN,
+                       ID_TOONWACHTWOORDEN,
+                       ID_TOONKOMMENTAAR,
+                       ID_OPENURL,
+                       wxID_ADD,
+                       ID_BEWERKACCOUNT,
+                       wxID_DUPLICATE,
+                       ID_VERPLAATSITEM,
+                       wxID_DELETE,
+                       wxID_REFRESH,
+                       ID_WEBSITE,
+                       wxID_EXIT,
+                       wxID_UNDO,
+                       ID_COMMIT,
+                       ID_VEILIGMODE,
+                       wxID_CLEAR};
+    // Each control's place and size on the screen, as "x,y wxh".
+    const auto plaatsen = [&] {
+        std::vector<std::string> rand;
+        for (int id : ids) {
+            const wxRect r = knop(id)->GetScreenRect();
+            rand.push_back(
+                wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString());
+        }
+        return rand;
+    };
+    const std::vector<std::string> begin = plaatsen();
+    const auto verwachtZelfdePlaatsen = [&](const char* wanneer) {
+        SCOPED_TRACE(wanneer);
+        const std::vector<std::string> nu = plaatsen();
+        for (size_t i = 0; i < nu.size(); ++i)
+            EXPECT_EQ(nu[i], begin[i]) << "control " << ids[i] << " moved";
+    };
+
+    wachtwoorden.geef(venstertest::meesterWachtwoord);
+    klikOp(venster->toegangKnop, [&] { return venster->isOntgrendeld(); });
+    ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
+    voegAccountToe("bank", "jan", "geheim");
+    venster->verversLijst();
+    draai(300);
+    verwachtZelfdePlaatsen("unlocked");
+    schakelKlokInMenu();
+    ASSERT_TRUE(venster->tijdslimietMeter->IsShown());
+    verwachtZelfdePlaatsen("the gauge shown");
+    schakelKlokInMenu();
+    ASSERT_FALSE(venster->tijdslimietMeter->IsShown());
+    verwachtZelfdePlaatsen("the gauge hidden");
+    schakelKlokInMenu();
+    ASSERT_TRUE(venster->tijdslimietMeter->IsShown());
+    verwachtZelfdePlaatsen("the gauge shown again");
+
+    klikOp(venster->veiligeModeKnop, [&] { return venster->veiligeModeVlag.isAan(); });
+    ASSERT_TRUE(venster->veiligeModeVlag.isAan()) << log.alles();
+    draai(300);
+    verwachtZelfdePlaatsen("safe mode");
+    vragen.antwoord(wxID_YES);  // keep its changes
+    klikOp(venster->veiligeModeKnop, [&] { return !venster->veiligeModeVlag.isAan(); });
+    ASSERT_FALSE(venster->veiligeModeVlag.isAan()) << log.alles();
+    draai(300);
+
+    // No on the read-only switch's question: nothing happened, and the list
+    // stayed behind the question.
+    const wxString bericht = venster->status(1), database = venster->status(2);
+    {
+        VragenVoorDeLijst nee(*venster);
+        nee.antwoord(wxID_NO);
+        klikOp(venster->slechtsLezenKnop, [&] { return !nee.gesteld().empty(); });
+        ASSERT_EQ(nee.gesteld().size(), 1u);
+        EXPECT_EQ(nee.gesteld()[0].tekst,
+                  "A Database file is already opened and in use.\nDo you want to close it and "
+                  "proceed?");
+        EXPECT_EQ(nee.rijen, std::vector<int>{1}) << "the list behind the question";
+        draai(300);
+    }
+    EXPECT_EQ(venster->status(1).utf8_string(), bericht.utf8_string());
+    EXPECT_EQ(venster->status(2).utf8_string(), database.utf8_string());
+    EXPECT_TRUE(app->isDBOpen());
+    EXPECT_FALSE(app->isAlleenLezen());
+    EXPECT_EQ(venster->accountsLijst->GetItemCount(), 1);
+
+    // Yes: read-only, with the other picture in the same place.
+    vragen.antwoord(wxID_YES);
+    klikOp(venster->slechtsLezenKnop, [&] { return app->isAlleenLezen(); });
+    ASSERT_TRUE(app->isAlleenLezen()) << log.alles();
+    draai(300);
+    verwachtZelfdePlaatsen("read-only");
+
+    klikOp(venster->toegangKnop, [&] { return !venster->isOntgrendeld(); });
+    ASSERT_FALSE(venster->isOntgrendeld());
+    draai(300);
+    verwachtZelfdePlaatsen("locked again");
 }

@@ -113,7 +113,10 @@ public:
     // account) the enabled one. True when the key is a shortcut of the
     // menus (sorvekVensterMenus.cpp).
     bool voerSneltoetsUit(const wxKeyEvent& event);
-    int stop();
+    // Commits the pending change and, with `legen`, empties the accounts
+    // list and the collections (a close or a reopening that still asks
+    // keeps them shown until the database goes).
+    int stop(bool legen = true);
     void OnToonDatabaseBestandIDClick(wxCommandEvent& event);
     // Closes the open database for Close, Exit and the close box: 0 closed;
     // 1 the user kept it open (safe mode goes on); 2 it stays open because

@@ -17,11 +17,13 @@ namespace {
 const char* const vraagNietOmBehoudWachtwoord = "VraagNietOmBehoudWachtwoord";
 }  // namespace
 
-int SorvekVenster::stop() {
+int SorvekVenster::stop(bool legen) {
     const int resultaat = app->stopDatabase();
     if (resultaat != 0) wxLogError("%s", _("Error stopping the database."));
-    leegLijst();
-    verzamelingenLijst->Clear();
+    if (legen) {
+        leegLijst();
+        verzamelingenLijst->Clear();
+    }
     return resultaat;
 }
 
@@ -108,7 +110,9 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
         SetStatusText(_("The database stays open in safe mode."), 1);
         return veilig;
     }
-    if (stop() != 0) {
+    // The lists stay as they are until the close goes ahead: behind the
+    // memory database's question the user still sees what it holds.
+    if (stop(false) != 0) {
         toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
         return 2;
     }
@@ -130,6 +134,8 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
             return 2;
         }
     }
+    leegLijst();
+    verzamelingenLijst->Clear();
     sluitDBMetVBS();
     if (app->isDBOpen()) {
         toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
@@ -166,9 +172,10 @@ void SorvekVenster::toonBlijftOpen(const wxString& reden) {
 }
 
 void SorvekVenster::OnExitClick(wxCommandEvent& event) {
+    // The accounts lock only when Sorvek really goes: an answer that keeps
+    // the database open (its memory copy not saved, Cancel below) leaves the
+    // window as it was, unlocked.
     if (app->isDBOpen()) {
-        app->geefBotan().wisWachtwoord();
-        wisVersnipperaar();
         int resultaat = sluitDatabase(event);
         while (resultaat == 2) {
             const int antwoord = vraagJaNee(
@@ -189,12 +196,11 @@ void SorvekVenster::OnExitClick(wxCommandEvent& event) {
                 resultaat = 1;
             }
         }
-        if (resultaat != 0) {
-            // Sorvek goes on with the database open, locked.
-            toonToegangStatus();
-            return;
-        }
+        // Sorvek goes on with the database open, as it was.
+        if (resultaat != 0) return;
     }
+    app->geefBotan().wisWachtwoord();
+    wisVersnipperaar();
     Destroy();
 }
 

@@ -3,6 +3,7 @@
 #include "toepassing/vensters/sorvekVenster.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -44,6 +45,19 @@ protected:
         return wxSize(GetTextExtent(GetLabelText()).x + FromDIP(24), GetCharHeight() + FromDIP(8));
     }
 };
+// A button whose label changes with the state (Unlock and Unlocked, Start
+// and Stop Safe Mode) is as wide as its widest label from the start, so the
+// controls beside it keep their places; it ends with the last label.
+void houdBreedsteLabel(wxAnyButton* knop, std::initializer_list<wxString> labels) {
+    int breedste = 0;
+    for (const wxString& label : labels) {
+        knop->SetLabel(label);
+        knop->InvalidateBestSize();
+        breedste = std::max(breedste, knop->GetBestSize().x);
+    }
+    knop->SetMinSize(wxSize(breedste, -1));
+}
+
 // The status bar: field 0 is never seen, 1 carries messages, 2 the
 // database. Fixed shares (three and two fifths) cut a message longer than
 // its share ("... (missing password" ran into the database field at the
@@ -175,6 +189,7 @@ void SorvekVenster::CreateControls() {
     toegangKnop = new wxToggleButton(toegangPaneel, ID_VERKRIJGTOEGANG, _("Unlock"), wxDefaultPosition, wxDefaultSize,
                                      0, wxDefaultValidator, "check");
     toegangKnop->SetValue(false);
+    houdBreedsteLabel(toegangKnop, {_("Unlocked"), _("Unlock")});
     toegangPaneelSizer->Add(toegangKnop, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(2));
 
     tijdslimietMeter = new wxGauge(toegangGroep, ID_TIJDSLIMIETMETER, 100, wxDefaultPosition, wxSize(FromDIP(50), -1),
@@ -182,7 +197,11 @@ void SorvekVenster::CreateControls() {
     tijdslimietMeter->SetValue(100);
     tijdslimietMeter->SetToolTip(_("This gauge indicates the time-out period."));
     tijdslimietMeter->SetForegroundColour(meterKleur);
-    toegang->Add(tijdslimietMeter, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(2));
+    // The gauge's place stays while it is hidden: the buttons after it
+    // never move under the pointer when the clock comes or goes.
+    toegang->Add(tijdslimietMeter, 1,
+                 wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxRESERVE_SPACE_EVEN_IF_HIDDEN,
+                 FromDIP(2));
 
     slechtsLezenKnop =
         bitmapKnop(toegangGroep, ID_SCHAKELSLECHTSLEZEN, plaatje32("icons8-man_reading_a_book.png"),
@@ -259,6 +278,7 @@ void SorvekVenster::CreateControls() {
     veiligeModeKnop = new wxToggleButton(beheerDoos, ID_VEILIGMODE, _("Start Safe Mode"), wxDefaultPosition,
                                          wxDefaultSize, 0, wxDefaultValidator, "check");
     veiligeModeKnop->SetValue(false);
+    houdBreedsteLabel(veiligeModeKnop, {_("Stop Safe Mode"), _("Start Safe Mode")});
     veiligeModeKnop->SetToolTip(
         _("Enter safe mode for modifying the database as much as you want, with the option "
           "to revert all changes if you are not satisfied."));
@@ -296,8 +316,10 @@ void SorvekVenster::CreateControls() {
 }
 
 void SorvekVenster::herschikPaneel(wxWindow* veranderd) {
-    // A sizer places its controls only when told: a gauge shown without it
-    // stood nowhere until the next resize, and one hidden left its gap.
+    // A sizer places its controls only when told. The gauge keeps its place
+    // while hidden and the state-dependent labels have their widest width
+    // from the start, so this moves nothing the user may be pointing at; a
+    // control whose size does change (a translation's label) is placed anew.
     if (veranderd) veranderd->InvalidateBestSize();
     hoofdPaneel->Layout();
     if (!GetSizer()) return;

@@ -2,6 +2,7 @@
 // between read-only and read-write, undo and commit of the one pending
 // change, and safe mode, in which every change stays inside one named
 // savepoint until the user keeps the changes or throws them away.
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -46,16 +47,27 @@ void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
     if (verlaatVeiligeMode() != 0) return;
     const bool oud = app->isAlleenLezen();
     const wxFileName pad = app->geefDBPad();
-    if (stop() != 0) {
+    // The pending change is committed; the lists stay shown behind the
+    // question "... close it and proceed?" until the database goes.
+    if (stop(false) != 0) {
         toonBlijftOpen(_("The database stays open, because its last change could not be committed."));
         return;
     }
-    if (app->openDB(pad, !oud, wxEmptyString) == 2) {
+    const int geopend = app->openDB(pad, !oud, wxEmptyString);
+    if (geopend == 2) {
+        leegLijst();
+        verzamelingenLijst->Clear();
         DesktopFunkties::wxErrorVeilig(_(
             "Error opening the database again. Please investigate why opening was not possible and try again."));
         if (!app->isDBOpen()) SetStatusText(_("No database in use"), 2);
         return;
     }
+    // The user kept the database (No, Escape or the close box): it was never
+    // closed, and the window stays as it was, status included. Starting it
+    // again would say that a database was opened, and ask another copy's
+    // question anew.
+    if (geopend == 1 && app->isDBOpen() && app->isAlleenLezen() == oud && app->geefDBPad() == pad)
+        return;
     // SQLite opens a file it may not write read-only without saying so: a
     // switch to read+write that came back read-only says why.
     if (oud && app->isAlleenLezen()) {
