@@ -690,9 +690,8 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
     const wxString crcOpslagFout = _("Saving the CRC data wasn't possible.");
 
     // A separate CRC file takes its name together with the output, so
-    // neither appears without the other.
-    // Neither output replaces the input (nor a database in use, see
-    // privaatBestandSchrijver.h).
+    // neither appears without the other. Neither replaces the input (nor a
+    // database in use, see privaatBestandSchrijver.h).
     PrivaatBestandSchrijver crcSchrijver(padVan(crcBestand), padVan(invoer));
     if (crcApart && !crcSchrijver.open()) {
         meldFout(wxString(_("Creating the file for writing the CRC data wasn't possible.")) + "\n" +

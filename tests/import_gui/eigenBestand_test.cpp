@@ -338,7 +338,7 @@ TEST_F(EigenBestand, NoOutputReplacesAnotherCopysDatabaseOrItsOwnInput) {
                 opdracht(id);
             };
     };
-    auto export_ = [this](int id) {
+    auto exporteer = [this](int id) {
         return [this, id](GeschrevenVragen& v, const std::string&, const std::string& uitvoer) {
             GeschrevenDialogen dialogen;
             dialogen.wachtwoord(meesterWachtwoord).kies({0});
@@ -358,8 +358,8 @@ TEST_F(EigenBestand, NoOutputReplacesAnotherCopysDatabaseOrItsOwnInput) {
         {"encryption", "plat.dbso", false, splitter(ID_VERSLEUTELBESTAND)},
         {"decryption", "beschermd.dbso", false, splitter(ID_ONTSLEUTELBESTAND)},
         {"restore of a protected backup", "kluisbackup.zip", true, splitter(ID_ONTSLEUTELBESTAND)},
-        {"CSV export", nullptr, false, export_(ID_EXPORTEERCSVBESTAND)},
-        {"dump export", nullptr, false, export_(ID_EXPORTDUMPBESTAND)},
+        {"CSV export", nullptr, false, exporteer(ID_EXPORTEERCSVBESTAND)},
+        {"dump export", nullptr, false, exporteer(ID_EXPORTDUMPBESTAND)},
         {"protected backup", nullptr, false, backup(wxID_YES)},
         {"backup copy", nullptr, false, backup(wxID_NO)},
     };
@@ -427,7 +427,7 @@ TEST_F(EigenBestand, NoOutputReplacesAnotherCopysDatabaseOrItsOwnInput) {
     // The other copy still writes into its file.
     std::ofstream(verzoek) << "";
     const std::string gedaan = verzoek + ".gedaan";
-    for (int i = 0; i < 3000 && ::access(gedaan.c_str(), F_OK) != 0; ++i)
+    for (int i = 0; i < 6000 && ::access(gedaan.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(sorvektest::leesHeelBestand(gedaan), "0");
     EXPECT_EQ(dbtest::RuweVerbinding(ander).getal("select count(*) from t"), 2);

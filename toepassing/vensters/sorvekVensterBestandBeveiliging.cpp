@@ -21,9 +21,7 @@ namespace {
 const char* const alleBestanden = "All files (*.*)|*.*";
 const long openStijl = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR;
 const long bewaarStijl = wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR;
-}  // namespace
 
-namespace {
 // A name beside naam that is not naam itself: "_" + woord before its
 // extension. For a proposed output whose input's name would stay as it is
 // (it would be written over its own input).
