@@ -60,6 +60,13 @@ void meldNotitie(const wxString& tekst) { wxLogMessage("%s", tekst); }
 
 std::string padVan(const wxFileName& naam) { return std::string(naam.GetFullPath().fn_str()); }
 
+// Why an output could not be begun, on a line of its own (nothing when the
+// writer names no reason).
+wxString geefReden(const PrivaatBestandSchrijver& schrijver) {
+    return schrijver.geefFout().empty() ? wxString()
+                                        : "\n" + wxString::FromUTF8(schrijver.geefFout());
+}
+
 enum class Lezen { gelukt, nietGeopend, mislukt, teGroot };
 
 // Reads exactly `aantal` bytes from the current position.
@@ -683,18 +690,21 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
     const wxString crcOpslagFout = _("Saving the CRC data wasn't possible.");
 
     // A separate CRC file takes its name together with the output, so
-    // neither appears without the other.
-    PrivaatBestandSchrijver crcSchrijver(padVan(crcBestand));
+    // neither appears without the other. Neither replaces the input (nor a
+    // database in use, see privaatBestandSchrijver.h).
+    PrivaatBestandSchrijver crcSchrijver(padVan(crcBestand), padVan(invoer));
     if (crcApart && !crcSchrijver.open()) {
         meldFout(wxString(_("Creating the file for writing the CRC data wasn't possible.")) + "\n" +
-                 _("Is the path existant and writable by the current user?"));
+                 _("Is the path existant and writable by the current user?") +
+                 geefReden(crcSchrijver));
         return 2;
     }
     wxFileName doel = uitvoer;
     if (modus == modusZip) doel.SetExt("zip");
-    PrivaatBestandSchrijver schrijver(padVan(doel));
+    PrivaatBestandSchrijver schrijver(padVan(doel), padVan(invoer));
     if (!schrijver.open()) {
-        meldFout(_("Opening the file for writing the fragmented data wasn't possible."));
+        meldFout(_("Opening the file for writing the fragmented data wasn't possible.") +
+                 geefReden(schrijver));
         return 2;
     }
 
@@ -815,7 +825,7 @@ int DesktopVersnipperaar::versnipperIntern(const wxFileName& invoer, const wxFil
 }
 
 int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n,
-                                      const wxFileName& uitvoer) {
+                                      const wxFileName& bron, const wxFileName& uitvoer) {
     const wxString laadFout = _("Loading the presented file wasn't possible.");
     const wxString herstelFout = _("Restoration of the loaded file wasn't possible.");
 
@@ -832,9 +842,10 @@ int DesktopVersnipperaar::herstelNaar(wxFile& data, wxFile& crcBron, uint64_t cr
         return 2;
     }
 
-    PrivaatBestandSchrijver schrijver(padVan(uitvoer));
+    PrivaatBestandSchrijver schrijver(padVan(uitvoer), padVan(bron));
     if (!schrijver.open()) {
-        meldFout(_("Opening the file for the restored data wasn't possible."));
+        meldFout(_("Opening the file for the restored data wasn't possible.") +
+                 geefReden(schrijver));
         return 2;
     }
 
@@ -1039,5 +1050,7 @@ int DesktopVersnipperaar::plakSamenIntern(const wxFileName& invoer, const wxFile
             return 2;
         }
     }
-    return herstelNaar(*data, *crcBron, crcBegin, n, uitvoer);
+    wxFileName bron = invoer;
+    if (modus == modusZip) bron.SetExt("zip");
+    return herstelNaar(*data, *crcBron, crcBegin, n, bron, uitvoer);
 }

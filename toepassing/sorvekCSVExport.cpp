@@ -23,8 +23,9 @@ int Sorvek::exporteerCSV(const wxFileName& bestand) {
     using DesktopFunkties::tussenSpaties;
     using uitwisseling::csvAanhalen;
 
-    // The export would take the open database's name (see eigenDatabase.h).
-    if (EigenDatabase::weiger(bestand.GetFullPath())) return 2;
+    // Refused before anything is asked: the open database, one another
+    // copy has open (see eigenDatabase.h).
+    if (EigenDatabase::weigerUitvoer(bestand.GetFullPath())) return 2;
     const int toegang = vraagMasterPassword();
     if (toegang != 0) return toegang;
 

@@ -73,10 +73,12 @@ private:
     // scrambled CRC data of the same bytes put in place in crcOpslag (both
     // written by a second thread while this one reads and scrambles); and
     // the restore of n blocks from a file that holds the fragmented data
-    // from its start and the CRC data at crcBegin of crcBron.
+    // from its start and the CRC data at crcBegin of crcBron, read from the
+    // file bron (which the output never replaces).
     int schrijfFragmenten(wxFile& invoer, uint64_t lengte, VersnipperaarUitvoer& uit,
                           VersnipperaarCRCOpslag& crcOpslag);
-    int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n, const wxFileName& uitvoer);
+    int herstelNaar(wxFile& data, wxFile& crcBron, uint64_t crcBegin, uint64_t n,
+                    const wxFileName& bron, const wxFileName& uitvoer);
 
     // Derives the parameters once; false, with the failure reported, when
     // that failed (the reason the first time).

@@ -85,4 +85,35 @@ bool weiger(const wxString& pad) {
     return true;
 }
 
+wxString geefInGebruikMelding(const wxString& pad) {
+    return _("The file") + DesktopFunkties::tussenAanhalingstekens(pad, true) +
+           _("is open in another program (or another copy of this one), which would lose its "
+             "changes.") +
+           "\n" + _("Close it there first, or choose another file.");
+}
+
+wxString geefUitvoerBezwaar(const std::string& pad, const std::string& invoer) {
+    const wxString naam = wxString(pad.c_str(), *wxConvFileName);
+    if (isGeopend(pad)) return geefMelding(naam);
+    struct stat info;
+    if (::stat(pad.c_str(), &info) != 0) return wxString();  // a new file
+    struct stat bron;
+    if (!invoer.empty() && ::stat(invoer.c_str(), &bron) == 0 &&
+        zelfde(info, bron.st_dev, bron.st_ino))
+        return _("The file") + DesktopFunkties::tussenAanhalingstekens(naam, true) +
+               _("is the file this command reads; its output cannot replace it.") + "\n" +
+               _("Please choose another file.");
+    if (InGebruikSlot::geefStand(pad) == InGebruikSlot::Stand::gehouden)
+        return geefInGebruikMelding(naam);
+    return wxString();
+}
+
+bool weigerUitvoer(const wxString& pad, const wxString& invoer) {
+    const wxString bezwaar =
+        geefUitvoerBezwaar(std::string(pad.fn_str()), std::string(invoer.fn_str()));
+    if (bezwaar.empty()) return false;
+    wxLogError("%s", bezwaar);
+    return true;
+}
+
 }  // namespace EigenDatabase

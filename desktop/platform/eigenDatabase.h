@@ -9,6 +9,11 @@
 // beside it (-journal, -wal, -shm), without opening it: the question only
 // looks at the path (stat, realpath) and at the descriptors this process
 // already holds on its open databases (inGebruikSlot.h).
+//
+// Every output a command writes passes one more check (weigerUitvoer): it
+// never replaces a database that another copy of this program has open
+// (that copy holds the file's in-use lock, and would go on writing into a
+// file that no longer has a name), nor the file the command reads from.
 #pragma once
 
 #include <wx/string.h>
@@ -28,5 +33,24 @@ wxString geefMelding(const wxString& pad);
 // For a command about to open pad: true (and the message logged as an
 // error) when it is such a file, and the command must stop.
 bool weiger(const wxString& pad);
+
+// Why a command may not write its output to pad, read from invoer (empty:
+// from nothing but the open database): the one message for it, or empty
+// when nothing stands against it. Refused are a file as above, the input
+// itself (the same device and inode, so a hard link or a symlink to it
+// too) and a file whose in-use lock another copy of this program holds.
+// Where that lock cannot be asked for, nothing is known against the file.
+// Opens nothing but that lock's question (which asks a file this process
+// has open through the descriptor open here).
+wxString geefUitvoerBezwaar(const std::string& pad, const std::string& invoer = std::string());
+
+// For a command about to write its output to pad: true (and the message
+// logged as an error) when geefUitvoerBezwaar names one, and nothing may
+// be written.
+bool weigerUitvoer(const wxString& pad, const wxString& invoer = wxString());
+
+// The one message for a file that another program (or another copy of
+// this one) has open, which would lose its changes if it were replaced.
+wxString geefInGebruikMelding(const wxString& pad);
 
 }  // namespace EigenDatabase

@@ -11,9 +11,11 @@
 
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
+#include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/privaatBestand.h"
 
-PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad) : doelPad(pad) {}
+PrivaatBestandSchrijver::PrivaatBestandSchrijver(const std::string& pad, const std::string& invoer)
+    : doelPad(pad), invoerPad(invoer) {}
 
 PrivaatBestandSchrijver::~PrivaatBestandSchrijver() { verwerp(); }
 
@@ -22,6 +24,11 @@ void PrivaatBestandSchrijver::noteerFout() { fout = std::strerror(errno); }
 bool PrivaatBestandSchrijver::open() {
     verwerp();
     fout.clear();
+    const wxString bezwaar = EigenDatabase::geefUitvoerBezwaar(doelPad, invoerPad);
+    if (!bezwaar.empty()) {
+        fout = bezwaar.utf8_string();
+        return false;
+    }
     // The temporary file lives in the target's folder so that the final
     // rename stays on one file system and replaces the target at once. It
     // is listed while it exists (a plain export, a restored file and the

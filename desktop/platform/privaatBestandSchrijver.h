@@ -4,7 +4,9 @@
 // succeeded. A failure, or an object destroyed before voltooi, removes the
 // temporary file and leaves an existing target untouched; a temporary file
 // left by a killed process is removed at the next start
-// (AchtergeblevenKopieen).
+// (AchtergeblevenKopieen). Every output passes the one check of
+// eigenDatabase.h before anything is made: it never replaces a database
+// that this program or another copy of it has open, nor its own input.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +20,17 @@ class OnvoltooideKopie;
 
 class PrivaatBestandSchrijver {
 public:
-    // The temporary file is listed while it exists (see above).
-    explicit PrivaatBestandSchrijver(const std::string& doelPad);
+    // The temporary file is listed while it exists (see above). invoerPad
+    // names the file the output is made from, if any: it is never replaced.
+    explicit PrivaatBestandSchrijver(const std::string& doelPad,
+                                     const std::string& invoerPad = std::string());
     ~PrivaatBestandSchrijver();
     PrivaatBestandSchrijver(const PrivaatBestandSchrijver&) = delete;
     PrivaatBestandSchrijver& operator=(const PrivaatBestandSchrijver&) = delete;
 
-    // Creates the temporary file. False when the folder does not allow it.
+    // Creates the temporary file. False when the folder does not allow it,
+    // or when the target may not be replaced (geefFout then holds the
+    // message of eigenDatabase.h).
     bool open();
     // Appends bytes; false (and the object unusable) on any write error.
     bool schrijf(const void* data, size_t aantal);
@@ -42,13 +48,15 @@ public:
     void verwerp();
 
     const std::string& geefDoelPad() const { return doelPad; }
-    // The system error text of the last failure (empty when none).
+    // The system error text of the last failure, or the refusal's message
+    // (UTF-8; empty when none).
     const std::string& geefFout() const { return fout; }
 
 private:
     void noteerFout();
 
     std::string doelPad;
+    std::string invoerPad;
     std::string tijdelijkPad;
     std::string fout;
     int fd = -1;

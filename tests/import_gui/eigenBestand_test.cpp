@@ -5,15 +5,19 @@
 // file would let another process write into the database while safe mode
 // holds a change for it. Every command refuses such a file with one
 // message, and another process still cannot write while the pending change
-// commits.
+// commits. No output is written over a database that another copy of the
+// program has open, nor over the command's own input.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <wx/choice.h>
 #include <wx/filepicker.h>
@@ -26,6 +30,7 @@
 #include "geschreven_dialogen.h"
 #include "toepassing/vensters/importeerCSVBestand.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
+#include "tweede_kopie.h"
 #include "venster_omgeving.h"
 
 using namespace venstertest;
@@ -259,4 +264,171 @@ TEST_F(EigenBestand, EveryCommandRefusesTheOpenDatabaseAndKeepsItsLocks) {
         EXPECT_TRUE(venster->Close());
         sluitVenster();
     }
+}
+
+// Runs only in the copy of this program that the next test starts: has the
+// database SORVEK_KIND_DB open for writing as the program does; once the
+// file SORVEK_KIND_SCHRIJF exists it adds a row and writes the result into
+// that name + ".gedaan"; then it waits to be killed.
+TEST(EigenBestandKopie, DISABLED_Schrijft) {
+    const char* database = std::getenv("SORVEK_KIND_DB");
+    const char* verzoek = std::getenv("SORVEK_KIND_SCHRIJF");
+    if (!TweedeKopie::isGestart() || database == nullptr || verzoek == nullptr)
+        GTEST_SKIP() << "only runs as a started copy";
+    SQLite3DB db(wxFileName(wxString::FromUTF8(database)), false, wxString());
+    db.zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
+    TweedeKopie::meldKlaar();
+    while (::access(verzoek, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int uitkomst = db.executeUpdate("insert into t values(9)");
+    const std::string gedaan = std::string(verzoek) + ".gedaan";
+    std::ofstream(gedaan + ".deel") << uitkomst;
+    std::rename((gedaan + ".deel").c_str(), gedaan.c_str());
+    pause();
+}
+
+// Every output refuses a database that another copy of the program has open
+// (it holds the in-use lock; replacing the file would leave that copy
+// writing into a deleted file) and the command's own input, by its path, a
+// hard link or a symlink; the file stays as it was, and the other copy can
+// still write into it. The restore of a protected backup whose name holds
+// no "encrypted" part never proposes the backup's own name.
+TEST_F(EigenBestand, NoOutputReplacesAnotherCopysDatabaseOrItsOwnInput) {
+    using sorvektest::GeschrevenDialogen;
+    using sorvektest::GeschrevenVragen;
+    ASSERT_NO_FATAL_FAILURE(bouwOpBestand("kluis.dbso"));
+
+    const std::string ander = pad("ander.dbso");
+    {
+        dbtest::RuweVerbinding maak(ander);
+        ASSERT_EQ(maak.voerUit("create table t(x); insert into t values(7)"), SQLITE_OK);
+    }
+    ASSERT_EQ(::chmod(ander.c_str(), 0640), 0);
+    const std::string verzoek = pad("schrijf-nu");
+    setenv("SORVEK_KIND_DB", ander.c_str(), 1);
+    setenv("SORVEK_KIND_SCHRIJF", verzoek.c_str(), 1);
+    TweedeKopie kopie("EigenBestandKopie.DISABLED_Schrijft");
+    unsetenv("SORVEK_KIND_DB");
+    unsetenv("SORVEK_KIND_SCHRIJF");
+    ASSERT_TRUE(kopie.bezig);
+
+    // The inputs: a plain file, its protected form, and a protected backup
+    // named without the "encrypted" part.
+    schrijf("plat.dbso", "gewone tekst\n");
+    ASSERT_EQ(
+        venster->versnipperaar->versnipper(wxFileName(wxString::FromUTF8(pad("plat.dbso"))),
+                                           wxFileName(wxString::FromUTF8(pad("beschermd.dbso"))),
+                                           wxFileName(), DesktopVersnipperaar::modusPlat),
+        0);
+    vragen.antwoord(wxID_YES).kiesBestand(pad("kluisbackup.zip"));
+    opdracht(wxID_SAVEAS);
+    ASSERT_TRUE(wxFileName::FileExists(pad("kluisbackup.zip"))) << log.alles();
+
+    struct Uitvoer {
+        const char* naam;
+        const char* invoer;  // null: the command reads the open database
+        bool comprimeren;
+        std::function<void(GeschrevenVragen&, const std::string& invoer,
+                           const std::string& uitvoer)>
+            voerUit;
+    };
+    auto splitter = [this](int id) {
+        return
+            [this, id](GeschrevenVragen& v, const std::string& invoer, const std::string& uitvoer) {
+                v.kiesBestand(invoer).kiesBestand(uitvoer);
+                opdracht(id);
+            };
+    };
+    auto exporteer = [this](int id) {
+        return [this, id](GeschrevenVragen& v, const std::string&, const std::string& uitvoer) {
+            GeschrevenDialogen dialogen;
+            dialogen.wachtwoord(meesterWachtwoord).kies({0});
+            v.kiesBestand(uitvoer);
+            opdracht(id);
+        };
+    };
+    auto backup = [this](int beschermd) {
+        return
+            [this, beschermd](GeschrevenVragen& v, const std::string&, const std::string& uitvoer) {
+                v.antwoord(beschermd).kiesBestand(uitvoer);
+                opdracht(wxID_SAVEAS);
+            };
+    };
+    const Uitvoer opdrachten[] = {
+        // The output takes the input's extension (without compression).
+        {"encryption", "plat.dbso", false, splitter(ID_VERSLEUTELBESTAND)},
+        {"decryption", "beschermd.dbso", false, splitter(ID_ONTSLEUTELBESTAND)},
+        {"restore of a protected backup", "kluisbackup.zip", true, splitter(ID_ONTSLEUTELBESTAND)},
+        {"CSV export", nullptr, false, exporteer(ID_EXPORTEERCSVBESTAND)},
+        {"dump export", nullptr, false, exporteer(ID_EXPORTDUMPBESTAND)},
+        {"protected backup", nullptr, false, backup(wxID_YES)},
+        {"backup copy", nullptr, false, backup(wxID_NO)},
+    };
+    const Naam namen[] = {Naam::pad, Naam::hardeLink, Naam::symlink};
+    struct Bestand {
+        std::string inhoud;
+        struct stat info;
+    };
+    auto bekijk = [](const std::string& naam) {
+        Bestand b{sorvektest::leesHeelBestand(naam), {}};
+        EXPECT_EQ(::stat(naam.c_str(), &b.info), 0) << naam;
+        return b;
+    };
+    int geval = 0;
+    for (const Uitvoer& uitvoer : opdrachten) {
+        venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, uitvoer.comprimeren);
+        // The other copy's database, and the command's own input.
+        for (const bool eigenInvoer : {false, true}) {
+            if (eigenInvoer && uitvoer.invoer == nullptr) continue;
+            const std::string invoer = uitvoer.invoer ? pad(uitvoer.invoer) : std::string();
+            const std::string doel = eigenInvoer ? invoer : ander;
+            const std::string melding =
+                eigenInvoer ? "is the file this command reads"
+                            : "is open in another program (or another copy of this one)";
+            for (const Naam naam : namen) {
+                SCOPED_TRACE(std::string(uitvoer.naam) +
+                             (eigenInvoer ? " onto its input" : " onto the other copy's database") +
+                             ", by " + naamVan(naam));
+                const Bestand voor = bekijk(doel);
+                const std::string gekozen = noem(doel, naam, ".dbso", geval++);
+                log.wis();
+                GeschrevenVragen eigenVragen;
+                uitvoer.voerUit(eigenVragen, invoer, gekozen);
+                EXPECT_TRUE(log.bevat(melding)) << log.alles();
+                EXPECT_FALSE(log.bevat("succes")) << log.alles();
+                const Bestand na = bekijk(doel);
+                EXPECT_TRUE(na.inhoud == voor.inhoud) << "the file was replaced";
+                EXPECT_EQ(na.info.st_ino, voor.info.st_ino);
+                EXPECT_EQ(na.info.st_mode, voor.info.st_mode);
+                if (uitvoer.invoer == nullptr) continue;
+                // The output's proposed name is never the input's.
+                std::string voorstel;
+                for (const auto& vraag : eigenVragen.gesteld())
+                    if (vraag.soort == sorvektest::GesteldeVraag::Bestand) voorstel = vraag.tekst;
+                EXPECT_NE(voorstel.substr(voorstel.find('|') + 1), std::string(uitvoer.invoer))
+                    << voorstel;
+            }
+        }
+    }
+
+    // Names with nothing to replace: the proposal is never the input's own
+    // name (a name without an extension, encrypted without compression,
+    // keeps having none).
+    struct Namen : SorvekVenster {
+        using SorvekVenster::stelOntsleuteldeNaamVoor;
+        using SorvekVenster::stelVersleuteldeNaamVoor;
+    };
+    EXPECT_EQ(Namen::stelVersleuteldeNaamVoor("notities", "", false), "notities_encrypted");
+    for (const bool comprimeren : {true, false}) {
+        wxString extensie;
+        EXPECT_EQ(Namen::stelOntsleuteldeNaamVoor("notities.txt", "txt", comprimeren, extensie),
+                  "notities_decrypted.txt");
+    }
+
+    // The other copy still writes into its file.
+    std::ofstream(verzoek) << "";
+    const std::string gedaan = verzoek + ".gedaan";
+    for (int i = 0; i < 6000 && ::access(gedaan.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(sorvektest::leesHeelBestand(gedaan), "0");
+    EXPECT_EQ(dbtest::RuweVerbinding(ander).getal("select count(*) from t"), 2);
 }

@@ -21,10 +21,21 @@ namespace {
 const char* const alleBestanden = "All files (*.*)|*.*";
 const long openStijl = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR;
 const long bewaarStijl = wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR;
+
+// A name beside naam that is not naam itself: "_" + woord before its
+// extension. For a proposed output whose input's name would stay as it is
+// (it would be written over its own input).
+wxString andereNaam(const wxString& naam, const wxString& woord) {
+    const wxFileName bestand(naam);
+    return bestand.GetName() + "_" + woord +
+           (bestand.HasExt() ? "." + bestand.GetExt() : wxString());
+}
 }  // namespace
 
 wxString SorvekVenster::stelVersleuteldeNaamVoor(const wxString& naam, const wxString& extensie, bool comprimeren) {
-    if (extensie.empty()) return naam;
+    // Nothing to replace in a name without an extension: with compression
+    // the output still gets "zip"; without, it would be the input itself.
+    if (extensie.empty()) return comprimeren ? naam : andereNaam(naam, _("encrypted"));
     wxString voorstel = naam;
     voorstel.Replace("." + extensie,
                      comprimeren ? "_" + _("encrypted") + "__" + extensie + ".zip" : "_" + _("encrypted") + "." + extensie);
@@ -42,7 +53,9 @@ wxString SorvekVenster::stelOntsleuteldeNaamVoor(const wxString& naam, const wxS
         uitvoerExtensie = extensie;
         voorstel.Replace(_("encrypted"), _("decrypted"));
     }
-    return voorstel;
+    // A name without the "encrypted" part (a renamed protected backup)
+    // would stay the input's own.
+    return voorstel == naam ? andereNaam(naam, _("decrypted")) : voorstel;
 }
 
 void SorvekVenster::OnVersleutelBestandIDClick(wxCommandEvent&) {
@@ -72,7 +85,7 @@ void SorvekVenster::OnVersleutelBestandIDClick(wxCommandEvent&) {
     wxFileName uitvoer(doel);
     uitvoer.SetExt(uitvoerExtensie);
     app->zetLaatsteDataPad(uitvoer);
-    if (EigenDatabase::weiger(uitvoer.GetFullPath())) return;
+    if (EigenDatabase::weigerUitvoer(uitvoer.GetFullPath(), gekozen)) return;
 
     const int resultaat = versnipperaar->versnipper(invoer, uitvoer, wxFileName(),
                                                    comprimeren ? DesktopVersnipperaar::modusZlib
@@ -110,7 +123,7 @@ void SorvekVenster::OnOntsleutelBestandIDClick(wxCommandEvent&) {
         return;
     const wxFileName uitvoer(doel);
     app->zetLaatsteDataPad(uitvoer);
-    if (EigenDatabase::weiger(doel)) return;
+    if (EigenDatabase::weigerUitvoer(doel, gekozen)) return;
 
     // Only a restore whose CRC data matched is a success; a file saved
     // after a CRC mismatch (wrong password or wrong compression setting) is

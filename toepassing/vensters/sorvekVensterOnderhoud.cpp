@@ -151,8 +151,8 @@ int SorvekVenster::maakBeschermdeBackup() {
             app->geefDataBestandsNaam(wxEmptyString).GetPath(), voorstel, "zip|*.zip",
             wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR, gekozen) != wxID_OK)
         return 1;
-    // The protected copy would take the open database's name.
-    if (EigenDatabase::weiger(gekozen)) return 1;
+    // Neither the open database nor one another copy has open is replaced.
+    if (EigenDatabase::weigerUitvoer(gekozen)) return 1;
 
     // The plain copy of the database lives only in a folder of our own that
     // nobody else can read, and goes with it on every path.

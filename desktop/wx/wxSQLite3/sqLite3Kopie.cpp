@@ -167,13 +167,7 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     uint32_t markering = 0;
     const AnderGebruik gebruik = geefAnderGebruik(doelBestand, wachttijd, &markering);
     if (gebruik == AnderGebruik::slot || gebruik == AnderGebruik::levendeKopie) {
-        wxLogError(
-            "%s",
-            _("The backup copy was not written: the file") +
-                DesktopFunkties::tussenAanhalingstekens(doelPad, true) +
-                _("is open in another program (or another copy of this one), which would lose its "
-                  "changes.") +
-                "\n" + _("Close it there first, or choose another file."));
+        wxLogError("%s", EigenDatabase::geefInGebruikMelding(doelPad));
         return 1;
     }
     // Where nothing shows that it is in use, and nothing shows it is not,
