@@ -33,12 +33,17 @@ std::vector<Bestand>& bestanden() {
 
 // A description of the file behind SQLite's descriptor fd of its own: opened
 // again through /proc, for writing too where the file allows it (so a later
-// connection that writes can lock through it), else a duplicate of fd.
+// connection that writes can lock through it), else a duplicate of fd. Its
+// number lies above the standard streams, as SQLite keeps its own: with
+// standard error closed, a message would otherwise be written into the file.
 int openBeschrijving(int fd) {
     const std::string pad = "/proc/self/fd/" + std::to_string(fd);
     const int eigen = ::open(pad.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (eigen >= 0) return eigen;
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (eigen < 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (eigen > 2) return eigen;
+    const int boven = ::fcntl(eigen, F_DUPFD_CLOEXEC, 3);
+    ::close(eigen);
+    return boven;
 }
 
 // The entry of fd's file, made when maak is set (nullptr when none).
