@@ -112,7 +112,13 @@ int slot(int fd, int opdracht, struct flock* gevraagd) {
     const int ofdOpdracht = opdracht == F_GETLK   ? F_OFD_GETLK
                             : opdracht == F_SETLK ? F_OFD_SETLK
                                                   : F_OFD_SETLKW;
-    const int resultaat = ::fcntl(doel, ofdOpdracht, &ofd);
+    int resultaat = ::fcntl(doel, ofdOpdracht, &ofd);
+    if (resultaat != 0 && errno == EINVAL) {
+        // A kernel or file system without open file description locks: the
+        // process's own POSIX lock, as SQLite takes it itself.
+        ofd = *gevraagd;
+        resultaat = ::fcntl(doel, opdracht, &ofd);
+    }
     if (resultaat == 0 && opdracht == F_GETLK) *gevraagd = ofd;
     return resultaat;
 }

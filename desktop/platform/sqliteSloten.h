@@ -34,7 +34,9 @@
 // goes through the same description, so the process's own locks are not
 // reported as conflicting. A child made by fork() holds none of these locks
 // (as with POSIX locks): it closes its copies of the descriptions at once.
-// A program started by exec gets none (close-on-exec).
+// A program started by exec gets none (close-on-exec). Where the kernel or
+// the file system refuses open file description locks (EINVAL), the POSIX
+// lock is taken on the same description, as SQLite takes it itself.
 //
 // Install before the first connection opens: a connection that locked a
 // file with POSIX locks would mix the two kinds. Every program that links

@@ -5,8 +5,16 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <cstdlib>
 #include <filesystem>
@@ -172,4 +180,56 @@ TEST(SQLiteSloten, TwoProcessesLockEachOtherOut) {
     ASSERT_EQ(ander.voerUit("commit"), "ok");
     EXPECT_EQ(hier.voerUit("insert into t values(4)"), SQLITE_OK);
     EXPECT_EQ(ander.voerUit("select count(*) from t"), "4");
+}
+
+namespace {
+
+// Makes the kernel refuse open file description locks to this process
+// (fcntl with F_OFD_GETLK, F_OFD_SETLK or F_OFD_SETLKW answers EINVAL), as
+// a kernel or file system without them does. False when it cannot.
+bool weigerOFDSloten() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, F_OFD_GETLK, 0, 2),
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, F_OFD_SETLKW, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog programma{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
+}
+
+}  // namespace
+
+// Where the kernel or the file system has no open file description locks,
+// SQLite locks as it did by itself (POSIX locks): the database is used as
+// before, and another process stays locked out of a pending change.
+TEST(SQLiteSloten, WithoutOpenFileDescriptionLocksSQLiteLocksAsBefore) {
+    Omgeving omgeving;
+    const std::string bestand = omgeving.maakBestand("kluis.dbso", {1});
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (!weigerOFDSloten()) _exit(20);
+        struct flock proef = {};
+        proef.l_type = F_RDLCK;
+        const int fd = ::open(bestand.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fcntl(fd, F_OFD_GETLK, &proef) == 0 || errno != EINVAL) _exit(21);
+        ::close(fd);
+        RuweVerbinding db(bestand);
+        if (db.voerUit("begin immediate; insert into t values(2)") != SQLITE_OK) _exit(1);
+        if (SQLiteProces::magSchrijven(bestand) != "locked") _exit(2);
+        if (db.voerUit("commit") != SQLITE_OK) _exit(3);
+        _exit(0);
+    }
+    int stand = 0;
+    ASSERT_EQ(waitpid(kind, &stand, 0), kind);
+    ASSERT_TRUE(WIFEXITED(stand));
+    if (WEXITSTATUS(stand) == 20) GTEST_SKIP() << "this kernel does not filter system calls";
+    EXPECT_EQ(WEXITSTATUS(stand), 0) << "1: no write, 2: another process wrote, 3: no commit, "
+                                        "21: open file description locks not refused";
+    EXPECT_EQ(RuweVerbinding(bestand).getal("select count(*) from t"), 2);
 }
