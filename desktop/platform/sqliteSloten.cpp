@@ -20,8 +20,8 @@ namespace {
 struct Bestand {
     dev_t apparaat;
     ino_t inode;
-    int beschrijving;              // this layer's descriptor: every lock is taken on it
-    std::vector<int> sqliteFds;    // SQLite's descriptors of the file that locked
+    int beschrijving;            // this layer's descriptor: every lock is taken on it
+    std::vector<int> sqliteFds;  // SQLite's descriptors of the file that locked
 };
 
 std::mutex bestandenSlot;

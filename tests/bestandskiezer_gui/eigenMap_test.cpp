@@ -119,13 +119,13 @@ TEST(Bestandskiezer, ListingAnotherNameOfTheOpenDatabaseKeepsItsLocks) {
         const char* naam;
         bool symlink;
     };
-    const Naam namen[] = {{"kopie", false},       {"kopie", true},        {"kopie.db", false},
-                          {"kopie.db", true},     {"kopie.sqlite", false}, {"kopie.sqlite", true},
-                          {"x.dbsod", false},     {"x.dbsod", true}};
+    const Naam namen[] = {{"kopie", false},   {"kopie", true},         {"kopie.db", false},
+                          {"kopie.db", true}, {"kopie.sqlite", false}, {"kopie.sqlite", true},
+                          {"x.dbsod", false}, {"x.dbsod", true}};
     for (const Wijziging wijziging : {Wijziging::veiligeModus, Wijziging::voorCommit}) {
         for (const Naam& naam : namen) {
             SCOPED_TRACE(std::string(wijziging == Wijziging::veiligeModus ? "safe mode, "
-                                                                           : "before Commit, ") +
+                                                                          : "before Commit, ") +
                          (naam.symlink ? "symlink " : "hard link ") + naam.naam);
             sorvektest::TempDir map;
             const std::string bestand = map.file("kluis.dbso");
@@ -171,7 +171,8 @@ TEST(Bestandskiezer, ListingTheOpenDatabasesFolderWithoutItsTypeKeepsItsLocks) {
     setenv(zonderTypeVariabele, "1", 1);
     posix_spawn_file_actions_t acties;
     posix_spawn_file_actions_init(&acties);
-    posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&acties, 1, 2);
     pid_t kind = -1;
     const int gestart = posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv, environ);

@@ -54,7 +54,7 @@ TEST(SQLiteSloten, ACloseOfAnotherDescriptorKeepsTheLocks) {
         const char* naam;
         const char* bijnaam;  // the name opened and closed, beside the database
         bool symlink;
-        bool veiligeModus;    // a savepoint's change, else a plain transaction's
+        bool veiligeModus;  // a savepoint's change, else a plain transaction's
     };
     const Geval gevallen[] = {
         {"its own path", nullptr, false, false},
