@@ -8,7 +8,6 @@
 // change must commit.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/filedlg.h>
@@ -21,6 +20,7 @@
 
 #include "db_omgeving.h"
 #include "echte_toetsen.h"
+#include "kind_proces.h"
 #include "proef_basis.h"
 #include "sqlite_proces.h"
 #include "tests/database_gui/db_app.h"
@@ -161,25 +161,15 @@ TEST(Bestandskiezer, DISABLED_ZonderBestandstype) {
 TEST(Bestandskiezer, ListingTheOpenDatabasesFolderWithoutItsTypeKeepsItsLocks) {
     sorvektest::TempDir map;
     const std::string uitvoer = map.file("kind.txt");
-    std::string programma = eigenProgramma();
-    std::string alles = "--gtest_also_run_disabled_tests";
-    std::string filter = "--gtest_filter=Bestandskiezer.DISABLED_ZonderBestandstype";
-    char* argv[] = {programma.data(), alles.data(), filter.data(), nullptr};
     // The system's data folders only: the build's share/ is left out.
     const std::string vorige = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
     setenv(zonderTypeVariabele, "1", 1);
-    posix_spawn_file_actions_t acties;
-    posix_spawn_file_actions_init(&acties);
-    posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&acties, 1, 2);
-    pid_t kind = -1;
-    const int gestart = posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&acties);
+    const pid_t kind = kindproces::startKindTest(
+        eigenProgramma(), "Bestandskiezer.DISABLED_ZonderBestandstype", uitvoer);
     unsetenv(zonderTypeVariabele);
     setenv("XDG_DATA_DIRS", vorige.c_str(), 1);
-    ASSERT_EQ(gestart, 0);
+    ASSERT_NE(kind, -1);
     int stand = 0;
     ASSERT_EQ(waitpid(kind, &stand, 0), kind);
     const std::string verslag = sorvektest::leesHeelBestand(uitvoer);
