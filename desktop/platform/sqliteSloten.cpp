@@ -98,8 +98,9 @@ int slot(int fd, int opdracht, struct flock* gevraagd) {
             doel = bestand->beschrijving;
             if (std::find(bestand->sqliteFds.begin(), bestand->sqliteFds.end(), fd) ==
                 bestand->sqliteFds.end()) {
-                // A number SQLite closed behind this layer's back and reused
-                // for another file belongs to this one now.
+                // SQLite's descriptor joins the file's (a number that still
+                // stood for another file, closed behind this layer's back,
+                // leaves that one first).
                 teSluiten = vergeet(fd);
                 bestand = zoekBestand(fd, info, false);
                 if (bestand == nullptr) return -1;

@@ -9,6 +9,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +181,41 @@ TEST(SQLiteSloten, TwoProcessesLockEachOtherOut) {
     ASSERT_EQ(ander.voerUit("commit"), "ok");
     EXPECT_EQ(hier.voerUit("insert into t values(4)"), SQLITE_OK);
     EXPECT_EQ(ander.voerUit("select count(*) from t"), "4");
+}
+
+// A child made by fork() holds none of its parent's locks, as with POSIX
+// locks: once the parent has ended with a change pending, another process
+// may write, while the child still runs.
+TEST(SQLiteSloten, AForkedChildKeepsNoneOfItsParentsLocks) {
+    Omgeving omgeving;
+    const std::string bestand = omgeving.maakBestand("kluis.dbso", {1});
+    int buis[2];
+    ASSERT_EQ(pipe(buis), 0);
+    const pid_t ouder = fork();
+    ASSERT_GE(ouder, 0);
+    if (ouder == 0) {
+        ::close(buis[0]);
+        RuweVerbinding db(bestand);
+        if (db.voerUit("begin immediate; insert into t values(2)") != SQLITE_OK) _exit(1);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            for (;;) pause();
+        }
+        _exit(::write(buis[1], &kind, sizeof kind) == static_cast<ssize_t>(sizeof kind) ? 0 : 2);
+    }
+    ::close(buis[1]);
+    pid_t kind = -1;
+    const bool gelezen = ::read(buis[0], &kind, sizeof kind) == static_cast<ssize_t>(sizeof kind);
+    ::close(buis[0]);
+    int stand = 0;
+    ASSERT_EQ(waitpid(ouder, &stand, 0), ouder);
+    ASSERT_TRUE(gelezen && kind > 0);
+    EXPECT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0);
+    EXPECT_EQ(::kill(kind, 0), 0) << "the child runs";
+    EXPECT_EQ(SQLiteProces::magSchrijven(bestand), "ok")
+        << "the ended parent's lock lives on in its child";
+    ::kill(kind, SIGKILL);
+    EXPECT_EQ(RuweVerbinding(bestand).getal("select count(*) from t"), 1);
 }
 
 namespace {
