@@ -19,7 +19,8 @@
 # folder desktop/ mixes layers: its files belong with the application
 # classes (database layer) unless named in SORVEK_BASIS_IN_DESKTOP. The
 # platform layers of desktop/platform/ are base, but those named in
-# SORVEK_GUI_IN_PLATFORM, which work on the toolkit's windows.
+# SORVEK_GUI_IN_PLATFORM, which work on the toolkit's windows, and in
+# SORVEK_SQLITE_IN_PLATFORM, which work on SQLite.
 
 # ---- The toolkit, once as base library and once with its GUI ---------------
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
@@ -67,6 +68,9 @@ set(SORVEK_BASIS_IN_DESKTOP
   tekstDecodering.cpp)
 set(SORVEK_GUI_IN_PLATFORM
   vensterOpScherm.cpp)
+set(SORVEK_SQLITE_IN_PLATFORM
+  sqliteSloten.cpp)
+set(SORVEK_DATABASE_IN_PLATFORM ${SORVEK_GUI_IN_PLATFORM} ${SORVEK_SQLITE_IN_PLATFORM})
 
 file(GLOB_RECURSE SORVEK_BRONNEN CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/desktop/*.cpp
@@ -82,7 +86,7 @@ foreach(bron ${SORVEK_BRONNEN})
     set(laag vensters)
   elseif(bron MATCHES "^toepassing/")
     set(laag winkel)
-  elseif(bron MATCHES "^desktop/platform/([^/]+)$" AND CMAKE_MATCH_1 IN_LIST SORVEK_GUI_IN_PLATFORM)
+  elseif(bron MATCHES "^desktop/platform/([^/]+)$" AND CMAKE_MATCH_1 IN_LIST SORVEK_DATABASE_IN_PLATFORM)
     set(laag database)
   elseif(bron MATCHES "^(desktop/support|desktop/platform|passwordgenerator)/")
     set(laag basis)

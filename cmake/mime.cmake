@@ -2,10 +2,11 @@
 # (scripts/run.sh puts <build>/share first in XDG_DATA_DIRS; an installed
 # program has it from <prefix>/share/mime). GTK's file chooser asks GLib for
 # the type of every file it lists, and GLib opens a file whose name gives no
-# certain type to read its head: in this process, the close of that
-# descriptor drops every POSIX lock SQLite holds on the open database. As
-# soon as any data folder holds a compiled mime.cache, GLib reads the caches
-# only and no plain glob file, so the definition is compiled here.
+# certain type to read its head: with the type known, a .dbso file is typed
+# by its name and never opened for it (SQLite's locks survive such a close
+# all the same, desktop/platform/sqliteSloten.h). As soon as any data folder
+# holds a compiled mime.cache, GLib reads the caches only and no plain glob
+# file, so the definition is compiled here.
 find_program(UPDATE_MIME_DATABASE_EXECUTABLE update-mime-database)
 if(NOT UPDATE_MIME_DATABASE_EXECUTABLE)
   message(FATAL_ERROR "update-mime-database (shared-mime-info) not found; sh scripts/install-deps.sh installs it")

@@ -1,14 +1,14 @@
 // Whether a file the user names for a command is the database this program
-// has open. SQLite's locks on a database file are POSIX locks, and the
-// kernel drops every such lock a process holds on a file as soon as the
-// process closes any descriptor of that file: a command that read the open
-// database (or wrote over it) through a descriptor of its own would leave
-// the file open to other writers while this program still holds changes
-// for it. Such a file is recognised by its device and inode (so through a
-// hard link or a symlink too), and by the names of the files SQLite keeps
-// beside it (-journal, -wal, -shm), without opening it: the question only
-// looks at the path (stat, realpath) and at the descriptors this process
-// already holds on its open databases (inGebruikSlot.h).
+// has open. A command that wrote over it would replace or destroy the file
+// under this program's connection, and one that read it would read it
+// without the change still pending here; every command that opens or
+// replaces a file the user names refuses it. (SQLite's locks need no such
+// care: no open or close of the file here releases them, sqliteSloten.h.)
+// Such a file is recognised by its device and inode (so through a hard link
+// or a symlink too), and by the names of the files SQLite keeps beside it
+// (-journal, -wal, -shm), without opening it: the question only looks at
+// the path (stat, realpath) and at the descriptors this process already
+// holds on its open databases (inGebruikSlot.h).
 //
 // Every output a command writes passes one more check (weigerUitvoer): it
 // never replaces a database that another copy of this program has open

@@ -7,13 +7,13 @@
 // The lock is an open file description lock (F_OFD_SETLK) for reading on
 // one byte of the file that SQLite never locks (SQLite locks bytes
 // 0x40000000 to 0x400001FF of a database file), held on a descriptor of
-// its own. It does not touch SQLite's locks: the two ranges never meet, and
-// neither kind of lock is released by the other's descriptor. What SQLite's
-// POSIX locks do not survive is the close of any descriptor of the file by
-// the same process; so the descriptor is opened and closed only while the
-// connection holds no lock (right after SQLite opened the file, and after
-// it closed it), and a file this process already has open is asked through
-// the descriptor it has open, never through a new one. Copies that both write
+// its own. It neither touches SQLite's locks nor depends on them: the two
+// ranges never meet, and each lock belongs to an open file description of
+// its own (SQLite's too, sqliteSloten.h), which no open or close of another
+// descriptor of the file releases. The descriptor is opened right after
+// SQLite opened the file and closed after it closed it, and a file this
+// process already has open is asked through the descriptor it has open
+// (which sees every holder but this connection). Copies that both write
 // (the user went on read-write) each hold a shared lock; a question asks
 // whether a lock for writing could be placed, which any holder prevents.
 // On NFS the lock is a byte-range lock on the server as well, so another
@@ -43,10 +43,9 @@ public:
     // on (what was held is let go first). A file open without the lock (a
     // read-only connection) is still asked through this descriptor. False
     // when the lock cannot be held; the descriptor then stays open until
-    // laatLos all the same, so that it is closed at a safe moment.
+    // laatLos all the same (the file is still asked through it).
     bool neem(const std::string& pad, bool schrijvend);
-    // Lets the lock go and closes the descriptor: only while no connection
-    // of this process holds a lock on the file (see above).
+    // Lets the lock go and closes the descriptor.
     void laatLos();
     bool isGenomen() const { return genomen; }
 

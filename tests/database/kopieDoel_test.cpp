@@ -140,9 +140,9 @@ TEST(KopieDoel, DISABLED_SchrijftNiet) {
 }
 
 // Another connection of this process that has the file open for writing
-// holds the lock too; the question about it neither opens nor closes a
-// descriptor of the file (that would drop the connection's SQLite locks:
-// another process could then write into its transaction).
+// holds the lock too; the question about it leaves the connection's SQLite
+// locks as they are (another process still cannot write into its
+// transaction).
 TEST(KopieDoel, TheInUseLockLeavesSQLitesLocksAlone) {
     Omgeving omgeving;
     auto db = omgeving.verbind();

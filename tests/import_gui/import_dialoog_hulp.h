@@ -18,30 +18,12 @@
 
 #include "account_hulp.h"
 #include "geschreven_dialogen.h"
+#include "kind_proces.h"
 #include "toepassing/vensters/importeerCSVBestand.h"
 
 namespace importtest {
 
-// Starts this test program again for one (disabled) child test, with its
-// standard output and error in `uitvoer`; the child's process id, or -1.
-inline pid_t startKindTest(const std::string& programma, const std::string& filter,
-                           const std::string& uitvoer) {
-    std::vector<std::string> argumenten = {programma, "--gtest_also_run_disabled_tests",
-                                           "--gtest_filter=" + filter};
-    std::vector<char*> argv;
-    for (std::string& a : argumenten) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t acties;
-    posix_spawn_file_actions_init(&acties);
-    posix_spawn_file_actions_addopen(&acties, 1, uitvoer.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&acties, 1, 2);
-    pid_t kind = -1;
-    const int gestart =
-        posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acties);
-    return gestart == 0 ? kind : -1;
-}
+using kindproces::startKindTest;
 
 using I = ImporteerCSVBestand;
 

@@ -14,6 +14,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/privaatBestand.h"
+#include "desktop/platform/sqliteSloten.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
 
 namespace {
@@ -163,6 +164,7 @@ int SQLite3Basis::vraagOntbrekendBestand() {
 }
 
 int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel, int vlaggen) {
+    SQLiteSloten::installeer();  // done while the program started; links it in
     try {
         Open(tekst, sleutel, vlaggen);
         if (!IsOpen()) {

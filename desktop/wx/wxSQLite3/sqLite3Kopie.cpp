@@ -133,8 +133,6 @@ SQLite3Basis::AnderGebruik SQLite3Basis::geefAnderGebruik(const std::string& pad
     sqlite3_close(db);
     if (!gelezen) return gebruik;
     if (markering != nullptr) *markering = opgeslagen;
-    // Asked only once this connection is closed: the question may open and
-    // close a descriptor of the file, which would drop its locks.
     return gebruikVolgensMarkering(opgeslagen, InGebruikSlot::geefStand(pad));
 }
 
@@ -156,9 +154,8 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
         return 2;
     }
 
-    // Asked before anything opens the target: the question below opens it
-    // with SQLite, and the close of any descriptor of the open database
-    // would drop this connection's locks on it.
+    // Asked before anything opens the target: a copy renamed onto the open
+    // database would put another file under this connection.
     if (EigenDatabase::weiger(doelPad)) return 2;
     const std::string doelBestand(doelPad.utf8_str());
     // The copy takes the target's name by a rename: a process that has the
