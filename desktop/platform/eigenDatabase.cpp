@@ -75,8 +75,8 @@ wxString geefMelding(const wxString& pad) {
     return _("The file") + DesktopFunkties::tussenAanhalingstekens(pad, true) +
            _("is the database that is open in this program (or a file SQLite keeps beside it).") +
            "\n" +
-           _("Reading or replacing it here would take away the locks that keep other programs "
-             "from writing it. Please choose another file.");
+           _("It cannot be read as another file or written over while it is open here. Please "
+             "choose another file.");
 }
 
 bool weiger(const wxString& pad) {

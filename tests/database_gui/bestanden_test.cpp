@@ -221,8 +221,8 @@ TEST_F(Bestanden, InteractiveBackupNameRefusalAndDefault) {
     EXPECT_EQ(weigering.tekst,
               "The file \"" + lang +
                   "\" is the database that is open in this program (or a file SQLite keeps "
-                  "beside it).\nReading or replacing it here would take away the locks that "
-                  "keep other programs from writing it. Please choose another file.");
+                  "beside it).\nIt cannot be read as another file or written over while it "
+                  "is open here. Please choose another file.");
     EXPECT_EQ(weigering.stijl, wxOK | wxICON_ERROR);
 
     const std::string kopie = tijdelijk.file("sub/kopie.dbso");

@@ -1,9 +1,8 @@
 // The open database chosen as the file of another command (an import, an
 // export, file protection, a backup): by its path, a hard link, a symlink or
-// its journal. SQLite's locks are POSIX locks, which the close of any
-// descriptor of the file by this process drops: a command that opened the
-// file would let another process write into the database while safe mode
-// holds a change for it. Every command refuses such a file with one
+// its journal. A command that read the file would read it without the
+// change safe mode holds for it, one that wrote it would replace the
+// database under its connection. Every command refuses such a file with one
 // message, and another process still cannot write while the pending change
 // commits. No output is written over a database that another copy of the
 // program has open, nor over the command's own input.
