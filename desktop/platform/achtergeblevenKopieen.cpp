@@ -312,8 +312,10 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
     const bool gemaakt = SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700);
     // A file in the place of a folder on the way fails as "File exists".
     int lijstFout = errno == EEXIST ? ENOTDIR : errno;
+    // A link in the folder's place is refused, and said once, whatever it
+    // points to (a folder, a file, nothing).
     wxString geweigerd;
-    const int mapFd = gemaakt ? openLijstMap(lijst, geweigerd) : -1;
+    const int mapFd = openLijstMap(lijst, geweigerd);
     if (gemaakt && mapFd < 0) lijstFout = errno;
     bool vermelden = mapFd >= 0;
     bool gelukt = false;

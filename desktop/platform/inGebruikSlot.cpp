@@ -11,8 +11,9 @@
 namespace {
 
 // The byte locked: the first after the range SQLite locks in every
-// database file.
+// database file; the writer's lock takes the next one.
 const off_t slotPositie = 0x40000200;
+const off_t schrijverPositie = slotPositie + 1;
 
 // Every descriptor an object of this process has open, with its file: a
 // question about such a file goes through it (see the header).
@@ -28,11 +29,11 @@ std::vector<Geopend>& geopend() {
     return lijst;
 }
 
-struct flock slotBeschrijving(short soort) {
+struct flock slotBeschrijving(short soort, off_t positie = slotPositie) {
     struct flock slot = {};
     slot.l_type = soort;
     slot.l_whence = SEEK_SET;
-    slot.l_start = slotPositie;
+    slot.l_start = positie;
     slot.l_len = 1;
     slot.l_pid = 0;  // as open file description locks want it
     return slot;
@@ -40,8 +41,8 @@ struct flock slotBeschrijving(short soort) {
 
 // Whether a lock other than those of fd's own open file description keeps
 // a lock for writing off the byte.
-InGebruikSlot::Stand vraag(int fd) {
-    struct flock slot = slotBeschrijving(F_WRLCK);
+InGebruikSlot::Stand vraag(int fd, off_t positie = slotPositie) {
+    struct flock slot = slotBeschrijving(F_WRLCK, positie);
     if (fcntl(fd, F_OFD_GETLK, &slot) != 0) return InGebruikSlot::Stand::ontoetsbaar;
     return slot.l_type == F_UNLCK ? InGebruikSlot::Stand::vrij : InGebruikSlot::Stand::gehouden;
 }
@@ -82,6 +83,22 @@ void InGebruikSlot::laatLos() {
 
 InGebruikSlot::Stand InGebruikSlot::geefAndereHouders() const {
     return fd >= 0 ? vraag(fd) : Stand::ontoetsbaar;
+}
+
+bool InGebruikSlot::neemSchrijverSlot() {
+    if (fd < 0) return false;
+    struct flock slot = slotBeschrijving(F_RDLCK, schrijverPositie);
+    return fcntl(fd, F_OFD_SETLK, &slot) == 0;
+}
+
+void InGebruikSlot::laatSchrijverSlotLos() {
+    if (fd < 0) return;
+    struct flock slot = slotBeschrijving(F_UNLCK, schrijverPositie);
+    fcntl(fd, F_OFD_SETLK, &slot);
+}
+
+InGebruikSlot::Stand InGebruikSlot::geefAndereSchrijvers() const {
+    return fd >= 0 ? vraag(fd, schrijverPositie) : Stand::ontoetsbaar;
 }
 
 InGebruikSlot::Stand InGebruikSlot::geefStand(const std::string& pad) {

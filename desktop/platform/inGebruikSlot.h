@@ -52,6 +52,16 @@ public:
     // Whether another open of the held file holds the lock besides this one;
     // `ontoetsbaar` when none is held here.
     Stand geefAndereHouders() const;
+    // The writer's lock: the same kind of lock on the next byte, held by a
+    // connection from the moment it writes the file (its write marker was
+    // checked and it went on read-write) to its close, and let go inside
+    // the close's last transaction. The in-use lock also covers a copy that
+    // is still asking its user; this one tells whether a copy that writes
+    // the file is left. Both on the descriptor opened by neem.
+    bool neemSchrijverSlot();
+    void laatSchrijverSlotLos();
+    // Whether another open of the file holds the writer's lock.
+    Stand geefAndereSchrijvers() const;
     // Whether anybody holds the lock on the file pad, this process included
     // (a file open here is asked through the descriptor open here).
     static Stand geefStand(const std::string& pad);

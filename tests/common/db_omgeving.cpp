@@ -68,9 +68,10 @@ std::unique_ptr<TestDB> Omgeving::verbind(bool alleenLezen) {
 }
 
 void houdOpenTotKill() {
-    std::unique_ptr<SQLite3DB> db;
+    std::unique_ptr<TestDB> db;
     if (const char* pad = std::getenv("SORVEK_KIND_DB")) {
-        db = std::make_unique<SQLite3DB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
+        db = std::make_unique<TestDB>(wxFileName(wxString::FromUTF8(pad)), false, wxString());
+        db->neemSchrijverSlot();
         db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
     }
     TweedeKopie::meldKlaar();

@@ -37,10 +37,11 @@ private:
 // A connection with access to the parts meant for derived classes.
 class TestDB : public SQLite3Basis {
 public:
-    using SQLite3Basis::SQLite3Basis;
     using SQLite3Basis::inTransaktie;
     using SQLite3Basis::kopieerNaar;
     using SQLite3Basis::maakNieuwBestand;
+    using SQLite3Basis::neemSchrijverSlot;
+    using SQLite3Basis::SQLite3Basis;
 };
 
 class Omgeving {
@@ -63,8 +64,9 @@ private:
 };
 
 // The body of a started second copy (TweedeKopie): has the file named by
-// SORVEK_KIND_DB open for writing as the program does (its marker in it),
-// says it is ready and waits to be killed.
+// SORVEK_KIND_DB open for writing as the program does after its marker
+// check (its marker in it, the writer's lock held), says it is ready and
+// waits to be killed.
 void houdOpenTotKill();
 
 }  // namespace dbtest

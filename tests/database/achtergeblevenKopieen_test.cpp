@@ -369,6 +369,47 @@ TEST_F(Achtergebleven, AListFolderThatIsNotTheUsersOwnIsNotUsed) {
     }
 }
 
+// A list folder that is a link to a file, or to nothing, is refused as a
+// link to a folder is: said once for all outputs (it was said for every
+// temporary file, as a list that could not be written), and nothing is
+// made where it points.
+TEST_F(Achtergebleven, AListFolderThatIsALinkToNoFolderIsSaidOnce) {
+    for (const bool naarBestand : {true, false}) {
+        SCOPED_TRACE(naarBestand ? "a link to a file" : "a dangling link");
+        sorvektest::TempDir status("sorvek-status");
+        const StatusMap statusMap(status.path());
+        const std::string lijst = Kopieen::lijstMap();
+        ASSERT_TRUE(
+            wxFileName::Mkdir(wxString::FromUTF8(lijst).BeforeLast('/'), 0700, wxPATH_MKDIR_FULL));
+        const std::string doel = status.file("elders");
+        if (naarBestand) schrijf(doel, "a file of the user");
+        ASSERT_EQ(symlink(doel.c_str(), lijst.c_str()), 0);
+
+        sorvektest::LogCapture log;
+        EXPECT_EQ(Kopieen::ruimOp(tijdelijk.path()), std::vector<std::string>{});
+        for (const char* uitvoer : {"export.csv", "kopie.dbso", "dump.sql"}) {
+            Kopieen::OnvoltooideKopie kopie;
+            ASSERT_TRUE(kopie.maak(omgeving.pad(uitvoer)));
+            EXPECT_FALSE(kopie.isVermeld());
+            unlink(kopie.pad().c_str());
+        }
+        EXPECT_EQ(telRegelsMet(log, "is not used for the list of temporary files"), 1u)
+            << log.alles();
+        EXPECT_EQ(telRegelsMet(log, "symbolic link"), 1u) << log.alles();
+        EXPECT_EQ(log.waarschuwingen().size(), 1u) << log.alles();
+        struct stat info;
+        if (naarBestand) {
+            ASSERT_EQ(lstat(doel.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            std::string inhoud;
+            std::getline(std::ifstream(doel), inhoud);
+            EXPECT_EQ(inhoud, "a file of the user");
+        } else {
+            EXPECT_FALSE(bestaat(doel));
+        }
+    }
+}
+
 // In the user's own list, an entry of a process that is gone removes only a
 // regular file of this user in the very folder it names, reached without
 // following a link; a copy made in a folder reached through a link is still

@@ -9,10 +9,13 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "db_app.h"
 #include "db_omgeving.h"
+#include "gestuurde_kopie.h"
 #include "geschreven_vragen.h"
 #include "log_capture.h"
 #include "proef_basis.h"
@@ -46,6 +49,18 @@ protected:
         RuweVerbinding(bestand).voerUit("pragma user_version=" + std::to_string(markering));
     }
     ProefDBApp& db() { return **app; }
+    // The next start of the file (a question answered Cancel) and its
+    // close: the questions it asked.
+    std::vector<std::string> volgendeStart() {
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(wxID_CANCEL);
+        std::vector<std::string> gesteld;
+        if (db().open(false, wxString()) != 0) return {"not opened"};
+        db().controleerSchrijfSlot();
+        db().sluitDB();
+        for (const auto& vraag : vragen.gesteld()) gesteld.push_back(vraag.tekst);
+        return gesteld;
+    }
 
     sorvektest::TempDir map;
     std::string bestand;
@@ -269,11 +284,45 @@ TEST_F(SchrijfSlot, TheThreeAnswers) {
     }
 }
 
-TEST_F(SchrijfSlot, AMarkerTakenOverMeanwhileStaysAtClose) {
-    ASSERT_EQ(db().startDatabase(), 0);
-    zetAnder(linuxMarkering);  // another process answered "continue"
+// A marker that another process wrote meanwhile ("continue"), of another
+// system, or a value that is no marker, stays at the close. A marker of this
+// system stays while another copy still writes the file (it holds the
+// writer's lock); when this copy is the last writer to close, that marker
+// names no copy that still writes the file, and it is cleared (it stayed,
+// and the next opening asked as after a crash).
+TEST_F(SchrijfSlot, AtCloseTheLastWriterClearsOnlyThisSystemsMarkers) {
     db().sluitDB();
-    EXPECT_EQ(opgeslagen(), linuxMarkering);
+    const long long verlaten = (64LL << 20) | beeindigdProces();
+    struct Geval {
+        const char* naam;
+        long long markering;
+        bool andereSchrijver;
+        long long na;
+    };
+    const Geval gevallen[] = {
+        {"anotherSystem", windowsMarkering, false, windowsMarkering},
+        {"noMarker", 5, false, 5},
+        {"thisSystemNoWriterLeft", verlaten, false, 0},
+        {"thisSystemAnotherWriter", verlaten, true, verlaten},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        std::unique_ptr<TweedeKopie> schrijver;
+        if (geval.andereSchrijver) {
+            setenv("SORVEK_KIND_DB", bestand.c_str(), 1);
+            schrijver = std::make_unique<TweedeKopie>("SchrijfSlotKopie.DISABLED_HoudtOpen");
+            unsetenv("SORVEK_KIND_DB");
+            ASSERT_TRUE(schrijver->bezig);
+        }
+        zetAnder(0);
+        sorvektest::GeschrevenVragen vragen;
+        vragen.antwoord(wxID_NO);
+        ASSERT_EQ(db().open(false, wxString()), 0);
+        ASSERT_NE(db().startDatabase(), 2);
+        zetAnder(geval.markering);
+        db().sluitDB();
+        EXPECT_EQ(opgeslagen(), geval.na);
+    }
 }
 
 TEST_F(SchrijfSlot, ThePendingChangeIsCommittedWithTheClearedMarker) {
@@ -342,6 +391,8 @@ TEST_F(SchrijfSlot, AMarkerThatCannotBeWrittenIsSaidOnce) {
         EXPECT_NE(gelezen.find("disk", plaats), std::string::npos) << gelezen;
         EXPECT_NE(gelezen.find("System reason: File too large", plaats), std::string::npos)
             << gelezen;
+        // The in-use lock is held: copies on this computer see the file open.
+        EXPECT_EQ(gelezen.find("will not see"), std::string::npos) << gelezen;
         EXPECT_EQ(opgeslagen(), geval.anderMarkering);
         ASSERT_EQ(db().open(false, wxString()), 0);
     }
@@ -428,22 +479,22 @@ TEST_F(SchrijfSlot, ALiveCopyIsAskedForAtEveryOpening) {
         // marker at close.
         zetAnder(0);
         db().zetDBPad(wxFileName(wxString::FromUTF8(bestand)));
-        sorvektest::GeschrevenVragen vragen;
-        ASSERT_EQ(db().open(false, wxString()), 0);
-        EXPECT_EQ(db().controleerSchrijfSlot(), 0);
-        EXPECT_TRUE(vragen.gesteld().empty());
-        db().sluitDB();
+        EXPECT_EQ(volgendeStart(), std::vector<std::string>{});
         EXPECT_EQ(opgeslagen(), 0);
     }
 }
 
 // A value that this program never writes as its marker (another program's
-// user_version, a system part the toolkit does not know) names no
-// process and no computer: the question says so, as the backup says it of
-// its target (was: "already opened in read-write mode on another computer
-// running Unknown operating system with process ID ...").
+// user_version, a system part the toolkit does not know, process id 0 with
+// any system) names no process and no computer: the question says so, as
+// the backup says it of its target (was: "already opened in read-write mode
+// on another computer running Unknown operating system with process ID
+// ...", and for process id 0 "another computer running AIX with process ID
+// 0" or "a process running Linux with process ID 0").
 TEST_F(SchrijfSlot, AValueThatIsNoMarkerIsCalledSo) {
-    const long long waarden[] = {1, 5, 1000, -1, 2147483647, (4LL << 20) + 7};
+    const long long waarden[] = {1, 5, 1000, -1, 2147483647, (4LL << 20) + 7,
+                                 // process id 0: AIX, Linux, Windows NT, Mac OS X, Solaris
+                                 -2147483648LL, 67108864, 8LL << 20, 2LL << 20, 1024LL << 20};
     for (const long long waarde : waarden) {
         SCOPED_TRACE(waarde);
         zetAnder(waarde);
@@ -459,4 +510,139 @@ TEST_F(SchrijfSlot, AValueThatIsNoMarkerIsCalledSo) {
                       "writing.\n\nWhat would you like to do?");
         EXPECT_EQ(opgeslagen(), waarde);
     }
+}
+
+// Runs only in the copies that the next tests start: takes its steps as told.
+TEST(SchrijfSlotKopie, DISABLED_VolgtStappen) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    GestuurdeKopie::volg();
+}
+
+namespace {
+
+// The question a copy is asked after a crash: no copy has the file open.
+bool alsNaCrash(const std::string& vraag) {
+    return vraag.find("probably not closed properly") != std::string::npos;
+}
+
+}  // namespace
+
+// Copies that all close normally, or leave without opening read-write,
+// leave the field at 0: the last one to close clears it, whatever marker
+// the others left in it; the next opening asks nothing. A copy that was
+// killed leaves its marker, and a copy that then leaves without opening
+// read-write keeps it, so the next opening asks as after a crash (was:
+// B's close beside A's pending change could not write, three copies left
+// B's given-back marker, and A closing while B asked left A's, so every
+// next opening asked as after a crash).
+TEST_F(SchrijfSlot, CopiesThatAllCloseLeaveNoMarker) {
+    db().sluitDB();
+    struct Geval {
+        const char* naam;
+        std::vector<std::string> stappen;  // "<copy> <step>"
+        char gedood;                       // the killed copy, or 0
+    };
+    const Geval gevallen[] = {
+        {"twoCopiesTheFirstChangesThenTheSecondQuits",
+         {"A open", "B open?", "B nee", "A wijzig", "B sluit", "A sluit"},
+         0},
+        {"twoCopiesTheFirstQuitsFirst", {"A open", "B open?", "B nee", "A sluit", "B sluit"}, 0},
+        {"theSecondGoesOnBesideAPendingChange",
+         {"A open", "A wijzig", "B open?", "B nee", "A sluit", "B sluit"},
+         0},
+        {"threeCopies",
+         {"A open", "B open?", "B nee", "C open?", "C nee", "B sluit", "C sluit", "A sluit"},
+         0},
+        {"theFirstQuitsWhileTheSecondAsksCancel",
+         {"A open", "B open?", "A sluit", "B annuleer"},
+         0},
+        {"theFirstQuitsWhileTheSecondAsksReadOnly",
+         {"A open", "B open?", "A sluit", "B ja", "B sluit"},
+         0},
+        {"aCrash", {"A open", "A dood"}, 'A'},
+        {"aCrashThenACopyThatCancels", {"A open", "A dood", "B open?", "B annuleer"}, 'A'},
+        {"aCrashThenACopyThatReadsOnly", {"A open", "A dood", "B open?", "B ja", "B sluit"}, 'A'},
+    };
+    // The copies go on from one case to the next (each case closes them all
+    // again); a killed one is started anew.
+    std::map<char, std::unique_ptr<GestuurdeKopie>> kopieen;
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        zetAnder(0);
+        long long gedoodMarkering = -1;
+        for (const std::string& stap : geval.stappen) {
+            SCOPED_TRACE(stap);
+            const char naam = stap[0];
+            const std::string wat = stap.substr(2);
+            auto& kopie = kopieen[naam];
+            if (!kopie) {
+                kopie = std::make_unique<GestuurdeKopie>(bestand, 200);
+                ASSERT_TRUE(kopie->isBezig());
+            }
+            if (wat == "dood") {
+                gedoodMarkering = (64LL << 20) | kopie->pid();
+                kopie.reset();  // killed
+                continue;
+            }
+            const std::string opdracht = wat == "open?" ? "open" : wat;
+            kopie->stuur(opdracht);
+            const std::string antwoord = kopie->lees();
+            if (wat == "open?") {
+                EXPECT_EQ(antwoord.rfind("vraag ", 0), 0u) << antwoord;
+                EXPECT_EQ(alsNaCrash(antwoord), geval.gedood != 0) << antwoord;
+                continue;
+            }
+            const std::map<std::string, std::string> verwacht = {{"open", "open 0"},
+                                                                 {"nee", "open 0"},
+                                                                 {"ja", "open 0 alleen-lezen"},
+                                                                 {"annuleer", "open 2 gesloten"},
+                                                                 {"wijzig", "gewijzigd 0"},
+                                                                 {"sluit", "gesloten"}};
+            EXPECT_EQ(antwoord, verwacht.at(wat));
+            if (wat == "nee") {
+                // Beside a pending change the marker cannot be written; this
+                // copy holds the in-use lock all the same.
+                kopie->stuur("fouten");
+                EXPECT_EQ(kopie->lees().find("will not see"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(opgeslagen(), geval.gedood != 0 ? gedoodMarkering : 0);
+        const std::vector<std::string> gesteld = volgendeStart();
+        EXPECT_EQ(gesteld.size(), geval.gedood != 0 ? 1u : 0u);
+        for (const std::string& vraag : gesteld) EXPECT_TRUE(alsNaCrash(vraag)) << vraag;
+    }
+}
+
+// Copies started at the same moment, each closing as soon as its start is
+// done while the others still start: every copy that goes on read-write is
+// asked about the others that have the file open, none as after a crash,
+// and once all have closed the field is 0 (it was not in 13 of 20 rounds
+// of 4 copies and 7 of 8 of 8). Some copies give up or open read-only.
+TEST_F(SchrijfSlot, CopiesStartedAndClosedAtOnceLeaveNoMarker) {
+    db().sluitDB();
+    std::vector<std::unique_ptr<GestuurdeKopie>> kopieen;
+    for (int i = 0; i < 8; ++i) {
+        kopieen.push_back(std::make_unique<GestuurdeKopie>(bestand, 30000));
+        ASSERT_TRUE(kopieen.back()->isBezig());
+    }
+    for (int ronde = 0; ronde < 12; ++ronde) {
+        SCOPED_TRACE(ronde);
+        const size_t aantal = ronde % 2 == 0 ? 4 : 8;
+        for (size_t i = 0; i < aantal; ++i) kopieen[i]->stuur("open");
+        for (size_t i = 0; i < aantal; ++i) {
+            std::string antwoord = kopieen[i]->lees();
+            if (antwoord.rfind("vraag ", 0) == 0) {
+                EXPECT_FALSE(alsNaCrash(antwoord)) << antwoord;
+                kopieen[i]->stuur(i % 4 == 3 ? "annuleer" : i % 4 == 2 ? "ja" : "nee");
+                antwoord = kopieen[i]->lees();
+            }
+            EXPECT_EQ(antwoord.rfind("open ", 0), 0u) << i << ": " << antwoord;
+            kopieen[i]->stuur("sluit");
+        }
+        for (size_t i = 0; i < aantal; ++i) EXPECT_EQ(kopieen[i]->lees(), "gesloten") << i;
+        EXPECT_EQ(opgeslagen(), 0);
+    }
+    kopieen.clear();
+    EXPECT_EQ(volgendeStart(), std::vector<std::string>{});
+    EXPECT_EQ(opgeslagen(), 0);
 }

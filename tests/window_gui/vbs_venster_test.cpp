@@ -14,6 +14,7 @@
 #include "db_omgeving.h"
 #include "levend_kind.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
+#include "tweede_kopie.h"
 #include "vbs_omgeving.h"
 #include "venster_omgeving.h"
 
@@ -393,14 +394,23 @@ TEST_P(VBSBeide, CloseRevertsTheWriteMarkerAloneAndKeepsEveryOtherChange) {
     EXPECT_EQ(tel("select count(*) from LogBoekMeldingen where melding like '%Proefmelding%'"), 1);
 }
 
+// Runs only in the copy that the next test starts: has the file
+// SORVEK_KIND_DB open for writing as the program does, until it is killed.
+TEST(VBSKopie, DISABLED_HoudtOpen) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    dbtest::houdOpenTotKill();
+}
+
 // A file that another running copy of the program has open for writing
-// (its marker in the file) is never reverted at Close: that copy would go on
-// writing into a file the client replaced.
+// (its locks held, its marker in the file) is never reverted at Close: that
+// copy would go on writing into a file the client replaced.
 TEST_P(VBSBeide, CloseNeverRevertsAFileAnotherCopyHasOpen) {
     maakGecommitteerdeDB();
     sessie();
-    LevendKind ander;
-    ASSERT_GT(ander.pid, 0);
+    setenv("SORVEK_KIND_DB", pad("wc/kluis.dbso").c_str(), 1);
+    TweedeKopie ander("VBSKopie.DISABLED_HoudtOpen");
+    unsetenv("SORVEK_KIND_DB");
+    ASSERT_TRUE(ander.bezig);
     const uint32_t eigen = app->geefSchrijfMarkering();
     const uint32_t markering = (DesktopAppBasis::geefOSUitMarkering(eigen) << 20) |
                                static_cast<uint32_t>(ander.pid);

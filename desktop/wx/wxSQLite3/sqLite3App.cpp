@@ -235,6 +235,10 @@ void SQLite3App::toonTransaktieStand(bool) const {}
 int SQLite3App::controleerSchrijfSlot() {
     afgezegd = false;
     overgenomen = 0;
+    // Decided anew: until this check lets it go on read-write, this
+    // connection is no writer of the file.
+    schrijvend = false;
+    laatSchrijverSlotLos();
     if (isAlleenLezen()) {
         zetStatus(statusOk);
         return 0;
@@ -260,6 +264,7 @@ int SQLite3App::controleerSchrijfSlot() {
     const SQLite3SchrijfMarkering::Schrijver schrijver = SQLite3SchrijfMarkering::beoordeel(
         static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen), slot);
     if (schrijver == SQLite3SchrijfMarkering::Schrijver::geen) {
+        wordSchrijver();
         schrijfEigenMarkering(eigen, eigenTransaktie);
         zetStatus(statusOk);
         return 0;
@@ -284,6 +289,7 @@ int SQLite3App::controleerSchrijfSlot() {
             if (schrijver == SQLite3SchrijfMarkering::Schrijver::levendeKopie &&
                 opgeslagen != eigen)
                 overgenomen = opgeslagen;
+            wordSchrijver();
             schrijfEigenMarkering(eigen, false);
             zetStatus(statusOk);
             return 1;
@@ -291,6 +297,14 @@ int SQLite3App::controleerSchrijfSlot() {
             afgezegd = true;
             return 2;
     }
+}
+
+// The writer's lock is taken before the marker is written: a copy that
+// closes meanwhile, and finds no other writer, may clear the field only
+// before this copy's marker is in it.
+void SQLite3App::wordSchrijver() {
+    schrijvend = true;
+    neemSchrijverSlot();
 }
 
 void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
@@ -315,9 +329,14 @@ void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
     }
     if (fout.empty()) return;
     const int systeemFout = geefHandle() != nullptr ? sqlite3_system_errno(geefHandle()) : 0;
+    // Copies on this computer see the file open here by its in-use lock;
+    // only without that lock does nothing tell them.
     DesktopFunkties::wxErrorVeilig(
-        _("The write marker could not be written into the database:") + " " + fout + "\n" +
-        _("Other copies of this program will not see that this one has the database open.") +
+        _("The write marker could not be written into the database:") + " " + fout +
+        (houdtInGebruikSlot()
+             ? wxString()
+             : "\n" + _("Other copies of this program will not see that this one has the "
+                        "database open.")) +
         (systeemFout == 0
              ? wxString()
              : "\n" + _("System reason:") + " " + wxString::FromUTF8(std::strerror(systeemFout))));
@@ -396,26 +415,36 @@ wxString SQLite3App::schrijverTekst(uint32_t ander, uint32_t eigen,
            "\n";
 }
 
-void SQLite3App::sluitDB() {
-    const int32_t eigen = static_cast<int32_t>(geefSchrijfMarkering());
-    bool gewist = false;
-    if (isDBOpen() && !isAlleenLezen()) {
-        int32_t opgeslagen = 0;
-        if (leesUserVersion(opgeslagen) == 0 && opgeslagen == eigen) {
-            // While another copy still has the file open for writing (it
-            // holds the in-use lock) the field keeps a marker: the one this
-            // process took over from that copy, or else its own. Marker 0
-            // would let the next opening on another computer, where the lock
-            // may not be seen, take the file as free.
-            if (geefAndereSchrijvers() != InGebruikSlot::Stand::gehouden)
-                gewist = zetUserVersion(0) == 0;
-            else if (overgenomen != 0)
-                gewist = zetUserVersion(overgenomen) == 0;
-        }
+// One immediate transaction holds SQLite's write lock while the other
+// writers are asked for and the field is written, and the writer's lock is
+// let go inside it: of copies that close at the same moment, the one that
+// comes last finds no other writer and clears the field. A close that
+// cannot have the write lock (another connection holds a change pending)
+// leaves the field as it is; that writer closes after it.
+void SQLite3App::voorSluiten() {
+    if (isAlleenLezen()) return;
+    bool begonnen = false;
+    try {
+        ExecuteUpdate(wxS("begin immediate transaction"));
+        begonnen = true;
+    } catch (const wxSQLite3Exception&) {
     }
+    int32_t opgeslagen = 0;
+    if (begonnen && leesUserVersion(opgeslagen) == 0) {
+        const uint32_t na = SQLite3SchrijfMarkering::naSluiten(
+            static_cast<uint32_t>(opgeslagen), geefSchrijfMarkering(), schrijvend,
+            static_cast<uint32_t>(overgenomen), geefAndereSchrijvendeKopieen());
+        if (na != static_cast<uint32_t>(opgeslagen)) zetUserVersion(static_cast<int32_t>(na));
+    }
+    laatSchrijverSlotLos();
+    if (!begonnen) return;
+    if (inTransaktie()) executeUpdate(wxS("commit transaction"));
+    if (inTransaktie()) executeUpdate(wxS("rollback"));
+}
+
+void SQLite3App::sluitDB() {
     SQLite3Basis::sluitDB();
-    // The marker written here is part of the last commit. When that commit
-    // fails the database stays open and in use: it keeps its own marker.
-    if (gewist && isDBOpen()) zetUserVersion(eigen);
-    if (!isDBOpen()) overgenomen = 0;
+    if (isDBOpen()) return;
+    overgenomen = 0;
+    schrijvend = false;
 }

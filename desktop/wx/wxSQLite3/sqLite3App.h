@@ -29,10 +29,9 @@ public:
     // Makes the pending change permanent before the database stops: 0.
     virtual int stopDatabase() = 0;
 
-    // Clears the own write marker, then closes (SQLite3Basis::sluitDB).
-    // While another copy holds the file's in-use lock the field is not
-    // cleared: it gets back the marker taken over from that copy, or keeps
-    // the own one.
+    // Closes (SQLite3Basis::sluitDB); once the pending change is committed,
+    // the write marker's field is set as SQLite3SchrijfMarkering::naSluiten
+    // decides: the last copy that wrote the file clears it.
     void sluitDB() override;
 
     // 0 created and open; 1 nothing done; 2 not created or not opened.
@@ -91,10 +90,17 @@ private:
     // own transaction; a failure (a full disk) is said once, with what was
     // not written.
     void schrijfEigenMarkering(int32_t eigen, bool metCommit);
+    // The check lets this connection go on read-write: it holds the
+    // writer's lock from now on.
+    void wordSchrijver();
+    // The write marker's field at the close, in its own last transaction.
+    void voorSluiten() override;
 
     bool afgezegd = false;
     // The marker of a copy that had the file open when this process took
     // the marker over ("continue"), for its close while that copy still has
     // it open; 0 when none was taken over from such a copy.
     int32_t overgenomen = 0;
+    // The last check let this connection go on read-write.
+    bool schrijvend = false;
 };

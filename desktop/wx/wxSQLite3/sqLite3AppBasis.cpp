@@ -254,6 +254,8 @@ void SQLite3Basis::sluitVerbinding(bool forceren) {
         }
         wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
                              _("was closed, but its last change could not be committed."));
+    } else if (!forceren) {
+        voorSluiten();
     }
     // The wrapper closes the connection only when no statement or result set
     // refers to it any more; it then merely marks it closed. Resetting every

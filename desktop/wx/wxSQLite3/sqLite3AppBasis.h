@@ -291,6 +291,19 @@ protected:
     // logged).
     int kopieerNaar(const wxString& doelPad);
 
+    // Runs in every close that goes ahead (its transactions ended, nothing
+    // pending), right before the connection closes; not in the destructor's.
+    virtual void voorSluiten() {}
+    // The writer's lock on the open file (desktop/platform/inGebruikSlot.h),
+    // and whether another connection holds it.
+    bool neemSchrijverSlot() { return gebruikSlot.neemSchrijverSlot(); }
+    void laatSchrijverSlotLos() { gebruikSlot.laatSchrijverSlotLos(); }
+    InGebruikSlot::Stand geefAndereSchrijvendeKopieen() const {
+        return gebruikSlot.geefAndereSchrijvers();
+    }
+    // Whether this connection holds the file's in-use lock.
+    bool houdtInGebruikSlot() const { return gebruikSlot.isGenomen(); }
+
     // The SQLite handle of the open database, or null.
     sqlite3* geefHandle() const;
     // True while the open connection is inside a transaction.

@@ -32,7 +32,7 @@ SQLite3SchrijfMarkering::Schrijver SQLite3SchrijfMarkering::beoordeel(uint32_t o
                                                                       InGebruikSlot::Stand slot) {
     if (slot == InGebruikSlot::Stand::gehouden) return Schrijver::levendeKopie;
     if (opgeslagen == 0 || opgeslagen == eigen) return Schrijver::geen;
-    if (!decodeer(opgeslagen).bekendSysteem) return Schrijver::vreemdeWaarde;
+    if (!decodeer(opgeslagen).isMarkering()) return Schrijver::vreemdeWaarde;
     if (DesktopAppBasis::geefOSUitMarkering(opgeslagen) !=
         DesktopAppBasis::geefOSUitMarkering(eigen))
         return Schrijver::anderSysteem;
@@ -41,6 +41,32 @@ SQLite3SchrijfMarkering::Schrijver SQLite3SchrijfMarkering::beoordeel(uint32_t o
                    ProcesInfo::Stand::draaitNiet
                ? Schrijver::verlaten
                : Schrijver::onbekend;
+}
+
+uint32_t SQLite3SchrijfMarkering::naSluiten(uint32_t opgeslagen, uint32_t eigen, bool schrijvend,
+                                            uint32_t overgenomen, InGebruikSlot::Stand schrijvers) {
+    switch (schrijvers) {
+        case InGebruikSlot::Stand::vrij:
+            // Every copy of this system that wrote the file holds the
+            // writer's lock until its close: none is left, so a marker of
+            // this system names no copy that still writes it.
+            if (opgeslagen == eigen) return 0;
+            if (schrijvend && beoordeel(opgeslagen, eigen, schrijvers) == Schrijver::verlaten)
+                return 0;
+            return opgeslagen;
+        case InGebruikSlot::Stand::gehouden:
+            // Marker 0 would let another computer, where the lock may not be
+            // seen, take the file as free.
+            if (opgeslagen == eigen && overgenomen != 0 &&
+                ProcesInfo::geefStand(DesktopAppBasis::geefProcesIdUitMarkering(overgenomen)) !=
+                    ProcesInfo::Stand::draaitNiet)
+                return overgenomen;
+            return opgeslagen;
+        case InGebruikSlot::Stand::ontoetsbaar:
+            break;
+    }
+    // The lock cannot be asked for: only the own marker is known to go.
+    return opgeslagen == eigen ? 0 : opgeslagen;
 }
 
 wxString SQLite3SchrijfMarkering::vreemdeWaardeTekst(uint32_t opgeslagen) {
