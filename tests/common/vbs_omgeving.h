@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,13 @@ inline void schrijf(const std::string& pad, const std::string& inhoud) {
 }
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
+
+// The permission bits of the file at pad (a link's own).
+inline unsigned modusVan(const std::string& pad) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(pad.c_str(), &info), 0) << pad;
+    return info.st_mode & 07777u;
+}
 
 // The names in a working copy's folder but the client's own (.svn, .git),
 // sorted: a conflict's copies of a file show up here.

@@ -9,6 +9,7 @@
 #include "vbs_omgeving_test.h"
 
 using vbstest::bestandenIn;
+using vbstest::modusVan;
 using vbstest::q;
 using vbstest::schrijf;
 using vbstest::sh;
@@ -127,13 +128,6 @@ std::string eigenWijziging(std::string bytes) {
 std::string zonderMarkering(std::string bytes) {
     bytes.replace(60, 4, std::string(4, '\0'));
     return bytes;
-}
-
-// The permission bits of a file.
-unsigned modusVan(const std::string& pad) {
-    struct stat info {};
-    EXPECT_EQ(::stat(pad.c_str(), &info), 0) << pad;
-    return info.st_mode & 07777u;
 }
 
 // An update of `db`, committed with a marker of its own (`vast`), whose
