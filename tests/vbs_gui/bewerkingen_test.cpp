@@ -277,6 +277,21 @@ TEST_F(SvnTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
                                        eigenWijziging(databaseBytes('\x02')));
 }
 
+// A working copy that a killed svn left locked (the lock row it leaves in
+// wc.db): the update cannot take the write marker's difference away, and
+// says the client's own reason (which names "svn cleanup"), not a change of
+// the file's own.
+TEST_F(SvnTest, AnUpdateOfALockedWorkingCopySaysTheClientsReason) {
+    repo->voegToeEnCommit("bin.dbso", databaseBytes());
+    const std::string bin = repo->wc + "/bin.dbso";
+    schrijf(bin, databaseBytes('\x03'));
+    sh("sqlite3 " + q(repo->wc + "/.svn/wc.db") + " \"insert into WC_LOCK values (1, '', -1)\"");
+    EXPECT_EQ(vbs->update(bestand(bin), 1), 2) << log.alles();
+    EXPECT_TRUE(log.bevat("svn cleanup")) << log.alles();
+    EXPECT_FALSE(log.bevat("has changes of its own")) << log.alles();
+    EXPECT_EQ(sorvektest::leesHeelBestand(bin), databaseBytes('\x03'));
+}
+
 // A conflict that svn reports all the same (here the file changes between
 // the program's check and the update, as when another program writes it):
 // svn ends with status 0 and puts whole copies of the database beside it.
