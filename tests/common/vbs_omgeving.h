@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "db_omgeving.h"
+
 namespace vbstest {
 
 // Runs a shell command of the test's own making (fixed paths, no outside
@@ -48,6 +50,15 @@ inline void schrijf(const std::string& pad, const std::string& inhoud) {
 }
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
+
+// A whole SQLite database of one table at pad, readable by the user only.
+inline void maakDatabase(const std::string& pad, const std::string& tabel) {
+    {
+        dbtest::RuweVerbinding bestand(pad);
+        ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
+    }
+    ::chmod(pad.c_str(), 0600);
+}
 
 // The permission bits of the file at pad (a link's own).
 inline unsigned modusVan(const std::string& pad) {

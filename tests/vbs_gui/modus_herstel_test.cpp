@@ -18,7 +18,6 @@
 #include <functional>
 #include <thread>
 
-#include "db_omgeving.h"
 #include "desktop/h/desktopVBS.h"
 #include "desktop/platform/modusHerstel.h"
 #include "tweede_kopie.h"
@@ -26,6 +25,7 @@
 #include "venster_omgeving.h"
 
 using vbstest::bestandenIn;
+using vbstest::maakDatabase;
 using vbstest::modusVan;
 using vbstest::q;
 using vbstest::schrijf;
@@ -73,12 +73,6 @@ void schrijfVermelding(const std::string& naam, unsigned modus, const std::strin
     std::snprintf(kop, sizeof kop, "%04o %llu\n", modus, static_cast<unsigned long long>(apparaat));
     schrijf(lijst + "/" + naam, kop + pad);
     if (kopie) schrijf(lijst + "/" + naam + ".kopie", *kopie);
-}
-
-// A whole database of one table at pad.
-void maakDatabase(const std::string& pad, const std::string& tabel) {
-    dbtest::RuweVerbinding bestand(pad);
-    ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
 }
 
 }  // namespace
@@ -168,13 +162,20 @@ protected:
         voor = sorvektest::leesHeelBestand(pad(db));
     }
     void TearDown() override {
+        laatLos();  // a client still held after a failure ends its way
         ::umask(vorigeUmask);
         VensterTest::TearDown();
+    }
+    // Lets a held client go on: its hold reads the fifo's end.
+    void laatLos() {
+        const int schrijver = ::open(pad("los").c_str(), O_WRONLY | O_NONBLOCK);
+        if (schrijver >= 0) ::close(schrijver);
     }
     void maakEnSluit() {
         bouwApp();
         openBestand(db);
         app->sluitDB();
+        maakDatabase(pad(db), "Voor");
         ASSERT_EQ(modusVan(pad(db)), 0600u);
     }
 
@@ -209,8 +210,7 @@ TEST_P(AfgebrokenUpdate, TheNextOpeningEndsTheClientAndTheFileIsWholeAndPrivate)
     EXPECT_FALSE(groepLeeft(groep)) << "the client outlived the opening";
     EXPECT_TRUE(log.bevat("and was ended before the file was checked.")) << log.alles();
     // A client that still lived goes on now; wait until it has done.
-    const int schrijver = ::open(pad("los").c_str(), O_WRONLY | O_NONBLOCK);
-    if (schrijver >= 0) ::close(schrijver);
+    laatLos();
     EXPECT_TRUE(wachtTot([&] { return !groepLeeft(groep); }));
 
     EXPECT_TRUE(sorvektest::leesHeelBestand(pad(db)) == voor) << "the file as it was";
@@ -241,15 +241,13 @@ protected:
         bouwApp();
         openBestand(db);
         app->sluitDB();
+        maakDatabase(pad(db), "Voor");
         ASSERT_EQ(modusVan(pad(db)), 0600u);
         sh("git -C " + q(repo->wc) + " add kluis.dbso");
         sh("git -C " + q(repo->wc) + " commit -q -m vast");
         sh("git -C " + q(repo->wc) + " push -q -u origin main");
         const std::string ander = repo->ander();
-        {
-            dbtest::RuweVerbinding bestand(ander + "/kluis.dbso");
-            ASSERT_EQ(bestand.voerUit("create table Boven(x)"), 0);
-        }
+        maakDatabase(ander + "/kluis.dbso", "Boven");
         sh("git -C " + q(ander) + " commit -q -am boven");
         sh("git -C " + q(ander) + " push -q");
         boven = sorvektest::leesHeelBestand(ander + "/kluis.dbso");
@@ -304,24 +302,27 @@ TEST(ModusHerstelKopie, DISABLED_HoldsARecord) {
 }
 
 // What a killed copy's record touches at the next opening: the recorded
-// path, whose file is put back where a link took its place or it is gone
-// (never the link's target), and whose mode is taken down to the recorded
-// one; the record and its copy go.
+// path, whose file is put back where the client left it missing, cut short,
+// no database, or a link in its place (never the link's target), and whose
+// mode is taken down to the recorded one; the record and its copy go.
 TEST_F(ModusHerstelTest, ALeftRecordTouchesOnlyTheRecordedFile) {
     const std::string bestand = pad("los.dbso");
     const std::string ander = pad("ander.dbso");
+    const std::string voor = sorvektest::leesHeelBestand(pad(db));
+    const auto vervang = [&](const std::string& inhoud) {
+        schrijf(bestand + ".nieuw", inhoud);
+        ::chmod((bestand + ".nieuw").c_str(), 0644);
+        ::rename((bestand + ".nieuw").c_str(), bestand.c_str());
+    };
     const struct {
         const char* naam;
         std::function<void()> daarna;
         bool teruggezet;
     } gevallen[] = {
-        {"the client's new 0644 copy",
-         [&] {
-             schrijf(bestand + ".nieuw", "nieuw");
-             ::chmod((bestand + ".nieuw").c_str(), 0644);
-             ::rename((bestand + ".nieuw").c_str(), bestand.c_str());
-         },
-         false},
+        {"the client's new 0644 version", [&] { vervang(boven); }, false},
+        {"cut short", [&] { vervang(voor.substr(0, voor.size() - 4096)); }, true},
+        {"cut in a page", [&] { vervang(voor.substr(0, voor.size() - 100)); }, true},
+        {"no database", [&] { vervang("version https://git-lfs.github.com/spec/v1\n"); }, true},
         {"a link to another file in its place",
          [&] {
              ::unlink(bestand.c_str());
@@ -333,7 +334,7 @@ TEST_F(ModusHerstelTest, ALeftRecordTouchesOnlyTheRecordedFile) {
     for (const auto& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
         ::unlink(bestand.c_str());
-        schrijf(bestand, "db");
+        schrijf(bestand, voor);
         ::chmod(bestand.c_str(), 0600);
         schrijf(ander, "ander");
         ::chmod(ander.c_str(), 0644);
@@ -348,7 +349,7 @@ TEST_F(ModusHerstelTest, ALeftRecordTouchesOnlyTheRecordedFile) {
             EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{}) << "held";
         }
         EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
-        EXPECT_EQ(sorvektest::leesHeelBestand(bestand), geval.teruggezet ? "db" : "nieuw");
+        EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == (geval.teruggezet ? voor : boven));
         EXPECT_EQ(modusVan(bestand), 0600u);
         EXPECT_EQ(log.bevat("It was put back as it was before the operation."), geval.teruggezet)
             << log.alles();

@@ -14,12 +14,12 @@
 #include <memory>
 #include <thread>
 
-#include "db_omgeving.h"
 #include "desktop/platform/modusHerstel.h"
 #include "stille_server.h"
 #include "vbs_omgeving_test.h"
 
 using vbstest::bestandenIn;
+using vbstest::maakDatabase;
 using vbstest::modusVan;
 using vbstest::q;
 using vbstest::schrijf;
@@ -118,14 +118,6 @@ protected:
         }
         voor = sorvektest::leesHeelBestand(db);
     }
-    static void maakDatabase(const std::string& pad, const std::string& tabel) {
-        {
-            dbtest::RuweVerbinding bestand(pad);
-            ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
-        }
-        ::chmod(pad.c_str(), 0600);
-    }
-
     std::string db, voor, boven;
     std::unique_ptr<vbstest::StilleServer> server;
     std::function<bool()> bereikt;
