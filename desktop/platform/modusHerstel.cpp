@@ -343,8 +343,9 @@ bool wachtOpClienten(int fd, int ms) {
 
 // Ends the clients a killed copy left at work on the record's file (open as
 // fd), politely first, before anything checks the file: none of them writes
-// it afterwards. A process that still holds the descriptor after SIGKILL is
-// none of this user's, and writes nothing of ours.
+// it afterwards. The file is checked after the wait in any case: a process
+// that got SIGKILL never runs again, and one this process cannot see is no
+// client of this user's.
 void beeindigClienten(int fd, const std::string& pad) {
     if (!heeftClient(fd)) return;
     struct stat info;

@@ -153,11 +153,13 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
     posix_spawnattr_setflags(&attributen, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t kind = -1;
-    // The child takes the umask it starts with: 077, so that nothing the
-    // program writes (a file it replaces, a conflict's copies, a lock file)
-    // is readable by others. The umask is the process's: another thread that
-    // creates a file in this moment makes it private too, never less so.
+    // The child takes the umask it starts with: 077 at least, so that
+    // nothing the program writes (a file it replaces, a conflict's copies, a
+    // lock file) is readable by others. The umask is the process's: another
+    // thread that creates a file in this moment makes it private too, never
+    // less so.
     const mode_t umaskVoor = ::umask(077);
+    ::umask(umaskVoor | 077);
     // glibc reports a failed exec (and a failed chdir) as the result here.
     const int rc = ::posix_spawn(&kind, teksten[0].c_str(), &acties, &attributen, argv.data(), envp.data());
     ::umask(umaskVoor);

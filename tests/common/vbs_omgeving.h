@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "db_omgeving.h"
+#include "test_env.h"
 
 namespace vbstest {
 
@@ -100,6 +101,27 @@ struct GitRepo {
         sh("git clone -q " + q(map + "/boven.git") + " " + q(pad));
         return pad;
     }
+    // Commits and pushes the working copy's file `naam` as it stands, then a
+    // newer version of it (a whole database) from another clone: the working
+    // copy is one version behind. Gives the newer version's bytes.
+    std::string eenVersieAchter(const std::string& naam) {
+        sh("git -C " + q(wc) + " config gc.auto 0");
+        sh("git -C " + q(wc) + " add -- " + q(naam));
+        sh("git -C " + q(wc) + " commit -q -m vast");
+        sh("git -C " + q(wc) + " push -q -u origin main");
+        const std::string kloon = ander();
+        ::unlink((kloon + "/" + naam).c_str());
+        maakDatabase(kloon + "/" + naam, "Boven");
+        sh("git -C " + q(kloon) + " commit -q -am boven");
+        sh("git -C " + q(kloon) + " push -q");
+        return sorvektest::leesHeelBestand(kloon + "/" + naam);
+    }
+    // Every checkout of the file `naam` in the working copy runs it through
+    // the smudge filter `programma`.
+    void zetSmudgeFilter(const std::string& naam, const std::string& programma) {
+        schrijf(wc + "/.git/info/attributes", naam + " filter=proef\n");
+        sh("git -C " + q(wc) + " config filter.proef.smudge " + q(programma));
+    }
     std::string inHead(const std::string& naam) { return sh("git -C " + q(wc) + " show HEAD:" + q(naam)); }
     std::string status() { return sh("git -C " + q(wc) + " status --porcelain"); }
 
@@ -121,6 +143,18 @@ struct SvnRepo {
         const std::string pad = map + "/" + naam;
         sh("svn checkout -q " + q(url) + " " + q(pad));
         return pad;
+    }
+    // Adds and commits the working copy's file `naam` as it stands, then a
+    // newer version of it (a whole database) from another checkout. Gives
+    // the newer version's bytes.
+    std::string eenVersieAchter(const std::string& naam) {
+        sh("svn add -q " + q(wc + "/" + naam));
+        sh("svn commit -q -m vast " + q(wc));
+        const std::string ander = checkout("ander");
+        ::unlink((ander + "/" + naam).c_str());
+        maakDatabase(ander + "/" + naam, "Boven");
+        sh("svn commit -q -m boven " + q(ander));
+        return sorvektest::leesHeelBestand(ander + "/" + naam);
     }
     std::string map, url, wc;
 };

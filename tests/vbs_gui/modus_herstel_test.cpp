@@ -127,33 +127,19 @@ protected:
         if (GetParam().soort == DesktopVBS::git) {
             vbstest::GitRepo repo(map.path());
             maakEnSluit();
-            sh("git -C " + q(repo.wc) + " config gc.auto 0");
-            sh("git -C " + q(repo.wc) + " add kluis.dbso");
-            sh("git -C " + q(repo.wc) + " commit -q -m vast");
-            sh("git -C " + q(repo.wc) + " push -q -u origin main");
-            const std::string ander = repo.ander();
-            maakDatabase(ander + "/kluis.dbso.nieuw", "Boven");
-            sh("mv " + q(ander + "/kluis.dbso.nieuw") + " " + q(ander + "/kluis.dbso"));
-            sh("git -C " + q(ander) + " commit -q -am boven");
-            sh("git -C " + q(ander) + " push -q");
+            repo.eenVersieAchter("kluis.dbso");
             // git removes the file before it runs the filter, and writes
             // the new one after; the filter holds only in the update's
             // checkout.
             schrijf(pad("filter"), "#!/bin/sh\ncase \"$GIT_REFLOG_ACTION\" in pull*)\n" + houd +
                                        ";;\nesac\nexec cat\n");
             ::chmod(pad("filter").c_str(), 0700);
-            schrijf(repo.wc + "/.git/info/attributes", "kluis.dbso filter=houd\n");
-            sh("git -C " + q(repo.wc) + " config filter.houd.smudge " + q(pad("filter")));
+            repo.zetSmudgeFilter("kluis.dbso", pad("filter"));
             client = "/usr/bin/git";
         } else {
             vbstest::SvnRepo repo(map.path());
             maakEnSluit();
-            sh("svn add -q " + q(pad(db)));
-            sh("svn commit -q -m vast " + q(repo.wc));
-            const std::string ander = repo.checkout("ander");
-            maakDatabase(ander + "/kluis.dbso.nieuw", "Boven");
-            sh("mv " + q(ander + "/kluis.dbso.nieuw") + " " + q(ander + "/kluis.dbso"));
-            sh("svn commit -q -m boven " + q(ander));
+            repo.eenVersieAchter("kluis.dbso");
             client = pad("svn");
             schrijf(client, "#!/bin/sh\nif [ \"$1\" = update ]; then\n" + houd + "printf x >> " +
                                 q(pad(db)) + "\nfi\nexec /usr/bin/svn \"$@\"\n");
@@ -237,20 +223,12 @@ protected:
         VensterTest::SetUp();
         vbstest::zetGitIdentiteit();
         repo = std::make_unique<vbstest::GitRepo>(map.path());
-        sh("git -C " + q(repo->wc) + " config gc.auto 0");
         bouwApp();
         openBestand(db);
         app->sluitDB();
         maakDatabase(pad(db), "Voor");
         ASSERT_EQ(modusVan(pad(db)), 0600u);
-        sh("git -C " + q(repo->wc) + " add kluis.dbso");
-        sh("git -C " + q(repo->wc) + " commit -q -m vast");
-        sh("git -C " + q(repo->wc) + " push -q -u origin main");
-        const std::string ander = repo->ander();
-        maakDatabase(ander + "/kluis.dbso", "Boven");
-        sh("git -C " + q(ander) + " commit -q -am boven");
-        sh("git -C " + q(ander) + " push -q");
-        boven = sorvektest::leesHeelBestand(ander + "/kluis.dbso");
+        boven = repo->eenVersieAchter("kluis.dbso");
         vorigeUmask = ::umask(022);
     }
     void TearDown() override {

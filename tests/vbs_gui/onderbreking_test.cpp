@@ -73,16 +73,7 @@ protected:
             vbstest::GitRepo repo(map.path());
             db = repo.wc + "/kluis.dbso";
             maakDatabase(db, "Voor");
-            sh("git -C " + q(repo.wc) + " config gc.auto 0");
-            sh("git -C " + q(repo.wc) + " add kluis.dbso");
-            sh("git -C " + q(repo.wc) + " commit -q -m vast");
-            sh("git -C " + q(repo.wc) + " push -q -u origin main");
-            const std::string ander = repo.ander();
-            maakDatabase(ander + "/nieuw", "Boven");
-            sh("mv " + q(ander + "/nieuw") + " " + q(ander + "/kluis.dbso"));
-            sh("git -C " + q(ander) + " commit -q -am boven");
-            sh("git -C " + q(ander) + " push -q");
-            boven = sorvektest::leesHeelBestand(ander + "/kluis.dbso");
+            boven = repo.eenVersieAchter("kluis.dbso");
             // The update's checkout holds in the filter while "houd" exists.
             const std::string filter = map.file("filter");
             schrijf(filter, "#!/bin/sh\ncase \"$GIT_REFLOG_ACTION\" in pull*)\n  if [ -e " +
@@ -90,8 +81,7 @@ protected:
                                 "; sleep 600; fi;;\nesac\nexec cat\n");
             ::chmod(filter.c_str(), 0700);
             schrijf(map.file("houd"), "");
-            schrijf(repo.wc + "/.git/info/attributes", "kluis.dbso filter=houd\n");
-            sh("git -C " + q(repo.wc) + " config filter.houd.smudge " + q(filter));
+            repo.zetSmudgeFilter("kluis.dbso", filter);
             bereikt = [this] { return std::filesystem::exists(map.file("bereikt")); };
             laatGaan = [this] { std::filesystem::remove(map.file("houd")); };
             maak(DesktopVBS::git, "/usr/bin/git");
@@ -99,13 +89,7 @@ protected:
             vbstest::SvnRepo repo(map.path());
             db = repo.wc + "/kluis.dbso";
             maakDatabase(db, "Voor");
-            sh("svn add -q " + q(db));
-            sh("svn commit -q -m vast " + q(repo.wc));
-            const std::string ander = repo.checkout("ander");
-            maakDatabase(ander + "/nieuw", "Boven");
-            sh("mv " + q(ander + "/nieuw") + " " + q(ander + "/kluis.dbso"));
-            sh("svn commit -q -m boven " + q(ander));
-            boven = sorvektest::leesHeelBestand(ander + "/kluis.dbso");
+            boven = repo.eenVersieAchter("kluis.dbso");
             server = std::make_unique<vbstest::StilleServer>(map.path());
             ASSERT_GT(server->poort, 0);
             const auto zetWortel = [wcDb = repo.wc + "/.svn/wc.db"](const std::string& url) {
