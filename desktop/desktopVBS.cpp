@@ -77,31 +77,6 @@ wxString eigenWijzigingTekst(const wxFileName& bestand) {
 // marker.
 constexpr size_t kopLengte = 100;
 
-// Keeps the file's permission bits and gives them back when it goes: a
-// client that writes the file (checkout, update, revert) creates it anew
-// with the process's umask, as a rule readable by everyone, while the
-// database holds secrets and the program makes it 0600. The mode is
-// recorded in the state folder while the client runs, so that the next
-// start gives it back when this process is killed in between.
-class ModusBewaarder {
-public:
-    explicit ModusBewaarder(const wxFileName& bestand)
-        : pad(bestand.GetFullPath().fn_str()), vastlegging(pad) {}
-    ~ModusBewaarder() {
-        if (!vastlegging.herstel())
-            wxLogError("%s",
-                       _("The permissions of the file") + " " + wxString(pad) + " " +
-                           _("could not be restored after the version control client wrote it:") +
-                           " " + wxString(std::strerror(errno)));
-    }
-    ModusBewaarder(const ModusBewaarder&) = delete;
-    ModusBewaarder& operator=(const ModusBewaarder&) = delete;
-
-private:
-    std::string pad;
-    ModusHerstel::Vastlegging vastlegging;
-};
-
 // The status text of an operation whose client the user stopped.
 wxString gestoptTekst(const wxFileName& bestand) {
     return _("The version control operation on") + N(bestand) + _("was stopped.");
@@ -162,6 +137,32 @@ DesktopVBS::Bezig::~Bezig() {
     vbs.bezigMelding.clear();
 }
 
+DesktopVBS::ModusBewaarder::ModusBewaarder(DesktopVBS& v, const wxFileName& bestand)
+    : vbs(v),
+      vastlegging(
+          std::make_unique<ModusHerstel::Vastlegging>(std::string(bestand.GetFullPath().fn_str()))),
+      vorigSlot(v.clientSlot) {
+    vbs.clientSlot = vastlegging->geefClientSlot();
+    if (!vastlegging->isGereed())
+        wxLogError(
+            "%s", _("Before a version control client may write the file") + N(bestand) +
+                      _("a copy of it is kept in the state folder") +
+                      DesktopFunkties::tussenAanhalingstekens(
+                          wxString::FromUTF8(ModusHerstel::lijstMap()), true) +
+                      _("so that the file can be put back whole if the client is stopped or fails. "
+                        "That copy could not be made, so the client was not run:") +
+                      " " + wxString::FromUTF8(vastlegging->geefReden()));
+}
+
+DesktopVBS::ModusBewaarder::~ModusBewaarder() { sluitAf(); }
+
+bool DesktopVBS::ModusBewaarder::isGereed() const { return vastlegging->isGereed(); }
+
+bool DesktopVBS::ModusBewaarder::sluitAf() {
+    vbs.clientSlot = vorigSlot;
+    return vastlegging->sluitAf();
+}
+
 DesktopVBS::DesktopVBS(wxWindow* eigenaar_, wxConfigBase* configuratie_, wxStatusBar* statusBalk_, int bestandVeld_,
                        int meldingVeld_)
     : stilleUpdateCommit(0u),
@@ -218,16 +219,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
         return 2;
     }
     SorvekPlatform::ProgrammaOpdracht opdracht;
-    opdracht.programma = soort == svn ? svnPad : gitPad;
-    opdracht.argumenten = argumenten;
-    if (soort == svn && !argumenten.empty() && argumenten[0] != "--")
-        opdracht.argumenten.Insert("--non-interactive", 1);
-    opdracht.werkMap = werkMap;
-    opdracht.tijdslimietMs = tijdslimietMs;
-    // git reads a path given as pathspec literally (no "*", "[" or ":"
-    // magic) and never prompts on a terminal.
-    opdracht.omgeving = {{"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_TERMINAL_PROMPT", "0"}};
-    if (opTeLezen) opdracht.omgeving.emplace_back("LC_ALL", "C");
+    vulOpdracht(opdracht, argumenten, werkMap, opTeLezen);
     opdracht.ruweUitvoer = ruweUitvoer;
     const wxString client = soort == svn ? "svn" : "git";
     ClientWachter wachter(client, bezigInfo, bezigMelding);
@@ -250,6 +242,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
         wxLogMessage("%s",
                      wxString::Format(_("You stopped waiting for %s, so it was ended:"), client) +
                          DesktopFunkties::tussenAanhalingstekens(regel, true));
+        if (soort == svn) ruimWerkkopieOp(werkMap);
         return 2;
     }
     if (einde == SorvekPlatform::ProgrammaUitkomst::tijdOp) {
@@ -257,10 +250,52 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
             wxString::Format(_("Version Control Error: this command did not finish within %d seconds and was ended:"),
                              (tijdslimietMs + 999) / 1000) +
             DesktopFunkties::tussenAanhalingstekens(regel, false));
+        if (soort == svn) ruimWerkkopieOp(werkMap);
         return 2;
     }
     if (uitkomst.afsluitCode != 0) return 2;
     return soort == svn && !foutRegels.empty() ? 2 : 0;
+}
+
+void DesktopVBS::vulOpdracht(SorvekPlatform::ProgrammaOpdracht& opdracht,
+                             const wxArrayString& argumenten, const wxString& werkMap,
+                             bool opTeLezen) const {
+    opdracht.programma = soort == svn ? svnPad : gitPad;
+    opdracht.argumenten = argumenten;
+    if (soort == svn && !argumenten.empty() && argumenten[0] != "--")
+        opdracht.argumenten.Insert("--non-interactive", 1);
+    opdracht.werkMap = werkMap;
+    opdracht.tijdslimietMs = tijdslimietMs;
+    // git reads a path given as pathspec literally (no "*", "[" or ":"
+    // magic) and never prompts on a terminal.
+    opdracht.omgeving = {{"GIT_LITERAL_PATHSPECS", "1"}, {"GIT_TERMINAL_PROMPT", "0"}};
+    if (opTeLezen) opdracht.omgeving.emplace_back("LC_ALL", "C");
+    // While the file's copy is kept: the client and its children hold the
+    // record, so that a start after a kill of this process ends them before
+    // it checks the file.
+    opdracht.erfDescriptor = clientSlot;
+}
+
+void DesktopVBS::ruimWerkkopieOp(const wxString& werkMap) {
+    wxArrayString argumenten;
+    argumenten.Add("cleanup");
+    argumenten.Add("--");
+    argumenten.Add(".");
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    vulOpdracht(opdracht, argumenten, werkMap, false);
+    ClientWachter wachter("svn", bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) ==
+            SorvekPlatform::ProgrammaUitkomst::beeindigd &&
+        uitkomst.afsluitCode == 0)
+        return;
+    for (const wxString& regel : uitkomst.fouten) wxLogWarning("%s", regel);
+    wxLogWarning(
+        "%s",
+        _("svn was ended in the middle of its work, and the working copy it leaves locked could not be "
+          "cleaned up. Before the next version control operation, run \"svn cleanup\" in") +
+            DesktopFunkties::tussenAanhalingstekens(werkMap, true).Trim() + ".");
 }
 
 wxString DesktopVBS::padArgument(const wxFileName& bestand) const {
@@ -614,7 +649,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     const wxString map = bestand.GetPath();
     int resultaat = 2;
     bool gedraaid = false;
-    const ModusBewaarder modus(bestand);
+    ModusBewaarder modus(*this, bestand);
     // An update goes ahead over a file without changes of its own only. A
     // difference in the write marker alone is none (the close of a file
     // whose committed version carries a marker leaves marker 0): the file
@@ -624,11 +659,27 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     bool kopBewaard = false;
     auto weigertUpdate = [&] {
         if (bewerking != Bewerking::update) return false;
-        kopBewaard = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
+        const int terug = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
+        kopBewaard = terug == 1;
+        if (terug == 2) {
+            // The client's own reason (a working copy left locked, say), not
+            // the file's difference that it could not take away.
+            resultaat = 2;
+            if (!gestopt)
+                meldRegels(
+                    foutOfUitvoer(),
+                    _("The file") + N(bestand) +
+                        _("could not be brought back to its committed version before the update, so "
+                          "it was not updated. The version control client said:"),
+                    true, true);
+            return true;
+        }
         resultaat = magBijwerken(bestand);
         return resultaat != 0;
     };
-    if (soort == svn) {
+    if (!modus.isGereed()) {
+        // Said: no client runs without the file's copy.
+    } else if (soort == svn) {
         if (controleerSVNMap(bestand) != 0) {
             if (!gestopt) wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
             resultaat = gestopt ? 2 : 1;
@@ -686,6 +737,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         }
     }
     if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
+    // A client that left no whole file: the file is as it was, said.
+    if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
 
     if (gedraaid && !stil && !gestopt) {
         const bool isSvn = soort == svn;
@@ -767,21 +820,22 @@ int DesktopVBS::voerRevertUit(const wxFileName& bestand, bool opTeLezen) {
     return voerUitKommando(argumenten, bestand.GetPath(), opTeLezen);
 }
 
-bool DesktopVBS::neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
-                                      GeheimeBytes& vastgelegd) {
+int DesktopVBS::neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
+                                     GeheimeBytes& vastgelegd) {
     // A copy of the program (or another program) with the file open would
     // go on writing into the file the client replaced.
     if (SQLite3Basis::wordtGebruiktDoorAnder(std::string(bestand.GetFullPath().utf8_str()), 0))
-        return false;
+        return 0;
     GeheimeBytes huidig;
     const int verschil = vergelijkMetVastgelegd(bestand, vastgelegd, huidig);
     // 4: the committed version carries a marker of its own, which the
     // revert brings back until the update replaces the file or the own
     // header is put back.
-    if ((verschil != 0 && verschil != 4) || voerRevertUit(bestand, true) != 0) return false;
+    if (verschil != 0 && verschil != 4) return 0;
+    if (voerRevertUit(bestand, false) != 0) return 2;
     eigenKop.wis();
     eigenKop.voegToe(huidig.bytes().data(), kopLengte);
-    return true;
+    return 1;
 }
 
 void DesktopVBS::zetEigenKopTerug(const wxFileName& bestand, const GeheimeBytes& eigenKop,
@@ -855,8 +909,14 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
     int resultaat = 2;
     {
         // A subcommand may write the file too (a checkout, a revert).
-        const ModusBewaarder modus(bestand);
-        resultaat = voerUitKommando(argumenten, bestand.GetPath());
+        ModusBewaarder modus(*this, bestand);
+        if (modus.isGereed()) {
+            resultaat = voerUitKommando(argumenten, bestand.GetPath());
+            if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+        } else {
+            uitvoerRegels.clear();
+            foutRegels.clear();
+        }
     }
     if (gestopt)
         zetStatusTekst(gestoptTekst(bestand), meldingVeld);

@@ -27,6 +27,12 @@
 #include "desktop/support/drieStandVlag.h"
 
 class GeheimeBytes;
+namespace ModusHerstel {
+class Vastlegging;
+}
+namespace SorvekPlatform {
+struct ProgrammaOpdracht;
+}
 class wxBusyInfo;
 class wxConfigBase;
 class wxStatusBar;
@@ -82,8 +88,11 @@ public:
     // bytes alone has no change of its own: it goes back to the committed
     // bytes first and is updated; when the update brings no newer version
     // (or fails) it gets its own header back.
-    // Every operation leaves the file with the permissions it had before
-    // (a client writes it with the process's umask).
+    // Every operation leaves the file with the permissions it had before,
+    // and whole: a client that leaves it missing or no whole database (one
+    // that is stopped, ended at the time limit, killed) gets the copy of the
+    // file made before it ran put back, said, and the result is 2. Without
+    // that copy no client runs (2, said).
     int commit(const wxFileName& bestand, uint8_t stil);
     int update(const wxFileName& bestand, uint8_t stil);
     int revert(const wxFileName& bestand, uint8_t stil);
@@ -166,6 +175,29 @@ public:
     void zetTekstVraag(TekstVraag vraag) { tekstVraag = std::move(vraag); }
 
 private:
+    // Keeps the file whole and its permissions while a client may write it
+    // (`ModusHerstel::Vastlegging`: the mode and a copy of the file, in a
+    // record that the next start takes up when this process is killed).
+    // Every client run meanwhile inherits the record's clients' descriptor.
+    class ModusBewaarder {
+    public:
+        // Says so when the record or its copy cannot be made.
+        ModusBewaarder(DesktopVBS& v, const wxFileName& bestand);
+        ~ModusBewaarder();
+        ModusBewaarder(const ModusBewaarder&) = delete;
+        ModusBewaarder& operator=(const ModusBewaarder&) = delete;
+
+        // Whether a client may write the file.
+        bool isGereed() const;
+        // After the clients: false when the file had to be put back.
+        bool sluitAf();
+
+    private:
+        DesktopVBS& vbs;
+        std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+        int vorigSlot;
+    };
+
     // The busy information while an operation runs; the waiting window of a
     // run that lasts takes its place and its text. Gone with the object;
     // nothing shown for an empty text.
@@ -182,6 +214,14 @@ private:
     };
 
     int voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand, uint8_t stil);
+    // The run of the chosen client with these arguments in werkMap, as
+    // `voerUitKommando` starts it.
+    void vulOpdracht(SorvekPlatform::ProgrammaOpdracht& opdracht, const wxArrayString& argumenten,
+                     const wxString& werkMap, bool opTeLezen) const;
+    // After an svn client was ended in the middle of its work: `svn cleanup`
+    // of the working copy in werkMap, which the client left locked; said
+    // with the way out when it fails.
+    void ruimWerkkopieOp(const wxString& werkMap);
     // Whether the operation neither asks nor reports (the silent setting,
     // the session's first operation, or silent 1; a revert only with 1).
     bool isStilleBewerking(Bewerking bewerking, uint8_t stil) const;
@@ -205,11 +245,12 @@ private:
                                GeheimeBytes& huidig);
     // Before an update: a file that no other connection uses and that differs
     // from its committed version in the write marker's header bytes alone is
-    // brought back to the committed bytes by the client's revert. True when
-    // it was: its own header is then in `eigenKop` and the committed bytes in
-    // `vastgelegd`.
-    bool neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
-                              GeheimeBytes& vastgelegd);
+    // brought back to the committed bytes by the client's revert. 1 when it
+    // was: its own header is then in `eigenKop` and the committed bytes in
+    // `vastgelegd`; 0 nothing to do; 2 the client's revert failed (its lines
+    // in the line lists).
+    int neemVastgelegdeBytes(const wxFileName& bestand, GeheimeBytes& eigenKop,
+                             GeheimeBytes& vastgelegd);
     // After that update: a file that still holds exactly the committed bytes
     // (the update brought no other version, or failed) gets its own header
     // back, so that nothing but the repository's newer version changes it.
@@ -253,4 +294,6 @@ private:
     int rondeDiepte = 0;
     std::unique_ptr<wxBusyInfo> bezigInfo;
     wxString bezigMelding;
+    // The descriptor each client inherits while a ModusBewaarder lives.
+    int clientSlot = -1;
 };

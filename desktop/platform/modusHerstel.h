@@ -1,24 +1,33 @@
-// The permission bits of a file that an outside program may write anew, kept
-// so that they come back also when this process is killed before it gives
-// them back itself.
+// The database file while an outside program (a version-control client) may
+// write it: its permission bits and a private copy of the file as it was,
+// kept so that the user has the whole file back, readable by the user
+// alone, whatever happens to the client or to this process.
 //
-// A version-control client writes the database file it replaces with the
-// process's umask, as a rule readable by everyone, while the program keeps
-// the file 0600. The process gives the file its mode back once the client
-// has ended; a kill in between would leave it readable by everyone for good
-// (every later operation keeps the mode it finds). So before the client
+// A client writes a file it replaces anew: git removes it before a smudge
+// filter runs and writes the new one after, and a client that is stopped or
+// killed in between leaves the file missing or cut short. Before the client
 // runs, the file's path, device and mode are written into a small record in
 // the user's state folder ($XDG_STATE_HOME/Velmora/Sorvek/modi, one 0600
 // file per record, named "<process id>-<suffix>", written under a hidden
-// name and renamed when complete). The process holds a lock (flock) on its
-// record until the mode is back and the record removed; the kernel releases
-// it when the process ends, however it ends. At the next start, and before a
-// database is opened, `herstelAchtergelaten` applies the records that no
-// process holds.
+// name and renamed when complete), and a copy of the file beside it
+// ("<record>.kopie", 0600, written under a hidden name, synced and renamed
+// before any client runs). After the client the process checks the file: a
+// file that is missing, not a regular file, or no whole database (when the
+// copy is one) gets the copy back, and the file gets its mode back; then
+// the copy and the record go.
 //
-// The record is a safety net: when it cannot be written (a full disk, a
-// state folder that is a link, not the user's own or open to others) the
-// operation goes on unrecorded, said once.
+// The process holds a lock (flock) on its record until then; the kernel
+// releases it when the process ends, however it ends. Each client inherits a
+// second descriptor of the record with a lock of its own (an open file
+// description lock), which stays held while the client or any child that
+// keeps the descriptor lives. At the next start, and before a database is
+// opened, `herstelAchtergelaten` takes up the records whose process is gone:
+// it ends their clients still at work (SIGTERM, SIGKILL after a grace: no
+// client of a killed copy writes the file after it was checked), puts the
+// copy back where the file is missing or no whole database, and takes away
+// the permissions the file has beyond the recorded ones. A record whose
+// file cannot be reached (its folder is missing or on another device: a
+// mount not yet there) is kept for a later opening.
 #pragma once
 
 #include <sys/types.h>
@@ -28,39 +37,61 @@
 
 namespace ModusHerstel {
 
-// The mode of the file pad, recorded while the object lives.
+// Whether the file open as fd holds a whole SQLite database as far as its
+// header and size tell: SQLite's magic text, a valid page size and payload
+// fractions, a size of whole pages, and no fewer pages than the header
+// counts. Reads 100 bytes, whatever the file's size.
+bool isHeleDatabase(int fd);
+
+// The mode and the contents of the file pad, kept while the object lives.
 class Vastlegging {
 public:
-    // Reads the file's mode and records it; a file that does not exist is
-    // not recorded (a file the outside program makes is left as it made it).
+    // Reads the file's mode and records it with a copy of the file; a file
+    // that does not exist is not recorded (a file the outside program makes
+    // is left as it made it).
     explicit Vastlegging(const std::string& pad);
-    // Removes the record, then releases it.
+    // `sluitAf` when it was not called.
     ~Vastlegging();
     Vastlegging(const Vastlegging&) = delete;
     Vastlegging& operator=(const Vastlegging&) = delete;
 
-    // Gives the file the mode it had when the object was made, when it has
-    // another one now. False with errno set when the change failed.
-    bool herstel() const;
+    // Whether the outside program may run: the file did not exist, or its
+    // record and copy are written. Otherwise `geefReden` says why not.
+    bool isGereed() const { return !bekend || !kopie.empty(); }
+    const std::string& geefReden() const { return reden; }
     // Whether the record was written (false also for a file that did not
     // exist).
     bool isVermeld() const { return fd >= 0; }
+    // The descriptor each client inherits while the record exists (-1 when
+    // there is none).
+    int geefClientSlot() const { return clientFd; }
+
+    // After the outside program: puts the copy back where the file is
+    // missing, not a regular file, or no whole database while the copy is
+    // one, and gives the file the permission bits it had (each said when it
+    // happens or fails); removes the copy and the record. False when the
+    // file was put back, or could not be: then the record and its copy stay
+    // for the next opening.
+    bool sluitAf();
 
 private:
-    std::string pad, vermelding;
+    void verwijder();
+
+    std::string pad, echt, vermelding, kopie, reden;
     bool bekend = false;
+    bool afgesloten = false;
     mode_t modus = 0;
-    int fd = -1;  // holds the record's lock
+    unsigned long long apparaat = 0;
+    int fd = -1;        // holds the record's lock
+    int clientFd = -1;  // the clients' descriptor, with its own lock
 };
 
 // The folder of the records.
 std::string lijstMap();
 
-// Applies the records that no process holds (their process was ended before
-// it gave the mode back) and removes them: a recorded file gets its mode
-// back only when it is a regular file of this user on the recorded device,
-// reached without following a link in its last part. Each change is logged;
-// gives the paths whose mode was changed.
+// Takes up the records whose process is gone (see above) and removes those
+// it applied. Each change is logged; gives the paths whose file was put
+// back or whose mode was changed.
 std::vector<std::string> herstelAchtergelaten();
 
 }  // namespace ModusHerstel

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +75,28 @@ void sluit(int& fd) {
     fd = -1;
 }
 
+// Ends the child and its process group (its own children: git's transport
+// helpers and filters, ssh): SIGTERM first, so that it can remove its lock
+// files (git's index.lock), then SIGKILL to whatever of the group is left
+// after the grace or once the child has ended. The child is reaped only
+// after that: while it is a zombie its number, and so its group's, can name
+// no other process.
+void beeindigGroep(pid_t kind, int genadeMs, int& status) {
+    ::kill(-kind, SIGTERM);
+    const auto grens = Klok::now() + std::chrono::milliseconds(genadeMs);
+    siginfo_t info{};
+    while (Klok::now() < grens) {
+        info.si_pid = 0;
+        if (::waitid(P_PID, static_cast<id_t>(kind), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == kind)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(-kind, SIGKILL);
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst) {
@@ -109,6 +132,10 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
     posix_spawn_file_actions_adddup2(&acties, fout[1], 2);
     const std::string werkMap = bytesVan(opdracht.werkMap);
     if (!werkMap.empty()) posix_spawn_file_actions_addchdir_np(&acties, werkMap.c_str());
+    // A descriptor duplicated onto itself loses its close-on-exec flag in
+    // the child only.
+    if (opdracht.erfDescriptor >= 0)
+        posix_spawn_file_actions_adddup2(&acties, opdracht.erfDescriptor, opdracht.erfDescriptor);
 
     // A session of its own: no controlling terminal to ask on, and one
     // process group to end at the time limit. Signals as a fresh program
@@ -126,8 +153,16 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
     posix_spawnattr_setflags(&attributen, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t kind = -1;
+    // The child takes the umask it starts with: 077 at least, so that
+    // nothing the program writes (a file it replaces, a conflict's copies, a
+    // lock file) is readable by others. The umask is the process's: another
+    // thread that creates a file in this moment makes it private too, never
+    // less so.
+    const mode_t umaskVoor = ::umask(077);
+    ::umask(umaskVoor | 077);
     // glibc reports a failed exec (and a failed chdir) as the result here.
     const int rc = ::posix_spawn(&kind, teksten[0].c_str(), &acties, &attributen, argv.data(), envp.data());
+    ::umask(umaskVoor);
     posix_spawn_file_actions_destroy(&acties);
     posix_spawnattr_destroy(&attributen);
     sluit(uit[1]);
@@ -209,15 +244,8 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(stap(5)));
     }
-    if (tijdOp || gestopt) {
-        // The client's own children (git's transport helpers, ssh) are in
-        // its process group: they go with it.
-        ::kill(-kind, SIGKILL);
-        ::kill(kind, SIGKILL);
-        while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
     if (getoond) opdracht.wachter->klaar();
+    if (tijdOp || gestopt) beeindigGroep(kind, opdracht.genadeMs, status);
 
     splitsRegels(uitBytes, uitkomst.uitvoer);
     splitsRegels(foutBytes, uitkomst.fouten);

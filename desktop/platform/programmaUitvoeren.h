@@ -2,10 +2,12 @@
 // the program is started from an argument vector (never a command string,
 // never a shell), with standard input from /dev/null, its own session (no
 // controlling terminal, so it cannot ask for anything), a chosen working
-// folder, extra environment variables, and a time limit after which it is
-// ended. The caller waits; once the program has run a moment, a given
-// waiter keeps the windows alive between short slices of the wait and lets
-// the user stop it: the program is then ended at once.
+// folder, extra environment variables, a umask of 077 (whatever it creates
+// is the user's alone), and a time limit after which it is ended. The
+// caller waits; once the program has run a moment, a given waiter keeps the
+// windows alive between short slices of the wait and lets the user stop it.
+// A program is ended politely: its process group gets SIGTERM, so that it
+// can remove its own lock files, and SIGKILL after a short grace.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -34,6 +36,12 @@ struct ProgrammaOpdracht {
     // `wachterDrempelMs`, and told when the wait ends; null: no one is.
     Wachter* wachter = nullptr;
     int wachterDrempelMs = 250;
+    // A descriptor the program inherits under its own number (it is closed
+    // on exec in this process): it stays open while the program or any
+    // child that keeps it lives. -1: none.
+    int erfDescriptor = -1;
+    // How long an ended program gets between SIGTERM and SIGKILL.
+    int genadeMs = 2000;
 };
 
 struct ProgrammaUitkomst {
@@ -50,7 +58,7 @@ struct ProgrammaUitkomst {
 // be started (missing, not executable, not a program, a working folder
 // that cannot be entered: a failed exec is detected, not only a missing
 // file), 4 it was ended because the user stopped waiting. An ended program
-// is ended with its whole process group (SIGKILL).
+// is ended with its whole process group (SIGTERM, SIGKILL after the grace).
 int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst);
 
 // The argument words of a command text split as a POSIX shell splits them,

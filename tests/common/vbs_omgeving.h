@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "db_omgeving.h"
+#include "test_env.h"
 
 namespace vbstest {
 
@@ -47,6 +52,22 @@ inline void schrijf(const std::string& pad, const std::string& inhoud) {
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
 
+// A whole SQLite database of one table at pad, readable by the user only.
+inline void maakDatabase(const std::string& pad, const std::string& tabel) {
+    {
+        dbtest::RuweVerbinding bestand(pad);
+        ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
+    }
+    ::chmod(pad.c_str(), 0600);
+}
+
+// The permission bits of the file at pad (a link's own).
+inline unsigned modusVan(const std::string& pad) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(pad.c_str(), &info), 0) << pad;
+    return info.st_mode & 07777u;
+}
+
 // The names in a working copy's folder but the client's own (.svn, .git),
 // sorted: a conflict's copies of a file show up here.
 inline std::vector<std::string> bestandenIn(const std::string& map) {
@@ -80,6 +101,27 @@ struct GitRepo {
         sh("git clone -q " + q(map + "/boven.git") + " " + q(pad));
         return pad;
     }
+    // Commits and pushes the working copy's file `naam` as it stands, then a
+    // newer version of it (a whole database) from another clone: the working
+    // copy is one version behind. Gives the newer version's bytes.
+    std::string eenVersieAchter(const std::string& naam) {
+        sh("git -C " + q(wc) + " config gc.auto 0");
+        sh("git -C " + q(wc) + " add -- " + q(naam));
+        sh("git -C " + q(wc) + " commit -q -m vast");
+        sh("git -C " + q(wc) + " push -q -u origin main");
+        const std::string kloon = ander();
+        ::unlink((kloon + "/" + naam).c_str());
+        maakDatabase(kloon + "/" + naam, "Boven");
+        sh("git -C " + q(kloon) + " commit -q -am boven");
+        sh("git -C " + q(kloon) + " push -q");
+        return sorvektest::leesHeelBestand(kloon + "/" + naam);
+    }
+    // Every checkout of the file `naam` in the working copy runs it through
+    // the smudge filter `programma`.
+    void zetSmudgeFilter(const std::string& naam, const std::string& programma) {
+        schrijf(wc + "/.git/info/attributes", naam + " filter=proef\n");
+        sh("git -C " + q(wc) + " config filter.proef.smudge " + q(programma));
+    }
     std::string inHead(const std::string& naam) { return sh("git -C " + q(wc) + " show HEAD:" + q(naam)); }
     std::string status() { return sh("git -C " + q(wc) + " status --porcelain"); }
 
@@ -101,6 +143,18 @@ struct SvnRepo {
         const std::string pad = map + "/" + naam;
         sh("svn checkout -q " + q(url) + " " + q(pad));
         return pad;
+    }
+    // Adds and commits the working copy's file `naam` as it stands, then a
+    // newer version of it (a whole database) from another checkout. Gives
+    // the newer version's bytes.
+    std::string eenVersieAchter(const std::string& naam) {
+        sh("svn add -q " + q(wc + "/" + naam));
+        sh("svn commit -q -m vast " + q(wc));
+        const std::string ander = checkout("ander");
+        ::unlink((ander + "/" + naam).c_str());
+        maakDatabase(ander + "/" + naam, "Boven");
+        sh("svn commit -q -m boven " + q(ander));
+        return sorvektest::leesHeelBestand(ander + "/" + naam);
     }
     std::string map, url, wc;
 };

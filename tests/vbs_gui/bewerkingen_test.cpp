@@ -9,6 +9,7 @@
 #include "vbs_omgeving_test.h"
 
 using vbstest::bestandenIn;
+using vbstest::modusVan;
 using vbstest::q;
 using vbstest::schrijf;
 using vbstest::sh;
@@ -127,13 +128,6 @@ std::string eigenWijziging(std::string bytes) {
 std::string zonderMarkering(std::string bytes) {
     bytes.replace(60, 4, std::string(4, '\0'));
     return bytes;
-}
-
-// The permission bits of a file.
-unsigned modusVan(const std::string& pad) {
-    struct stat info {};
-    EXPECT_EQ(::stat(pad.c_str(), &info), 0) << pad;
-    return info.st_mode & 07777u;
 }
 
 // An update of `db`, committed with a marker of its own (`vast`), whose
@@ -281,6 +275,21 @@ TEST_F(SvnTest, AnUpdateNeverRunsOverTheFilesOwnChange) {
     schrijf(repo->wc + "/bin.dbso", eigenWijziging(databaseBytes('\x02')));
     controleerUpdateOverEigenWijziging(*vbs, vragen, log, repo->wc + "/bin.dbso",
                                        eigenWijziging(databaseBytes('\x02')));
+}
+
+// A working copy that a killed svn left locked (the lock row it leaves in
+// wc.db): the update cannot take the write marker's difference away, and
+// says the client's own reason (which names "svn cleanup"), not a change of
+// the file's own.
+TEST_F(SvnTest, AnUpdateOfALockedWorkingCopySaysTheClientsReason) {
+    repo->voegToeEnCommit("bin.dbso", databaseBytes());
+    const std::string bin = repo->wc + "/bin.dbso";
+    schrijf(bin, databaseBytes('\x03'));
+    sh("sqlite3 " + q(repo->wc + "/.svn/wc.db") + " \"insert into WC_LOCK values (1, '', -1)\"");
+    EXPECT_EQ(vbs->update(bestand(bin), 1), 2) << log.alles();
+    EXPECT_TRUE(log.bevat("svn cleanup")) << log.alles();
+    EXPECT_FALSE(log.bevat("has changes of its own")) << log.alles();
+    EXPECT_EQ(sorvektest::leesHeelBestand(bin), databaseBytes('\x03'));
 }
 
 // A conflict that svn reports all the same (here the file changes between

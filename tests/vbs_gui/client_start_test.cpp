@@ -127,16 +127,24 @@ TEST(SplitsWoorden, ShellWordsWithoutExpansion) {
     }
 }
 
+// The client runs with a umask of 077, whatever the program's (so what it
+// creates is the user's alone), and an ended one gets SIGTERM before the
+// kill, so that it can remove its own lock files.
 TEST_F(VBSTest, AHangingClientIsEndedAtTheTimeLimit) {
     const std::string client = map.file("hangt");
-    schrijf(client, "#!/bin/sh\nsleep 30\n");
+    const std::string spoor = map.file("spoor");
+    schrijf(client, "#!/bin/sh\numask > '" + spoor + "'\ntrap 'echo TERM >> \"" + spoor +
+                        "\"; exit 1' TERM\nsleep 30 &\nwait\n");
     ::chmod(client.c_str(), 0755);
     maak(DesktopVBS::git, client);
     vbs->zetTijdslimiet(1000);
+    const mode_t umaskVoor = ::umask(022);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("kluis.dbso")), 0), 2);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    ::umask(umaskVoor);
     EXPECT_TRUE(log.bevat("did not finish within 1 seconds")) << log.alles();
+    EXPECT_EQ(sorvektest::leesHeelBestand(spoor), "0077\nTERM\n");
 }
 
 TEST_F(VBSTest, AClientThatCannotStartGivesThree) {

@@ -1,9 +1,11 @@
-// The database file's permissions around a version-control client that
-// writes it with a umask of 022: given back after the run, and given back
-// by the next opening (or start) when the program was killed while the
-// client ran. The kills are real: a second copy of this test program runs
-// the operation, its client is held in a git hook, and the copy gets
-// SIGKILL.
+// The database file around a version-control client, when the program that
+// started it is killed: a second copy of this test program runs an update
+// whose client is held (a git smudge filter, after git removed the file; an
+// svn client before it writes), and the copy gets SIGKILL. The next opening
+// ends the client that outlived it, puts the file back whole and private,
+// and never gives a file more permissions than its record allows. The test
+// process keeps a umask of 022, as a desktop session does.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,88 +14,226 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
-#include "db_omgeving.h"
 #include "desktop/h/desktopVBS.h"
 #include "desktop/platform/modusHerstel.h"
 #include "tweede_kopie.h"
 #include "vbs_omgeving.h"
 #include "venster_omgeving.h"
 
+using vbstest::bestandenIn;
+using vbstest::maakDatabase;
+using vbstest::modusVan;
 using vbstest::q;
 using vbstest::schrijf;
 using vbstest::sh;
 
 namespace {
 
-unsigned modusVan(const std::string& pad) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(pad.c_str(), &info), 0) << pad;
-    return info.st_mode & 07777u;
+// Whether a process of the group runs (a zombie does not: here nobody reaps
+// the orphans of a killed copy).
+bool groepLeeft(pid_t groep) {
+    DIR* proc = ::opendir("/proc");
+    bool leeft = false;
+    while (const dirent* item = proc ? ::readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + item->d_name + "/stat");
+        std::string regel;
+        if (!std::getline(stat, regel)) continue;
+        const size_t haak = regel.rfind(')');
+        if (haak == std::string::npos) continue;
+        char toestand = 0;
+        long ouder = 0, pgrp = 0;
+        if (std::sscanf(regel.c_str() + haak + 1, " %c %ld %ld", &toestand, &ouder, &pgrp) == 3 &&
+            pgrp == groep && toestand != 'Z')
+            leeft = true;
+    }
+    if (proc) ::closedir(proc);
+    return leeft;
 }
 
-std::vector<std::string> namenIn(const std::string& map) {
-    std::vector<std::string> namen;
-    std::error_code fout;
-    for (const auto& ingang : std::filesystem::directory_iterator(map, fout))
-        namen.push_back(ingang.path().filename().string());
-    return namen;
-}
-
-// Waits for a file that a process of the test's making writes as its last
-// step.
-bool wachtOp(const std::string& pad) {
+bool wachtTot(const std::function<bool()>& klaar) {
     for (int i = 0; i < 6000; ++i) {
-        if (::access(pad.c_str(), F_OK) == 0) return true;
+        if (klaar()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
 
-// A git working copy whose database (0600, made by the program) is one
-// version behind its upstream, and the program's application object for
-// the openings.
+// A record in the state folder as a killed process leaves it: "<mode>
+// <device>\n<path>", and, when given, the copy of the file beside it.
+void schrijfVermelding(const std::string& naam, unsigned modus, const std::string& pad,
+                       dev_t apparaat, const std::string* kopie = nullptr) {
+    const std::string lijst = ModusHerstel::lijstMap();
+    std::filesystem::create_directories(lijst);
+    ::chmod(lijst.c_str(), 0700);
+    char kop[64];
+    std::snprintf(kop, sizeof kop, "%04o %llu\n", modus, static_cast<unsigned long long>(apparaat));
+    schrijf(lijst + "/" + naam, kop + pad);
+    if (kopie) schrijf(lijst + "/" + naam + ".kopie", *kopie);
+}
+
+}  // namespace
+
+// The body of the second copy: an update of the file named by
+// SORVEK_MODUS_DB with the client SORVEK_MODUS_CLIENT of kind
+// SORVEK_MODUS_SOORT, with the parent's state folder, whose client is held
+// until the copy is killed.
+TEST(ModusHerstelKopie, DISABLED_UpdateHeldByItsClient) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP();
+    ::setenv("XDG_STATE_HOME", std::getenv("SORVEK_MODUS_STAAT"), 1);
+    ::umask(022);
+    sorvektest::TempDir map("sorvek-modus-kopie");
+    wxFileConfig configuratie(wxEmptyString, wxEmptyString, map.file("vbs.conf"), wxEmptyString,
+                              wxCONFIG_USE_LOCAL_FILE);
+    const long soort = std::atol(std::getenv("SORVEK_MODUS_SOORT"));
+    configuratie.Write("/Configuratie/VBS/VBSSoort", soort);
+    configuratie.Write(
+        soort == DesktopVBS::svn ? "/Configuratie/VBS/VBS_SVNPad" : "/Configuratie/VBS/VBS_GitPad",
+        wxString::FromUTF8(std::getenv("SORVEK_MODUS_CLIENT")));
+    DesktopVBS vbs(nullptr, &configuratie, nullptr, 0, 1);
+    vbs.update(wxFileName(wxString::FromUTF8(std::getenv("SORVEK_MODUS_DB"))), 1);
+    for (;;) pause();
+}
+
+namespace {
+
+// How the client of the killed copy is held.
+struct Houvast {
+    const char* naam;
+    int soort;
+};
+
+// A working copy whose database (0600, made by the program) is one version
+// behind its repository, and the program's application object for the
+// openings. The client's hold writes its process group to "groep", says
+// the copy is busy (as TweedeKopie::meldKlaar does) and waits for the
+// fifo "los"; svn then makes a change of the file's own, so that the update
+// would leave a conflict and its copies beside the file.
+class AfgebrokenUpdate : public venstertest::VensterTest,
+                         public ::testing::WithParamInterface<Houvast> {
+protected:
+    void SetUp() override {
+        VensterTest::SetUp();
+        vorigeUmask = ::umask(022);
+        vbstest::zetGitIdentiteit();
+        ASSERT_EQ(::mkfifo(pad("los").c_str(), 0600), 0);
+        const std::string houd =
+            "cut -d' ' -f5 /proc/$$/stat > " + q(pad("groep")) +
+            "\nprintf '%s' \"${HOME%/*}\" > \"$SORVEK_KIND_KLAAR\"\nread regel < " + q(pad("los")) +
+            "\n";
+        if (GetParam().soort == DesktopVBS::git) {
+            vbstest::GitRepo repo(map.path());
+            maakEnSluit();
+            repo.eenVersieAchter("kluis.dbso");
+            // git removes the file before it runs the filter, and writes
+            // the new one after; the filter holds only in the update's
+            // checkout.
+            schrijf(pad("filter"), "#!/bin/sh\ncase \"$GIT_REFLOG_ACTION\" in pull*)\n" + houd +
+                                       ";;\nesac\nexec cat\n");
+            ::chmod(pad("filter").c_str(), 0700);
+            repo.zetSmudgeFilter("kluis.dbso", pad("filter"));
+            client = "/usr/bin/git";
+        } else {
+            vbstest::SvnRepo repo(map.path());
+            maakEnSluit();
+            repo.eenVersieAchter("kluis.dbso");
+            client = pad("svn");
+            schrijf(client, "#!/bin/sh\nif [ \"$1\" = update ]; then\n" + houd + "printf x >> " +
+                                q(pad(db)) + "\nfi\nexec /usr/bin/svn \"$@\"\n");
+            ::chmod(client.c_str(), 0700);
+        }
+        voor = sorvektest::leesHeelBestand(pad(db));
+    }
+    void TearDown() override {
+        laatLos();  // a client still held after a failure ends its way
+        ::umask(vorigeUmask);
+        VensterTest::TearDown();
+    }
+    // Lets a held client go on: its hold reads the fifo's end.
+    void laatLos() {
+        const int schrijver = ::open(pad("los").c_str(), O_WRONLY | O_NONBLOCK);
+        if (schrijver >= 0) ::close(schrijver);
+    }
+    void maakEnSluit() {
+        bouwApp();
+        openBestand(db);
+        app->sluitDB();
+        maakDatabase(pad(db), "Voor");
+        ASSERT_EQ(modusVan(pad(db)), 0600u);
+    }
+
+    const std::string db = "wc/kluis.dbso";
+    std::string client, voor;
+    mode_t vorigeUmask = 022;
+};
+
+std::string geefNaam(const ::testing::TestParamInfo<Houvast>& geval) { return geval.param.naam; }
+
+}  // namespace
+
+TEST_P(AfgebrokenUpdate, TheNextOpeningEndsTheClientAndTheFileIsWholeAndPrivate) {
+    ::setenv("SORVEK_MODUS_DB", pad(db).c_str(), 1);
+    ::setenv("SORVEK_MODUS_STAAT", std::getenv("XDG_STATE_HOME"), 1);
+    ::setenv("SORVEK_MODUS_SOORT", std::to_string(GetParam().soort).c_str(), 1);
+    ::setenv("SORVEK_MODUS_CLIENT", client.c_str(), 1);
+    TweedeKopie kopie("ModusHerstelKopie.DISABLED_UpdateHeldByItsClient");
+    for (const char* naam :
+         {"SORVEK_MODUS_DB", "SORVEK_MODUS_STAAT", "SORVEK_MODUS_SOORT", "SORVEK_MODUS_CLIENT"})
+        ::unsetenv(naam);
+    ASSERT_TRUE(kopie.bezig) << "the client was not held";
+    const pid_t groep = static_cast<pid_t>(std::stol(sorvektest::leesHeelBestand(pad("groep"))));
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{})
+        << "a live operation's record is left alone";
+
+    kopie.stop();
+    log.wis();
+    // The restart's opening.
+    ASSERT_EQ(app->openNieuwPad(wxFileName(pad(db)), false, wxEmptyString), 0) << log.alles();
+    app->sluitDB();
+    EXPECT_FALSE(groepLeeft(groep)) << "the client outlived the opening";
+    EXPECT_TRUE(log.bevat("and was ended before the file was checked.")) << log.alles();
+    // A client that still lived goes on now; wait until it has done.
+    laatLos();
+    EXPECT_TRUE(wachtTot([&] { return !groepLeeft(groep); }));
+
+    EXPECT_TRUE(sorvektest::leesHeelBestand(pad(db)) == voor) << "the file as it was";
+    for (const std::string& naam : bestandenIn(pad("wc")))
+        EXPECT_EQ(modusVan(pad("wc/" + naam)) & 077u, 0u) << naam << " is readable by others";
+    EXPECT_EQ(modusVan(pad(db)), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(pad("wc/.git/index.lock")));
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+    EXPECT_EQ(vragen.overgebleven(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AfgebrokenUpdate,
+                         ::testing::Values(Houvast{"GitSmudgeFilter", DesktopVBS::git},
+                                           Houvast{"SvnBeforeItWrites", DesktopVBS::svn}),
+                         geefNaam);
+
+namespace {
+
+// A git working copy one version behind its upstream, whose database the
+// program made 0600.
 class ModusHerstelTest : public venstertest::VensterTest {
 protected:
     void SetUp() override {
         VensterTest::SetUp();
         vbstest::zetGitIdentiteit();
         repo = std::make_unique<vbstest::GitRepo>(map.path());
-        sh("git -C " + q(repo->wc) + " config gc.auto 0");
-        sh("git -C " + q(repo->wc) + " config maintenance.auto false");
         bouwApp();
         openBestand(db);
         app->sluitDB();
+        maakDatabase(pad(db), "Voor");
         ASSERT_EQ(modusVan(pad(db)), 0600u);
-        sh("git -C " + q(repo->wc) + " add kluis.dbso");
-        sh("git -C " + q(repo->wc) + " commit -q -m vast");
-        sh("git -C " + q(repo->wc) + " push -q -u origin main");
-        const std::string ander = repo->ander();
-        {
-            dbtest::RuweVerbinding bestand(ander + "/kluis.dbso");
-            ASSERT_EQ(bestand.voerUit("create table Boven(x)"), 0);
-        }
-        sh("git -C " + q(ander) + " commit -q -am boven");
-        sh("git -C " + q(ander) + " push -q");
-        boven = sorvektest::leesHeelBestand(ander + "/kluis.dbso");
+        boven = repo->eenVersieAchter("kluis.dbso");
         vorigeUmask = ::umask(022);
     }
     void TearDown() override {
         ::umask(vorigeUmask);
         VensterTest::TearDown();
-    }
-    // The client's post-merge hook (it runs once the file is written).
-    void zetHook(const std::string& tekst) {
-        const std::string hook = repo->wc + "/.git/hooks/post-merge";
-        schrijf(hook, "#!/bin/sh\n" + tekst);
-        ::chmod(hook.c_str(), 0700);
-    }
-    // Opens the file as the program does, and closes it again.
-    void openEnSluit() {
-        openBestand(db);
-        app->sluitDB();
     }
 
     const std::string db = "wc/kluis.dbso";
@@ -104,11 +244,15 @@ protected:
 
 }  // namespace
 
-// The client replaces the file as 0644: the operation gives it 0600 back,
-// and it recorded the mode while the client ran (and not after).
+// The client replaces the file under its umask of 077: the operation gives
+// it the mode it had, and it recorded the mode and kept a copy while the
+// client ran (and not after).
 TEST_F(ModusHerstelTest, AnUpdateGivesTheModeBackAndLeavesNoRecord) {
     const std::string lijst = ModusHerstel::lijstMap();
-    zetHook("ls -A " + q(lijst) + " > " + q(pad("tijdens")) + "\n");
+    const std::string hook = repo->wc + "/.git/hooks/post-merge";
+    schrijf(hook, "#!/bin/sh\nls -A " + q(lijst) + " > " + q(pad("tijdens")) + "\n");
+    ::chmod(hook.c_str(), 0700);
+    ASSERT_EQ(::chmod(pad(db).c_str(), 0640), 0);
     wxFileConfig configuratie(wxEmptyString, wxEmptyString, pad("vbs.conf"), wxEmptyString,
                               wxCONFIG_USE_LOCAL_FILE);
     configuratie.Write("/Configuratie/VBS/VBSSoort", 2L);
@@ -117,70 +261,16 @@ TEST_F(ModusHerstelTest, AnUpdateGivesTheModeBackAndLeavesNoRecord) {
     EXPECT_EQ(vbs.update(wxFileName(pad(db)), 1), 0) << log.alles();
 
     EXPECT_TRUE(sorvektest::leesHeelBestand(pad(db)) == boven) << "the newer version";
-    EXPECT_EQ(modusVan(pad(db)), 0600u);
+    EXPECT_EQ(modusVan(pad(db)), 0640u);
     const std::string tijdens = sorvektest::leesHeelBestand(pad("tijdens"));
-    EXPECT_EQ(tijdens.rfind(std::to_string(getpid()) + "-", 0), 0u) << "recorded: " << tijdens;
-    EXPECT_EQ(namenIn(lijst), std::vector<std::string>{});
+    const std::string naam = tijdens.substr(0, tijdens.find('\n'));
+    EXPECT_EQ(naam.rfind(std::to_string(getpid()) + "-", 0), 0u) << "recorded: " << tijdens;
+    EXPECT_NE(tijdens.find(naam + ".kopie\n"), std::string::npos) << "copied: " << tijdens;
+    EXPECT_EQ(bestandenIn(lijst), std::vector<std::string>{});
 }
 
-// The body of the second copy: an update of the file named by
-// SORVEK_MODUS_DB, with the parent's state folder, that its client's hook
-// holds until the copy is killed.
-TEST(ModusHerstelKopie, DISABLED_UpdateHeldByItsHook) {
-    if (!TweedeKopie::isGestart()) GTEST_SKIP();
-    ::setenv("XDG_STATE_HOME", std::getenv("SORVEK_MODUS_STAAT"), 1);
-    ::umask(022);
-    sorvektest::TempDir map("sorvek-modus-kopie");
-    wxFileConfig configuratie(wxEmptyString, wxEmptyString, map.file("vbs.conf"), wxEmptyString,
-                              wxCONFIG_USE_LOCAL_FILE);
-    configuratie.Write("/Configuratie/VBS/VBSSoort", 2L);
-    configuratie.Write("/Configuratie/VBS/VBS_GitPad", "/usr/bin/git");
-    DesktopVBS vbs(nullptr, &configuratie, nullptr, 0, 1);
-    vbs.update(wxFileName(wxString::FromUTF8(std::getenv("SORVEK_MODUS_DB"))), 1);
-    for (;;) pause();
-}
-
-// Killed while the client had written the file 0644: a record nobody holds
-// gives the next opening the mode back (a live operation's is left alone),
-// and later operations keep 0600 again.
-TEST_F(ModusHerstelTest, AKillWhileTheClientRunsIsMendedByTheNextOpening) {
-    const std::string los = pad("los");
-    ASSERT_EQ(::mkfifo(los.c_str(), 0600), 0);
-    // The hook says the copy is busy (as TweedeKopie::meldKlaar does) and
-    // waits for the fifo's writer to go.
-    zetHook("printf '%s' \"${HOME%/*}\" > \"$SORVEK_KIND_KLAAR\"\nread regel < " + q(los) +
-            "\ntouch " + q(pad("hook-klaar")) + "\n");
-    ::setenv("SORVEK_MODUS_DB", pad(db).c_str(), 1);
-    ::setenv("SORVEK_MODUS_STAAT", std::getenv("XDG_STATE_HOME"), 1);
-    TweedeKopie kopie("ModusHerstelKopie.DISABLED_UpdateHeldByItsHook");
-    ::unsetenv("SORVEK_MODUS_DB");
-    ::unsetenv("SORVEK_MODUS_STAAT");
-    ASSERT_TRUE(kopie.bezig) << "the hook was not reached";
-    EXPECT_TRUE(sorvektest::leesHeelBestand(pad(db)) == boven);
-    EXPECT_EQ(modusVan(pad(db)), 0644u) << "as the client wrote it";
-
-    openEnSluit();
-    EXPECT_EQ(modusVan(pad(db)), 0644u) << "the operation still runs: not its time";
-
-    kopie.stop();
-    // The hook and its client end.
-    const int schrijver = ::open(los.c_str(), O_WRONLY | O_NONBLOCK);
-    if (schrijver >= 0) ::close(schrijver);
-    EXPECT_TRUE(wachtOp(pad("hook-klaar")));
-    EXPECT_EQ(modusVan(pad(db)), 0644u);
-
-    log.wis();
-    openEnSluit();
-    EXPECT_EQ(modusVan(pad(db)), 0600u) << log.alles();
-    EXPECT_TRUE(log.bevat("were given back. They were restored to 0600.")) << log.alles();
-    EXPECT_EQ(namenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
-    log.wis();
-    openEnSluit();
-    EXPECT_FALSE(log.bevat("restored")) << "once\n" << log.alles();
-}
-
-// The body of the second copy: records the mode of the file named by
-// SORVEK_MODUS_DB in the parent's state folder and waits to be killed.
+// The body of the second copy: records the file named by SORVEK_MODUS_DB in
+// the parent's state folder and waits to be killed.
 TEST(ModusHerstelKopie, DISABLED_HoldsARecord) {
     if (!TweedeKopie::isGestart()) GTEST_SKIP();
     ::setenv("XDG_STATE_HOME", std::getenv("SORVEK_MODUS_STAAT"), 1);
@@ -189,37 +279,40 @@ TEST(ModusHerstelKopie, DISABLED_HoldsARecord) {
     for (;;) pause();
 }
 
-// What a killed copy's record touches at the next start: the recorded file
-// as a regular file of the user, never a link put in its place, nothing
-// when it is gone; the record goes in every case.
+// What a killed copy's record touches at the next opening: the recorded
+// path, whose file is put back where the client left it missing, cut short,
+// no database, or a link in its place (never the link's target), and whose
+// mode is taken down to the recorded one; the record and its copy go.
 TEST_F(ModusHerstelTest, ALeftRecordTouchesOnlyTheRecordedFile) {
     const std::string bestand = pad("los.dbso");
     const std::string ander = pad("ander.dbso");
+    const std::string voor = sorvektest::leesHeelBestand(pad(db));
+    const auto vervang = [&](const std::string& inhoud) {
+        schrijf(bestand + ".nieuw", inhoud);
+        ::chmod((bestand + ".nieuw").c_str(), 0644);
+        ::rename((bestand + ".nieuw").c_str(), bestand.c_str());
+    };
     const struct {
         const char* naam;
         std::function<void()> daarna;
-        unsigned bestandModus;  // 0: no file
-        unsigned anderModus;
+        bool teruggezet;
     } gevallen[] = {
-        {"the client's new 0644 copy",
-         [&] {
-             schrijf(bestand + ".nieuw", "nieuw");
-             ::chmod((bestand + ".nieuw").c_str(), 0644);
-             ::rename((bestand + ".nieuw").c_str(), bestand.c_str());
-         },
-         0600u, 0644u},
+        {"the client's new 0644 version", [&] { vervang(boven); }, false},
+        {"cut short", [&] { vervang(voor.substr(0, voor.size() - 4096)); }, true},
+        {"cut in a page", [&] { vervang(voor.substr(0, voor.size() - 100)); }, true},
+        {"no database", [&] { vervang("version https://git-lfs.github.com/spec/v1\n"); }, true},
         {"a link to another file in its place",
          [&] {
              ::unlink(bestand.c_str());
              ASSERT_EQ(::symlink(ander.c_str(), bestand.c_str()), 0);
          },
-         0777u, 0644u},
-        {"removed", [&] { ::unlink(bestand.c_str()); }, 0u, 0644u},
+         true},
+        {"removed", [&] { ::unlink(bestand.c_str()); }, true},
     };
     for (const auto& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
         ::unlink(bestand.c_str());
-        schrijf(bestand, "db");
+        schrijf(bestand, voor);
         ::chmod(bestand.c_str(), 0600);
         schrijf(ander, "ander");
         ::chmod(ander.c_str(), 0644);
@@ -233,13 +326,59 @@ TEST_F(ModusHerstelTest, ALeftRecordTouchesOnlyTheRecordedFile) {
             geval.daarna();
             EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{}) << "held";
         }
-        const std::vector<std::string> hersteld = ModusHerstel::herstelAchtergelaten();
-        EXPECT_EQ(hersteld.size(), geval.bestandModus == 0600u ? 1u : 0u);
-        if (geval.bestandModus != 0)
-            EXPECT_EQ(modusVan(bestand), geval.bestandModus);
-        else
-            EXPECT_FALSE(std::filesystem::exists(bestand));
-        EXPECT_EQ(modusVan(ander), geval.anderModus);
-        EXPECT_EQ(namenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
+        EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == (geval.teruggezet ? voor : boven));
+        EXPECT_EQ(modusVan(bestand), 0600u);
+        EXPECT_EQ(log.bevat("It was put back as it was before the operation."), geval.teruggezet)
+            << log.alles();
+        EXPECT_EQ(sorvektest::leesHeelBestand(ander), "ander");
+        EXPECT_EQ(modusVan(ander), 0644u);
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        log.wis();
     }
+}
+
+// A record only ever takes permissions away: whatever mode it names (a
+// record is a file, and a file had that mode once), the file keeps no bit
+// the record lacks and gains none, never setuid, setgid or sticky.
+TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
+    const std::string bestand = pad("los.dbso");
+    const struct {
+        unsigned vastgelegd, voor, na;
+    } gevallen[] = {
+        {0777, 0600, 0600}, {06777, 0600, 0600}, {0600, 0644, 0600}, {0640, 0666, 0640}};
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(std::to_string(geval.vastgelegd) + " over " + std::to_string(geval.voor));
+        schrijf(bestand, "db");
+        ASSERT_EQ(::chmod(bestand.c_str(), geval.voor), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+        schrijfVermelding("4242-Abc123", geval.vastgelegd, bestand, info.st_dev);
+        ModusHerstel::herstelAchtergelaten();
+        EXPECT_EQ(modusVan(bestand), geval.na);
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+    }
+}
+
+// A record whose file cannot be reached (its working copy on a mount not yet
+// there) is kept, and applied at the first opening that reaches the file.
+TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
+    const std::string weg = pad("mount");
+    const std::string bestand = weg + "/kluis.dbso";
+    struct stat info {};
+    ASSERT_EQ(::stat(map.path().c_str(), &info), 0);
+    const std::string kopie = sorvektest::leesHeelBestand(pad(db));
+    schrijfVermelding("4242-Abc123", 0600, bestand, info.st_dev, &kopie);
+
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+
+    // The working copy is there again, the file readable by everyone.
+    ASSERT_EQ(::mkdir(weg.c_str(), 0700), 0);
+    schrijf(bestand, boven);
+    ASSERT_EQ(::chmod(bestand.c_str(), 0644), 0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
+    EXPECT_EQ(modusVan(bestand), 0600u);
+    EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }

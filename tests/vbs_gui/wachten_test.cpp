@@ -26,6 +26,7 @@
 #include "desktop/h/desktopVBS.h"
 #include "dialoog_hulp.h"
 #include "echte_toetsen.h"
+#include "stille_server.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "vbs_omgeving.h"
 #include "venster_omgeving.h"
@@ -36,75 +37,6 @@ using vbstest::q;
 using vbstest::sh;
 
 namespace {
-
-// A TCP server on a free loopback port that accepts every connection, reads
-// what comes and never answers; it writes "open" and "closed" lines for its
-// connections to its log.
-const char* const stilleServer = R"(
-import select, socket, sys
-server = socket.socket()
-server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-server.bind(("127.0.0.1", 0))
-server.listen(16)
-log = open(sys.argv[1], "a", buffering=1)
-print(server.getsockname()[1], flush=True)
-verbindingen = []
-while True:
-    klaar, _, _ = select.select([server] + verbindingen, [], [])
-    for s in klaar:
-        if s is server:
-            verbindingen.append(server.accept()[0])
-            log.write("open\n")
-            continue
-        try:
-            gelezen = s.recv(4096)
-        except OSError:
-            gelezen = b""
-        if not gelezen:
-            verbindingen.remove(s)
-            s.close()
-            log.write("closed\n")
-)";
-
-class StilleServer {
-public:
-    explicit StilleServer(const std::string& map)
-        : script(map + "/stil.py"), log(map + "/stil.log") {
-        vbstest::schrijf(script, stilleServer);
-        vbstest::schrijf(log, "");
-        int uit[2];
-        if (::pipe(uit) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(uit[1], 1);
-            ::close(uit[0]);
-            ::close(uit[1]);
-            ::execlp("python3", "python3", script.c_str(), log.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(uit[1]);
-        FILE* lezer = ::fdopen(uit[0], "r");
-        if (lezer && std::fscanf(lezer, "%d", &poort) != 1) poort = 0;
-        if (lezer) std::fclose(lezer);
-    }
-    ~StilleServer() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    // How many connections were opened, and closed by the client.
-    int tel(const std::string& soort) const {
-        std::ifstream bestand(log);
-        int n = 0;
-        for (std::string regel; std::getline(bestand, regel);) n += regel == soort;
-        return n;
-    }
-
-    std::string script, log;
-    pid_t pid = -1;
-    int poort = 0;
-};
 
 // How the user stops waiting.
 enum class Stop { klik, escape, sluitKnop };
@@ -192,7 +124,7 @@ protected:
     }
 
     const std::string db = "wc/kluis.dbso";
-    StilleServer server{map.path()};
+    vbstest::StilleServer server{map.path()};
     // A hanging wait ends the test program instead of the test run.
     dialoogtest::Waakhond waakhond{std::chrono::seconds(150)};
 };
@@ -253,7 +185,14 @@ TEST_P(Wachten, TheUserStopsWaitingAndTheDatabaseIsOpenAgainAsItWas) {
                     wachtTekst += tekst->GetLabel();
         }
         wxWindow* stop = wachten->FindWindow(wxID_CANCEL);
-        if (stop && verfBeurten > verfTijdensWachten && wachten->IsActive() && stopX < 0) {
+        // The client the command waits for, not one of its quick local runs
+        // that a busy machine slows past the window's moment: the server has
+        // its connection, or the revert's child runs.
+        const bool bijServer = geval.opdracht == ID_VBSREVERT
+                                   ? ::access(pad("kleinkind").c_str(), F_OK) == 0
+                                   : server.tel("open") >= 1;
+        if (stop && bijServer && verfBeurten > verfTijdensWachten && wachten->IsActive() &&
+            stopX < 0) {
             const wxPoint midden = stop->GetScreenRect().GetPosition() + stop->GetSize() / 2;
             stopY = midden.y;
             stopX = midden.x;
