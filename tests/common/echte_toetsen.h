@@ -13,6 +13,11 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace echtetoetsen {
 
 // Runs the event loop until the condition holds, at most about `ms`.
@@ -24,6 +29,10 @@ inline bool wachtTot(const std::function<bool()>& voorwaarde, int ms = 3000) {
     }
     return voorwaarde();
 }
+
+// Runs the event loop until the condition holds. The limit only ends a test
+// that would otherwise hang; a busy machine's delays stay far below it.
+inline bool wachtOp(const std::function<bool()>& voorwaarde) { return wachtTot(voorwaarde, 60000); }
 
 // Lets the event loop work off what the keys started.
 inline void rust(int ms = 60) {
@@ -53,6 +62,36 @@ inline void typ(const std::string& tekst) {
         toetsen.Char(c, hoofdletter ? wxMOD_SHIFT : wxMOD_NONE);
         rust(20);
     }
+    rust();
+}
+
+// Types a text key by key from another process (xdotool), `tussenMs` apart,
+// while this thread runs the event loop. The keys go to the window that has
+// the keyboard (geefFocus first). A person's keys come from outside the
+// program: each leaves on time however long the program is busy with the
+// one before, and the display server stamps it with its own time. Sent
+// from this thread, a key waits until the event loop hands control back,
+// so on a busy machine letters that must come in quick succession (a
+// label's beginning, a search typed as one word) arrive far apart.
+// Returns once xdotool has sent every key; what the keys do is for the
+// caller to wait on.
+inline void typVanBuiten(const std::string& tekst, int tussenMs = 100) {
+    const std::string tussen = std::to_string(tussenMs);
+    const char* const argv[] = {"xdotool", "type",        "--delay", tussen.c_str(),
+                                "--",      tekst.c_str(), nullptr};
+    pid_t typist = 0;
+    ASSERT_EQ(
+        posix_spawnp(&typist, "xdotool", nullptr, nullptr, const_cast<char* const*>(argv), environ),
+        0)
+        << "xdotool could not be started";
+    int stand = -1;
+    const bool klaar = wachtOp([&] { return waitpid(typist, &stand, WNOHANG) == typist; });
+    if (!klaar) {
+        kill(typist, SIGKILL);
+        waitpid(typist, nullptr, 0);
+    }
+    ASSERT_TRUE(klaar) << "xdotool never finished typing";
+    ASSERT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << "xdotool failed: " << stand;
     rust();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include "dialoog_hulp.h"
+#include "echte_toetsen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
 
 using namespace dialoogtest;
@@ -14,24 +15,29 @@ using D = GebeurtenisIngaveDialog;
 
 namespace {
 
-void wacht(int keer = 20) {
-    for (int i = 0; i < keer; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
+using echtetoetsen::wachtOp;
 
-// Keys as the keyboard sends them, each followed by its handling.
-void toetsen(const char* tekst) {
-    wxUIActionSimulator toetsenbord;
-    toetsenbord.Text(tekst);
-    wacht();
-}
+// The text is typed by another process (xdotool), as a user's keys come
+// from outside the program; the field then holds it once the keys are
+// handled, however busy the machine.
+void toetsen(const char* tekst) { echtetoetsen::typVanBuiten(tekst); }
 
-void tab() {
+// Tab, and the focus on the control it must reach.
+bool tabNaar(wxWindow* doel) {
     wxUIActionSimulator toetsenbord;
     toetsenbord.Char(WXK_TAB);
-    wacht();
+    return wachtOp([&] { return wxWindow::FindFocus() == doel; });
+}
+
+// The focus on a control, as a click gives it.
+bool focusOp(wxWindow* veld) {
+    veld->SetFocus();
+    return wachtOp([&] { return wxWindow::FindFocus() == veld; });
+}
+
+// Until the window manager has given the dialog the keyboard.
+bool actief(wxDialog& dialoog) {
+    return wachtOp([&] { return dialoog.IsActive(); });
 }
 
 }  // namespace
@@ -44,13 +50,12 @@ TEST(IngaveToetsen, TypingStartsInTheFirstFieldAndTabGoesToTheRepeatField) {
         configuratie.get());
     auto* echo = zoek<wxToggleButton>(dialoog, D::ID_AUTOECHOSTAND);
     toonModaal(dialoog, [&] {
-        // Until the window manager has given the dialog the keyboard.
-        for (int i = 0; i < 200 && !dialoog.IsActive(); ++i) wacht(1);
-        ASSERT_TRUE(dialoog.IsActive());
-        wacht();
-        EXPECT_EQ(wxWindow::FindFocus(), zoek<wxWindow>(dialoog, D::ID_LABEL));
+        ASSERT_TRUE(actief(dialoog));
+        wxWindow* label = zoek<wxWindow>(dialoog, D::ID_LABEL);
+        EXPECT_TRUE(wachtOp([&] { return wxWindow::FindFocus() == label; }));
         toetsen("my bank");
-        EXPECT_EQ(tekst(dialoog, D::ID_LABEL), "my bank");
+        EXPECT_TRUE(wachtOp([&] { return tekst(dialoog, D::ID_LABEL) == "my bank"; }))
+            << tekst(dialoog, D::ID_LABEL);
         EXPECT_TRUE(echo->GetValue()) << "Space flipped the automatic repeat";
 
         // With text on the clipboard (the paste buttons enabled) and
@@ -63,14 +68,16 @@ TEST(IngaveToetsen, TypingStartsInTheFirstFieldAndTabGoesToTheRepeatField) {
         for (const auto& [veld, herhaal] :
              {std::pair{D::ID_WACHTWOORD, D::ID_HERHAALWACHTWOORD},
               std::pair{D::ID_HULPWACHTWOORD, D::ID_HERHAALHULPWACHTWOORD}}) {
-            zoek<wxWindow>(dialoog, veld)->SetFocus();
-            wacht();
+            ASSERT_TRUE(focusOp(zoek<wxWindow>(dialoog, veld)));
             toetsen("geheim7");
-            tab();
-            EXPECT_EQ(wxWindow::FindFocus(), zoek<wxWindow>(dialoog, herhaal));
+            ASSERT_TRUE(wachtOp([&] { return tekst(dialoog, veld) == "geheim7"; }))
+                << tekst(dialoog, veld);
+            EXPECT_TRUE(tabNaar(zoek<wxWindow>(dialoog, herhaal)))
+                << "the focus is on " << wxWindow::FindFocus()->GetId();
             toetsen("geheim7");
+            EXPECT_TRUE(wachtOp([&] { return tekst(dialoog, herhaal) == "geheim7"; }))
+                << tekst(dialoog, herhaal);
             EXPECT_EQ(tekst(dialoog, veld), "geheim7");
-            EXPECT_EQ(tekst(dialoog, herhaal), "geheim7");
         }
     });
 }
@@ -87,30 +94,31 @@ TEST(IngaveToetsen, TabLeavesTheRevealFieldsOutAndGoesFromTheUrlToTheRemarks) {
     verzamelingen.Add("Work");
     dialoog.vulVerzamelingen(verzamelingen);
     const int antwoord = toonModaal(dialoog, [&] {
-        for (int i = 0; i < 200 && !dialoog.IsActive(); ++i) wacht(1);
-        ASSERT_TRUE(dialoog.IsActive());
-        wacht();
+        ASSERT_TRUE(actief(dialoog));
         // A new account typed as a user does; the main Reveal box ticked, so
         // its read-only field shows the password.
+        ASSERT_TRUE(focusOp(zoek<wxWindow>(dialoog, D::ID_LABEL)));
         toetsen("my bank");
-        tab();
+        ASSERT_TRUE(wachtOp([&] { return tekst(dialoog, D::ID_LABEL) == "my bank"; }));
+        ASSERT_TRUE(tabNaar(zoek<wxWindow>(dialoog, D::ID_LOGIN)));
         toetsen("me");
-        zoek<wxWindow>(dialoog, D::ID_WACHTWOORD)->SetFocus();
-        wacht();
+        ASSERT_TRUE(wachtOp([&] { return tekst(dialoog, D::ID_LOGIN) == "me"; }));
+        ASSERT_TRUE(focusOp(zoek<wxWindow>(dialoog, D::ID_WACHTWOORD)));
         toetsen("geheim7");
+        ASSERT_TRUE(wachtOp([&] { return tekst(dialoog, D::ID_WACHTWOORD) == "geheim7"; }));
         vink(dialoog, D::ID_TOONWACHTWOORD, true);
         werkBij(dialoog);
         ASSERT_EQ(tekst(dialoog, D::ID_TOONWACHTWOORDVELD), "geheim7");
 
         // Round the whole form from the Label field.
         wxWindow* label = zoek<wxWindow>(dialoog, D::ID_LABEL);
-        label->SetFocus();
-        wacht();
+        ASSERT_TRUE(focusOp(label));
         bool opmerkingen = false;
         for (int stap = 0; stap < 60; ++stap) {
             wxWindow* vorige = wxWindow::FindFocus();
             wxUIActionSimulator().Char(WXK_TAB);
-            for (int i = 0; i < 100 && wxWindow::FindFocus() == vorige; ++i) wacht(1);
+            ASSERT_TRUE(wachtOp([&] { return wxWindow::FindFocus() != vorige; }))
+                << "Tab left the focus on " << vorige->GetId();
             wxWindow* focus = wxWindow::FindFocus();
             if (focus == label) break;
             auto* veld = dynamic_cast<wxTextCtrl*>(focus);
@@ -125,12 +133,12 @@ TEST(IngaveToetsen, TabLeavesTheRevealFieldsOutAndGoesFromTheUrlToTheRemarks) {
         maakKlembordEigenaarloos();
         activeerNaKlembord(dialoog);
         werkBij(dialoog);
-        zoek<wxWindow>(dialoog, D::ID_URL)->SetFocus();
-        wacht();
-        tab();
-        EXPECT_EQ(wxWindow::FindFocus(), zoek<wxWindow>(dialoog, D::ID_KOMMENTAAR));
+        ASSERT_TRUE(focusOp(zoek<wxWindow>(dialoog, D::ID_URL)));
+        EXPECT_TRUE(tabNaar(zoek<wxWindow>(dialoog, D::ID_KOMMENTAAR)))
+            << "the focus is on " << wxWindow::FindFocus()->GetId();
         toetsen("my note");
-        EXPECT_EQ(tekst(dialoog, D::ID_KOMMENTAAR), "my note");
+        EXPECT_TRUE(wachtOp([&] { return tekst(dialoog, D::ID_KOMMENTAAR) == "my note"; }))
+            << tekst(dialoog, D::ID_KOMMENTAAR);
         werkBij(dialoog);
         ASSERT_TRUE(aan(dialoog, wxID_OK));
         klik(dialoog, wxID_OK);

@@ -11,11 +11,6 @@
 #include <wx/odcombo.h>
 #include <wx/uiaction.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "echte_toetsen.h"
 #include "opdracht_omgeving.h"
 #include "toepassing/vensters/logboekLijst.h"
@@ -23,7 +18,8 @@
 
 using namespace verzamelingtest;
 using namespace dialoogtest;
-using echtetoetsen::wachtTot;
+using echtetoetsen::typVanBuiten;
+using echtetoetsen::wachtOp;
 using L = LogboekWeergaveDialoog;
 
 namespace {
@@ -59,7 +55,7 @@ protected:
 
         dialoog = std::make_unique<L>(venster, app.get());
         dialoog->Show();
-        ASSERT_TRUE(wachtTot([&] { return dialoog->IsShownOnScreen(); }));
+        ASSERT_TRUE(wachtOp([&] { return dialoog->IsShownOnScreen(); }));
         echtetoetsen::rust(100);
         label = zoek<wxOwnerDrawnComboBox>(*dialoog, L::ID_LABEL);
         ASSERT_NE(label, nullptr)
@@ -103,38 +99,9 @@ protected:
     // The viewer shows the entries of this label, chosen with its login.
     void verwachtGekozen(const std::string& konto) {
         const std::vector<std::string> verwacht{"over " + konto};
-        ASSERT_TRUE(wachtTot([&] { return gekozenLabel() == konto && meldingen() == verwacht; }))
+        ASSERT_TRUE(wachtOp([&] { return gekozenLabel() == konto && meldingen() == verwacht; }))
             << "label " << gekozenLabel() << ", " << regels() << " lines";
         EXPECT_EQ(gekozenLogin(), "user" + konto.substr(6));
-    }
-
-    // Types a text key by key as a person does, `tussenMs` between keys,
-    // while the event loop runs. The keys come from another process
-    // (xdotool), as a person's keys come from outside the program: each
-    // leaves on time however long the viewer is busy, and the display
-    // server stamps it with its own time. Sent from this thread, a key
-    // waits until the event loop hands control back; on a starved machine
-    // that is more than the filter's second after the key before, the
-    // key's time stamp says so, and the filter rightly begins anew.
-    static void typTraag(const std::string& tekst, int tussenMs) {
-        const std::string tussen = std::to_string(tussenMs);
-        const char* const argv[] = {"xdotool", "type",        "--delay", tussen.c_str(),
-                                    "--",      tekst.c_str(), nullptr};
-        pid_t typist = 0;
-        ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, const_cast<char* const*>(argv),
-                               environ),
-                  0)
-            << "xdotool could not be started";
-        int stand = -1;
-        const bool klaar =
-            wachtTot([&] { return waitpid(typist, &stand, WNOHANG) == typist; }, 60000);
-        if (!klaar) {
-            kill(typist, SIGKILL);
-            waitpid(typist, nullptr, 0);
-        }
-        ASSERT_TRUE(klaar) << "xdotool never finished typing";
-        ASSERT_TRUE(WIFEXITED(stand) && WEXITSTATUS(stand) == 0) << "xdotool failed: " << stand;
-        echtetoetsen::rust();
     }
 
     // Tab (or Shift+Tab, terug) from one control of the viewer: the focus
@@ -151,7 +118,7 @@ protected:
             wxWindow* naar = wxWindow::FindWindowById(t.naar, dialoog.get());
             echtetoetsen::geefFocus(wxWindow::FindWindowById(t.van, dialoog.get()));
             echtetoetsen::toets(WXK_TAB, t.terug ? wxMOD_SHIFT : wxMOD_NONE);
-            EXPECT_TRUE(wachtTot([&] { return wxWindow::FindFocus() == naar || naar->HasFocus(); }))
+            EXPECT_TRUE(wachtOp([&] { return wxWindow::FindFocus() == naar || naar->HasFocus(); }))
                 << "the focus is on "
                 << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : -1);
         }
@@ -167,9 +134,9 @@ protected:
             SCOPED_TRACE(p.getypt);
             if (p.lijstOpen) {
                 echtetoetsen::toets(WXK_F4);
-                ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); }));
+                ASSERT_TRUE(wachtOp([&] { return label->IsPopupShown(); }));
             }
-            typTraag(p.getypt, 300);
+            typVanBuiten(p.getypt, 300);
             if (p.lijstOpen) echtetoetsen::toets(WXK_RETURN);
             verwachtGekozen(p.konto);
             // The next try begins anew, past the pause that ends a beginning.
@@ -184,10 +151,10 @@ protected:
 // label in it chooses that label. A key right after the click is not lost.
 TEST_F(VeleAccounts, AClickDropsTheLabelsDownAndAClickChoosesOne) {
     klikOp(midden(label->GetScreenRect()));
-    ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); })) << "the click showed no list";
+    ASSERT_TRUE(wachtOp([&] { return label->IsPopupShown(); })) << "the click showed no list";
     auto* lijst = dynamic_cast<wxVListBoxComboPopup*>(label->GetPopupControl());
     ASSERT_NE(lijst, nullptr);
-    ASSERT_TRUE(wachtTot([&] { return lijst->IsShownOnScreen(); }));
+    ASSERT_TRUE(wachtOp([&] { return lijst->IsShownOnScreen(); }));
     EXPECT_EQ(lijst->GetItemCount(), static_cast<size_t>(aantal + 4));
     // It opens on the chosen entry, the sentinel at the end.
     EXPECT_TRUE(lijst->IsVisible(static_cast<size_t>(aantal + 3)));
@@ -199,15 +166,15 @@ TEST_F(VeleAccounts, AClickDropsTheLabelsDownAndAClickChoosesOne) {
     wxRect vak = lijst->GetItemRect(rij);
     vak.SetPosition(lijst->ClientToScreen(vak.GetPosition()));
     klikOp(midden(vak));
-    ASSERT_TRUE(wachtTot([&] { return !label->IsPopupShown(); }));
+    ASSERT_TRUE(wachtOp([&] { return !label->IsPopupShown(); }));
     verwachtGekozen(bedoeld);
 
     // Click, then a key at once: the key moves in the list that opened.
     klikOp(midden(label->GetScreenRect()));
-    ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); }));
+    ASSERT_TRUE(wachtOp([&] { return label->IsPopupShown(); }));
     echtetoetsen::toets(WXK_UP);
     echtetoetsen::toets(WXK_RETURN);
-    ASSERT_TRUE(wachtTot([&] { return !label->IsPopupShown(); }));
+    ASSERT_TRUE(wachtOp([&] { return !label->IsPopupShown(); }));
     verwachtGekozen(label->GetString(static_cast<unsigned>(rij - 1)).utf8_string());
 }
 
@@ -223,7 +190,7 @@ TEST_F(VeleAccounts, KeysJumpStepAndChooseInTheLabels) {
                {L::ID_LABEL, true, L::ID_GEBRUIKER}});
 
     echtetoetsen::geefFocus(label);
-    echtetoetsen::typ("konto 12");
+    typVanBuiten("konto 12");
     verwachtGekozen("konto 1200");
     echtetoetsen::toets(WXK_DOWN);
     verwachtGekozen("konto 1201");
@@ -235,27 +202,27 @@ TEST_F(VeleAccounts, KeysJumpStepAndChooseInTheLabels) {
     verwachtGekozen("konto 1201");
 
     echtetoetsen::toets(WXK_F4);
-    ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); })) << "F4 showed no list";
+    ASSERT_TRUE(wachtOp([&] { return label->IsPopupShown(); })) << "F4 showed no list";
     echtetoetsen::toets(WXK_DOWN);
     echtetoetsen::toets(WXK_DOWN);
     echtetoetsen::toets(WXK_ESCAPE);
-    ASSERT_TRUE(wachtTot([&] { return !label->IsPopupShown(); }));
+    ASSERT_TRUE(wachtOp([&] { return !label->IsPopupShown(); }));
     EXPECT_TRUE(dialoog->IsShown()) << "Escape in the list ended the viewer";
     verwachtGekozen("konto 1201");
 
     echtetoetsen::toets(WXK_DOWN, wxMOD_ALT);
-    ASSERT_TRUE(wachtTot([&] { return label->IsPopupShown(); })) << "Alt+Down showed no list";
+    ASSERT_TRUE(wachtOp([&] { return label->IsPopupShown(); })) << "Alt+Down showed no list";
     echtetoetsen::toets(WXK_UP);
     echtetoetsen::toets(WXK_UP);
     echtetoetsen::toets(WXK_RETURN);
-    ASSERT_TRUE(wachtTot([&] { return !label->IsPopupShown(); }));
+    ASSERT_TRUE(wachtOp([&] { return !label->IsPopupShown(); }));
     verwachtGekozen("konto 1199");
     // Also once the list has been open.
     tabbenVan({{L::ID_LABEL, false, L::ID_LOGIN}, {L::ID_LOGIN, true, L::ID_LABEL}});
 
     // End reaches the sentinel: every entry is listed again.
     echtetoetsen::toets(WXK_END);
-    ASSERT_TRUE(wachtTot([&] { return regels() > aantal; }));
+    ASSERT_TRUE(wachtOp([&] { return regels() > aantal; }));
     EXPECT_EQ(gekozenLabel(), "No item selected");
     EXPECT_EQ(gekozenLogin(), "No item selected");
 }

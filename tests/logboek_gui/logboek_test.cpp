@@ -8,6 +8,7 @@
 #include <wx/srchctrl.h>
 #include <wx/uiaction.h>
 
+#include "echte_toetsen.h"
 #include "opdracht_omgeving.h"
 #include "toepassing/vensters/logboekLijst.h"
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
@@ -16,6 +17,8 @@ using namespace verzamelingtest;
 using namespace dialoogtest;
 using L = LogboekWeergaveDialoog;
 using Namen = std::vector<std::string>;
+using echtetoetsen::typVanBuiten;
+using echtetoetsen::wachtOp;
 
 namespace {
 
@@ -315,15 +318,6 @@ protected:
         Logboek::TearDown();
     }
 
-    // Runs the event loop until klaar holds (at most some seconds).
-    static bool wachtTot(const std::function<bool()>& klaar, int rondes = 2000) {
-        for (int ronde = 0; ronde < rondes; ++ronde) {
-            if (klaar()) return true;
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return klaar();
-    }
     // The number of rows of the free-text search as the view selects them.
     int zoekTreffers(const std::string& tekst) {
         const std::string c = " like '%" + tekst + "%'";
@@ -340,9 +334,12 @@ protected:
 // Typed key by key through the display server: each key only starts the
 // pause (the list keeps its rows), the search runs once typing rests, the
 // list is virtual with exactly the query's rows, and only the lines in view
-// are ever built, also after a jump to the end.
+// are ever built, also after a jump to the end. The letters come from
+// another process; while the first ones are typed the pause is longer than
+// any busy machine takes between two keys, so a search there can only come
+// from a key that searched at once.
 TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInView) {
-    L::zoekPauzeMs = 1500;  // far longer than the handling of one key
+    L::zoekPauzeMs = 600000;  // no pause ends while the first letters are typed
     const int alle = zoekTreffers("");
     auto d = open();
     d->Show();
@@ -351,7 +348,7 @@ TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInV
     ASSERT_NE(lijstVenster, nullptr) << "the list is no virtual list";
     LogboekLijst& rijen = *lijstVenster;
     ASSERT_TRUE(rijen.HasFlag(wxLC_VIRTUAL));
-    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > 0; }))
+    ASSERT_TRUE(wachtOp([&] { return rijen.geefAantalGebouwd() > 0; }))
         << "the list was never drawn";
     EXPECT_EQ(rijen.GetItemCount(), alle);
     const size_t perScherm = static_cast<size_t>(rijen.GetCountPerPage()) + 2;
@@ -359,28 +356,27 @@ TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInV
     EXPECT_EQ(rijen.GetItemText(0), "2023-11-14 22:14:20 username=piet: ==> entry 1");
 
     auto* veld = zoek<wxSearchCtrl>(*d, L::ID_ZOEKVELD);
-    veld->SetFocus();
     wxUIActionSimulator toetsen;
     toetsen.MouseMove(veld->GetScreenRect().GetPosition() + wxPoint(10, 10));
-    ASSERT_TRUE(wachtTot([&] { return wxWindow::FindFocus() == veld; }));
-    std::string getypt;
-    for (char toets : std::string("wijz")) {
-        ASSERT_TRUE(toetsen.Char(toets));
-        getypt += toets;
-        ASSERT_TRUE(wachtTot([&] { return veld->GetValue() == utf8(getypt); })) << getypt;
-        EXPECT_EQ(rijen.GetItemCount(), alle) << "searched at once after \"" << getypt << "\"";
-    }
+    echtetoetsen::geefFocus(veld);
+    typVanBuiten("wij");
+    ASSERT_TRUE(wachtOp([&] { return veld->GetValue() == "wij"; })) << veld->GetValue();
+    EXPECT_EQ(rijen.GetItemCount(), alle) << "a key searched at once";
+    // The last letter with the usual pause: the search follows once it ends.
+    L::zoekPauzeMs = 300;
+    typVanBuiten("z");
+    ASSERT_TRUE(wachtOp([&] { return veld->GetValue() == "wijz"; })) << veld->GetValue();
     const int treffers = zoekTreffers("wijz");
     ASSERT_EQ(treffers, aantal / 5 + 2);
-    ASSERT_TRUE(wachtTot([&] { return rijen.GetItemCount() != alle; }))
+    ASSERT_TRUE(wachtOp([&] { return rijen.GetItemCount() != alle; }))
         << "no search after the pause";
     EXPECT_EQ(rijen.GetItemCount(), treffers);
-    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > 0; }));
+    ASSERT_TRUE(wachtOp([&] { return rijen.geefAantalGebouwd() > 0; }));
     EXPECT_LE(rijen.geefAantalGebouwd(), perScherm);
 
     // The end of the list: its lines are built when they come into view.
     rijen.EnsureVisible(treffers - 1);
-    ASSERT_TRUE(wachtTot([&] { return rijen.geefAantalGebouwd() > perScherm - 2; }));
+    ASSERT_TRUE(wachtOp([&] { return rijen.geefAantalGebouwd() > perScherm - 2; }));
     EXPECT_LE(rijen.geefAantalGebouwd(), 2 * perScherm);
     EXPECT_EQ(rijen.GetItemText(treffers - 1),
               "2024-01-03 10:00:00 username=klaas:  [collection=Werk]  "
@@ -389,18 +385,24 @@ TEST_F(GrootLogboek, TypingKeyByKeySearchesAfterThePauseAndBuildsOnlyTheLinesInV
               "2023-11-28 19:33:20 username=piet: ==> Wijziging 20000");
     EXPECT_EQ(rijen.GetItemText(0), "2023-11-14 22:18:20 username=piet: ==> Wijziging 5");
 
-    // Letters typed in the list start no search through every line.
+    // Letters typed in the list start no search through every line; the
+    // viewer counts the keys it is handed, so the test knows they were.
     rijen.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     rijen.SetFocus();
-    ASSERT_TRUE(wachtTot([&] {
+    ASSERT_TRUE(wachtOp([&] {
         wxWindow* focus = wxWindow::FindFocus();
         return focus == &rijen || (focus && focus->GetParent() == &rijen);
     }));
+    int gezien = 0;
+    d->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& toets) {
+        gezien += toets.GetKeyCode() == 'Q';
+        toets.Skip();
+    });
     const size_t voorToetsen = rijen.geefAantalGebouwd();
     ASSERT_TRUE(toetsen.Char('q'));
     ASSERT_TRUE(toetsen.Char('q'));
-    wachtTot([] { return false; }, 40);  // the keys handled
+    ASSERT_TRUE(wachtOp([&] { return gezien == 2; })) << "the keys never reached the viewer";
     EXPECT_LE(rijen.geefAantalGebouwd(), voorToetsen + perScherm);
     d->Hide();
 }

@@ -1,13 +1,19 @@
 // The log book viewer's lines can be read whole: the list scrolls
 // sideways as far as its longest line in view reaches, at the viewer's
-// own size, so no line is cut at its end.
+// own size, so no line is cut at its end. The row of filters under the
+// list keeps its places at every width the viewer opens with and after the
+// window manager made it larger.
 #include <wx/app.h>
 #include <wx/listbox.h>
+#include <wx/statbox.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <sstream>
 
+#include "echte_toetsen.h"
 #include "opdracht_omgeving.h"
+#include "test_env.h"
 #include "toepassing/vensters/logboekLijst.h"
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
 
@@ -18,6 +24,58 @@ namespace {
 
 class Regelbreedte : public OpdrachtTest {
 protected:
+    void voegToe(const wxString& melding) {
+        ASSERT_EQ(app->executeUpdateMet(
+                      "insert into LogBoekMeldingen (datumtijd,gebruiker,melding) values (?,?,?)",
+                      {"2024-01-06 10:00:00", "piet", melding}),
+                  0);
+        ASSERT_EQ(app->commitTransaktie(), 0);
+    }
+
+    // What is wrong with the viewer's layout on the screen, one line per
+    // fault: the list, the row of filters (each in its group), the remove
+    // button and OK and Cancel each lie inside the viewer and overlap no
+    // other; the list takes the viewer's width above the row.
+    static std::string indelingsFouten(L& viewer) {
+        std::ostringstream fouten;
+        const wxRect binnen(viewer.ClientToScreen(wxPoint(0, 0)), viewer.GetClientSize());
+        wxWindow* const lijst = wxWindow::FindWindowById(L::ID_LOGLIJST, &viewer);
+        std::vector<std::pair<std::string, wxRect>> vakken{{"list", lijst->GetScreenRect()}};
+        const std::pair<int, const char*> filters[] = {{L::ID_VERZAMELING, "collection"},
+                                                       {L::ID_GEBRUIKER, "user"},
+                                                       {L::ID_LABEL, "label"},
+                                                       {L::ID_LOGIN, "login"},
+                                                       {L::ID_ZOEKVELD, "search"}};
+        for (const auto& [id, naam] : filters) {
+            wxWindow* const filter = wxWindow::FindWindowById(id, &viewer);
+            auto* const groep = dynamic_cast<wxStaticBox*>(filter->GetParent());
+            vakken.emplace_back(std::string(naam) + " group", groep->GetScreenRect());
+            if (!groep->GetScreenRect().Contains(filter->GetScreenRect()))
+                fouten << naam << " runs out of its group\n";
+            if (filter->GetScreenRect().GetTop() <= lijst->GetScreenRect().GetBottom())
+                fouten << naam << " lies over the list\n";
+        }
+        for (const auto& [id, naam] : {std::pair{int(wxID_REMOVE), "remove"},
+                                       {int(wxID_OK), "OK"},
+                                       {int(wxID_CANCEL), "Cancel"}})
+            vakken.emplace_back(naam, wxWindow::FindWindowById(id, &viewer)->GetScreenRect());
+        for (size_t i = 0; i < vakken.size(); ++i) {
+            if (!binnen.Contains(vakken[i].second)) fouten << vakken[i].first << " lies outside\n";
+            for (size_t j = i + 1; j < vakken.size(); ++j)
+                if (vakken[i].second.Intersects(vakken[j].second))
+                    fouten << vakken[i].first << " overlaps " << vakken[j].first << "\n";
+        }
+        // The list's border is 5 pixels on every side; the buttons stand at
+        // the viewer's foot.
+        if (lijst->GetSize().x != viewer.GetClientSize().x - 10)
+            fouten << "the list is " << lijst->GetSize().x << " wide in a viewer of "
+                   << viewer.GetClientSize().x << "\n";
+        const int voet = wxWindow::FindWindowById(wxID_OK, &viewer)->GetScreenRect().GetBottom();
+        if (binnen.GetBottom() - voet > 15)
+            fouten << "OK stands " << binnen.GetBottom() - voet << " pixels above the foot\n";
+        return fouten.str();
+    }
+
     // Runs the event loop for a while: the viewer is shown and drawn.
     static void draai(int ms) {
         const auto einde = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -31,13 +89,6 @@ protected:
 }  // namespace
 
 TEST_F(Regelbreedte, TheLinesInViewFitAtTheFirstSizeAndTheScrollRangeReachesTheLongest) {
-    auto voegToe = [&](const wxString& melding) {
-        ASSERT_EQ(app->executeUpdateMet(
-                      "insert into LogBoekMeldingen (datumtijd,gebruiker,melding) values (?,?,?)",
-                      {"2024-01-06 10:00:00", "piet", melding}),
-                  0);
-        ASSERT_EQ(app->commitTransaktie(), 0);
-    };
     // The width of the listed line that ends with `tekst`.
     auto regelBreedte = [](LogboekLijst& lijst, const wxString& tekst) {
         for (long i = 0; i < lijst.GetItemCount(); ++i)
@@ -83,4 +134,57 @@ TEST_F(Regelbreedte, TheLinesInViewFitAtTheFirstSizeAndTheScrollRangeReachesTheL
     EXPECT_GE(lijst->GetScrollRange(wxHORIZONTAL) * stapX, langste);
     EXPECT_LT(lijst->GetClientSize().y, hoogteZonderBalk) << "no scroll bar to be seen";
     viewer.Hide();
+}
+
+// The viewer as it opens (for a short log at the controls' width, for long
+// lines widened, within the screen) and after the window manager made it
+// taller and wider: the filters keep their places in their row under the
+// list, and the list takes the viewer's width.
+TEST_F(Regelbreedte, TheFilterRowKeepsItsPlacesAsTheViewerOpensAndIsMadeLarger) {
+    using echtetoetsen::wachtOp;
+    const struct {
+        const char* naam;
+        size_t tekens;  // the length of the first line's message
+        bool breder;    // the viewer opens wider than for a short log
+    } gevallen[] = {
+        {"a short log", 10, false},
+        {"a line longer than the controls", 100, true},
+        {"a line longer than the screen", 400, true},
+    };
+    ASSERT_EQ(app->executeUpdate("delete from LogBoekMeldingen"), 0);
+    int gewoneBreedte = 0;
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        ASSERT_EQ(app->executeUpdate("delete from LogBoekMeldingen"), 0);
+        voegToe("Melding " + wxString('x', geval.tekens));
+        L viewer(venster, app.get());
+        viewer.Show();
+        // Placed and activated by the window manager.
+        ASSERT_TRUE(wachtOp([&] { return viewer.IsShownOnScreen() && viewer.IsActive(); }));
+        // Once the layout holds it holds on: a later event that broke it
+        // would be seen at the second look.
+        auto bekijk = [&](const char* wanneer) {
+            EXPECT_TRUE(wachtOp([&] { return indelingsFouten(viewer).empty(); }))
+                << wanneer << ", " << viewer.GetSize().x << " x " << viewer.GetSize().y << ":\n"
+                << indelingsFouten(viewer);
+            echtetoetsen::rust(300);
+            EXPECT_EQ(indelingsFouten(viewer), "") << wanneer << ", a moment later";
+        };
+        bekijk("as it opens");
+        if (!geval.breder) gewoneBreedte = viewer.GetSize().x;
+        EXPECT_EQ(viewer.GetSize().x > gewoneBreedte, geval.breder) << viewer.GetSize().x;
+
+        // Taller, and wider as far as the screen allows, through the window
+        // manager, as a user drags its border.
+        const wxSize voor = viewer.GetSize();
+        const int breedte = std::min(voor.x + 60, wxGetDisplaySize().x - 20);
+        sorvektest::uitvoer(
+            "xdotool search --onlyvisible --name '^The database logbook entries$' "
+            "windowsize %@ " +
+            std::to_string(breedte) + " " + std::to_string(voor.y + 150));
+        ASSERT_TRUE(wachtOp([&] { return viewer.GetSize().y > voor.y; }))
+            << "the window manager did not make the viewer taller";
+        bekijk("made larger");
+        viewer.Hide();
+    }
 }

@@ -36,25 +36,30 @@ std::string venster(pid_t pid, const std::string& naam) {
     return gevonden;
 }
 
-// Keys typed into a window of the program. (Without --sync: that waits for
-// a change of the active window, long when it is active already.)
+// Keys typed into a window of the program once it is the active window.
+// (Not with windowactivate --sync: that waits for a change of the active
+// window, long when it is active already.)
 void toetsen(const std::string& venster, const std::string& toetsen) {
     uitvoer("xdotool windowactivate " + venster + " 2>/dev/null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 300 && uitvoer("xdotool getactivewindow 2>/dev/null") != venster; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     uitvoer("xdotool key --clearmodifiers --delay 100 " + toetsen + " 2>/dev/null");
 }
 
 // The text of a message box as a user copies it: the keyboard focus to its
-// text (which can be selected), all of it selected and copied.
+// text (which can be selected), all of it selected and copied. The copy is
+// waited for; only a box that never copies is tried again.
 std::string tekstVanBox(const std::string& box) {
-    for (int poging = 0; poging < 10; ++poging) {
+    for (int poging = 0; poging < 3; ++poging) {
         toetsen(box, "Tab ctrl+a ctrl+c");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            const bool gelezen = wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-            if (gelezen && !data.GetText().empty()) return data.GetText().utf8_string();
+        for (int i = 0; i < 100; ++i) {
+            wxTextDataObject data;
+            if (wxTheClipboard->Open()) {
+                const bool gelezen = wxTheClipboard->GetData(data);
+                wxTheClipboard->Close();
+                if (gelezen && !data.GetText().empty()) return data.GetText().utf8_string();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
     return {};
@@ -96,6 +101,7 @@ TEST(ProgrammaConfiguratie, ADamagedFileIsReportedInTheWindowAndItsOldBytesAreKe
         << tekst;
     EXPECT_NE(tekst.find("kept in \"" + bestand + ".damaged\""), std::string::npos) << tekst;
     toetsen(box, "Escape");
+    ASSERT_TRUE(wachtTotWeg(box)) << "Escape did not close the warning";
 
     const std::string hoofd = hoofdVenster(pid);
     ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);

@@ -90,6 +90,55 @@ inline void toets(const std::string& venster, const std::string& toetsen) {
             toetsen + " 2>/dev/null");
 }
 
+// Whether the window is on the screen.
+inline bool zichtbaar(const std::string& venster) {
+    return !uitvoer("xdotool search --onlyvisible --classname '^sorvek$' 2>/dev/null | grep -x " +
+                    venster)
+                .empty();
+}
+
+// Waits until the window has left the screen (a box answered), at most
+// `maximumMs`: the next window looked for is then not this one.
+inline bool wachtTotWeg(const std::string& venster, int maximumMs = 60000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
+        if (!zichtbaar(venster)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !zichtbaar(venster);
+}
+
+// Keys typed into a box; then waits until the box has gone.
+inline bool beantwoord(const std::string& box, const std::string& toetsen) {
+    toets(box, toetsen);
+    return wachtTotWeg(box);
+}
+
+// Waits until a menu of the program has dropped down (the keyboard is then
+// the menu's), at most `maximumMs`.
+inline bool menuOpen(pid_t pid, int maximumMs = 10000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
+        const std::string menu = uitvoer(
+            "for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
+            " --name '^sorvek$' 2>/dev/null); do xprop -id $w _NET_WM_WINDOW_TYPE 2>/dev/null | "
+            "grep -q POPUP_MENU && echo $w; done | head -n 1");
+        if (!menu.empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Waits for the end of the program, at most `maximumMs` (a copy that does not
+// end is killed); whether it ended by itself, its wait status in status.
+inline bool eindigt(pid_t pid, int* status, int maximumMs = 60000) {
+    for (int i = 0; i < maximumMs / 100; ++i) {
+        if (waitpid(pid, status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+    return false;
+}
+
 // The copies an own restart starts become this process's children once
 // their parent ends (the test makes itself their subreaper); any still
 // running when the test ends (after a failure) is killed, so none stays

@@ -99,32 +99,32 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     for (int i = 0; i < 4; ++i) {
         const std::string venster = hoofdVenster(pid);
         ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the start settles
         if (i > 0) {
             // The new copy says that it was restarted.
             const std::string bericht = anderVenster(venster);
             ASSERT_FALSE(bericht.empty()) << "no notice of the restart";
-            toets(bericht, "Return");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the restart stayed";
         }
-        // A busy machine may open the menu after the first keys came: again.
+        // The menu is walked once it has dropped down (the keyboard is then
+        // the menu's); F10 on a window not yet ready for it is tried again.
         std::string keuze;
         for (int poging = 0; poging < 3 && keuze.empty(); ++poging) {
-            toets(venster, "Escape Escape F10 sleep 1 key --delay 200 Right Right Right Right Right Up "
-                           "sleep 0.5 key Return");
+            toets(venster, "Escape Escape F10");
+            if (!menuOpen(pid)) continue;
+            uitvoer(
+                "xdotool key --delay 200 Right Right Right Right Right Up sleep 0.5 key Return "
+                "2>/dev/null");
             keuze = anderVenster(venster, 10000);
         }
         ASSERT_FALSE(keuze.empty()) << "no language dialog";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        toets(keuze, "Down sleep 0.3 key Return");
+        ASSERT_TRUE(beantwoord(keuze, "Down sleep 0.3 key Return")) << "the language dialog stayed";
         {  // restart? Yes (English, the program's own language, needs no locale notice)
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const std::string bericht = anderVenster(venster);
             ASSERT_FALSE(bericht.empty()) << "the restart question did not come";
             toets(bericht, "Return");
         }
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(eindigt(pid, &status)) << "the copy did not end for its restart";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
         // The new copy is the only other window of the program by now.
         std::string nieuw;
@@ -141,11 +141,9 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     // The last copy's notice of its restart is confirmed too: Ctrl+Q does
     // not reach a main window under a message box.
     const std::string laatste = hoofdVenster(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string bericht = anderVenster(laatste);
     ASSERT_FALSE(bericht.empty()) << "no notice of the last restart";
-    toets(bericht, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the last restart stayed";
     EXPECT_TRUE(beeindig(pid, hoofdVenster(pid))) << "the program did not end on Ctrl+Q";
     EXPECT_EQ(geometrie(), verwacht) << "after the last session";
 }

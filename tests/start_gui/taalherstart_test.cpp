@@ -42,15 +42,13 @@ TEST(TaalHerstart, TheFirstStartsRestartEndsTheFirstCopyWithSuccess) {
     ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
     const std::string keuze = anderVenster(venster);
     ASSERT_FALSE(keuze.empty()) << "no language question";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    toets(keuze, "Down sleep 0.3 key Return");  // English
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(beantwoord(keuze, "Down sleep 0.3 key Return")) << "the language question stayed";
     const std::string vraag = anderVenster(venster);
     ASSERT_FALSE(vraag.empty()) << "the restart question did not come";
     toets(vraag, "Return");  // Yes
 
     int status = 0;
-    ASSERT_EQ(waitpid(eerste, &status, 0), eerste);
+    ASSERT_TRUE(eindigt(eerste, &status)) << "the first copy did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the restarted copy ended with a failure code";
 
@@ -69,11 +67,9 @@ TEST(TaalHerstart, TheFirstStartsRestartEndsTheFirstCopyWithSuccess) {
                   .ReadLong("/Gebruikersinstellingen/Encoding", -1),
               static_cast<long>(wxLANGUAGE_ENGLISH));
     const std::string tweedeVenster = hoofdVenster(tweede);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string bericht = anderVenster(tweedeVenster);
     ASSERT_FALSE(bericht.empty()) << "no notice of the restart";
-    toets(bericht, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the restart stayed";
     EXPECT_TRUE(beeindig(tweede, tweedeVenster, &status)) << "the new copy did not end on Ctrl+Q";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
