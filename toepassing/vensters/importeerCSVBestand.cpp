@@ -533,6 +533,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         }
     };
     if (verloren) {
+        opgeslagenAccounts = 0;
         meldOnversleuteld();
         // Earlier runs of this dialog went with it: the rows they marked
         // "imported" are read from the file again, so that the grid shows
@@ -548,6 +549,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom)
             grid->SetCellValue(rij, kolom, geimporteerd);
     if (!opgeslagen.empty()) toestand = toestandGeimporteerd;
+    opgeslagenAccounts += static_cast<int>(opgeslagen.size());
     if (!onversleuteld.empty()) {
         // First what became of the selection, then the cause.
         const Aanvaard& eerste = *onversleuteld.front();
@@ -561,7 +563,8 @@ void ImporteerCSVBestand::importGridInVerzameling() {
                 "\n" +
                 wxString::Format(_("%d of the %d selected rows were stored; the rest of "
                                    "the selection was not stored and stays selected."),
-                                 static_cast<int>(opgeslagen.size()), n));
+                                 static_cast<int>(opgeslagen.size()), n) +
+                "\n" + _("OK keeps the rows stored in this dialog; Cancel undoes them."));
         meldOnversleuteld();
     }
     if (!gestopt) {
@@ -693,7 +696,9 @@ void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
 }
 
 void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
-    event.Enable(toestand == toestandGeimporteerd);
+    // Stored accounts can always be kept: after Remove or another reading
+    // the state no longer says that there are any.
+    event.Enable(toestand == toestandGeimporteerd || heeftOpgeslagenAccounts());
     if (toestand == toestandGeimporteerd) {
         if (GetDefaultItem() != okKnop) okKnop->SetDefault();
     } else if (GetDefaultItem() != annuleerKnop) {
@@ -703,8 +708,10 @@ void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
 
 void ImporteerCSVBestand::OnCancelClick(wxCommandEvent&) {
     // Only Yes throws the imported accounts away: Escape and the question's
-    // close box answer nothing, and the dialog stays open with them.
-    if (toestand == toestandGeimporteerd &&
+    // close box answer nothing, and the dialog stays open with them. Asked
+    // whenever accounts of this dialog are stored, also after Remove or
+    // another reading emptied or refilled the grid.
+    if (heeftOpgeslagenAccounts() &&
         DesktopVragen::huidige().berichtVenster(
             this,
             _("You have imported items into a buffer that will be lost when you cancel now.") +

@@ -71,6 +71,9 @@ public:
     // update passes ask it all the time).
     bool heeftGeselecteerdeRijen() const;
     int geefToestand() const { return toestand; }
+    // Whether accounts stored by this dialog are pending: OK keeps them and
+    // Cancel undoes them, whatever Remove or a later reading did to the grid.
+    bool heeftOpgeslagenAccounts() const { return opgeslagenAccounts > 0; }
     const KolomTypeMap& geefKolomTypeMap() const { return kolomTypes; }
     const wxArrayString& geefKolomLabels() const { return kolomLabels; }
     wxGrid* geefGrid() const { return grid; }
@@ -142,6 +145,9 @@ private:
 
     int toestand = toestandLeeg;
     int bestandsRijen = 0;
+    // Accounts the runs of this dialog stored that the caller's import unit
+    // still holds; the state says only what the grid shows.
+    int opgeslagenAccounts = 0;
     wxArrayString kolomLabels;
     KolomTypeMap kolomTypes{typeGeen, 0, 127, 0};
     Sorvek* app = nullptr;
