@@ -30,6 +30,7 @@
 #include "toepassing/sorvekDialogen.h"
 #include "desktop/h/tekstVeldToetsen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
+#include "toepassing/vensters/schermRuimte.h"
 #include "toepassing/vensters/sorvekAfbeeldingen.h"
 #include "toepassing/vensters/vensterDiensten.h"
 
@@ -65,6 +66,7 @@ wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_BUTTON(wxID_CANCEL, ImporteerCSVBestand::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, ImporteerCSVBestand::OnCancelUpdate)
     EVT_IDLE(ImporteerCSVBestand::OnIdle)
+    EVT_SHOW(ImporteerCSVBestand::OnToon)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -114,9 +116,26 @@ bool ImporteerCSVBestand::Create(wxWindow* ouder, wxWindowID id, const wxString&
     CreateControls();
     const wxIcon ikoon = sorvekafbeeldingen::geefIkoon("../../../../grafisch/ikonen/24x24/icons8-import_csv24.png");
     if (ikoon.IsOk()) SetIcon(ikoon);
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    pasAanScherm();
     Centre(wxBOTH);
+    schermruimte::houBinnen(this);
     return true;
+}
+
+void ImporteerCSVBestand::pasAanScherm() {
+    const wxSize ruimte = schermruimte::grootsteClient(this);
+    // On a screen narrower than the row of the explanation and the
+    // selection's buttons, the buttons and the count go below the
+    // explanation: squeezed into the row they lay over each other, Select
+    // All out of sight and the count cut.
+    selectieRij->SetOrientation(wxHORIZONTAL);
+    if (GetSizer()->GetMinSize().x > ruimte.x) selectieRij->SetOrientation(wxVERTICAL);
+    // Never larger than the visible part of the screen; the grid takes
+    // what is left.
+    const wxSize minimum = GetSizer()->GetMinSize();
+    const wxSize grootte(std::min(minimum.x, ruimte.x), std::min(minimum.y, ruimte.y));
+    SetMinClientSize(grootte);
+    SetClientSize(grootte);
 }
 
 void ImporteerCSVBestand::CreateControls() {
@@ -145,22 +164,26 @@ void ImporteerCSVBestand::CreateControls() {
     grid->SetDefaultRenderer(new CelBeginWeergave);
     kolom->Add(grid, 1, wxGROW | wxALL, 3);
 
-    auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
+    // The explanation, then the selection's buttons and count beside it, or
+    // below it on a narrow screen (pasAanScherm).
+    selectieRij = new wxBoxSizer(wxHORIZONTAL);
     kolom->Add(selectieRij, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     auto* uitleg = new wxStaticText(paneel, wxID_STATIC,
                                     _("Double click on the column labels for changing the column order."));
     uitleg->SetFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                            ".SF NS Text"));
-    selectieRij->Add(uitleg, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    selectieRij->Add(new wxButton(paneel, ID_WISSELECTIE, _("Clear selection")), 0, wxALL, 3);
-    selectieRij->Add(new wxButton(paneel, wxID_SELECTALL, _("Select &All")), 0, wxALL, 3);
-    selectieRij->Add(new wxStaticText(paneel, wxID_STATIC, _("Number of items selected")), 0,
-                     wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selectieRij->Add(uitleg, 0, wxALIGN_CENTER | wxALL, 3);
+    auto* selectieKnoppen = new wxBoxSizer(wxHORIZONTAL);
+    selectieRij->Add(selectieKnoppen, 0, wxALIGN_CENTER);
+    selectieKnoppen->Add(new wxButton(paneel, ID_WISSELECTIE, _("Clear selection")), 0, wxALL, 3);
+    selectieKnoppen->Add(new wxButton(paneel, wxID_SELECTALL, _("Select &All")), 0, wxALL, 3);
+    selectieKnoppen->Add(new wxStaticText(paneel, wxID_STATIC, _("Number of items selected")), 0,
+                         wxALIGN_CENTER_VERTICAL | wxALL, 3);
     aantalGeselecteerd = new wxTextCtrl(paneel, ID_AANTALGESELECTEERD, "0", wxDefaultPosition,
                                         wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
     aantalGeselecteerd->SetMaxLength(4);
     aantalGeselecteerd->SetToolTip(_("Please select one or more lines in the import grid that must be imported."));
-    selectieRij->Add(aantalGeselecteerd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selectieKnoppen->Add(aantalGeselecteerd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
     auto* groepen = new wxBoxSizer(wxHORIZONTAL);
     kolom->Add(groepen, 0, wxGROW | wxALL, 3);
@@ -729,6 +752,24 @@ void ImporteerCSVBestand::sluit(int code) {
         SetReturnCode(code);
         Hide();
     }
+}
+
+void ImporteerCSVBestand::OnToon(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || opnieuwGemeten) return;
+    opnieuwGemeten = true;
+    // Measured again once on the screen: before, GTK gave the controls the
+    // sizes of a smaller font, and a row too wide for the screen looked as
+    // if it fitted.
+    CallAfter(&ImporteerCSVBestand::meetOpnieuw);
+}
+
+void ImporteerCSVBestand::meetOpnieuw() {
+    schermruimte::vergeetBesteMaten(this);
+    pasAanScherm();
+    Layout();
+    Centre(wxBOTH);
+    schermruimte::houBinnen(this);
 }
 
 void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {

@@ -14,6 +14,7 @@
 #include "toepassing/vensters/kolomTypeMap.h"
 
 class Sorvek;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -23,6 +24,7 @@ class wxGrid;
 class wxGridEvent;
 class wxIdleEvent;
 class wxPanel;
+class wxShowEvent;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
@@ -111,11 +113,17 @@ public:
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // The first showing measures the dialog again (meetOpnieuw).
+    void OnToon(wxShowEvent& event);
 
 private:
     bool Create(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
                 const wxSize& grootte, long stijl);
     void CreateControls();
+    // Sizes the dialog to its controls within the visible part of the
+    // screen, the selection's row in two lines where one is too wide.
+    void pasAanScherm();
+    void meetOpnieuw();
     void herlabelKolommen();
     // The account of a grid row from the typed columns.
     AccountRecord maakAccount(int rij, const wxString& verzameling, const wxDateTime& tijd) const;
@@ -130,6 +138,7 @@ private:
     void sluit(int code);
 
     wxPanel* paneel = nullptr;
+    wxBoxSizer* selectieRij = nullptr;
     wxGrid* grid = nullptr;
     wxTextCtrl* aantalGeselecteerd = nullptr;
     wxFilePickerCtrl* bestandKiezer = nullptr;
@@ -148,6 +157,7 @@ private:
     // Accounts the runs of this dialog stored that the caller's import unit
     // still holds; the state says only what the grid shows.
     int opgeslagenAccounts = 0;
+    bool opnieuwGemeten = false;
     wxArrayString kolomLabels;
     KolomTypeMap kolomTypes{typeGeen, 0, 127, 0};
     Sorvek* app = nullptr;
