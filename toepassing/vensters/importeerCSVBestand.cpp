@@ -66,7 +66,6 @@ wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_BUTTON(wxID_CANCEL, ImporteerCSVBestand::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, ImporteerCSVBestand::OnCancelUpdate)
     EVT_IDLE(ImporteerCSVBestand::OnIdle)
-    EVT_SHOW(ImporteerCSVBestand::OnToon)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -130,12 +129,14 @@ void ImporteerCSVBestand::pasAanScherm() {
     // All out of sight and the count cut.
     selectieRij->SetOrientation(wxHORIZONTAL);
     if (GetSizer()->GetMinSize().x > ruimte.x) selectieRij->SetOrientation(wxVERTICAL);
-    // Never larger than the visible part of the screen; the grid takes
-    // what is left.
+    // At least as large as the controls and never larger than the visible
+    // part of the screen; the grid takes what is left.
     const wxSize minimum = GetSizer()->GetMinSize();
-    const wxSize grootte(std::min(minimum.x, ruimte.x), std::min(minimum.y, ruimte.y));
-    SetMinClientSize(grootte);
-    SetClientSize(grootte);
+    const wxSize kleinste(std::min(minimum.x, ruimte.x), std::min(minimum.y, ruimte.y));
+    SetMinClientSize(kleinste);
+    const wxSize nu = GetClientSize();
+    SetClientSize(std::min(std::max(nu.x, kleinste.x), ruimte.x),
+                  std::min(std::max(nu.y, kleinste.y), ruimte.y));
 }
 
 void ImporteerCSVBestand::CreateControls() {
@@ -754,16 +755,6 @@ void ImporteerCSVBestand::sluit(int code) {
     }
 }
 
-void ImporteerCSVBestand::OnToon(wxShowEvent& event) {
-    event.Skip();
-    if (!event.IsShown() || opnieuwGemeten) return;
-    opnieuwGemeten = true;
-    // Measured again once on the screen: before, GTK gave the controls the
-    // sizes of a smaller font, and a row too wide for the screen looked as
-    // if it fitted.
-    CallAfter(&ImporteerCSVBestand::meetOpnieuw);
-}
-
 void ImporteerCSVBestand::meetOpnieuw() {
     schermruimte::vergeetBesteMaten(this);
     pasAanScherm();
@@ -773,6 +764,14 @@ void ImporteerCSVBestand::meetOpnieuw() {
 }
 
 void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {
+    // Measured again once on the screen: before, GTK gave the controls the
+    // sizes of a smaller font, and a row too wide for the screen looked as
+    // if it fitted. (In idle time: nothing is left queued for a dialog that
+    // goes before it came to it.)
+    if (!opnieuwGemeten && IsShownOnScreen()) {
+        opnieuwGemeten = true;
+        meetOpnieuw();
+    }
     // Cells that scrolled into view (or that a larger window shows) are
     // measured now; only the ones in view were measured after the reading.
     DesktopGrid::pasMatenAanInBeeld(grid);

@@ -24,7 +24,6 @@ class wxGrid;
 class wxGridEvent;
 class wxIdleEvent;
 class wxPanel;
-class wxShowEvent;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
@@ -112,9 +111,9 @@ public:
     void OnOkUpdate(wxUpdateUIEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
+    // Measures the cells that came into view, and the dialog once it is
+    // first on the screen (meetOpnieuw).
     void OnIdle(wxIdleEvent& event);
-    // The first showing measures the dialog again (meetOpnieuw).
-    void OnToon(wxShowEvent& event);
 
 private:
     bool Create(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
