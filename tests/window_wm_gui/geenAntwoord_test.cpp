@@ -6,6 +6,7 @@
 // process of its own, into the windows the manager has made active.
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -115,73 +116,86 @@ protected:
                std::to_string(midden.y) + " click 1 mousemove 0 0 >/dev/null 2>&1";
     }
 
+    // Shows the window unlocked and runs its CSV import command; `actie`
+    // drives the real dialog inside its modal loop. The dialog's result.
+    int importeer(const std::function<void(I&)>& actie) {
+        toonVenster();
+        ontgrendel();
+        EXPECT_FALSE(app->geefVerzamelingNamen().empty());
+        int antwoord = 0;
+        venster->importDialoogVervanger = [&](I& d) {
+            antwoord = dialoogtest::toonModaal(d, [&] {
+                ASSERT_TRUE(wachtTot([&] { return d.IsActive(); }))
+                    << "the dialog never got the keyboard";
+                actie(d);
+            });
+            return antwoord;
+        };
+        {
+            dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
+            wxCommandEvent opdracht(wxEVT_MENU, sorvekvenster::ID_IMPORTEERCSVBESTAND);
+            venster->GetEventHandler()->ProcessEvent(opdracht);
+        }
+        venster->importDialoogVervanger = nullptr;
+        return antwoord;
+    }
+    // Reads the file (rows "label;login;password") into the dialog and
+    // imports all its rows into the first collection.
+    void leesEnImporteer(I& d, const std::string& bestand, const std::string& inhoud, int rijen) {
+        std::ofstream(bestand) << inhoud;
+        d.geefBestandKiezer()->SetPath(wxString::FromUTF8(bestand));
+        wxCommandEvent lees(wxEVT_BUTTON, wxID_OPEN);
+        d.OnParseClick(lees);
+        for (int r = 0; r < rijen; ++r) d.geefGrid()->SelectRow(r, true);
+        d.geefVerzamelingKeuze()->SetSelection(0);
+        d.importGridInVerzameling();
+        ASSERT_EQ(d.geefToestand(), I::toestandGeimporteerd) << log.alles();
+        ASSERT_EQ(tel("select count(*) from Accounts"), rijen);
+        draai(300);
+    }
+
     DesktopVragen* vorigeVragen = nullptr;
 };
 
 TEST_F(GeenAntwoordOpScherm, EscapeAndTheCloseBoxOnTheImportDialogsQuestionsKeepItOpen) {
-    toonVenster();
-    ontgrendel();
-    ASSERT_FALSE(app->geefVerzamelingNamen().empty());
-    const std::string csv = pad("twee.csv");
-    std::ofstream(csv) << "a;one;pw1\nb;two;pw2\n";
+    importeer([&](I& d) {
+        leesEnImporteer(d, pad("twee.csv"), "a;one;pw1\nb;two;pw2\n", 2);
+        if (HasFatalFailure()) return;
 
-    venster->importDialoogVervanger = [&](I& d) {
-        return dialoogtest::toonModaal(d, [&] {
-            ASSERT_TRUE(wachtTot([&] { return d.IsActive(); }))
-                << "the dialog never got the keyboard";
-            d.geefBestandKiezer()->SetPath(wxString::FromUTF8(csv));
-            wxCommandEvent lees(wxEVT_BUTTON, wxID_OPEN);
-            d.OnParseClick(lees);
-            d.geefGrid()->SelectRow(0);
-            d.geefGrid()->SelectRow(1, true);
-            d.geefVerzamelingKeuze()->SetSelection(0);
-            d.importGridInVerzameling();
-            ASSERT_EQ(d.geefToestand(), I::toestandGeimporteerd) << log.alles();
-            ASSERT_EQ(tel("select count(*) from Accounts"), 2);
-            draai(300);
-
-            // The question comes up from Cancel, OK or the dialog's own close
-            // box and is closed without an answer: the key goes to the real
-            // box once the manager has made it active.
-            struct Geval {
-                const char* naam;
-                int knop;  // the button clicked; 0: the dialog's close box
-                const char* vraag;
-                const char* toets;
-            };
-            const Geval gevallen[] = {
-                {"Cancel, then Escape", wxID_CANCEL, "Leaving the import dialogue", "Escape"},
-                {"Cancel, then the close box", wxID_CANCEL, "Leaving the import dialogue",
-                 "alt+F4"},
-                {"the dialog's close box, then Escape", 0, "Leaving the import dialogue", "Escape"},
-                {"OK, then Escape", wxID_OK, "Losing the selection", "Escape"},
-                {"OK, then the close box", wxID_OK, "Losing the selection", "alt+F4"},
-            };
-            for (const Geval& g : gevallen) {
-                SCOPED_TRACE(g.naam);
-                const bool okVraag = g.knop == wxID_OK;
-                // OK asks only about rows selected that were not imported.
-                if (okVraag) d.geefGrid()->SelectRow(0);
-                EXPECT_TRUE(vraagEnSluitZonderAntwoord(d, g.knop, g.vraag, g.toets))
-                    << "the question never came";
-                ASSERT_TRUE(d.IsModal()) << "the dialog went";
-                EXPECT_EQ(d.geefToestand(), I::toestandGeimporteerd);
-                EXPECT_EQ(tel("select count(*) from Accounts"), 2);
-                if (okVraag) {
-                    EXPECT_EQ(d.geefGeselecteerdeRijen().size(), 1u);
-                }
+        // The question comes up from Cancel, OK or the dialog's own close
+        // box and is closed without an answer: the key goes to the real
+        // box once the manager has made it active.
+        struct Geval {
+            const char* naam;
+            int knop;  // the button clicked; 0: the dialog's close box
+            const char* vraag;
+            const char* toets;
+        };
+        const Geval gevallen[] = {
+            {"Cancel, then Escape", wxID_CANCEL, "Leaving the import dialogue", "Escape"},
+            {"Cancel, then the close box", wxID_CANCEL, "Leaving the import dialogue", "alt+F4"},
+            {"the dialog's close box, then Escape", 0, "Leaving the import dialogue", "Escape"},
+            {"OK, then Escape", wxID_OK, "Losing the selection", "Escape"},
+            {"OK, then the close box", wxID_OK, "Losing the selection", "alt+F4"},
+        };
+        for (const Geval& g : gevallen) {
+            SCOPED_TRACE(g.naam);
+            const bool okVraag = g.knop == wxID_OK;
+            // OK asks only about rows selected that were not imported.
+            if (okVraag) d.geefGrid()->SelectRow(0);
+            EXPECT_TRUE(vraagEnSluitZonderAntwoord(d, g.knop, g.vraag, g.toets))
+                << "the question never came";
+            ASSERT_TRUE(d.IsModal()) << "the dialog went";
+            EXPECT_EQ(d.geefToestand(), I::toestandGeimporteerd);
+            EXPECT_EQ(tel("select count(*) from Accounts"), 2);
+            if (okVraag) {
+                EXPECT_EQ(d.geefGeselecteerdeRijen().size(), 1u);
             }
-            d.geefGrid()->ClearSelection();
-            wxCommandEvent klaar(wxEVT_BUTTON, wxID_OK);
-            d.OnOkClick(klaar);
-        });
-    };
-    {
-        dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
-        wxCommandEvent opdracht(wxEVT_MENU, sorvekvenster::ID_IMPORTEERCSVBESTAND);
-        venster->GetEventHandler()->ProcessEvent(opdracht);
-    }
-    venster->importDialoogVervanger = nullptr;
+        }
+        d.geefGrid()->ClearSelection();
+        wxCommandEvent klaar(wxEVT_BUTTON, wxID_OK);
+        d.OnOkClick(klaar);
+    });
     EXPECT_EQ(tel("select count(*) from Accounts"), 2) << log.alles();
 }
 
@@ -189,75 +203,50 @@ TEST_F(GeenAntwoordOpScherm, EscapeAndTheCloseBoxOnTheImportDialogsQuestionsKeep
 // accounts stored: Cancel, Escape and the close box still ask before they
 // are undone, and OK keeps them.
 TEST_F(GeenAntwoordOpScherm, AfterRemoveOrAnotherFileTheImportedAccountsAreStillAskedForAndKept) {
-    toonVenster();
-    ontgrendel();
-    ASSERT_FALSE(app->geefVerzamelingNamen().empty());
-    const std::string vijf = pad("vijf.csv"), ander = pad("ander.csv");
-    std::ofstream(vijf) << "a;one;pw1\nb;two;pw2\nc;three;pw3\nd;four;pw4\ne;five;pw5\n";
+    const std::string ander = pad("ander.csv");
     std::ofstream(ander) << "x;other;pw6\n";
+    const int antwoord = importeer([&](I& d) {
+        leesEnImporteer(d, pad("vijf.csv"),
+                        "a;one;pw1\nb;two;pw2\nc;three;pw3\nd;four;pw4\ne;five;pw5\n", 5);
+        if (HasFatalFailure()) return;
 
-    int antwoord = 0;
-    venster->importDialoogVervanger = [&](I& d) {
-        antwoord = dialoogtest::toonModaal(d, [&] {
-            ASSERT_TRUE(wachtTot([&] { return d.IsActive(); }))
-                << "the dialog never got the keyboard";
-            d.geefBestandKiezer()->SetPath(wxString::FromUTF8(vijf));
-            wxCommandEvent lees(wxEVT_BUTTON, wxID_OPEN);
-            d.OnParseClick(lees);
-            for (int r = 0; r < 5; ++r) d.geefGrid()->SelectRow(r, true);
-            d.geefVerzamelingKeuze()->SetSelection(0);
-            d.importGridInVerzameling();
-            ASSERT_EQ(d.geefToestand(), I::toestandGeimporteerd) << log.alles();
-            ASSERT_EQ(tel("select count(*) from Accounts"), 5);
-            draai(300);
-
-            struct Stap {
-                const char* naam;
-                int knop;      // clicked for real
-                int toestand;  // the grid's state after it
-            };
-            const Stap stappen[] = {
-                {"Remove", wxID_REMOVE, I::toestandLeeg},
-                {"another file read", wxID_OPEN, I::toestandGelezen},
-            };
-            for (const Stap& stap : stappen) {
-                SCOPED_TRACE(stap.naam);
-                if (stap.knop == wxID_OPEN)
-                    d.geefBestandKiezer()->SetPath(wxString::FromUTF8(ander));
-                d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-                terwijlLusDraait(klikOpRegel(d.FindWindow(stap.knop)));
-                ASSERT_TRUE(wachtTot([&] { return d.geefToestand() == stap.toestand; }))
-                    << "the click on the button did nothing";
-                EXPECT_EQ(tel("select count(*) from Accounts"), 5);
-
-                // The button, Escape in the dialog, the dialog's close box.
-                for (int knop : {int(wxID_CANCEL), -1, 0}) {
-                    SCOPED_TRACE(knop);
-                    EXPECT_TRUE(vraagEnSluitZonderAntwoord(d, knop, "Leaving the import dialogue",
-                                                           "Escape"))
-                        << "no question before the imported accounts are undone";
-                    ASSERT_TRUE(d.IsModal()) << "the dialog went";
-                    EXPECT_EQ(tel("select count(*) from Accounts"), 5);
-                }
-            }
-            // OK keeps them, whatever the grid shows. The click comes while
-            // this thread only yields: an event loop of its own would take
-            // the dialog's end for itself.
+        struct Stap {
+            const char* naam;
+            int knop;      // clicked for real
+            int toestand;  // the grid's state after it
+        };
+        const Stap stappen[] = {
+            {"Remove", wxID_REMOVE, I::toestandLeeg},
+            {"another file read", wxID_OPEN, I::toestandGelezen},
+        };
+        for (const Stap& stap : stappen) {
+            SCOPED_TRACE(stap.naam);
+            if (stap.knop == wxID_OPEN) d.geefBestandKiezer()->SetPath(wxString::FromUTF8(ander));
             d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-            const std::string ok = klikOpRegel(d.FindWindow(wxID_OK));
-            std::thread klik([&] { uitvoer(ok); });
-            EXPECT_TRUE(wachtTot([&] { return !d.IsModal(); }, 30000))
-                << "OK did not end the dialog";
-            klik.join();
-        });
-        return antwoord;
-    };
-    {
-        dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
-        wxCommandEvent opdracht(wxEVT_MENU, sorvekvenster::ID_IMPORTEERCSVBESTAND);
-        venster->GetEventHandler()->ProcessEvent(opdracht);
-    }
-    venster->importDialoogVervanger = nullptr;
+            terwijlLusDraait(klikOpRegel(d.FindWindow(stap.knop)));
+            ASSERT_TRUE(wachtTot([&] { return d.geefToestand() == stap.toestand; }))
+                << "the click on the button did nothing";
+            EXPECT_EQ(tel("select count(*) from Accounts"), 5);
+
+            // The button, Escape in the dialog, the dialog's close box.
+            for (int knop : {int(wxID_CANCEL), -1, 0}) {
+                SCOPED_TRACE(knop);
+                EXPECT_TRUE(
+                    vraagEnSluitZonderAntwoord(d, knop, "Leaving the import dialogue", "Escape"))
+                    << "no question before the imported accounts are undone";
+                ASSERT_TRUE(d.IsModal()) << "the dialog went";
+                EXPECT_EQ(tel("select count(*) from Accounts"), 5);
+            }
+        }
+        // OK keeps them, whatever the grid shows. The click comes while
+        // this thread only yields: an event loop of its own would take
+        // the dialog's end for itself.
+        d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        const std::string ok = klikOpRegel(d.FindWindow(wxID_OK));
+        std::thread klik([&] { uitvoer(ok); });
+        EXPECT_TRUE(wachtTot([&] { return !d.IsModal(); }, 30000)) << "OK did not end the dialog";
+        klik.join();
+    });
     EXPECT_EQ(antwoord, wxID_OK) << "OK did not end the dialog";
     EXPECT_EQ(tel("select count(*) from Accounts"), 5) << log.alles();
 }

@@ -143,8 +143,7 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccount
     wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog");
     CreateControls();
     pasAanScherm();
-    Centre(wxBOTH);
-    schermruimte::houBinnen(this);
+    schermruimte::centreer(this);
     klembordKlok.SetOwner(this, ID_KLEMBORDKLOK);
     klembordKlok.Start(1000);
     vraagKlembordSoort();
@@ -523,11 +522,7 @@ void GebeurtenisIngaveDialog::OnToon(wxShowEvent& event) {
 }
 
 void GebeurtenisIngaveDialog::meetOpnieuw() {
-    schermruimte::vergeetBesteMaten(this);
-    pasAanScherm();
-    Layout();
-    Centre(wxBOTH);
-    schermruimte::houBinnen(this);
+    schermruimte::meetOpnieuw(this, [this] { pasAanScherm(); });
 }
 
 // ---- Filling and reading ----------------------------------------------------

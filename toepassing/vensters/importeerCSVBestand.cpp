@@ -116,8 +116,7 @@ bool ImporteerCSVBestand::Create(wxWindow* ouder, wxWindowID id, const wxString&
     const wxIcon ikoon = sorvekafbeeldingen::geefIkoon("../../../../grafisch/ikonen/24x24/icons8-import_csv24.png");
     if (ikoon.IsOk()) SetIcon(ikoon);
     pasAanScherm();
-    Centre(wxBOTH);
-    schermruimte::houBinnen(this);
+    schermruimte::centreer(this);
     return true;
 }
 
@@ -756,11 +755,7 @@ void ImporteerCSVBestand::sluit(int code) {
 }
 
 void ImporteerCSVBestand::meetOpnieuw() {
-    schermruimte::vergeetBesteMaten(this);
-    pasAanScherm();
-    Layout();
-    Centre(wxBOTH);
-    schermruimte::houBinnen(this);
+    schermruimte::meetOpnieuw(this, [this] { pasAanScherm(); });
 }
 
 void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {

@@ -13,6 +13,13 @@ wxRect zichtbaar(const wxTopLevelWindow* venster) {
     return wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
 }
 
+void vergeetBesteMaten(wxWindow* venster) {
+    for (wxWindow* kind : venster->GetChildren()) {
+        kind->InvalidateBestSize();
+        vergeetBesteMaten(kind);
+    }
+}
+
 }  // namespace
 
 wxSize schermruimte::grootsteClient(const wxTopLevelWindow* venster) {
@@ -24,7 +31,8 @@ wxSize schermruimte::grootsteClient(const wxTopLevelWindow* venster) {
     return wxSize(std::max(1, scherm.width - rand.x), std::max(1, scherm.height - rand.y));
 }
 
-void schermruimte::houBinnen(wxTopLevelWindow* venster) {
+void schermruimte::centreer(wxTopLevelWindow* venster) {
+    venster->Centre(wxBOTH);
     const wxRect scherm = zichtbaar(venster);
     const wxRect kader = venster->GetRect();
     const int x = std::max(scherm.x, std::min(kader.x, scherm.GetRight() + 1 - kader.width));
@@ -32,9 +40,9 @@ void schermruimte::houBinnen(wxTopLevelWindow* venster) {
     if (x != kader.x || y != kader.y) venster->Move(x, y);
 }
 
-void schermruimte::vergeetBesteMaten(wxWindow* venster) {
-    for (wxWindow* kind : venster->GetChildren()) {
-        kind->InvalidateBestSize();
-        vergeetBesteMaten(kind);
-    }
+void schermruimte::meetOpnieuw(wxTopLevelWindow* venster, const std::function<void()>& pasAan) {
+    vergeetBesteMaten(venster);
+    pasAan();
+    venster->Layout();
+    centreer(venster);
 }

@@ -3,10 +3,11 @@
 // it, and its controls measured again once it is shown.
 #pragma once
 
+#include <functional>
+
 #include <wx/gdicmn.h>
 
 class wxTopLevelWindow;
-class wxWindow;
 
 namespace schermruimte {
 
@@ -16,15 +17,16 @@ namespace schermruimte {
 // generous guess.
 wxSize grootsteClient(const wxTopLevelWindow* venster);
 
-// Moves the window so that its frame lies inside the visible part of the
-// screen, as far as it fits (the toolkit's centring only keeps the top left
-// corner on the screen).
-void houBinnen(wxTopLevelWindow* venster);
+// Centres the window on its parent and moves it so that its frame lies
+// inside the visible part of the screen, as far as it fits (the toolkit's
+// centring keeps only the top left corner on the screen).
+void centreer(wxTopLevelWindow* venster);
 
-// Forgets the best size of every control in the window. GTK works out a
+// Measures the window again: every control's best size is forgotten,
+// `pasAan` sizes the window, which is laid out and centred. GTK works out a
 // control's style (its font among them) only once its window is on the
 // screen: measured before, labels and text fields came out smaller than
-// they are. A dialog measures again after its first showing.
-void vergeetBesteMaten(wxWindow* venster);
+// they are. A dialog does this after its first showing.
+void meetOpnieuw(wxTopLevelWindow* venster, const std::function<void()>& pasAan);
 
 }  // namespace schermruimte
