@@ -490,20 +490,19 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     // The frame's borders are the window manager's: the dialog takes the
     // screen's height with them (it left 48 pixels unused besides them).
     const wxSize ruimte = schermruimte::grootsteClient(this);
-    // Scroll bars only when the form does not fit: GTK lays out the hidden
-    // bars of a scrolled window below their minimum size and complains
-    // about it on every layout pass.
-    const bool past = nodig.x <= ruimte.x && nodig.y <= ruimte.y;
-    const wxScrollbarVisibility balken = past ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT;
-    paneel->ShowScrollbars(balken, balken);
-    if (!past) {
-        // Bars that stay in sight: GTK's overlay bars showed only while the
-        // pointer moved over the form, so nothing told that the generator
-        // lay below. A bar takes room of its own beside the form.
-        SorvekPlatform::zetVasteSchuifbalken(paneel);
-        if (nodig.y > ruimte.y) nodig.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-        if (nodig.x > ruimte.x) nodig.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
-    }
+    // A scroll bar only in a direction in which the form does not fit: GTK
+    // lays out the hidden bars of a scrolled window below their minimum
+    // size and complains about it on every layout pass. The bars stay in
+    // sight (GTK's overlay bars showed only while the pointer moved over the
+    // form, so nothing told that the generator lay below) and take room of
+    // their own beside the form.
+    const bool hoog = nodig.y > ruimte.y;
+    if (hoog) nodig.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const bool breed = nodig.x > ruimte.x;
+    if (breed) nodig.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    paneel->ShowScrollbars(breed ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER,
+                           hoog || breed ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER);
+    if (hoog || breed) SorvekPlatform::zetVasteSchuifbalken(paneel);
     const wxSize client(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
     SetMinClientSize(wxSize(std::min(client.x, FromDIP(400)), std::min(client.y, FromDIP(300))));
     SetClientSize(client);
