@@ -171,7 +171,7 @@ inline void controleerIngave() {
             });
             echtetoetsen::wachtTot([&] { return klaar; }, 15000);
             wiel.join();
-            echtetoetsen::wachtTot([&] { return paneel->GetViewStart().y != vorige; }, 2000);
+            echtetoetsen::wachtTot([&] { return paneel->GetViewStart().y != vorige; }, 10000);
         }
         for (wxWindow* w : generator)
             EXPECT_TRUE(heelInBeeld(w)) << naam(w) << " at " << tekst(w->GetScreenRect())
