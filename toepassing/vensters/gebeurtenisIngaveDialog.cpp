@@ -487,8 +487,8 @@ void GebeurtenisIngaveDialog::pasAanScherm() {
     const wxSize formulier = paneel->GetSizer()->GetMinSize();
     const wxSize knoppen = knoppenSizer->GetMinSize() + wxSize(2 * knoppenRand, 2 * knoppenRand);
     wxSize nodig(std::max(formulier.x, knoppen.x), formulier.y + knoppen.y);
-    // The frame's borders are the window manager's: the dialog takes the
-    // screen's height with them (it left 48 pixels unused besides them).
+    // The room inside the window manager's frame: the dialog may take all of
+    // the visible screen's height.
     const wxSize ruimte = schermruimte::grootsteClient(this);
     // A scroll bar only in a direction in which the form does not fit: GTK
     // lays out the hidden bars of a scrolled window below their minimum
