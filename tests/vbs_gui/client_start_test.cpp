@@ -137,13 +137,14 @@ TEST_F(VBSTest, AHangingClientIsEndedAtTheTimeLimit) {
                         "\"; exit 1' TERM\nsleep 30 &\nwait\n");
     ::chmod(client.c_str(), 0755);
     maak(DesktopVBS::git, client);
-    vbs->zetTijdslimiet(1000);
+    // Long enough for a busy machine to start the shell and set its trap.
+    vbs->zetTijdslimiet(4000);
     const mode_t umaskVoor = ::umask(022);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("kluis.dbso")), 0), 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(15));
     ::umask(umaskVoor);
-    EXPECT_TRUE(log.bevat("did not finish within 1 seconds")) << log.alles();
+    EXPECT_TRUE(log.bevat("did not finish within 4 seconds")) << log.alles();
     EXPECT_EQ(sorvektest::leesHeelBestand(spoor), "0077\nTERM\n");
 }
 

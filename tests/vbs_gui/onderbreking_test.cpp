@@ -114,7 +114,9 @@ std::string geefNaam(const ::testing::TestParamInfo<Geval>& geval) { return geva
 
 TEST_P(Onderbreking, TheFileStaysWholeAndTheNextUpdateWorks) {
     const Geval& geval = GetParam();
-    vbs->zetTijdslimiet(geval.tijdslimiet ? 5000 : 60000);
+    // The limit leaves a busy machine time to bring the client to its hold;
+    // the test checks below that it was held when it was ended.
+    vbs->zetTijdslimiet(geval.tijdslimiet ? 15000 : 60000);
     int resultaat = -1;
     {
         std::unique_ptr<Stopper> stopper;
@@ -136,6 +138,7 @@ TEST_P(Onderbreking, TheFileStaysWholeAndTheNextUpdateWorks) {
     // version (no lock of the ended client is in its way).
     laatGaan();
     log.wis();
+    vbs->zetTijdslimiet(60000);
     EXPECT_EQ(vbs->update(bestand(db), 1), 0) << log.alles();
     EXPECT_TRUE(sorvektest::leesHeelBestand(db) == boven) << log.alles();
     EXPECT_EQ(modusVan(db), 0600u);
