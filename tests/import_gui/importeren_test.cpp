@@ -251,6 +251,9 @@ TEST_F(ImportTest, AStopAtAPasswordTheCodePageCannotHoldSaysWhatWasStored) {
             log.bevat("2 of the 5 selected rows were stored; the rest of the selection was "
                       "not stored and stays selected."))
             << log.alles();
+        // What becomes of the stored rows: OK keeps them, Cancel undoes them.
+        EXPECT_TRUE(log.bevat("OK keeps the rows stored in this dialog; Cancel undoes them."))
+            << log.alles();
         EXPECT_TRUE(log.bevat("cannot represent a character")) << log.alles();
         for (int r = 0; r < 2; ++r) EXPECT_EQ(d.geefGrid()->GetCellValue(r, 0), "imported") << r;
         EXPECT_EQ(d.geefGrid()->GetCellValue(2, 0), "c");

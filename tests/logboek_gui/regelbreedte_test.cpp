@@ -188,3 +188,46 @@ TEST_F(Regelbreedte, TheFilterRowKeepsItsPlacesAsTheViewerOpensAndIsMadeLarger) 
         viewer.Hide();
     }
 }
+
+// A filter whose entries change after the row was laid out (a long
+// collection name at opening, the logins of a chosen label afterwards)
+// gets the width its entries need: the row is laid out again and the
+// viewer grows within the screen where the row needs it.
+TEST_F(Regelbreedte, AFilterFilledAfterTheLayoutShowsItsEntryWhole) {
+    using echtetoetsen::wachtOp;
+    const wxString langeVerzameling = "Root/Internet/Shopping and subscriptions";
+    const wxString langeLogin = "een-lange-login@webwinkel.example.org";
+    ASSERT_EQ(app->voegToe(CollectionRecord(langeVerzameling, "lang"), true), 0) << log.alles();
+    voegAccountToe("gamma", langeLogin, "geheim-4");
+    ASSERT_EQ(app->commitTransaktie(), 0);
+
+    L viewer(venster, app.get());
+    viewer.Show();
+    ASSERT_TRUE(wachtOp([&] { return viewer.IsShownOnScreen() && viewer.IsActive(); }));
+    auto heel = [&](int id) {
+        wxWindow* const filter = wxWindow::FindWindowById(id, &viewer);
+        return filter->GetSize().x >= filter->GetBestSize().x;
+    };
+    EXPECT_TRUE(wachtOp([&] { return heel(L::ID_VERZAMELING); }))
+        << "the collection filter is cut as the viewer opens";
+    EXPECT_EQ(indelingsFouten(viewer), "") << "as it opens";
+
+    auto* labels = dynamic_cast<wxItemContainer*>(wxWindow::FindWindowById(L::ID_LABEL, &viewer));
+    ASSERT_NE(labels->FindString("gamma"), wxNOT_FOUND);
+    labels->SetStringSelection("gamma");
+    wxCommandEvent gekozen(wxEVT_COMBOBOX, L::ID_LABEL);
+    gekozen.SetString("gamma");
+    wxWindow::FindWindowById(L::ID_LABEL, &viewer)->GetEventHandler()->ProcessEvent(gekozen);
+    auto* logins = dynamic_cast<wxItemContainer*>(wxWindow::FindWindowById(L::ID_LOGIN, &viewer));
+    ASSERT_EQ(logins->GetStringSelection(), langeLogin);
+    EXPECT_TRUE(wachtOp([&] { return heel(L::ID_LOGIN); }))
+        << "the login filter is cut after its label was chosen: "
+        << wxWindow::FindWindowById(L::ID_LOGIN, &viewer)->GetSize().x << " of "
+        << wxWindow::FindWindowById(L::ID_LOGIN, &viewer)->GetBestSize().x << " in a viewer of "
+        << viewer.GetSize().x << " (minimum " << viewer.GetMinSize().x << ")";
+    EXPECT_TRUE(wachtOp([&] { return indelingsFouten(viewer).empty(); }))
+        << "after a label was chosen:\n"
+        << indelingsFouten(viewer);
+    EXPECT_LE(viewer.GetSize().x, wxGetDisplaySize().x);
+    viewer.Hide();
+}

@@ -7,7 +7,9 @@
 #include "desktop/support/aftelTeller.h"
 #include "desktop/support/geheim.h"
 #include "toepassing/sorvek.h"
+#include "desktop/platform/vensterOpScherm.h"
 #include "toepassing/vensters/ingaveAfbeeldingen.h"
+#include "toepassing/vensters/schermRuimte.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -15,11 +17,11 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/confbase.h>
-#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -141,7 +143,7 @@ GebeurtenisIngaveDialog::GebeurtenisIngaveDialog(wxWindow* ouder, BestaatAccount
     wxDialog::Create(ouder, id, titel, positie, grootte, stijl, "dialog");
     CreateControls();
     pasAanScherm();
-    Centre(wxBOTH);
+    schermruimte::centreer(this);
     klembordKlok.SetOwner(this, ID_KLEMBORDKLOK);
     klembordKlok.Start(1000);
     vraagKlembordSoort();
@@ -478,27 +480,32 @@ void GebeurtenisIngaveDialog::CreateControls() {
 
 void GebeurtenisIngaveDialog::pasAanScherm() {
     // The whole form when the screen has room for it; otherwise the visible
-    // part of the screen, and the form scrolls inside it.
+    // part of the screen, all of it, and the form scrolls inside it.
     paneel->FitInside();
     // The form's own size (a scrolled panel asks its parent for less) and
     // the row of OK and Cancel below it.
     const wxSize formulier = paneel->GetSizer()->GetMinSize();
     const wxSize knoppen = knoppenSizer->GetMinSize() + wxSize(2 * knoppenRand, 2 * knoppenRand);
-    const wxSize nodig =
-        ClientToWindowSize(wxSize(std::max(formulier.x, knoppen.x), formulier.y + knoppen.y));
-    const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-    const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
-    // Room for the window manager's frame around the dialog.
-    const wxSize ruimte(scherm.width - FromDIP(16), scherm.height - FromDIP(48));
-    // Scroll bars only when the form does not fit: GTK lays out the hidden
-    // bars of a scrolled window below their minimum size and complains
-    // about it on every layout pass.
-    const bool past = nodig.x <= ruimte.x && nodig.y <= ruimte.y;
-    const wxScrollbarVisibility balken = past ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT;
-    paneel->ShowScrollbars(balken, balken);
-    const wxSize grootte(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
-    SetMinSize(wxSize(std::min(grootte.x, FromDIP(400)), std::min(grootte.y, FromDIP(300))));
-    SetSize(grootte);
+    wxSize nodig(std::max(formulier.x, knoppen.x), formulier.y + knoppen.y);
+    // The room inside the window manager's frame: the dialog may take all of
+    // the visible screen's height.
+    const wxSize ruimte = schermruimte::grootsteClient(this);
+    // A scroll bar only in a direction in which the form does not fit: GTK
+    // lays out the hidden bars of a scrolled window below their minimum
+    // size and complains about it on every layout pass. The bars stay in
+    // sight (GTK's overlay bars showed only while the pointer moved over the
+    // form, so nothing told that the generator lay below) and take room of
+    // their own beside the form.
+    const bool hoog = nodig.y > ruimte.y;
+    if (hoog) nodig.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const bool breed = nodig.x > ruimte.x;
+    if (breed) nodig.y += wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    paneel->ShowScrollbars(breed ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER,
+                           hoog || breed ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER);
+    if (hoog || breed) SorvekPlatform::zetVasteSchuifbalken(paneel);
+    const wxSize client(std::min(nodig.x, ruimte.x), std::min(nodig.y, ruimte.y));
+    SetMinClientSize(wxSize(std::min(client.x, FromDIP(400)), std::min(client.y, FromDIP(300))));
+    SetClientSize(client);
 }
 
 void GebeurtenisIngaveDialog::OnToon(wxShowEvent& event) {
@@ -514,16 +521,7 @@ void GebeurtenisIngaveDialog::OnToon(wxShowEvent& event) {
 }
 
 void GebeurtenisIngaveDialog::meetOpnieuw() {
-    std::function<void(wxWindow*)> vergeet = [&vergeet](wxWindow* venster) {
-        for (wxWindow* kind : venster->GetChildren()) {
-            kind->InvalidateBestSize();
-            vergeet(kind);
-        }
-    };
-    vergeet(this);
-    pasAanScherm();
-    Layout();
-    Centre(wxBOTH);
+    schermruimte::meetOpnieuw(this, [this] { pasAanScherm(); });
 }
 
 // ---- Filling and reading ----------------------------------------------------

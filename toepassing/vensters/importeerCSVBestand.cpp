@@ -30,6 +30,7 @@
 #include "toepassing/sorvekDialogen.h"
 #include "desktop/h/tekstVeldToetsen.h"
 #include "toepassing/vensters/gebeurtenisIngaveDialog.h"
+#include "toepassing/vensters/schermRuimte.h"
 #include "toepassing/vensters/sorvekAfbeeldingen.h"
 #include "toepassing/vensters/vensterDiensten.h"
 
@@ -114,9 +115,27 @@ bool ImporteerCSVBestand::Create(wxWindow* ouder, wxWindowID id, const wxString&
     CreateControls();
     const wxIcon ikoon = sorvekafbeeldingen::geefIkoon("../../../../grafisch/ikonen/24x24/icons8-import_csv24.png");
     if (ikoon.IsOk()) SetIcon(ikoon);
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    pasAanScherm();
+    schermruimte::centreer(this);
     return true;
+}
+
+void ImporteerCSVBestand::pasAanScherm() {
+    const wxSize ruimte = schermruimte::grootsteClient(this);
+    // On a screen narrower than the row of the explanation and the
+    // selection's buttons, the buttons and the count go below the
+    // explanation: squeezed into the row they lay over each other, Select
+    // All out of sight and the count cut.
+    selectieRij->SetOrientation(wxHORIZONTAL);
+    if (GetSizer()->GetMinSize().x > ruimte.x) selectieRij->SetOrientation(wxVERTICAL);
+    // At least as large as the controls and never larger than the visible
+    // part of the screen; the grid takes what is left.
+    const wxSize minimum = GetSizer()->GetMinSize();
+    const wxSize kleinste(std::min(minimum.x, ruimte.x), std::min(minimum.y, ruimte.y));
+    SetMinClientSize(kleinste);
+    const wxSize nu = GetClientSize();
+    SetClientSize(std::min(std::max(nu.x, kleinste.x), ruimte.x),
+                  std::min(std::max(nu.y, kleinste.y), ruimte.y));
 }
 
 void ImporteerCSVBestand::CreateControls() {
@@ -145,22 +164,26 @@ void ImporteerCSVBestand::CreateControls() {
     grid->SetDefaultRenderer(new CelBeginWeergave);
     kolom->Add(grid, 1, wxGROW | wxALL, 3);
 
-    auto* selectieRij = new wxBoxSizer(wxHORIZONTAL);
+    // The explanation, then the selection's buttons and count beside it, or
+    // below it on a narrow screen (pasAanScherm).
+    selectieRij = new wxBoxSizer(wxHORIZONTAL);
     kolom->Add(selectieRij, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     auto* uitleg = new wxStaticText(paneel, wxID_STATIC,
                                     _("Double click on the column labels for changing the column order."));
     uitleg->SetFont(wxFont(16, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                            ".SF NS Text"));
-    selectieRij->Add(uitleg, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    selectieRij->Add(new wxButton(paneel, ID_WISSELECTIE, _("Clear selection")), 0, wxALL, 3);
-    selectieRij->Add(new wxButton(paneel, wxID_SELECTALL, _("Select &All")), 0, wxALL, 3);
-    selectieRij->Add(new wxStaticText(paneel, wxID_STATIC, _("Number of items selected")), 0,
-                     wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selectieRij->Add(uitleg, 0, wxALIGN_CENTER | wxALL, 3);
+    auto* selectieKnoppen = new wxBoxSizer(wxHORIZONTAL);
+    selectieRij->Add(selectieKnoppen, 0, wxALIGN_CENTER);
+    selectieKnoppen->Add(new wxButton(paneel, ID_WISSELECTIE, _("Clear selection")), 0, wxALL, 3);
+    selectieKnoppen->Add(new wxButton(paneel, wxID_SELECTALL, _("Select &All")), 0, wxALL, 3);
+    selectieKnoppen->Add(new wxStaticText(paneel, wxID_STATIC, _("Number of items selected")), 0,
+                         wxALIGN_CENTER_VERTICAL | wxALL, 3);
     aantalGeselecteerd = new wxTextCtrl(paneel, ID_AANTALGESELECTEERD, "0", wxDefaultPosition,
                                         wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
     aantalGeselecteerd->SetMaxLength(4);
     aantalGeselecteerd->SetToolTip(_("Please select one or more lines in the import grid that must be imported."));
-    selectieRij->Add(aantalGeselecteerd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    selectieKnoppen->Add(aantalGeselecteerd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
     auto* groepen = new wxBoxSizer(wxHORIZONTAL);
     kolom->Add(groepen, 0, wxGROW | wxALL, 3);
@@ -533,6 +556,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         }
     };
     if (verloren) {
+        opgeslagenAccounts = 0;
         meldOnversleuteld();
         // Earlier runs of this dialog went with it: the rows they marked
         // "imported" are read from the file again, so that the grid shows
@@ -548,6 +572,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
         for (int kolom = 0; kolom < grid->GetNumberCols(); ++kolom)
             grid->SetCellValue(rij, kolom, geimporteerd);
     if (!opgeslagen.empty()) toestand = toestandGeimporteerd;
+    opgeslagenAccounts += static_cast<int>(opgeslagen.size());
     if (!onversleuteld.empty()) {
         // First what became of the selection, then the cause.
         const Aanvaard& eerste = *onversleuteld.front();
@@ -561,7 +586,8 @@ void ImporteerCSVBestand::importGridInVerzameling() {
                 "\n" +
                 wxString::Format(_("%d of the %d selected rows were stored; the rest of "
                                    "the selection was not stored and stays selected."),
-                                 static_cast<int>(opgeslagen.size()), n));
+                                 static_cast<int>(opgeslagen.size()), n) +
+                "\n" + _("OK keeps the rows stored in this dialog; Cancel undoes them."));
         meldOnversleuteld();
     }
     if (!gestopt) {
@@ -693,7 +719,9 @@ void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
 }
 
 void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
-    event.Enable(toestand == toestandGeimporteerd);
+    // Stored accounts can always be kept: after Remove or another reading
+    // the state no longer says that there are any.
+    event.Enable(toestand == toestandGeimporteerd || heeftOpgeslagenAccounts());
     if (toestand == toestandGeimporteerd) {
         if (GetDefaultItem() != okKnop) okKnop->SetDefault();
     } else if (GetDefaultItem() != annuleerKnop) {
@@ -703,8 +731,10 @@ void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
 
 void ImporteerCSVBestand::OnCancelClick(wxCommandEvent&) {
     // Only Yes throws the imported accounts away: Escape and the question's
-    // close box answer nothing, and the dialog stays open with them.
-    if (toestand == toestandGeimporteerd &&
+    // close box answer nothing, and the dialog stays open with them. Asked
+    // whenever accounts of this dialog are stored, also after Remove or
+    // another reading emptied or refilled the grid.
+    if (heeftOpgeslagenAccounts() &&
         DesktopVragen::huidige().berichtVenster(
             this,
             _("You have imported items into a buffer that will be lost when you cancel now.") +
@@ -724,7 +754,19 @@ void ImporteerCSVBestand::sluit(int code) {
     }
 }
 
+void ImporteerCSVBestand::meetOpnieuw() {
+    schermruimte::meetOpnieuw(this, [this] { pasAanScherm(); });
+}
+
 void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {
+    // Measured again once on the screen: before, GTK gave the controls the
+    // sizes of a smaller font, and a row too wide for the screen looked as
+    // if it fitted. (In idle time: nothing is left queued for a dialog that
+    // goes before it came to it.)
+    if (!opnieuwGemeten && IsShownOnScreen()) {
+        opnieuwGemeten = true;
+        meetOpnieuw();
+    }
     // Cells that scrolled into view (or that a larger window shows) are
     // measured now; only the ones in view were measured after the reading.
     DesktopGrid::pasMatenAanInBeeld(grid);

@@ -14,6 +14,7 @@
 #include "toepassing/vensters/kolomTypeMap.h"
 
 class Sorvek;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -71,6 +72,9 @@ public:
     // update passes ask it all the time).
     bool heeftGeselecteerdeRijen() const;
     int geefToestand() const { return toestand; }
+    // Whether accounts stored by this dialog are pending: OK keeps them and
+    // Cancel undoes them, whatever Remove or a later reading did to the grid.
+    bool heeftOpgeslagenAccounts() const { return opgeslagenAccounts > 0; }
     const KolomTypeMap& geefKolomTypeMap() const { return kolomTypes; }
     const wxArrayString& geefKolomLabels() const { return kolomLabels; }
     wxGrid* geefGrid() const { return grid; }
@@ -107,12 +111,18 @@ public:
     void OnOkUpdate(wxUpdateUIEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnCancelUpdate(wxUpdateUIEvent& event);
+    // Measures the cells that came into view, and the dialog once it is
+    // first on the screen (meetOpnieuw).
     void OnIdle(wxIdleEvent& event);
 
 private:
     bool Create(wxWindow* ouder, wxWindowID id, const wxString& titel, const wxPoint& positie,
                 const wxSize& grootte, long stijl);
     void CreateControls();
+    // Sizes the dialog to its controls within the visible part of the
+    // screen, the selection's row in two lines where one is too wide.
+    void pasAanScherm();
+    void meetOpnieuw();
     void herlabelKolommen();
     // The account of a grid row from the typed columns.
     AccountRecord maakAccount(int rij, const wxString& verzameling, const wxDateTime& tijd) const;
@@ -127,6 +137,7 @@ private:
     void sluit(int code);
 
     wxPanel* paneel = nullptr;
+    wxBoxSizer* selectieRij = nullptr;
     wxGrid* grid = nullptr;
     wxTextCtrl* aantalGeselecteerd = nullptr;
     wxFilePickerCtrl* bestandKiezer = nullptr;
@@ -142,6 +153,10 @@ private:
 
     int toestand = toestandLeeg;
     int bestandsRijen = 0;
+    // Accounts the runs of this dialog stored that the caller's import unit
+    // still holds; the state says only what the grid shows.
+    int opgeslagenAccounts = 0;
+    bool opnieuwGemeten = false;
     wxArrayString kolomLabels;
     KolomTypeMap kolomTypes{typeGeen, 0, 127, 0};
     Sorvek* app = nullptr;

@@ -192,9 +192,8 @@ void LogboekWeergaveDialoog::pasBreedteAanRegels() {
     // size, as far as the screen allows; longer ones, and those further
     // down, are reached with the horizontal scroll bar. The controls' own
     // width cut every line at about 650 pixels.
-    const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-    const wxRect scherm = wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
-    Layout();
+    herschikFilters();
+    const wxRect scherm = geefScherm();
     const int zichtbareRijen = std::max(1, logLijst->GetCountPerPage());
     const int nodig = logLijst->geefBreedteVanEerste(zichtbareRijen) - logLijst->GetClientSize().x;
     if (nodig <= 0) return;
@@ -202,6 +201,23 @@ void LogboekWeergaveDialoog::pasBreedteAanRegels() {
     if (breedte <= GetSize().x) return;
     SetSize(breedte, GetSize().y);
     Centre(wxBOTH);
+}
+
+wxRect LogboekWeergaveDialoog::geefScherm() const {
+    const int nummer = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    return wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
+}
+
+void LogboekWeergaveDialoog::herschikFilters() {
+    // The sizes the viewer was given at its creation were measured with the
+    // filters still empty.
+    const wxRect scherm = geefScherm();
+    const wxSize nodig = ClientToWindowSize(GetSizer()->GetMinSize());
+    const wxSize minimum(std::min(nodig.x, scherm.width), std::min(nodig.y, scherm.height));
+    SetMinSize(minimum);
+    const wxSize groter(std::max(GetSize().x, minimum.x), std::max(GetSize().y, minimum.y));
+    if (groter != GetSize()) SetSize(groter);
+    Layout();
 }
 
 LogboekWeergaveDialoog::~LogboekWeergaveDialoog() {
@@ -307,6 +323,7 @@ void LogboekWeergaveDialoog::zetLoginOpSentinel() {
 
 void LogboekWeergaveDialoog::OnVerzamelingGekozen(wxCommandEvent& event) {
     vulLabels();
+    herschikFilters();
     vulLogboekLijst();
 }
 
@@ -321,6 +338,7 @@ void LogboekWeergaveDialoog::OnLabelGekozen(wxCommandEvent& event) {
             loginKeuze->Clear();
             for (size_t i = 0; i < accounts.GetCount(); ++i) loginKeuze->Append(accounts[i].login);
             if (loginKeuze->GetCount() > 0) loginKeuze->SetSelection(0);
+            herschikFilters();
         }
     }
     vulLogboekLijst();

@@ -58,6 +58,12 @@ public:
     void vulLogboekLijst();
     // Widens the viewer (within the screen) to the lines in its first view.
     void pasBreedteAanRegels();
+    // Lays the row of filters out again once their entries changed (each
+    // filter is as wide as its longest entry), the viewer growing within
+    // the screen where the row needs more room.
+    void herschikFilters();
+    // The client area of the screen the viewer opens on.
+    wxRect geefScherm() const;
 
     void OnVerzamelingGekozen(wxCommandEvent& event);
     void OnLabelGekozen(wxCommandEvent& event);
