@@ -73,25 +73,6 @@ private:
     DesktopVragen* vorige;
 };
 
-// Counts the keys with the given code that reach the window: its key hook
-// sees each before any control handles it.
-class ToetsTeller {
-public:
-    ToetsTeller(wxWindow* v, int c) : venster(v), code(c) {
-        venster->Bind(wxEVT_CHAR_HOOK, &ToetsTeller::gezien, this);
-    }
-    ~ToetsTeller() { venster->Unbind(wxEVT_CHAR_HOOK, &ToetsTeller::gezien, this); }
-    int keren = 0;
-
-private:
-    void gezien(wxKeyEvent& e) {
-        keren += e.GetKeyCode() == code;
-        e.Skip();
-    }
-    wxWindow* venster;
-    int code;
-};
-
 }  // namespace
 
 class Toetsen : public OpSchermTest {
@@ -182,7 +163,7 @@ TEST_F(Toetsen, TabFromTheSearchFieldReachesTheListAndItsFirstHit) {
 
         // The list has the keys now: Down goes to the next hit (checked
         // once the key has reached the window and been handled).
-        ToetsTeller omlaag(venster, WXK_DOWN);
+        echtetoetsen::ToetsTeller omlaag(venster, WXK_DOWN);
         echtetoetsen::toets(WXK_DOWN);
         ASSERT_TRUE(wachtOp([&] { return omlaag.keren == 1; })) << "Down never came";
         const long volgende =
