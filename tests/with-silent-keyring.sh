@@ -16,7 +16,7 @@ dienst=$!
 i=0
 until grep -q '^ready$' "$SORVEK_STILLE_SLEUTELRING_LOG"; do
     i=$((i + 1))
-    if [ "$i" -gt 100 ] || ! kill -0 "$dienst" 2>/dev/null; then
+    if [ "$i" -gt 600 ] || ! kill -0 "$dienst" 2>/dev/null; then
         echo "the stand-in Secret Service did not start" >&2
         exit 1
     fi

@@ -23,6 +23,7 @@ TEST(HerstartKind, LeestNaVertrekVanDeVorigeKopie) {
     const char* config = std::getenv(configVariabele);
     const char* uitvoer = std::getenv(uitvoerVariabele);
     if (!config || !uitvoer) GTEST_SKIP() << "only runs as a started copy";
+    std::ofstream(std::string(uitvoer) + ".gestart") << "1";  // before it reads anything
     setenv("XDG_CONFIG_HOME", config, 1);
     std::string verslag;
     {
@@ -53,8 +54,11 @@ TEST(Herstart, TheNewCopyReadsWhatTheOldCopyWroteUntilItEnded) {
             basis.geefConfiguratie()->Write("/Proef/Waarde", "before the restart");
             if (basis.herstart(false) != 0) _exit(1);
             // What the old copy still writes on its way out (the database
-            // path, the window's geometry) comes after the new copy started.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // path, the window's geometry) comes after the new copy started
+            // (the limit of a minute only ends a copy that never starts).
+            const std::string gestart = uitvoer + ".gestart";
+            for (int i = 0; i < 3000 && ::access(gestart.c_str(), F_OK) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             basis.geefConfiguratie()->Write("/Proef/Waarde", "at the end");
         }
         _exit(0);

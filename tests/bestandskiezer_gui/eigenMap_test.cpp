@@ -84,11 +84,10 @@ void kiesBijOpenstaandeWijziging(const std::string& map, const std::string& best
     bool gelijst = false;
     bool gesloten = false;
     kiezer.CallAfter([&] {
-        gelijst = echtetoetsen::wachtTot(
-            [&] { return kiezer.GetCurrentlySelectedFilename() == wxString::FromUTF8(bestand); },
-            60000);
+        gelijst = echtetoetsen::wachtOp(
+            [&] { return kiezer.GetCurrentlySelectedFilename() == wxString::FromUTF8(bestand); });
         echtetoetsen::toets(WXK_ESCAPE);
-        gesloten = echtetoetsen::wachtTot([&] { return !kiezer.IsModal(); }, 10000);
+        gesloten = echtetoetsen::wachtOp([&] { return !kiezer.IsModal(); });
         if (kiezer.IsModal()) kiezer.EndModal(wxID_ABORT);
     });
     const int antwoord = kiezer.ShowModal();

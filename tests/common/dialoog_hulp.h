@@ -14,6 +14,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -25,8 +26,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "echte_toetsen.h"
 #include "test_env.h"
 
 namespace dialoogtest {
@@ -235,5 +238,59 @@ private:
     sorvektest::TempDir map;
     std::unique_ptr<wxFileConfig> configuratie;
 };
+
+// A flag set once the top-level window has shown and every call it queued
+// as it showed has run (a dialog measures itself again on the screen in
+// such a call); bound before the window shows.
+inline std::shared_ptr<bool> naHetTonen(wxTopLevelWindow& venster) {
+    auto klaar = std::make_shared<bool>(false);
+    venster.Bind(wxEVT_SHOW, [&venster, klaar](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown())
+            venster.CallAfter([&venster, klaar] { venster.CallAfter([klaar] { *klaar = true; }); });
+    });
+    return klaar;
+}
+
+// Counts the paints of a window that draws itself from now on; with
+// `telAls`, only those while it holds.
+class VerfTeller {
+public:
+    explicit VerfTeller(wxWindow* w, std::function<bool()> als = nullptr)
+        : venster(w), telAls(std::move(als)) {
+        venster->Bind(wxEVT_PAINT, &VerfTeller::geverfd, this);
+    }
+    ~VerfTeller() { venster->Unbind(wxEVT_PAINT, &VerfTeller::geverfd, this); }
+    VerfTeller(const VerfTeller&) = delete;
+    VerfTeller& operator=(const VerfTeller&) = delete;
+    int keren = 0;
+
+private:
+    void geverfd(wxPaintEvent& e) {
+        if (!telAls || telAls()) ++keren;
+        e.Skip();
+    }
+    wxWindow* venster;
+    std::function<bool()> telAls;
+};
+
+// Until the window has drawn itself anew from what it holds now. The
+// toolkit lays a window out before it draws it, and holds a top-level
+// window's drawing back until the X server has given it the size it asked
+// for: its controls' places (and what it works out while it draws) are
+// then current.
+inline bool opnieuwGeverfd(wxWindow* w) {
+    VerfTeller teller(w);
+    w->Refresh();
+    return echtetoetsen::wachtOp([&] { return teller.keren > 0; });
+}
+
+// Shows a top-level window without a modal loop and runs the event loop
+// until it has done what it does as it shows and drawn itself after that.
+inline bool toonGetekend(wxTopLevelWindow& venster) {
+    const std::shared_ptr<bool> getoond = naHetTonen(venster);
+    venster.Show();
+    return echtetoetsen::wachtOp([&] { return *getoond; }) && opnieuwGeverfd(&venster);
+}
 
 }  // namespace dialoogtest

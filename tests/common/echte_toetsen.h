@@ -95,6 +95,28 @@ inline void typVanBuiten(const std::string& tekst, int tussenMs = 100) {
     rust();
 }
 
+// Counts the keys with the given code that reach a top-level window: its
+// key hook sees each before any control handles it, and once the count
+// has grown the key has been handled whole.
+class ToetsTeller {
+public:
+    ToetsTeller(wxWindow* v, int c) : venster(v), code(c) {
+        venster->Bind(wxEVT_CHAR_HOOK, &ToetsTeller::gezien, this);
+    }
+    ~ToetsTeller() { venster->Unbind(wxEVT_CHAR_HOOK, &ToetsTeller::gezien, this); }
+    ToetsTeller(const ToetsTeller&) = delete;
+    ToetsTeller& operator=(const ToetsTeller&) = delete;
+    int keren = 0;
+
+private:
+    void gezien(wxKeyEvent& e) {
+        keren += e.GetKeyCode() == code;
+        e.Skip();
+    }
+    wxWindow* venster;
+    int code;
+};
+
 // One key with modifiers (wxMOD_CONTROL, ...).
 inline void toets(int code, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator toetsen;

@@ -18,14 +18,7 @@ inline void controleerKnoppenInZicht() {
     GebeurtenisIngaveDialog dialoog(
         nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
         configuratie.get());
-    dialoog.Show();
-    auto wacht = [] {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-    };
-    wacht();
+    ASSERT_TRUE(toonGetekend(dialoog));
     auto* paneel = dynamic_cast<wxScrolledWindow*>(dialoog.GetChildren().GetFirst()->GetData());
     ASSERT_NE(paneel, nullptr);
     const wxRect dialoogRect = dialoog.GetScreenRect();
@@ -52,7 +45,7 @@ inline void controleerKnoppenInZicht() {
     };
     controleer("with the form at its top");
     paneel->Scroll(0, paneel->GetVirtualSize().y);
-    wacht();
+    ASSERT_TRUE(opnieuwGeverfd(&dialoog));
     controleer("with the form at its end");
     dialoog.Hide();
 }

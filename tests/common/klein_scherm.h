@@ -15,9 +15,10 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,31 +85,29 @@ inline std::string naam(wxWindow* w) {
 }
 
 // Shows the dialog modally over a main window, as the program does, and
-// runs `actie` with the dialog's frame once the frame on the server holds
-// still (the window manager has placed it and the dialog has measured
-// itself again).
+// runs `actie` with the dialog's frame once it is in place: the dialog has
+// done what it does as it shows (the entry dialog measures itself again),
+// the window manager has given its frame the size the dialog asked for, and
+// the dialog has drawn itself after that (its controls are laid out).
 inline void opScherm(wxDialog& dialoog, const std::string& titel,
                      const std::function<void(const wxRect&)>& actie) {
+    const std::shared_ptr<bool> getoond = dialoogtest::naHetTonen(dialoog);
     dialoogtest::toonModaal(dialoog, [&] {
-        wxRect kader, vorig;
-        int stil = 0;
-        const auto einde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (stil < 5 && std::chrono::steady_clock::now() < einde) {
-            echtetoetsen::rust(50);
+        wxRect kader;
+        ASSERT_TRUE(echtetoetsen::wachtOp([&] {
+            if (!*getoond) return false;
             kader = kaderOpServer(titel);
-            stil = !kader.IsEmpty() && kader == vorig ? stil + 1 : 0;
-            vorig = kader;
-        }
-        ASSERT_GE(stil, 5) << "the dialog never held still on the screen";
+            return !kader.IsEmpty() && kader.GetSize() == dialoog.GetSize();
+        })) << "the dialog never took its size on the screen: " << tekst(kader);
+        ASSERT_TRUE(dialoogtest::opnieuwGeverfd(&dialoog));
         actie(kader);
     });
 }
 
-// A main window for the dialog to open over.
+// A main window for the dialog to open over, shown and drawn.
 struct HoofdVenster {
     HoofdVenster() : venster(new wxFrame(nullptr, wxID_ANY, "Sorvek")) {
-        venster->Show();
-        echtetoetsen::rust(300);
+        EXPECT_TRUE(dialoogtest::toonGetekend(*venster));
     }
     ~HoofdVenster() { venster->Destroy(); }
     wxFrame* venster;
@@ -158,20 +157,25 @@ inline void controleerIngave() {
         // (a spin control under the pointer would change its value), one
         // step at a time from another process until the generator is in
         // view or the form is at its end.
+        // Each step is waited on until the form has moved.
         const wxPoint wijzer = paneel->ClientToScreen(wxPoint(2, paneel->GetClientSize().y / 2));
-        int vorige = -1;
-        for (int stap = 0; stap < 60 && !alleInBeeld() && paneel->GetViewStart().y != vorige;
-             ++stap) {
-            vorige = paneel->GetViewStart().y;
-            bool klaar = false;
+        const auto aanHetEinde = [&] {
+            return paneel->GetViewStart().y >=
+                   paneel->GetScrollRange(wxVERTICAL) - paneel->GetScrollThumb(wxVERTICAL);
+        };
+        for (int stap = 0; stap < 60 && !alleInBeeld() && !aanHetEinde(); ++stap) {
+            const int vorige = paneel->GetViewStart().y;
+            std::atomic<bool> klaar{false};
             std::thread wiel([&] {
                 uitvoer("xdotool mousemove " + std::to_string(wijzer.x) + " " +
                         std::to_string(wijzer.y) + " click 5 2>/dev/null");
                 klaar = true;
             });
-            echtetoetsen::wachtTot([&] { return klaar; }, 15000);
+            echtetoetsen::wachtOp([&] { return klaar.load(); });
             wiel.join();
-            echtetoetsen::wachtTot([&] { return paneel->GetViewStart().y != vorige; }, 10000);
+            ASSERT_TRUE(echtetoetsen::wachtOp([&] { return paneel->GetViewStart().y != vorige; }))
+                << "a step of the wheel did not move the form, at " << vorige << " of "
+                << paneel->GetScrollRange(wxVERTICAL) - paneel->GetScrollThumb(wxVERTICAL);
         }
         for (wxWindow* w : generator)
             EXPECT_TRUE(heelInBeeld(w)) << naam(w) << " at " << tekst(w->GetScreenRect())

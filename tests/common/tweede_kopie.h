@@ -59,7 +59,8 @@ public:
             pid = -1;
             return;
         }
-        for (int i = 0; i < 3000 && !bezig; ++i) {
+        // Until it is ready, at most a minute: only a copy that hangs takes so long.
+        for (int i = 0; i < 6000 && !bezig; ++i) {
             bezig = ::access(klaar.c_str(), F_OK) == 0;
             if (!bezig) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -72,7 +72,7 @@ protected:
         EXPECT_EQ(slot.voerUit("begin exclusive"), SQLITE_OK);
         EXPECT_EQ(write(verder[1], &teken, 1), 1);
         std::string kopie;
-        for (int i = 0; i < 1000 && kopie.empty(); ++i) {
+        for (int i = 0; i < 6000 && kopie.empty(); ++i) {  // a minute: only a hang ends it
             for (const std::string& vermelding : vermeldingenVan(kind)) {
                 std::string regel;
                 std::getline(std::ifstream(vermelding), regel);

@@ -170,18 +170,12 @@ TEST_F(Generator, CopyPutsThePasswordOnTheClipboardButNotInTheMessage) {
 // The length shown after generating is read whole on the screen: its text
 // lies inside the "Generated password" group and the dialog.
 TEST_F(Generator, TheLengthAfterGeneratingFitsInsideItsGroup) {
-    d->Show();
-    auto wacht = [] {
-        for (int i = 0; i < 10; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-    };
-    wacht();
+    ASSERT_TRUE(toonGetekend(*d));
     draai(*d, D::ID_MAXLENGTE, 20);
     draai(*d, D::ID_MINLENGTE, 20);
     klik(*d, D::ID_GENEREERKNOP);
-    wacht();
+    // Its new text laid out and drawn.
+    ASSERT_TRUE(opnieuwGeverfd(d.get()));
     auto* label = zoek<wxStaticText>(*d, D::ID_LENGTELABEL);
     ASSERT_EQ(label->GetLabel(), "Length:20");
     const wxRect tekst(label->GetScreenPosition(), label->GetTextExtent(label->GetLabel()));

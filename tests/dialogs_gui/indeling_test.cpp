@@ -20,11 +20,7 @@ TEST(IngaveIndelingOpScherm, NoControlOverlapsAnotherOnceShown) {
     GebeurtenisIngaveDialog dialoog(
         nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
         configuratie.get());
-    dialoog.Show();
-    for (int i = 0; i < 50; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    ASSERT_TRUE(toonGetekend(dialoog));
     auto* paneel = dynamic_cast<wxScrolledWindow*>(dialoog.GetChildren().GetFirst()->GetData());
     ASSERT_NE(paneel, nullptr);
     ASSERT_TRUE(wxDisplay(0u).GetClientArea().Contains(dialoog.GetScreenRect()))

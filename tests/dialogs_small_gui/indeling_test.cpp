@@ -21,11 +21,7 @@ TEST(IngaveIndeling, FitsTheSmallestScreenWithoutOverlap) {
     ProefConfiguratie configuratie;
     GebeurtenisIngaveDialog dialoog(
         nullptr, [](const wxString&, const wxString&, const wxString&) { return false; }, configuratie.get());
-    dialoog.Show();
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    ASSERT_TRUE(toonGetekend(dialoog));
 
     EXPECT_TRUE(scherm.Contains(dialoog.GetScreenRect())) << "dialog " << dialoog.GetScreenRect().x << ","
                                                            << dialoog.GetScreenRect().y << " "

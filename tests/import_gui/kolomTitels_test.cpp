@@ -12,7 +12,7 @@
 #include <wx/filepicker.h>
 #include <wx/grid.h>
 
-#include "echte_toetsen.h"
+#include "dialoog_hulp.h"
 #include "geschreven_dialogen.h"
 #include "log_capture.h"
 #include "test_env.h"
@@ -47,9 +47,7 @@ TEST(KolomTitels, EveryTitleFitsItsColumnBeforeAndAfterAFileIsRead) {
     sorvektest::LogCapture log;
     sorvektest::GeschrevenDialogen dialogen;
     I* dialoog = new I(nullptr, nullptr, wxEmptyString);
-    dialoog->Show();
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return dialoog->IsShownOnScreen(); }));
-    echtetoetsen::rust();
+    ASSERT_TRUE(dialoogtest::toonGetekend(*dialoog));
     wxGrid* grid = dialoog->geefGrid();
     ASSERT_EQ(grid->GetNumberCols(), 6);
 
@@ -62,7 +60,7 @@ TEST(KolomTitels, EveryTitleFitsItsColumnBeforeAndAfterAFileIsRead) {
     wxCommandEvent klik(wxEVT_BUTTON, wxID_OPEN);
     dialoog->OnParseClick(klik);
     ASSERT_EQ(grid->GetNumberCols(), 7) << log.alles();
-    echtetoetsen::rust();
+    ASSERT_TRUE(dialoogtest::opnieuwGeverfd(dialoog));
     EXPECT_EQ(titelsTeBreed(grid), "") << "after a file of short cells is read";
     dialoog->Destroy();
 }

@@ -1,6 +1,8 @@
 // A short file read after a long one, as a user meets it: the grid keeps its
 // rows, but only the rows the file filled can be selected for the import and
-// imported (Select All, a row label, Execute; real clicks).
+// imported (Select All, a row label, Execute; real clicks, each made once
+// the dialog has drawn its controls in place, and followed by a wait for
+// what it brings about).
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "dialoog_hulp.h"
 #include "echte_toetsen.h"
 #include "import_dialoog_hulp.h"
 
@@ -24,7 +27,7 @@ void klik(const wxPoint& punt) {
     muis.MouseMove(punt);
     rust();
     muis.MouseClick();
-    rust(200);
+    rust();
 }
 
 void klikKnop(I& d, int id) {
@@ -32,14 +35,15 @@ void klikKnop(I& d, int id) {
     ASSERT_NE(knop, nullptr);
     d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(knop->IsEnabled()) << id;
+    ASSERT_TRUE(dialoogtest::opnieuwGeverfd(&d));
     const wxRect r = knop->GetScreenRect();
     klik(wxPoint(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2));
 }
 
-// The label of a grid row, clicked.
+// The label of a grid row, clicked once the grid has drawn it in view.
 void klikRijLabel(wxGrid* grid, int rij) {
     grid->MakeCellVisible(rij, 0);
-    rust();
+    ASSERT_TRUE(dialoogtest::opnieuwGeverfd(wxGetTopLevelParent(grid)));
     const wxRect cel = grid->CellToRect(rij, 0);
     int x = 0, y = 0;
     grid->CalcScrolledPosition(0, cel.GetTop() + cel.GetHeight() / 2, &x, &y);
@@ -70,16 +74,17 @@ TEST_F(KortBestand, OnlyTheRowsTheLastFileFilledAreSelectedAndImported) {
         ASSERT_EQ(grid->GetNumberRows(), 41) << "the grid keeps its size";
         ASSERT_EQ(grid->GetCellValue(1, 0), "mail");
         ASSERT_EQ(grid->GetCellValue(2, 0), "") << "the rows after the file are emptied";
-        ASSERT_TRUE(wachtTot([&] { return d.IsShownOnScreen(); }));
-        rust(200);
+        ASSERT_TRUE(wachtOp([&] { return d.IsShownOnScreen(); }));
+        const auto tweeRijen = [&] { return geselecteerd(d) == std::vector<int>{0, 1}; };
 
         klikKnop(d, wxID_SELECTALL);
-        EXPECT_EQ(geselecteerd(d), (std::vector<int>{0, 1})) << "Select All";
+        EXPECT_TRUE(wachtOp(tweeRijen)) << "Select All";
         EXPECT_EQ(geteld(d), "2");
 
         // A row the file did not fill, chosen by its label: nothing to import.
         klikRijLabel(grid, 5);
-        EXPECT_TRUE(grid->IsInSelection(5, 0)) << "the click reached the row label";
+        EXPECT_TRUE(wachtOp([&] { return grid->IsInSelection(5, 0); }))
+            << "the click reached the row label";
         EXPECT_TRUE(geselecteerd(d).empty());
         EXPECT_EQ(geteld(d), "0");
         d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -87,8 +92,9 @@ TEST_F(KortBestand, OnlyTheRowsTheLastFileFilledAreSelectedAndImported) {
 
         // Select All and Execute: the two rows of the file, no question.
         klikKnop(d, wxID_SELECTALL);
+        ASSERT_TRUE(wachtOp(tweeRijen)) << "Select All";
         klikKnop(d, I::ID_IMPORTEER);
-        EXPECT_TRUE(wachtTot([&] { return d.geefToestand() == I::toestandGeimporteerd; }));
+        EXPECT_TRUE(wachtOp([&] { return d.geefToestand() == I::toestandGeimporteerd; }));
         EXPECT_EQ(grid->GetCellValue(1, 0), "imported");
         EXPECT_EQ(grid->GetCellValue(2, 0), "");
         ok(d);

@@ -1,6 +1,8 @@
 // The import dialog's file field as a user meets it: a path typed key by
-// key, pasted over a selection, copied. The dialog's own Ctrl+C/X/V act on
-// the grid's cells only while the grid has the focus.
+// key (by another process, as a user's keys come), pasted over a selection,
+// copied. The dialog's own Ctrl+C/X/V act on the grid's cells only while the
+// grid has the focus. After each key the test waits for what it brings
+// about.
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -48,9 +50,11 @@ TEST_F(TekstVeld, TheFileFieldTakesATypedPathAndItsOwnEditingKeys) {
         geefFocus(veld);
         toets('A', wxMOD_CONTROL);
         toets(WXK_BACK);
-        EXPECT_EQ(veld->GetValue(), "") << "Ctrl+A, Backspace empties the field";
-        typ(doel);
-        EXPECT_EQ(veld->GetValue().utf8_string(), doel) << "every key typed reaches the field";
+        EXPECT_TRUE(wachtOp([&] { return veld->GetValue().empty(); }))
+            << "Ctrl+A, Backspace empties the field: " << veld->GetValue();
+        typVanBuiten(doel);
+        EXPECT_TRUE(wachtOp([&] { return veld->GetValue().utf8_string() == doel; }))
+            << "every key typed reaches the field: " << veld->GetValue();
         EXPECT_EQ(wxGetCwd(), werkMap) << "typing a path never changes the working folder";
 
         // Ctrl+V pastes into the field, over its selection; the grid's cell
@@ -58,7 +62,7 @@ TEST_F(TekstVeld, TheFileFieldTakesATypedPathAndItsOwnEditingKeys) {
         zetKlembord("/ergens/anders.csv");
         toets('A', wxMOD_CONTROL);
         toets('V', wxMOD_CONTROL);
-        EXPECT_TRUE(wachtTot([&] { return veld->GetValue() == "/ergens/anders.csv"; }))
+        EXPECT_TRUE(wachtOp([&] { return veld->GetValue() == "/ergens/anders.csv"; }))
             << veld->GetValue();
         EXPECT_EQ(grid->GetCellValue(0, 0), celVoor);
 
@@ -66,16 +70,17 @@ TEST_F(TekstVeld, TheFileFieldTakesATypedPathAndItsOwnEditingKeys) {
         // Delete edit the field.
         veld->SetSelection(1, 7);
         toets('C', wxMOD_CONTROL);
-        EXPECT_TRUE(wachtTot([&] { return leesKlembord() == "ergens"; })) << leesKlembord();
+        EXPECT_TRUE(wachtOp([&] { return leesKlembord() == "ergens"; })) << leesKlembord();
         toets(WXK_HOME);
         toets(WXK_DELETE);
-        EXPECT_EQ(veld->GetValue(), "ergens/anders.csv");
+        EXPECT_TRUE(wachtOp([&] { return veld->GetValue() == "ergens/anders.csv"; }))
+            << veld->GetValue();
         EXPECT_EQ(grid->GetCellValue(0, 0), celVoor);
 
         // With the focus in the grid the dialog's Ctrl+C copies the cell.
         geefFocus(grid->GetGridWindow());
         toets('C', wxMOD_CONTROL);
-        EXPECT_TRUE(wachtTot([&] { return leesKlembord() == celVoor; })) << leesKlembord();
+        EXPECT_TRUE(wachtOp([&] { return leesKlembord() == celVoor; })) << leesKlembord();
     });
     EXPECT_FALSE(log.bevat("working directory")) << log.alles();
 }
@@ -91,11 +96,13 @@ TEST_F(TekstVeld, EnterInTheFileFieldReadsTheFileAndKeepsTheDialogOpen) {
         wxTextCtrl* veld = d.geefBestandKiezer()->GetTextCtrl();
         ASSERT_NE(veld, nullptr);
 
-        // A path that does not exist: Enter neither reads nor closes.
+        // A path that does not exist: Enter neither reads nor closes (once
+        // the dialog has handled it).
         geefFocus(veld);
         veld->SetValue(wxString::FromUTF8(pad("geen.csv")));
+        ToetsTeller enter(&d, WXK_RETURN);
         toets(WXK_RETURN);
-        rust();
+        ASSERT_TRUE(wachtOp([&] { return enter.keren == 1; })) << "Enter never came";
         ASSERT_TRUE(d.IsModal()) << "Enter in the file field is not Cancel";
         EXPECT_EQ(grid->GetCellValue(1, 0), "bank");
         EXPECT_EQ(geselecteerd(d), std::vector<int>{0}) << "the selection stays";
@@ -103,7 +110,7 @@ TEST_F(TekstVeld, EnterInTheFileFieldReadsTheFileAndKeepsTheDialogOpen) {
         // A file's path: Enter reads it, as the parse button does.
         veld->SetValue(wxString::FromUTF8(pad("tweede.csv")));
         toets(WXK_RETURN);
-        EXPECT_TRUE(wachtTot([&] { return grid->GetCellValue(2, 0) == "shop"; }))
+        EXPECT_TRUE(wachtOp([&] { return grid->GetCellValue(2, 0) == "shop"; }))
             << grid->GetCellValue(2, 0);
         ASSERT_TRUE(d.IsModal());
         EXPECT_EQ(d.geefToestand(), I::toestandGelezen);

@@ -46,6 +46,14 @@ size_t telOproepen(const std::vector<std::string>& regels, const std::string& na
     return n;
 }
 
+// The number of calls of that name once the service has written at least
+// `aantal` (it writes each as it gets it, in a process of its own, maybe
+// after the call that caused it has returned).
+size_t oproepenNa(const std::string& naam, size_t aantal) {
+    echtetoetsen::wachtOp([&] { return telOproepen(oproepen(), naam) >= aantal; });
+    return telOproepen(oproepen(), naam);
+}
+
 const char* const verlopen = "The system's key ring did not answer in time.";
 
 class StilleSleutelring : public VensterTest {
@@ -61,7 +69,7 @@ protected:
         VensterTest::TearDown();
     }
     // A hanging call ends the test program instead of the test run.
-    dialoogtest::Waakhond waakhond{std::chrono::seconds(60)};
+    dialoogtest::Waakhond waakhond{std::chrono::seconds(150)};
     int vorigeLimiet = 0;
 };
 
@@ -95,9 +103,8 @@ TEST_F(StilleSleutelring, EveryCallGivesUpAfterItsLimitAndDismissesThePrompt) {
         EXPECT_EQ(fout, verlopen) << fout;
         // The service was asked to prompt, and to dismiss that prompt once
         // the call was given up.
-        const std::vector<std::string> na = oproepen();
-        EXPECT_EQ(telOproepen(na, "Prompt"), prompts + 1);
-        EXPECT_EQ(telOproepen(na, "Dismiss"), dismissed + 1);
+        EXPECT_EQ(oproepenNa("Prompt", prompts + 1), prompts + 1);
+        EXPECT_EQ(oproepenNa("Dismiss", dismissed + 1), dismissed + 1);
     }
 }
 
@@ -125,14 +132,16 @@ TEST_F(StilleSleutelring, UnlockFallsBackToThePasswordEntryWithANote) {
 // While the unlock waits for the key ring the event loop runs: the main
 // window is painted, timers fire, a window says what is waited for, and the
 // user's click on its Stop button (a real click through the X server) ends
-// the wait at once, well before the time limit; the password entry follows.
+// the wait at once; the password entry follows. The time limit lies far
+// beyond any wait of this test: a stop that does not work ends the call at
+// this limit, which the test tells apart by the entry's text.
 TEST_F(StilleSleutelring, TheWindowLivesWhileItWaitsAndTheUserCanStopWaiting) {
-    SorvekPlatform::SecretServiceOpslag::zetTijdslimiet(20000);
+    SorvekPlatform::SecretServiceOpslag::zetTijdslimiet(90000);
     bouwApp();
     app->zetSecretStoreToegestaan(true);
     ProefVenster& v = bouwVenster();
     v.Show();
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return v.IsShownOnScreen(); }));
+    ASSERT_TRUE(echtetoetsen::wachtOp([&] { return v.IsShownOnScreen(); }));
     const size_t dismissed = telOproepen(oproepen(), "Dismiss");
 
     int verfBeurten = 0;
@@ -186,7 +195,7 @@ TEST_F(StilleSleutelring, TheWindowLivesWhileItWaitsAndTheUserCanStopWaiting) {
     EXPECT_TRUE(v.IsEnabled());
     // The stop gave the call up as the time limit does: the service was
     // asked to dismiss its prompt, and the password entry says why it asks.
-    EXPECT_EQ(telOproepen(oproepen(), "Dismiss"), dismissed + 1);
+    EXPECT_EQ(oproepenNa("Dismiss", dismissed + 1), dismissed + 1);
     ASSERT_EQ(wachtwoorden.gevraagd().size(), 1u);
     EXPECT_EQ(wachtwoorden.gevraagd()[0].vraag,
               "You stopped waiting for the system's key ring: please type the master password.\n"
@@ -219,7 +228,7 @@ TEST_F(StilleSleutelring, ADeclinedKeyRingIsNotAskedAtUnlockAndNothingWaits) {
     app->zetSecretStoreToegestaan(false);
     ProefVenster& v = bouwVenster();
     v.Show();
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return v.IsShownOnScreen(); }));
+    ASSERT_TRUE(echtetoetsen::wachtOp([&] { return v.IsShownOnScreen(); }));
     // Earlier connections of this process are dropped: a call now would
     // have to open a session, which the service answers late and records.
     secret_service_disconnect();

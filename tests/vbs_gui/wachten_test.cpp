@@ -157,7 +157,7 @@ TEST_P(Wachten, TheUserStopsWaitingAndTheDatabaseIsOpenAgainAsItWas) {
     }
     const int accounts = tel("select count(*) from Accounts");
     v.Show();
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return v.IsShownOnScreen(); }));
+    ASSERT_TRUE(echtetoetsen::wachtOp([&] { return v.IsShownOnScreen(); }));
 
     int verfBeurten = 0;
     v.hoofdPaneel->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
@@ -238,12 +238,12 @@ TEST_P(Wachten, TheUserStopsWaitingAndTheDatabaseIsOpenAgainAsItWas) {
         std::ifstream kleinkind(pad("kleinkind"));
         pid_t id = 0;
         ASSERT_TRUE(kleinkind >> id);
-        EXPECT_TRUE(echtetoetsen::wachtTot([&] { return isGeeindigd(id); }, 10000));
+        EXPECT_TRUE(echtetoetsen::wachtOp([&] { return isGeeindigd(id); }));
     } else {
         EXPECT_GE(server.tel("open"), 1);
-        EXPECT_TRUE(echtetoetsen::wachtTot(
-            [&] { return server.tel("closed") == server.tel("open"); }, 10000))
-            << "the client still holds its connection";
+        EXPECT_TRUE(echtetoetsen::wachtOp([&] {
+            return server.tel("closed") == server.tel("open");
+        })) << "the client still holds its connection";
     }
     EXPECT_EQ(wxWindow::FindWindowByName(DesktopVBS::wachtVensterNaam), nullptr);
     EXPECT_TRUE(v.IsEnabled());

@@ -25,6 +25,8 @@ public:
 
 }  // namespace
 
+// The texts are typed by another process, as a user's keys come; after each
+// key the test waits for what it brings about.
 TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysAndCtrlZReachesUndo) {
     voegAccountToe("bank", "jan", "geheim");
     ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
@@ -33,23 +35,30 @@ TEST_F(AccountTest, TheSearchFieldKeepsItsEditingKeysAndCtrlZReachesUndo) {
     venster->Raise();
     wxSearchCtrl* veld = venster->zoekVeld;
     geefFocus(veld);
+    const auto houdt = [&](const char* tekst) {
+        return wachtOp([&] { return veld->GetValue() == tekst; });
+    };
 
-    typ("ab");
+    typVanBuiten("ab");
+    ASSERT_TRUE(houdt("ab")) << veld->GetValue();
     toets('A', wxMOD_CONTROL);
     toets(WXK_DELETE);
-    EXPECT_EQ(veld->GetValue(), "");
-    typ("ab");
+    EXPECT_TRUE(houdt("")) << veld->GetValue();
+    typVanBuiten("ab");
+    ASSERT_TRUE(houdt("ab")) << veld->GetValue();
     toets(WXK_HOME);
     toets(WXK_DELETE);
+    EXPECT_TRUE(houdt("b")) << veld->GetValue();
     toets(WXK_END);
     toets(WXK_BACK);
-    EXPECT_EQ(veld->GetValue(), "");
+    EXPECT_TRUE(houdt("")) << veld->GetValue();
     EXPECT_TRUE(app->heeftOnbevestigdeWijziging()) << "an editing key reached the window";
 
     // The search field keeps no undo: Ctrl+Z there undoes the database change.
-    typ("ban");
+    typVanBuiten("ban");
+    ASSERT_TRUE(houdt("ban")) << veld->GetValue();
     toets('Z', wxMOD_CONTROL);
-    EXPECT_TRUE(wachtTot([&] { return !app->heeftOnbevestigdeWijziging(); }))
+    EXPECT_TRUE(wachtOp([&] { return !app->heeftOnbevestigdeWijziging(); }))
         << "Ctrl+Z in the search field did not reach Undo";
     EXPECT_EQ(aantal(), 0);
     EXPECT_EQ(veld->GetValue(), "ban");

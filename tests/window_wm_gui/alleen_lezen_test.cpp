@@ -77,20 +77,25 @@ TEST_F(AlleenLezen, SwitchingToReadWriteSaysWhyAndAddFollowsTheMenu) {
     log.wis();
     vragen.antwoord(wxID_YES);
     xdotool("windowactivate --sync " + xVenster() + " key --clearmodifiers ctrl+t");
-    wachtTot([&] { return !log.alles().empty(); }, 3000);
+    EXPECT_TRUE(wachtTot([&] {
+        return log.bevat("The database cannot be written, so it stays in read-only mode.");
+    })) << log.alles();
     EXPECT_TRUE(app->isAlleenLezen());
-    EXPECT_TRUE(log.bevat("The database cannot be written, so it stays in read-only mode."))
-        << log.alles();
     EXPECT_NE(log.alles().find("Read-only file system"), std::string::npos) << log.alles();
-    draai(500);
 
-    // Add: the button follows the rule the menu item follows, and a
-    // disabled button looks disabled (grey).
+    // Add: the button follows the rule the menu item follows (once the
+    // window has brought its controls up to date), and a disabled button
+    // looks disabled (grey) once the screen shows it.
     wxWindow* voegToe = wxWindow::FindWindowById(wxID_ADD, venster);
     const bool regel = SorvekVenster::isIngeschakeld(wxID_ADD, venster->geefToestand());
     EXPECT_FALSE(regel);
-    EXPECT_EQ(voegToe->IsEnabled(), regel);
-    EXPECT_LE(kleurigheid(schermBeeld(voegToe->GetScreenRect().Deflate(6))), 24)
-        << "the disabled Add button shows its colours";
+    EXPECT_TRUE(wachtTot([&] { return voegToe->IsEnabled() == regel; }))
+        << "Add stays " << (voegToe->IsEnabled() ? "enabled" : "disabled");
+    int kleur = 0;
+    wachtTot([&] {
+        kleur = kleurigheid(schermBeeld(voegToe->GetScreenRect().Deflate(6)));
+        return kleur <= 24;
+    });
+    EXPECT_LE(kleur, 24) << "the disabled Add button shows its colours";
     app->sluitDB();
 }

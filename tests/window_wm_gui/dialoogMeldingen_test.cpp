@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <regex>
@@ -62,39 +63,49 @@ struct Waarneming {
     unsigned long actief = 0;
 };
 
+// Runs `kijk` every tenth of a second until it says it saw what it looks
+// for; whether it did within a minute, a limit that only ends a test that
+// hangs.
+bool binnenEenMinuut(const std::function<bool()>& kijk) {
+    for (int i = 0; i < 600; ++i) {
+        if (kijk()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return kijk();
+}
+
 // The box that appears beside the windows in `voor`: the manager's stacking
 // and active window once it is placed; then Escape closes it.
 Waarneming neemWaar(const std::set<unsigned long>& voor) {
     Waarneming w;
-    for (int i = 0; i < 100 && !w.gezien; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    w.gezien = binnenEenMinuut([&] {
         for (unsigned long id : eigenVensters())
-            if (!voor.count(id)) {
-                w.box = id;
-                w.gezien = true;
-            }
-    }
+            if (!voor.count(id)) w.box = id;
+        return w.box != 0;
+    });
     if (!w.gezien) return w;
     // Until the manager has placed it above the windows before it and given
-    // it the keyboard, at most five seconds.
+    // it the keyboard; what it shows then (or at the limit) is judged.
     auto bovenaan = [&] {
         for (auto i = w.stapeling.rbegin(); i != w.stapeling.rend(); ++i)
             if (*i == w.box || voor.count(*i)) return *i == w.box;
         return false;
     };
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    binnenEenMinuut([&] {
         w.stapeling = stapeling();
         const std::string actief = uitvoer("xprop -root -notype _NET_ACTIVE_WINDOW");
         const std::vector<unsigned long> ids =
             vensterIds(actief.substr(std::min(actief.find('#'), actief.size())));
         w.actief = ids.empty() ? 0 : ids.front();
-        if (w.actief == w.box && bovenaan()) break;
-    }
-    // The box is closed whatever was seen, even one the keyboard cannot reach.
+        return w.actief == w.box && bovenaan();
+    });
+    // The box is closed whatever was seen, even one the keyboard cannot
+    // reach: Escape once it holds the X server's keyboard focus.
     const std::string box = std::to_string(w.box);
-    uitvoer("xdotool windowraise " + box + " windowfocus " + box + " 2>/dev/null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    binnenEenMinuut([&] {
+        uitvoer("xdotool windowraise " + box + " windowfocus " + box + " 2>/dev/null");
+        return uitvoer("xdotool getwindowfocus 2>/dev/null") == box;
+    });
     uitvoer("xdotool key --clearmodifiers Escape 2>/dev/null");
     return w;
 }
@@ -127,15 +138,19 @@ protected:
     // Shows the dialog modally over the window, lets `actie` open a box in
     // its modal loop, and checks the box against the dialog.
     void toonBoxBoven(wxDialog& dialoog, const std::function<void(wxDialog&)>& actie) {
-        dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+        dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
         dialoogtest::toonModaal(dialoog, [&] {
             ASSERT_TRUE(wachtTot([&] { return dialoog.IsActive(); }))
                 << "the dialog never got the keyboard";
-            draai(300);
-            const std::set<unsigned long> voor = eigenVensters();
-            const std::set<unsigned long> dialoogVenster =
-                eigenVensters("^" + dialoog.GetTitle().utf8_string() + "$");
+            // Until the manager lists the dialog's own window.
+            const std::string titel = "^" + dialoog.GetTitle().utf8_string() + "$";
+            std::set<unsigned long> dialoogVenster;
+            wachtTot([&] {
+                dialoogVenster = eigenVensters(titel);
+                return dialoogVenster.size() == 1;
+            });
             ASSERT_EQ(dialoogVenster.size(), 1u) << dialoog.GetTitle();
+            const std::set<unsigned long> voor = eigenVensters();
             const unsigned long dialoogId = *dialoogVenster.begin();
             Waarneming w;
             std::thread waarnemer([&] { w = neemWaar(voor); });
@@ -195,7 +210,7 @@ TEST_F(DialoogMeldingen, TheImportDialogsChooserAndItsEntryDialogsMessageComeAbo
     ImporteerCSVBestand dialoog(venster, app.get(), wxString());
     toonBoxBoven(dialoog,
                  [](wxDialog& d) { static_cast<ImporteerCSVBestand&>(d).kiesKolomType(0); });
-    dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+    dialoogtest::Waakhond waakhond(std::chrono::seconds(480));
     dialoogtest::toonModaal(dialoog, [&] {
         ASSERT_TRUE(wachtTot([&] { return dialoog.IsActive(); }));
         D ingave(&dialoog, app.get());

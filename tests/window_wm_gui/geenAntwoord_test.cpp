@@ -43,17 +43,18 @@ protected:
         OpSchermTest::TearDown();
     }
 
-    // Waits for the visible window of this process with the title (at most
-    // 20 s), lets the manager make it active and waits until it holds the
-    // X server's keyboard focus (at most 10 s); the line fails when the
-    // window never came.
+    // Waits for the visible window of this process with the title, lets
+    // the manager make it active and waits until it holds the X server's
+    // keyboard focus; the line fails when the window never came or never
+    // got the keyboard (each within a minute, a limit that only ends a test
+    // that hangs).
     static std::string activeer(const std::string& titel) {
-        return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+        return "w=$(timeout 60 xdotool search --sync --all --onlyvisible --pid " +
                std::to_string(getpid()) + " --name '^" + titel +
                "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && "
-               "timeout 20 xdotool windowactivate --sync $w >/dev/null 2>&1 && "
-               "for i in $(seq 200); do [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && "
-               "break; sleep 0.05; done";
+               "timeout 60 xdotool windowactivate --sync $w >/dev/null 2>&1 && "
+               "for i in $(seq 1200); do [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && "
+               "break; sleep 0.05; done && [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ]";
     }
     // Keys typed into that window. A second xdotool types them: in a chain
     // after a search, xdotool sends keys to the window as synthetic events,
@@ -80,7 +81,6 @@ protected:
         lus.Run();
         klok.Stop();
         draad.join();
-        draai(300);
         return uit;
     }
 
@@ -98,9 +98,10 @@ protected:
         } else {
             opent = klikOpRegel(d.FindWindow(knop));
         }
+        // The loop ends once the line has ended and no box runs its own loop
+        // inside it: the question was closed and its handler has returned.
         const std::string uit =
             terwijlLusDraait(opent + " && " + tikIn(vraag, toets) + " && echo gevraagd");
-        draai(300);
         // A dialog that ended without asking ended the loop of this thread
         // instead of its own: that one is ended too, so that the test fails
         // at once rather than wait for ever.
@@ -109,9 +110,10 @@ protected:
         return uit.find("gevraagd") != std::string::npos;
     }
     // The shell line of a real click in the middle of a control of the
-    // dialog, once the manager has made the dialog active.
+    // dialog (where the dialog has drawn it), once the manager has made the
+    // dialog active.
     static std::string klikOpRegel(wxWindow* knop) {
-        const wxPoint midden = knop->GetScreenRect().GetPosition() + knop->GetSize() / 2;
+        const wxPoint midden = middenOpScherm(knop);
         return activeer(dialoogTitel) + " && xdotool mousemove " + std::to_string(midden.x) + " " +
                std::to_string(midden.y) + " click 1 mousemove 0 0 >/dev/null 2>&1";
     }
@@ -151,7 +153,6 @@ protected:
         d.importGridInVerzameling();
         ASSERT_EQ(d.geefToestand(), I::toestandGeimporteerd) << log.alles();
         ASSERT_EQ(tel("select count(*) from Accounts"), rijen);
-        draai(300);
     }
 
     DesktopVragen* vorigeVragen = nullptr;
@@ -244,7 +245,7 @@ TEST_F(GeenAntwoordOpScherm, AfterRemoveOrAnotherFileTheImportedAccountsAreStill
         d.UpdateWindowUI(wxUPDATE_UI_RECURSE);
         const std::string ok = klikOpRegel(d.FindWindow(wxID_OK));
         std::thread klik([&] { uitvoer(ok); });
-        EXPECT_TRUE(wachtTot([&] { return !d.IsModal(); }, 30000)) << "OK did not end the dialog";
+        EXPECT_TRUE(wachtTot([&] { return !d.IsModal(); })) << "OK did not end the dialog";
         klik.join();
     });
     EXPECT_EQ(antwoord, wxID_OK) << "OK did not end the dialog";

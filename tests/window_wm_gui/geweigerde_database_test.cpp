@@ -6,9 +6,6 @@
 // the accounts locked.
 #include <wx/tglbtn.h>
 
-#include <atomic>
-#include <thread>
-
 #include "desktop/h/desktopBotan.h"
 #include "dialoog_hulp.h"
 #include "op_scherm.h"
@@ -56,29 +53,14 @@ TEST_F(GeweigerdeDatabase, EscapeMeansNoAndACancelledChooserLeavesTheAccountsLoc
         EchteBerichten berichten;
 
         // The user reads the question and presses the key.
-        std::atomic<bool> gezien{false};
-        std::thread gebruiker([&] {
-            for (int i = 0; i < 150 && !gezien; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                const std::string vraag = uitvoer(
-                    "xdotool search --onlyvisible --name 'could not be used with intended database' 2>/dev/null | "
-                    "head -n 1");
-                if (vraag.empty()) continue;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                uitvoer("xdotool windowactivate --sync " + vraag + " key --clearmodifiers " +
-                        g.toets + " 2>/dev/null");
-                gezien = true;
-            }
-        });
+        Beantwoorder gebruiker("could not be used with intended database", g.toets);
         {
-            dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+            dialoogtest::Waakhond waakhond(std::chrono::seconds(120));
             wachtwoorden.geef(venstertest::meesterWachtwoord);
             klikSlot();
+            ASSERT_TRUE(gebruiker.wacht());
         }
-        gebruiker.join();
-        ASSERT_TRUE(gezien) << "no question came";
-        draai(200);
-
+        // The unlock has ended: it ran the question's modal loop.
         EXPECT_EQ(berichten.kiezers, g.kiezers);
         EXPECT_FALSE(app->isDBOpen());
         EXPECT_FALSE(v.isOntgrendeld());

@@ -26,21 +26,34 @@ double contrast(const wxColour& a, const wxColour& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The contrast of a control's text as it is on the screen: its most common
-// colour is the background, the colour farthest from it the text.
-double tekstContrast(wxWindow* w) {
+// The colours of a control as it is on the screen, each with its number of
+// pixels.
+using Kleuren = std::map<unsigned long, int>;
+Kleuren opScherm(wxWindow* w) {
     const wxImage pixels = schermBeeld(w->GetScreenRect());
-    std::map<unsigned long, int> tellingen;
+    Kleuren tellingen;
     for (int y = 0; y < pixels.GetHeight(); ++y)
         for (int x = 0; x < pixels.GetWidth(); ++x)
             ++tellingen[wxColour(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y))
                             .GetRGB()];
-    unsigned long achtergrond = 0;
+    return tellingen;
+}
+
+// The most common colour: the background.
+wxColour achtergrond(const Kleuren& tellingen) {
+    unsigned long meestGezien = 0;
     int meest = 0;
     for (const auto& [kleur, aantal] : tellingen)
-        if (aantal > meest) std::tie(achtergrond, meest) = std::tie(kleur, aantal);
+        if (aantal > meest) std::tie(meestGezien, meest) = std::tie(kleur, aantal);
     wxColour grond;
-    grond.SetRGB(static_cast<wxUint32>(achtergrond));
+    grond.SetRGB(static_cast<wxUint32>(meestGezien));
+    return grond;
+}
+
+// The contrast of a control's text: the colour farthest from the
+// background is the text.
+double tekstContrast(const Kleuren& tellingen) {
+    const wxColour grond = achtergrond(tellingen);
     double beste = 1;
     for (const auto& [kleur, aantal] : tellingen) {
         if (aantal < 20) continue;  // edges and anti-aliasing
@@ -60,17 +73,24 @@ TEST_F(Leesbaarheid, TheSearchCriteriaStayLegibleInSafeMode) {
     openBestand("kluis.dbso");
     toonVenster();
     wachtwoorden.geef(venstertest::meesterWachtwoord);
-    klikOp(venster->toegangKnop);
+    klikOp(venster->toegangKnop, [this] { return venster->isOntgrendeld(); });
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
-    klikOp(venster->veiligeModeKnop);
+    klikOp(venster->veiligeModeKnop, [this] { return venster->veiligeModeVlag.isAan(); });
     ASSERT_TRUE(venster->veiligeModeVlag.isAan()) << log.alles();
-    draai(500);
     wxWindow* criteria = wxWindow::FindWindowById(ID_ZOEKCRITERIA, venster);
     wxWindow* exact = wxWindow::FindWindowById(ID_ZOEKEXACT, venster);
     ASSERT_FALSE(criteria->IsEnabled());  // greyed: no search text
     ASSERT_FALSE(exact->IsEnabled());
+    // Measured once the screen shows them on the safe-mode green.
+    Kleuren criteriaKleuren, exactKleuren;
+    ASSERT_TRUE(wachtTot([&] {
+        criteriaKleuren = opScherm(criteria);
+        exactKleuren = opScherm(exact);
+        return achtergrond(criteriaKleuren) == SorvekVenster::groen &&
+               achtergrond(exactKleuren) == SorvekVenster::groen;
+    })) << "the screen never showed safe mode behind the criteria";
     // The contrast that text needs to be read (WCAG's 4.5 : 1).
-    EXPECT_GE(tekstContrast(criteria), 4.5) << "the criteria's labels";
-    EXPECT_GE(tekstContrast(exact), 4.5) << "the exact-match label";
+    EXPECT_GE(tekstContrast(criteriaKleuren), 4.5) << "the criteria's labels";
+    EXPECT_GE(tekstContrast(exactKleuren), 4.5) << "the exact-match label";
     vragen.antwoord(wxID_NO);  // leaving safe mode at the end: throw the changes away
 }

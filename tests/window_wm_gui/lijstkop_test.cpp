@@ -38,36 +38,41 @@ TEST_F(Lijstkop, TheHeaderShowsTheNewWidthsAfterTheFirstAccountOfAnEmptyList) {
     bouwApp();
     openBestand("kluis.dbso");
     toonVenster();
+    const wxSize voor = venster->GetSize();
     venster->Maximize();
-    draai(500);
+    ASSERT_TRUE(wachtTot([&] {
+        return venster->IsMaximized() && venster->GetSize() != voor &&
+               geplaatst(*venster, xVenster());
+    })) << "the window manager did not maximise the window";
     wachtwoorden.geef(venstertest::meesterWachtwoord);
-    klikOp(venster->toegangKnop);
+    klikOp(venster->toegangKnop, [this] { return venster->isOntgrendeld(); });
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
     ASSERT_EQ(venster->accountsLijst->geefAantalAccounts(), 0);
-    draai(500);
     wxWindow* koprij = kop();
     ASSERT_NE(koprij, venster->accountsLijst);
     ASSERT_LT(koprij->GetSize().y, venster->accountsLijst->GetSize().y / 2);
 
     // What the add command does after its dialog: store, then refill.
-    const std::vector<int> voor = [&] {
-        std::vector<int> breedtes;
+    const std::vector<int> breedtes = [&] {
+        std::vector<int> kolommen;
         for (int k = 0; k < venster->accountsLijst->GetColumnCount(); ++k)
-            breedtes.push_back(venster->accountsLijst->GetColumnWidth(k));
-        return breedtes;
+            kolommen.push_back(venster->accountsLijst->GetColumnWidth(k));
+        return kolommen;
     }();
     voegAccountToe("Bankrekening ING", "jan.de.vries.langere.login@example.org", "geheim");
+    const auto breder = [&] { return venster->accountsLijst->GetColumnWidth(1) != breedtes[1]; };
+    dialoogtest::VerfTeller kopGeverfd(koprij, breder);
     venster->verversLijst();
-    draai(500);
-    ASSERT_NE(venster->accountsLijst->GetColumnWidth(1), voor[1])
-        << "the login column did not widen";
+    ASSERT_TRUE(wachtTot(breder)) << "the login column did not widen";
+    // What the screen shows once the header has drawn itself with the new
+    // widths (a header that is not drawn again shows its old titles at the
+    // end of the wait).
+    wachtTot([&] { return kopGeverfd.keren > 0; });
 
     const wxRect rand = koprij->GetScreenRect();
     const wxImage getoond = schermBeeld(rand);
     // The same header drawn anew from its columns.
-    koprij->Refresh();
-    koprij->Update();
-    draai(300);
+    ASSERT_TRUE(dialoogtest::opnieuwGeverfd(koprij));
     const wxImage opnieuw = schermBeeld(rand);
     EXPECT_EQ(verschil(getoond, opnieuw), 0) << "the header shows stale titles";
 }

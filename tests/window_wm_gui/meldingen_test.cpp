@@ -4,8 +4,6 @@
 #include <wx/display.h>
 #include <wx/log.h>
 
-#include <atomic>
-#include <thread>
 
 #include "desktop/h/desktopMeldingen.h"
 #include "dialoog_hulp.h"
@@ -43,29 +41,16 @@ TEST(Meldingenbox, TheBoxStaysOnTheScreen) {
         for (int i = 0; i < g.aantal; ++i) wxLogMessage("%s", g.tekst(i));
         // The user looks at the box and presses Return, on a second
         // thread: the box runs its own modal loop.
+        // Its place is read once the manager has placed and activated it.
         std::string geometrie;
-        std::atomic<bool> gezien{false};
-        std::thread gebruiker([&] {
-            for (int i = 0; i < 200 && geometrie.empty(); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                const std::string box =
-                    uitvoer("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                            " --name . 2>/dev/null | head -n 1");
-                if (box.empty()) continue;
-                std::this_thread::sleep_for(
-                    std::chrono::milliseconds(500));  // placed by the manager
-                geometrie = uitvoer("xdotool getwindowgeometry " + box + " | tr -d '\\n'");
-                gezien = true;
-                uitvoer("xdotool windowactivate --sync " + box +
-                        " key --clearmodifiers Return 2>/dev/null");
-            }
+        Beantwoorder gebruiker(".", "Return", [&](const std::string& box) {
+            geometrie = uitvoer("xdotool getwindowgeometry " + box + " | tr -d '\\n'");
         });
         {
-            dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
+            dialoogtest::Waakhond waakhond(std::chrono::seconds(240));
             wxLog::FlushActive();
+            ASSERT_TRUE(gebruiker.wacht());
         }
-        gebruiker.join();
-        ASSERT_TRUE(gezien) << "no box came";
         int x = 0, y = 0, b = 0, h = 0;
         ASSERT_EQ(std::sscanf(geometrie.c_str(),
                               "Window %*d  Position: %d,%d (screen: %*d)  Geometry: %dx%d", &x, &y,

@@ -3,17 +3,23 @@
 // event loop.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
+#include "dialoog_hulp.h"
 #include "test_env.h"
 #include "venster_omgeving.h"
 
@@ -23,7 +29,9 @@ namespace opscherm {
 using sorvektest::uitvoer;
 
 // Runs the event loop until `klaar` holds or the time is up; whether it held.
-inline bool wachtTot(const std::function<bool()>& klaar, int maximumMs = 5000) {
+// The default limit only ends a test that hangs: the window manager's and
+// the X server's answers on a busy machine stay far below it.
+inline bool wachtTot(const std::function<bool()>& klaar, int maximumMs = 60000) {
     const auto einde = std::chrono::steady_clock::now() + std::chrono::milliseconds(maximumMs);
     while (!klaar()) {
         if (std::chrono::steady_clock::now() > einde) return false;
@@ -39,15 +47,111 @@ inline void draai(int ms) {
 }
 
 // Runs an xdotool command on a second thread while this one runs the
-// event loop (a command that opens a modal dialog keeps running it).
-inline void xdotool(const std::string& argumenten, int maximumMs = 15000) {
-    bool klaar = false;
+// event loop (a command that opens a modal dialog keeps running it), until
+// the command has ended.
+inline void xdotool(const std::string& argumenten) {
+    std::atomic<bool> klaar{false};
     std::thread draad([&] {
         uitvoer("xdotool " + argumenten + " 2>/dev/null");
         klaar = true;
     });
-    wachtTot([&] { return klaar; }, maximumMs);
+    wachtTot([&] { return klaar.load(); });
     draad.join();
+}
+
+// A user who waits for a box of this process whose title matches `titel`
+// (xdotool's --name) and answers it with `toetsen` (xdotool's key names),
+// from a thread of its own while the test's thread runs the box's modal
+// loop. The keys go once the window manager has made the box active and it
+// holds the X server's keyboard focus; `opgemerkt`, when given, is called
+// with the box's X window then, before the keys. Every wait is on what it
+// waits for; its limit of a minute only ends a test that hangs.
+class Beantwoorder {
+public:
+    Beantwoorder(const std::string& titel, const std::string& toetsen,
+                 std::function<void(const std::string&)> opgemerkt = nullptr)
+        : draad([this, titel, toetsen, opgemerkt] { beantwoord(titel, toetsen, opgemerkt); }) {}
+    ~Beantwoorder() {
+        stop = true;
+        if (draad.joinable()) draad.join();
+    }
+    // Runs the event loop until the box was answered and has left the
+    // screen, or the user gave up; whether it was answered.
+    ::testing::AssertionResult wacht() {
+        wachtTot([this] { return klaar.load(); }, 4 * 60000);
+        stop = true;
+        if (draad.joinable()) draad.join();
+        if (uitkomst.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << uitkomst;
+    }
+
+private:
+    // Whether `voorwaarde` came to hold within a minute.
+    bool binnenEenMinuut(const std::function<bool()>& voorwaarde) {
+        const auto einde = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!stop && !voorwaarde()) {
+            if (std::chrono::steady_clock::now() > einde) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return !stop;
+    }
+    void beantwoord(const std::string& titel, const std::string& toetsen,
+                    const std::function<void(const std::string&)>& opgemerkt) {
+        const std::string zichtbaar = "xdotool search --all --onlyvisible --pid " +
+                                      std::to_string(getpid()) + " --name '" + titel +
+                                      "' 2>/dev/null";
+        std::string box;
+        if (!binnenEenMinuut([&] {
+                box = uitvoer(zichtbaar + " | head -n 1");
+                return !box.empty();
+            })) {
+            uitkomst = "no box titled '" + titel + "' came";
+        } else if (!binnenEenMinuut([&] {
+                       uitvoer("xdotool windowactivate " + box + " 2>/dev/null");
+                       return uitvoer("xdotool getwindowfocus 2>/dev/null") == box;
+                   })) {
+            uitkomst = "the box '" + titel + "' never got the keyboard";
+        } else {
+            if (opgemerkt) opgemerkt(box);
+            uitvoer("xdotool key --clearmodifiers " + toetsen + " 2>/dev/null");
+            if (!binnenEenMinuut([&] { return uitvoer(zichtbaar + " | grep -x " + box).empty(); }))
+                uitkomst = "the box '" + titel + "' stayed after " + toetsen;
+        }
+        klaar = true;
+    }
+
+    std::atomic<bool> stop{false}, klaar{false};
+    std::string uitkomst;
+    std::thread draad;
+};
+
+// The place and size of an X window on the screen, inside the manager's
+// borders.
+inline wxRect xRechthoek(const std::string& id) {
+    const std::string geometrie = uitvoer("xdotool getwindowgeometry " + id + " 2>/dev/null");
+    int x = 0, y = 0, b = 0, h = 0;
+    if (std::sscanf(geometrie.c_str(), "Window %*s Position: %d,%d (screen: %*d) Geometry: %dx%d",
+                    &x, &y, &b, &h) != 4)
+        return wxRect();
+    return wxRect(x, y, b, h);
+}
+
+// Whether the window manager has given the top-level window the size the
+// toolkit asked for last, and the toolkit knows it: its X window with the
+// borders the manager drew round it (_NET_FRAME_EXTENTS) has the window's
+// own size. A move asked for with the size has then been made too: the
+// toolkit asks for both at once.
+inline bool geplaatst(const wxTopLevelWindow& w, const std::string& id) {
+    if (id.empty()) return false;
+    const wxRect binnen = xRechthoek(id);
+    const std::string randen = uitvoer("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+    int links = 0, rechts = 0, boven = 0, onder = 0;
+    const size_t is = randen.find('=');
+    if (binnen.IsEmpty() || is == std::string::npos ||
+        std::sscanf(randen.c_str() + is + 1, " %d, %d, %d, %d", &links, &rechts, &boven, &onder) !=
+            4)
+        return false;
+    return binnen.GetSize() + wxSize(links + rechts, boven + onder) == w.GetSize();
 }
 
 // Whether the whole control is on the screen: inside the client area of
@@ -63,6 +167,15 @@ inline bool heelZichtbaar(wxWindow* w) {
     return true;
 }
 
+// The middle of a control on the screen, once its window has drawn itself
+// anew: the toolkit lays a window out before it draws it, so a control
+// moved by a new size or layout is then where a click finds it.
+inline wxPoint middenOpScherm(wxWindow* w) {
+    EXPECT_TRUE(dialoogtest::opnieuwGeverfd(wxGetTopLevelParent(w)))
+        << "the window never drew itself";
+    return w->GetScreenRect().GetPosition() + w->GetSize() / 2;
+}
+
 // The pixels of a part of the screen as the X server shows them. Taken by a
 // child run of this test program (Schermfoto.DISABLED_Neem): in one
 // process the toolkit's screen context gives the first picture again at
@@ -75,12 +188,12 @@ inline wxImage schermBeeld(const wxRect& rand) {
         " " + std::to_string(rand.y) + " " + std::to_string(rand.width) + " " +
         std::to_string(rand.height) + "' /proc/" + std::to_string(getpid()) +
         "/exe --gtest_also_run_disabled_tests --gtest_filter=Schermfoto.DISABLED_Neem >/dev/null 2>&1";
-    bool klaar = false;
+    std::atomic<bool> klaar{false};
     std::thread draad([&] {
         uitvoer(opdracht);
         klaar = true;
     });
-    wachtTot([&] { return klaar; }, 60000);  // the window keeps answering meanwhile
+    wachtTot([&] { return klaar.load(); });  // the window keeps answering meanwhile
     draad.join();
     wxImage beeld;
     EXPECT_TRUE(beeld.LoadFile(bestand, wxBITMAP_TYPE_PNG)) << "no picture of the screen";
@@ -98,7 +211,8 @@ protected:
         venster->Show();
         app->zetHoofdVensterOpScherm();
         venster->start();
-        draai(300);
+        EXPECT_TRUE(wachtTot([this] { return geplaatst(*venster, xVenster()); }))
+            << "the window manager never showed the window at its size";
         return *venster;
     }
 
@@ -108,46 +222,46 @@ protected:
                        " --name '^Sorvek$' 2>/dev/null | head -n 1");
     }
 
-    // The size of the frame's X window (without the manager's borders).
-    wxSize xGrootte() {
-        const std::string geometrie =
-            uitvoer("xdotool getwindowgeometry " + xVenster() + " | sed -n 's/.*Geometry: //p'");
+    // The smallest size the window asks the manager for (its size hints).
+    wxSize minimum() {
+        const std::string hints = uitvoer("xprop -id " + xVenster() + " WM_NORMAL_HINTS");
         int b = 0, h = 0;
-        if (std::sscanf(geometrie.c_str(), "%dx%d", &b, &h) != 2) ADD_FAILURE() << geometrie;
+        const size_t plaats = hints.find("minimum size:");
+        if (plaats != std::string::npos)
+            std::sscanf(hints.c_str() + plaats, "minimum size: %d by %d", &b, &h);
         return wxSize(b, h);
     }
 
     // The window manager sizes the window, as a user's drag of its border
-    // does; the X window's size once it stays.
+    // does; the X window's size once the manager has given it what the
+    // window allows (no smaller than its minimum) and the toolkit has taken
+    // it.
     wxSize verander(int breedte, int hoogte) {
         const std::string x = xVenster();
         EXPECT_FALSE(x.empty()) << "the window is not on the screen";
+        const wxSize klein = minimum();
+        const wxSize verwacht(std::max(breedte, klein.x), std::max(hoogte, klein.y));
         xdotool("windowsize " + x + " " + std::to_string(breedte) + " " + std::to_string(hoogte));
-        wxSize vorige;
-        int stil = 0;
-        wachtTot([&] {
-            const wxSize nu = venster->GetSize();
-            stil = nu == vorige ? stil + 1 : 0;
-            vorige = nu;
-            return stil >= 30;
-        });
-        return xGrootte();
+        wxSize na;
+        EXPECT_TRUE(wachtTot([&] {
+            na = xRechthoek(x).GetSize();
+            return na == verwacht && geplaatst(*venster, x);
+        })) << "the window is "
+            << na.x << "x" << na.y << ", not " << verwacht.x << "x" << verwacht.y;
+        return na;
     }
 
     // A real click in the middle of a control; the event loop runs until
-    // `gevolg` holds (at most five seconds), or for half a second.
-    void klikOp(wxWindow* w, const std::function<bool()>& gevolg = nullptr) {
-        const wxPoint midden = w->GetScreenRect().GetPosition() + w->GetSize() / 2;
+    // `gevolg`, what the click brings about, holds.
+    void klikOp(wxWindow* w, const std::function<bool()>& gevolg) {
+        const wxPoint midden = middenOpScherm(w);
         // No --sync: the window manager at times leaves a new window of this
         // process inactive after an earlier test's windows went (xdotool then
         // waited 15 s for an activation that never came); the click itself
         // activates the window, and the server handles the move before it.
         xdotool("windowactivate " + xVenster() + " mousemove " + std::to_string(midden.x) + " " +
                 std::to_string(midden.y) + " click 1");
-        if (gevolg)
-            wachtTot(gevolg);
-        else
-            draai(500);
+        wachtTot(gevolg);
     }
 };
 

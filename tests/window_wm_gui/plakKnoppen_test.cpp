@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "dialoog_hulp.h"
@@ -22,6 +23,7 @@
 #include "toepassing/vensters/sorvekVensterIds.h"
 
 using namespace opscherm;
+using echtetoetsen::wachtOp;
 using D = GebeurtenisIngaveDialog;
 
 namespace {
@@ -30,14 +32,18 @@ namespace {
 // opens, then cancels it.
 class IngaveBestuurder : public wxModalDialogHook {
 public:
-    explicit IngaveBestuurder(std::function<void(D&)> a) : actie(std::move(a)) { Register(); }
+    explicit IngaveBestuurder(std::function<void(D&, const bool&)> a) : actie(std::move(a)) {
+        Register();
+    }
     ~IngaveBestuurder() override { Unregister(); }
     int Enter(wxDialog* dialoog) override {
         auto* ingave = dynamic_cast<D*>(dialoog);
         if (!ingave || geopend) return wxID_NONE;
         geopend = true;
-        ingave->CallAfter([this, ingave] {
-            actie(*ingave);
+        // The dialog measures itself again in a call it queues as it shows.
+        const std::shared_ptr<bool> gemeten = dialoogtest::naHetTonen(*ingave);
+        ingave->CallAfter([this, ingave, gemeten] {
+            actie(*ingave, *gemeten);
             if (ingave->IsModal()) ingave->EndModal(wxID_CANCEL);
         });
         return wxID_NONE;
@@ -45,13 +51,13 @@ public:
     bool geopend = false;
 
 private:
-    std::function<void(D&)> actie;
+    std::function<void(D&, const bool&)> actie;
 };
 
 // A real click in the middle of a control of the active window (no --sync:
 // see OpSchermTest::klikOp).
 void klikIn(wxWindow* w) {
-    const wxPoint midden = w->GetScreenRect().GetPosition() + w->GetSize() / 2;
+    const wxPoint midden = middenOpScherm(w);
     xdotool("mousemove " + std::to_string(midden.x) + " " + std::to_string(midden.y) + " click 1");
 }
 
@@ -61,18 +67,23 @@ bool isPlakKnop(const wxWindow* w) {
 }
 
 // The user's steps in the open dialog: a generated password copied, Tab all
-// round the form, then the URL, Tab and a note of two lines.
-void typMetKlembord(D& d) {
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return d.IsActive(); }, 5000));
-    echtetoetsen::rust(200);
+// round the form, then the URL, Tab and a note of two lines. The texts are
+// typed by another process, as a user's keys come; every check waits on
+// what the keys bring about.
+void typMetKlembord(D& d, const bool& gemeten) {
+    ASSERT_TRUE(wachtOp([&] { return d.IsActive(); })) << "the dialog never got the keyboard";
+    // Once on the screen it measures itself again (each click then waits
+    // until it has drawn itself at its new size).
+    ASSERT_TRUE(wachtOp([&] { return gemeten; })) << "the dialog never measured itself again";
+
     klikIn(dialoogtest::zoek<wxWindow>(d, D::ID_GENEREERKNOP));
-    ASSERT_TRUE(echtetoetsen::wachtTot(
-        [&] { return !dialoogtest::tekst(d, D::ID_GEGENEREERDWACHTWOORD).empty(); }));
+    ASSERT_TRUE(
+        wachtOp([&] { return !dialoogtest::tekst(d, D::ID_GEGENEREERDWACHTWOORD).empty(); }));
     const std::string wachtwoord = dialoogtest::tekst(d, D::ID_GEGENEREERDWACHTWOORD);
     klikIn(dialoogtest::zoek<wxWindow>(d, wxID_COPY));
     // Until the dialog has learnt that the clipboard holds text.
     wxWindow* plakUrl = dialoogtest::zoek<wxWindow>(d, D::ID_PLAKURL);
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return plakUrl->IsEnabled(); }, 5000))
+    ASSERT_TRUE(wachtOp([&] { return plakUrl->IsEnabled(); }))
         << "the paste buttons never saw the copied password";
     ASSERT_TRUE(dialoogtest::aan(d, wxID_PASTE));
     ASSERT_TRUE(dialoogtest::aan(d, D::ID_PLAKHULPWACHTWOORD));
@@ -83,7 +94,8 @@ void typMetKlembord(D& d) {
     for (int stap = 0; stap < 60; ++stap) {
         wxWindow* vorige = wxWindow::FindFocus();
         echtetoetsen::toets(WXK_TAB);
-        echtetoetsen::wachtTot([&] { return wxWindow::FindFocus() != vorige; }, 500);
+        ASSERT_TRUE(wachtOp([&] { return wxWindow::FindFocus() != vorige; }))
+            << "Tab left the focus on " << vorige->GetId();
         wxWindow* focus = wxWindow::FindFocus();
         if (focus == label) break;
         EXPECT_FALSE(isPlakKnop(focus)) << "Tab stopped on the paste button " << focus->GetId();
@@ -91,21 +103,29 @@ void typMetKlembord(D& d) {
     EXPECT_EQ(wxWindow::FindFocus(), label) << "Tab did not come round";
 
     // The URL typed, Tab, a note with a space and a line break.
-    klikIn(dialoogtest::zoek<wxWindow>(d, D::ID_URL));
-    ASSERT_TRUE(echtetoetsen::wachtTot(
-        [&] { return wxWindow::FindFocus() == dialoogtest::zoek<wxWindow>(d, D::ID_URL); }));
+    wxWindow* urlVeld = dialoogtest::zoek<wxWindow>(d, D::ID_URL);
+    wxWindow* kommentaar = dialoogtest::zoek<wxWindow>(d, D::ID_KOMMENTAAR);
+    klikIn(urlVeld);
+    ASSERT_TRUE(wachtOp([&] { return wxWindow::FindFocus() == urlVeld; }));
     const std::string url = dialoogtest::tekst(d, D::ID_URL) + "example.org";
     echtetoetsen::toets(WXK_END);
-    echtetoetsen::typ("example.org");
+    echtetoetsen::typVanBuiten("example.org");
+    EXPECT_TRUE(wachtOp([&] { return dialoogtest::tekst(d, D::ID_URL) == url; }))
+        << dialoogtest::tekst(d, D::ID_URL);
     echtetoetsen::toets(WXK_TAB);
-    EXPECT_EQ(wxWindow::FindFocus(), dialoogtest::zoek<wxWindow>(d, D::ID_KOMMENTAAR));
-    echtetoetsen::typ("my note");
+    ASSERT_TRUE(wachtOp([&] { return wxWindow::FindFocus() == kommentaar; }))
+        << "Tab from the URL went to " << wxWindow::FindFocus()->GetId();
+    echtetoetsen::typVanBuiten("my note");
+    ASSERT_TRUE(wachtOp([&] { return dialoogtest::tekst(d, D::ID_KOMMENTAAR) == "my note"; }))
+        << dialoogtest::tekst(d, D::ID_KOMMENTAAR);
     echtetoetsen::toets(WXK_RETURN);
-    echtetoetsen::typ("more");
+    echtetoetsen::typVanBuiten("more");
+    EXPECT_TRUE(wachtOp([&] { return dialoogtest::tekst(d, D::ID_KOMMENTAAR) == "my note\nmore"; }))
+        << dialoogtest::tekst(d, D::ID_KOMMENTAAR);
     EXPECT_EQ(dialoogtest::tekst(d, D::ID_URL), url)
         << (dialoogtest::tekst(d, D::ID_URL) == wachtwoord ? "the password was pasted into the URL"
                                                            : "");
-    EXPECT_EQ(dialoogtest::tekst(d, D::ID_KOMMENTAAR), "my note\nmore");
+    EXPECT_TRUE(d.IsModal()) << "a key pressed a button of the dialog";
 }
 
 }  // namespace
@@ -130,7 +150,7 @@ TEST_F(PlakKnoppen, TabPassesThemByInNewLogin) {
         dialoogtest::Waakhond waakhond(std::chrono::seconds(120));
         echtetoetsen::geefFocus(venster->accountsLijst);
         echtetoetsen::toets('n', wxMOD_CONTROL);
-        ASSERT_TRUE(echtetoetsen::wachtTot([&] { return bestuurder.geopend; }));
+        ASSERT_TRUE(wachtOp([&] { return bestuurder.geopend; }));
     }
 }
 

@@ -35,7 +35,9 @@ protected:
         return breedte + 4 <= rand.width && rand.GetRight() < balk->GetClientSize().x;
     }
     void verwachtHeel(const std::string& wanneer) {
-        draai(200);
+        // The bar shortens a text while it draws it.
+        ASSERT_TRUE(dialoogtest::opnieuwGeverfd(venster->GetStatusBar()))
+            << wanneer << ": never drawn";
         std::string verslag;
         EXPECT_TRUE(heel(1, verslag)) << wanneer << ": " << verslag;
         const bool databaseHeel = heel(2, verslag);
@@ -73,7 +75,7 @@ TEST_F(Statusbalk, EveryTextStaysWholeInItsField) {
     }
     // A message longer than the whole bar is shortened, not cut.
     venster->SetStatusText(wxString('x', 400), 1);
-    draai(300);
+    ASSERT_TRUE(dialoogtest::opnieuwGeverfd(venster->GetStatusBar())) << "never drawn";
     std::string verslag;
     EXPECT_TRUE(heel(1, verslag) || venster->GetStatusBar()->GetField(1).IsEllipsized()) << verslag;
 }

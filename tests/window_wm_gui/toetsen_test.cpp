@@ -11,9 +11,6 @@
 #include <wx/srchctrl.h>
 #include <wx/tglbtn.h>
 
-#include <atomic>
-#include <thread>
-
 #include "desktop/h/desktopVragen.h"
 #include "dialoog_hulp.h"
 #include "echte_toetsen.h"
@@ -23,6 +20,7 @@
 
 using namespace opscherm;
 using namespace sorvekvenster;
+using echtetoetsen::wachtOp;
 
 namespace {
 
@@ -75,37 +73,6 @@ private:
     DesktopVragen* vorige;
 };
 
-// A user who waits for the box titled `titel` and answers it with `toets`
-// (xdotool's key name), from a thread of its own.
-class Beantwoorder {
-public:
-    Beantwoorder(const std::string& titel, const std::string& toets)
-        : draad([this, titel, toets] {
-              for (int i = 0; i < 150 && !gezien; ++i) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                  const std::string box = uitvoer("xdotool search --onlyvisible --name '" + titel +
-                                                  "' 2>/dev/null | head -n 1");
-                  if (box.empty()) continue;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                  uitvoer("xdotool windowactivate --sync " + box + " key --clearmodifiers " +
-                          toets + " 2>/dev/null");
-                  gezien = true;
-              }
-          }) {}
-    ~Beantwoorder() {
-        if (draad.joinable()) draad.join();
-    }
-    bool wacht() {
-        wachtTot([this] { return gezien.load(); }, 20000);
-        draad.join();
-        return gezien;
-    }
-
-private:
-    std::atomic<bool> gezien{false};
-    std::thread draad;
-};
-
 }  // namespace
 
 class Toetsen : public OpSchermTest {
@@ -126,21 +93,23 @@ protected:
         echtetoetsen::geefFocus(focus);
 
         echtetoetsen::toets('n', wxMOD_CONTROL);
-        EXPECT_EQ(ingave.geopend, 1) << "Ctrl+N did not add an account";
+        EXPECT_TRUE(wachtOp([&] { return ingave.geopend == 1; }))
+            << "Ctrl+N did not add an account";
         EXPECT_EQ(bestandsVragen(), 0u);
 
         // Closed with Ctrl+D (not kept unlocked).
         vragen.antwoord(wxID_NO);
         echtetoetsen::toets('d', wxMOD_CONTROL);
-        ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !app->isDBOpen(); })) << log.alles();
-        ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !venster->toegangKnop->IsEnabled(); }));
-        echtetoetsen::rust();
-        wxWindow* nu = wxWindow::FindFocus();
-        EXPECT_TRUE(nu && nu->IsEnabled()) << "the focus rests on a disabled control";
+        ASSERT_TRUE(wachtOp([&] { return !app->isDBOpen(); })) << log.alles();
+        ASSERT_TRUE(wachtOp([&] { return !venster->toegangKnop->IsEnabled(); }));
+        EXPECT_TRUE(wachtOp([&] {
+            wxWindow* nu = wxWindow::FindFocus();
+            return nu && nu->IsEnabled();
+        })) << "the focus rests on a disabled control";
 
         vragen.annuleerBestand();
         echtetoetsen::toets('n', wxMOD_CONTROL);
-        EXPECT_TRUE(echtetoetsen::wachtTot([&] { return bestandsVragen() == 1; }))
+        EXPECT_TRUE(wachtOp([&] { return bestandsVragen() == 1; }))
             << "Ctrl+N did not start a new database";
         EXPECT_EQ(ingave.geopend, 1);
         EXPECT_EQ(vragen.overgebleven(), 0u);
@@ -170,22 +139,33 @@ TEST_F(Toetsen, TabFromTheSearchFieldReachesTheListAndItsFirstHit) {
         SCOPED_TRACE(std::string("search text '") + g.zoek + "'");
         venster->zoekVeld->Clear();
         echtetoetsen::geefFocus(venster->zoekVeld);
-        echtetoetsen::typ(g.zoek);
-        ASSERT_EQ(venster->accountsLijst->GetItemCount(), g.treffers);
+        // Typed by another process, as a user's keys come; the list follows
+        // the field's text.
+        if (*g.zoek) echtetoetsen::typVanBuiten(g.zoek);
+        ASSERT_TRUE(wachtOp([&] {
+            return venster->zoekVeld->GetValue() == g.zoek &&
+                   venster->accountsLijst->GetItemCount() == g.treffers;
+        })) << "the field holds '"
+            << venster->zoekVeld->GetValue() << "', the list "
+            << venster->accountsLijst->GetItemCount() << " rows";
 
         echtetoetsen::toets(WXK_TAB);
-        EXPECT_TRUE(echtetoetsen::wachtTot([&] {
-            return wxWindow::FindFocus() == venster->accountsLijst;
-        })) << "Tab did not reach the accounts list";
-        ASSERT_EQ(venster->accountsLijst->GetSelectedItemCount(), 1) << "no hit selected";
+        EXPECT_TRUE(wachtOp([&] { return wxWindow::FindFocus() == venster->accountsLijst; }))
+            << "Tab did not reach the accounts list";
+        EXPECT_TRUE(wachtOp([&] { return venster->accountsLijst->GetSelectedItemCount() == 1; }))
+            << "no hit selected";
+        ASSERT_EQ(venster->accountsLijst->GetSelectedItemCount(), 1);
         const long rij =
             venster->accountsLijst->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         EXPECT_EQ(rij, 0);
         EXPECT_EQ(venster->geselecteerdeRij, 0) << "the commands do not see the selected hit";
         EXPECT_EQ(venster->accountsLijst->GetItemText(rij), g.eerste);
 
-        // The list has the keys now: Down goes to the next hit.
+        // The list has the keys now: Down goes to the next hit (checked
+        // once the key has reached the window and been handled).
+        echtetoetsen::ToetsTeller omlaag(venster, WXK_DOWN);
         echtetoetsen::toets(WXK_DOWN);
+        ASSERT_TRUE(wachtOp([&] { return omlaag.keren == 1; })) << "Down never came";
         const long volgende =
             venster->accountsLijst->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
         ASSERT_NE(volgende, -1);
@@ -207,7 +187,7 @@ TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterClosingFromTheAccessButton) {
     wachtwoorden.geef(venstertest::meesterWachtwoord);
     echtetoetsen::geefFocus(venster->toegangKnop);
     echtetoetsen::toets(' ');  // unlocked from the keyboard: the focus stays on the button
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return venster->isOntgrendeld(); })) << log.alles();
+    ASSERT_TRUE(wachtOp([&] { return venster->isOntgrendeld(); })) << log.alles();
     ctrlNVoorEnNaSluiten(venster->toegangKnop);
 }
 
@@ -223,17 +203,17 @@ TEST_F(Toetsen, CtrlNRunsNewDatabaseAfterAClosedDatabaseKeepsTheAccountsUnlocked
         dialoogtest::Waakhond waakhond(std::chrono::seconds(60));
         Beantwoorder gebruiker("Sorvek is unlocked with the current master password", "Return");
         echtetoetsen::toets('d', wxMOD_CONTROL);
-        ASSERT_TRUE(gebruiker.wacht()) << "no question came";
+        ASSERT_TRUE(gebruiker.wacht());
     }
-    ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !app->isDBOpen(); })) << log.alles();
+    ASSERT_TRUE(wachtOp([&] { return !app->isDBOpen(); })) << log.alles();
     ASSERT_TRUE(venster->isOntgrendeld()) << "Yes did not keep the accounts unlocked";
-    echtetoetsen::rust(300);
-    wxWindow* focus = wxWindow::FindFocus();
-    EXPECT_TRUE(focus && focus->IsEnabled() && focus->IsShownOnScreen())
-        << "the focus rests on a disabled control or nowhere";
+    EXPECT_TRUE(wachtOp([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && focus->IsEnabled() && focus->IsShownOnScreen();
+    })) << "the focus rests on a disabled control or nowhere";
 
     echtetoetsen::toets('n', wxMOD_CONTROL);
-    EXPECT_TRUE(echtetoetsen::wachtTot([&] { return berichten.kiezers == 1; }))
+    EXPECT_TRUE(wachtOp([&] { return berichten.kiezers == 1; }))
         << "Ctrl+N did not start a new database";
 }
 
@@ -301,13 +281,12 @@ TEST_F(Toetsen, EveryShortcutOfTheMenusWorksFromTheSearchField) {
         if (g.opdracht == 0) {
             // A shortcut that does run afterwards shows that the key was handled.
             echtetoetsen::toets('y', wxMOD_CONTROL);
-            ASSERT_TRUE(echtetoetsen::wachtTot([&] { return !gezien.empty(); }));
+            ASSERT_TRUE(wachtOp([&] { return !gezien.empty(); }));
             EXPECT_EQ(gezien, std::vector<int>{ID_VBSSTATUS}) << "the key ran a command";
             EXPECT_EQ(venster->zoekVeld->GetValue(), g.tekstNa);
             continue;
         }
-        EXPECT_TRUE(echtetoetsen::wachtTot([&] { return !gezien.empty(); }))
-            << "the shortcut did nothing";
+        EXPECT_TRUE(wachtOp([&] { return !gezien.empty(); })) << "the shortcut did nothing";
         EXPECT_EQ(gezien, std::vector<int>{g.opdracht});
         EXPECT_EQ(venster->zoekVeld->GetValue(), g.tekstNa) << "the key changed the field";
     }
@@ -350,8 +329,7 @@ TEST_F(Toetsen, AMemoryDatabaseStaysAsItWasUntilItsQuestionIsAnswered) {
         echtetoetsen::geefFocus(venster->accountsLijst);
         Beantwoorder gebruiker(geheugenVraag, "Escape");
         echtetoetsen::toets('d', wxMOD_CONTROL);
-        ASSERT_TRUE(gebruiker.wacht()) << "no question came";
-        echtetoetsen::rust(300);
+        ASSERT_TRUE(gebruiker.wacht());
         EXPECT_EQ(vragenOpScherm.rijen, std::vector<int>{1}) << "the list behind the question";
         alsVoorheen("after Ctrl+D, Escape");
     }
@@ -363,9 +341,8 @@ TEST_F(Toetsen, AMemoryDatabaseStaysAsItWasUntilItsQuestionIsAnswered) {
         Beantwoorder eerste(geheugenVraag, "Escape");
         Beantwoorder tweede("The database cannot be closed", "Escape");
         echtetoetsen::toets('q', wxMOD_CONTROL);
-        ASSERT_TRUE(eerste.wacht()) << "no question came";
+        ASSERT_TRUE(eerste.wacht());
         ASSERT_TRUE(tweede.wacht()) << "Exit did not ask what to do";
-        echtetoetsen::rust(300);
         EXPECT_EQ(vragenOpScherm.rijen, (std::vector<int>{1, 1}))
             << "the list behind the questions";
         EXPECT_EQ(vragenOpScherm.ontgrendeld, (std::vector<bool>{true, true}))

@@ -60,7 +60,6 @@ protected:
         ASSERT_TRUE(wachtTot([&] {
             return venster->geefMenuBalk()->IsChecked(ID_ZETAUTOLOGOUT) != voor;
         })) << "the menu item did not change";
-        draai(300);
     }
 
     wxWindow* knop(int id) { return wxWindow::FindWindowById(id, venster); }
@@ -100,7 +99,7 @@ TEST_F(Werkbalk, TheGaugeComesAndGoesWithTheOptionAndTheLock) {
     schakelKlokInMenu();  // on: nothing shows while locked
     EXPECT_FALSE(venster->tijdslimietMeter->IsShown());
     wachtwoorden.geef(venstertest::meesterWachtwoord);
-    klikOp(venster->toegangKnop);
+    klikOp(venster->toegangKnop, [this] { return venster->isOntgrendeld(); });
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
     EXPECT_TRUE(venster->tijdslimietMeter->IsShown());
     verwachtRijHeel("unlocked, clock on");
@@ -118,7 +117,7 @@ TEST_F(Werkbalk, TheGaugeComesAndGoesWithTheOptionAndTheLock) {
     EXPECT_TRUE(venster->tijdslimietMeter->IsShown());
     verwachtRijHeel("unlocked, clock on again");
 
-    klikOp(venster->toegangKnop);  // lock
+    klikOp(venster->toegangKnop, [this] { return !venster->isOntgrendeld(); });  // lock
     EXPECT_FALSE(venster->isOntgrendeld());
     EXPECT_FALSE(venster->tijdslimietMeter->IsShown());
     verwachtRijHeel("locked again");
@@ -176,7 +175,6 @@ TEST_F(Werkbalk, EveryButtonKeepsItsPlaceAndTheSwitchAnsweredNoChangesNothing) {
     ASSERT_TRUE(venster->isOntgrendeld()) << log.alles();
     voegAccountToe("bank", "jan", "geheim");
     venster->verversLijst();
-    draai(300);
     verwachtZelfdePlaatsen("unlocked");
     schakelKlokInMenu();
     ASSERT_TRUE(venster->tijdslimietMeter->IsShown());
@@ -190,12 +188,10 @@ TEST_F(Werkbalk, EveryButtonKeepsItsPlaceAndTheSwitchAnsweredNoChangesNothing) {
 
     klikOp(venster->veiligeModeKnop, [&] { return venster->veiligeModeVlag.isAan(); });
     ASSERT_TRUE(venster->veiligeModeVlag.isAan()) << log.alles();
-    draai(300);
     verwachtZelfdePlaatsen("safe mode");
     vragen.antwoord(wxID_YES);  // keep its changes
     klikOp(venster->veiligeModeKnop, [&] { return !venster->veiligeModeVlag.isAan(); });
     ASSERT_FALSE(venster->veiligeModeVlag.isAan()) << log.alles();
-    draai(300);
 
     // No on the read-only switch's question: nothing happened, and the list
     // stayed behind the question.
@@ -209,7 +205,6 @@ TEST_F(Werkbalk, EveryButtonKeepsItsPlaceAndTheSwitchAnsweredNoChangesNothing) {
                   "A Database file is already opened and in use.\nDo you want to close it and "
                   "proceed?");
         EXPECT_EQ(nee.rijen, std::vector<int>{1}) << "the list behind the question";
-        draai(300);
     }
     EXPECT_EQ(venster->status(1).utf8_string(), bericht.utf8_string());
     EXPECT_EQ(venster->status(2).utf8_string(), database.utf8_string());
@@ -221,11 +216,9 @@ TEST_F(Werkbalk, EveryButtonKeepsItsPlaceAndTheSwitchAnsweredNoChangesNothing) {
     vragen.antwoord(wxID_YES);
     klikOp(venster->slechtsLezenKnop, [&] { return app->isAlleenLezen(); });
     ASSERT_TRUE(app->isAlleenLezen()) << log.alles();
-    draai(300);
     verwachtZelfdePlaatsen("read-only");
 
     klikOp(venster->toegangKnop, [&] { return !venster->isOntgrendeld(); });
     ASSERT_FALSE(venster->isOntgrendeld());
-    draai(300);
     verwachtZelfdePlaatsen("locked again");
 }
