@@ -41,7 +41,7 @@ inline std::string hoofdVenster(pid_t pid) {
     std::string venster;
     for (int i = 0; i < 600 && venster.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        venster = uitvoer("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+        venster = uitvoer("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                           " --name '^Sorvek$' 2>/dev/null | head -n 1");
     }
     return venster;

@@ -216,9 +216,11 @@ protected:
         return *venster;
     }
 
-    // The frame's X window (the manager's client).
+    // The frame's X window (the manager's client): of this process and
+    // titled so, both (xdotool takes any one criterion without --all, and a
+    // tooltip of the window is then found as well).
     std::string xVenster() {
-        return uitvoer("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+        return uitvoer("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) +
                        " --name '^Sorvek$' 2>/dev/null | head -n 1");
     }
 
