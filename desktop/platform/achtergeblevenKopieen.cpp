@@ -18,6 +18,7 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/achtervoegsel.h"
+#include "desktop/platform/mapZonderLinks.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/vergrendeldeVermelding.h"
 #include "desktop/platform/xdgMappen.h"
@@ -54,26 +55,6 @@ pid_t procesUitNaam(const std::string& naam, const std::string& voorvoegsel) {
 // while a process holds it (the one that made it is still on its way).
 bool neemVerlatenSlot(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// Opens the folder map (an absolute path) part by part without following a
-// link: -1 when a part of it is a link, "." or "..", or no folder.
-int openZonderLinks(const std::string& map) {
-    int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (std::string::size_type begin = 1; fd >= 0 && begin < map.size();) {
-        std::string::size_type einde = map.find('/', begin);
-        if (einde == std::string::npos) einde = map.size();
-        const std::string deel = map.substr(begin, einde - begin);
-        begin = einde + 1;
-        if (deel.empty()) continue;
-        const int volgende =
-            deel == "." || deel == ".."
-                ? -1
-                : openat(fd, deel.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(fd);
-        fd = volgende;
-    }
-    return fd;
-}
-
 // Removes naam in the folder open as mapFd when it is a regular file of this
 // user (never a link or another user's file).
 bool verwijderEigenBestand(int mapFd, const std::string& naam) {
@@ -94,7 +75,7 @@ bool ruimKopieOp(const std::string& kopie) {
     if (naam.compare(0, voorvoegsel.size(), voorvoegsel) != 0 ||
         !Achtervoegsel::is(naam.substr(voorvoegsel.size())))
         return false;
-    const int mapFd = openZonderLinks(kopie.substr(0, streep));
+    const int mapFd = MapZonderLinks::open(streep == 0 ? std::string("/") : kopie.substr(0, streep));
     if (mapFd < 0) return false;
     bool weg = false;
     for (const char* bij : {"", "-journal", "-wal", "-shm"})
@@ -308,6 +289,16 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
         free(echt);
         if (echteMap.back() != '/') echteMap += '/';
     }
+    return maakMet(AT_FDCWD, map, echteMap, reden, openFd);
+}
+
+bool OnvoltooideKopie::maakIn(int mapFd, const std::string& map, std::string* reden, int* openFd) {
+    return maakMet(mapFd, std::string(), map.empty() || map.back() != '/' ? map + "/" : map, reden,
+                   openFd);
+}
+
+bool OnvoltooideKopie::maakMet(int mapFd, const std::string& map, const std::string& echteMap,
+                               std::string* reden, int* openFd) {
     const std::string lijst = lijstMap();
     const bool gemaakt = SorvekPlatform::maakMappen(wxString::FromUTF8(lijst), 0700);
     // A file in the place of a folder on the way fails as "File exists".
@@ -315,47 +306,50 @@ bool OnvoltooideKopie::maak(const std::string& doel, std::string* reden, int* op
     // A link in the folder's place is refused, and said once, whatever it
     // points to (a folder, a file, nothing).
     wxString geweigerd;
-    const int mapFd = openLijstMap(lijst, geweigerd);
-    if (gemaakt && mapFd < 0) lijstFout = errno;
-    bool vermelden = mapFd >= 0;
+    const int lijstFd = openLijstMap(lijst, geweigerd);
+    if (gemaakt && lijstFd < 0) lijstFout = errno;
+    bool vermelden = lijstFd >= 0;
     bool gelukt = false;
     for (int poging = 0; poging < 100 && !gelukt; ++poging) {
         const std::string achtervoegsel = Achtervoegsel::maak();
         const std::string pad = map + kopieVoorvoegsel + achtervoegsel;
+        // Its path as said (through a descriptor it is made by name alone).
+        const std::string getoond =
+            mapFd == AT_FDCWD ? pad : echteMap + kopieVoorvoegsel + achtervoegsel;
         const std::string naam = std::to_string(getpid()) + "-" + achtervoegsel;
         int fd = -1;
         if (vermelden) {
             // The entry comes first: a copy exists only while it is listed.
             fd = VergrendeldeVermelding::schrijf(
-                mapFd, naam, echteMap + kopieVoorvoegsel + achtervoegsel + "\n");
+                lijstFd, naam, echteMap + kopieVoorvoegsel + achtervoegsel + "\n");
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) {
                 vermelden = false;
                 lijstFout = errno;
             }
         }
-        const PrivaatBestand::Aanmaak aanmaak = PrivaatBestand::maakLeeg(pad, reden, openFd);
+        const PrivaatBestand::Aanmaak aanmaak = PrivaatBestand::maakLeeg(mapFd, pad, reden, openFd);
         if (aanmaak != PrivaatBestand::Aanmaak::gemaakt) {
             if (fd >= 0) {
-                unlinkat(mapFd, naam.c_str(), 0);
+                unlinkat(lijstFd, naam.c_str(), 0);
                 close(fd);
             }
             if (aanmaak == PrivaatBestand::Aanmaak::bestond) continue;
-            if (mapFd >= 0) close(mapFd);
+            if (lijstFd >= 0) close(lijstFd);
             return false;
         }
         if (!geweigerd.empty())
             meldGeweigerd(lijst, geweigerd);
         else if (!vermelden)
-            meldOnvermeld(pad, lijst, lijstFout);
-        kopie = pad;
+            meldOnvermeld(getoond, lijst, lijstFout);
+        kopie = getoond;
         if (fd >= 0) {
             vermelding = lijst + "/" + naam;
             vermeldingFd = fd;
         }
         gelukt = true;
     }
-    if (mapFd >= 0) close(mapFd);
+    if (lijstFd >= 0) close(lijstFd);
     if (gelukt) return true;
     errno = EEXIST;
     noteer(reden);

@@ -52,11 +52,19 @@ public:
     // unlisted. With `openFd` the file stays open for writing, its
     // descriptor given there.
     bool maak(const std::string& doel, std::string* reden = nullptr, int* openFd = nullptr);
+    // The same in the folder open as mapFd, whose path without links is map:
+    // the file is made through the descriptor, whatever that path leads to
+    // now.
+    bool maakIn(int mapFd, const std::string& map, std::string* reden = nullptr,
+                int* openFd = nullptr);
     const std::string& pad() const { return kopie; }
     // Whether the file is listed (false when the list could not be written).
     bool isVermeld() const { return vermeldingFd >= 0; }
 
 private:
+    bool maakMet(int mapFd, const std::string& map, const std::string& echteMap, std::string* reden,
+                 int* openFd);
+
     std::string kopie, vermelding;
     int vermeldingFd = -1;  // holds the entry's lock
 };

@@ -17,7 +17,13 @@ void noteer(std::string* reden) {
 }  // namespace
 
 Aanmaak maakLeeg(const std::string& pad, std::string* reden, int* openFd) {
-    const int fd = ::open(pad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    return maakLeeg(AT_FDCWD, pad, reden, openFd);
+}
+
+Aanmaak maakLeeg(int mapFd, const std::string& pad, std::string* reden, int* openFd) {
+    // O_EXCL: never through a link in the name's place either.
+    const int fd =
+        ::openat(mapFd, pad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         if (errno == EEXIST) return Aanmaak::bestond;
         noteer(reden);
@@ -28,7 +34,7 @@ Aanmaak maakLeeg(const std::string& pad, std::string* reden, int* openFd) {
     if (!gelukt) noteer(reden);
     if (!gelukt || openFd == nullptr) ::close(fd);
     if (!gelukt) {
-        ::unlink(pad.c_str());
+        ::unlinkat(mapFd, pad.c_str(), 0);
         return Aanmaak::mislukt;
     }
     if (openFd != nullptr) *openFd = fd;

@@ -15,6 +15,10 @@ enum class Aanmaak { gemaakt, bestond, mislukt };
 // `openFd`, the file stays open for writing and its descriptor is given
 // there (the caller closes it), so nothing can take its place in between.
 Aanmaak maakLeeg(const std::string& pad, std::string* reden = nullptr, int* openFd = nullptr);
+// The same for the name pad in the folder open as mapFd (AT_FDCWD: the
+// working folder).
+Aanmaak maakLeeg(int mapFd, const std::string& pad, std::string* reden = nullptr,
+                 int* openFd = nullptr);
 
 // Flushes the folder of pad to disk, so that a file just renamed to pad
 // keeps that name after a crash or a power cut.

@@ -63,14 +63,20 @@ bool wachtTot(const std::function<bool()>& klaar) {
 }
 
 // A record in the state folder as a killed process leaves it: "<mode>
-// <device>\n<path>", and, when given, the copy of the file beside it.
+// <device> <folder's device> <folder's inode>\n<path>", and, when given, the
+// copy of the file beside it.
 void schrijfVermelding(const std::string& naam, unsigned modus, const std::string& pad,
                        dev_t apparaat, const std::string* kopie = nullptr) {
     const std::string lijst = ModusHerstel::lijstMap();
     std::filesystem::create_directories(lijst);
     ::chmod(lijst.c_str(), 0700);
-    char kop[64];
-    std::snprintf(kop, sizeof kop, "%04o %llu\n", modus, static_cast<unsigned long long>(apparaat));
+    struct stat map {};
+    EXPECT_EQ(::stat(pad.substr(0, pad.rfind('/')).c_str(), &map), 0);
+    char kop[128];
+    std::snprintf(kop, sizeof kop, "%04o %llu %llu %llu\n", modus,
+                  static_cast<unsigned long long>(apparaat),
+                  static_cast<unsigned long long>(map.st_dev),
+                  static_cast<unsigned long long>(map.st_ino));
     schrijf(lijst + "/" + naam, kop + pad);
     if (kopie) schrijf(lijst + "/" + naam + ".kopie", *kopie);
 }
@@ -361,22 +367,31 @@ TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
 }
 
 // A record whose file cannot be reached (its working copy on a mount not yet
-// there) is kept, and applied at the first opening that reaches the file.
+// there: nothing at its path, or the empty mount point, a folder of the same
+// device) is kept, and applied at the first opening that reaches the file in
+// its own folder.
 TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
-    const std::string weg = pad("mount");
-    const std::string bestand = weg + "/kluis.dbso";
+    const std::string mount = pad("mount");
+    const std::string bestand = mount + "/kluis.dbso";
+    ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
+    schrijf(bestand, boven);
+    ASSERT_EQ(::chmod(bestand.c_str(), 0644), 0);
     struct stat info {};
-    ASSERT_EQ(::stat(map.path().c_str(), &info), 0);
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
     const std::string kopie = sorvektest::leesHeelBestand(pad(db));
     schrijfVermelding("4242-Abc123", 0600, bestand, info.st_dev, &kopie);
+    ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+    ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(bestandenIn(mount), std::vector<std::string>{}) << "nothing in the mount point";
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
 
     // The working copy is there again, the file readable by everyone.
-    ASSERT_EQ(::mkdir(weg.c_str(), 0700), 0);
-    schrijf(bestand, boven);
-    ASSERT_EQ(::chmod(bestand.c_str(), 0644), 0);
+    ASSERT_EQ(::rmdir(mount.c_str()), 0);
+    ASSERT_EQ(::rename((mount + ".weg").c_str(), mount.c_str()), 0);
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
     EXPECT_EQ(modusVan(bestand), 0600u);
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";

@@ -1,0 +1,403 @@
+// The copy of the database file that is put back after a version-control
+// client never undoes anyone's work and never lands anywhere but where it
+// was taken from:
+// - another writer (the sqlite3 program) commits rows while the operation
+//   runs, and a third one is killed in the middle of a large commit (a hot
+//   journal beside a file whose header counts pages it does not have yet),
+//   holds the file in the middle of a commit, or completes its commit while
+//   the file is looked at: the file is left to SQLite, the committed rows
+//   stay, and the copy is kept (and said where) until an opening finds the
+//   file whole; at the end of the operation, at the next opening after a
+//   kill, and around a real git commit whose hook does the writing;
+// - a folder on the file's path that is another folder by now (an empty
+//   mount point, a link to a folder elsewhere) gets nothing;
+// - a FIFO in place of the copy or of the file holds nothing up.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "desktop/platform/modusHerstel.h"
+#include "tweede_kopie.h"
+#include "vbs_omgeving_test.h"
+
+using vbstest::bestandenIn;
+using vbstest::maakDatabase;
+using vbstest::modusVan;
+using vbstest::q;
+using vbstest::schrijf;
+using vbstest::sh;
+
+namespace {
+
+bool wachtTot(const std::function<bool()>& klaar) {
+    for (int i = 0; i < 6000; ++i) {
+        if (klaar()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool bestaat(const std::string& pad) {
+    struct stat info {};
+    return ::lstat(pad.c_str(), &info) == 0;
+}
+
+// Rows the other writer commits: 50 of 2000 bytes.
+const char* const werk =
+    "create table werk(x); with recursive r(i) as (select 1 union all select i + 1 from r where "
+    "i < 50) insert into werk select randomblob(2000) from r;";
+// What an opening of the file finds after all: SQLite's check and the rows.
+const char* const controle = "pragma integrity_check; select count(*) from werk;";
+const char* const gaaf = "ok\n50\n";
+
+// A third writer's large commit, killed when it extends the file: the file
+// size limit ends sqlite3 (SIGXFSZ) as it writes the new pages after the
+// first, whose header already counts them; its journal stays beside the
+// file. The state is checked, so that a change in how SQLite commits shows.
+void breekCommitAf(const std::string& db) {
+    struct stat info {};
+    ASSERT_EQ(::stat(db.c_str(), &info), 0);
+    const long blokken = static_cast<long>(info.st_size / 512) + 16;
+    sh("(ulimit -c 0; ulimit -f " + std::to_string(blokken) + "; exec sqlite3 " + q(db) +
+       " \"with recursive r(i) as (select 1 union all select i + 1 from r where i < 200) insert "
+       "into werk select randomblob(3000) from r\"); true");
+    struct stat journaal {};
+    ASSERT_EQ(::stat((db + "-journal").c_str(), &journaal), 0) << "no journal left";
+    ASSERT_GT(journaal.st_size, 0);
+    const int fd = ::open(db.c_str(), O_RDONLY);
+    EXPECT_FALSE(ModusHerstel::isHeleDatabase(fd)) << "the header counts the new pages";
+    ::close(fd);
+}
+
+// A writer in the middle of its commit, as SQLite holds the file then: its
+// exclusive lock (POSIX locks on the pending byte and the shared range), and
+// a file whose header counts a page that is not written yet. It writes that
+// page and lets go once the file "los" exists, or after 0.1 s with "-";
+// "gedaan" says it has done.
+class Schrijver {
+public:
+    Schrijver(const sorvektest::TempDir& map, const std::string& db, bool wachtOpLos)
+        : klaar(map.file("schrijver-klaar")), los(map.file("los")), gedaan(map.file("gedaan")) {
+        const std::string script = map.file("schrijver.py");
+        schrijf(script,
+                "import fcntl, os, sys, time\n"
+                "db, klaar, los, gedaan = sys.argv[1:5]\n"
+                "fd = os.open(db, os.O_RDWR)\n"
+                "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0x40000000)\n"
+                "fcntl.lockf(fd, fcntl.LOCK_EX, 510, 0x40000002)\n"
+                "grootte = os.fstat(fd).st_size\n"
+                "laatste = os.pread(fd, 4096, grootte - 4096)\n"
+                "os.ftruncate(fd, grootte - 4096)\n"
+                "open(klaar, 'w').close()\n"
+                "if los == '-':\n"
+                "    time.sleep(0.1)\n"
+                "else:\n"
+                "    while not os.path.exists(los):\n"
+                "        time.sleep(0.01)\n"
+                "os.pwrite(fd, laatste, grootte - 4096)\n"
+                "os.close(fd)\n"
+                "open(gedaan, 'w').close()\n");
+        sh("python3 " + q(script) + " " + q(db) + " " + q(klaar) + " " +
+           (wachtOpLos ? q(los) : std::string("-")) + " " + q(gedaan) +
+           " </dev/null >/dev/null 2>&1 &");
+        EXPECT_TRUE(wachtTot([&] { return bestaat(klaar); })) << "the writer did not start";
+    }
+    // Lets it complete its commit, and waits until it has.
+    void klaarMaken() {
+        schrijf(los, "");
+        EXPECT_TRUE(wachtTot([&] { return bestaat(gedaan); })) << "the writer did not end";
+    }
+
+private:
+    std::string klaar, los, gedaan;
+};
+
+enum class Moment {
+    naClient,        // the operation's own check after its client
+    volgendeOpening  // the program was killed; the next opening takes the record up
+};
+
+struct Geval {
+    const char* naam;
+    Moment moment;
+    int schrijver;  // 0: killed in its commit; 1: holds on; 2: completes meanwhile
+};
+
+const char* const gelatenTekst = "It was left as it is, not put back as it was before the operation.";
+
+class Terugzetten : public VBSTest {
+protected:
+    void SetUp() override {
+        VBSTest::SetUp();
+        std::filesystem::create_directories(map.file("data/sub"));
+        db = map.file("data/sub/kluis.dbso");
+        maakDatabase(db, "Voor");
+        voor = sorvektest::leesHeelBestand(db);
+    }
+    void TearDown() override {
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        VBSTest::TearDown();
+    }
+    // A second copy of this test program that recorded the file and kept its
+    // copy, as an operation does before its client runs; killed at stop().
+    std::unique_ptr<TweedeKopie> neemOpInKopie(const std::string& pad) {
+        ::setenv("SORVEK_MODUS_DB", pad.c_str(), 1);
+        ::setenv("SORVEK_MODUS_STAAT", std::getenv("XDG_STATE_HOME"), 1);
+        auto kopie = std::make_unique<TweedeKopie>("ModusHerstelKopie.DISABLED_HoldsARecord");
+        ::unsetenv("SORVEK_MODUS_DB");
+        ::unsetenv("SORVEK_MODUS_STAAT");
+        EXPECT_TRUE(kopie->bezig);
+        return kopie;
+    }
+    // The name of the single copy in the records' folder.
+    static std::string kopieNaam() {
+        for (const std::string& naam : bestandenIn(ModusHerstel::lijstMap()))
+            if (naam.size() > 6 && naam.compare(naam.size() - 6, 6, ".kopie") == 0) return naam;
+        ADD_FAILURE() << "no copy kept";
+        return std::string();
+    }
+
+    std::string db, voor;
+};
+
+class AnderWerk : public Terugzetten, public ::testing::WithParamInterface<Geval> {};
+
+std::string geefNaam(const ::testing::TestParamInfo<Geval>& geval) { return geval.param.naam; }
+
+}  // namespace
+
+TEST_P(AnderWerk, IsNeverUndoneAndTheCopyIsKeptUntilTheFileIsWhole) {
+    const Geval& geval = GetParam();
+    std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+    std::unique_ptr<TweedeKopie> kopie;
+    if (geval.moment == Moment::naClient) {
+        vastlegging = std::make_unique<ModusHerstel::Vastlegging>(db);
+        ASSERT_TRUE(vastlegging->isGereed()) << vastlegging->geefReden();
+    } else {
+        kopie = neemOpInKopie(db);
+    }
+    // While the operation runs (its database closed), another writer
+    // commits its rows; then the third one.
+    sh("sqlite3 " + q(db) + " " + q(werk));
+    std::unique_ptr<Schrijver> schrijver;
+    if (geval.schrijver == 0)
+        breekCommitAf(db);
+    else
+        schrijver = std::make_unique<Schrijver>(map, db, geval.schrijver == 1);
+
+    if (geval.moment == Moment::naClient) {
+        EXPECT_TRUE(vastlegging->sluitAf()) << "left as it is: no failure\n" << log.alles();
+    } else {
+        kopie->stop();
+        EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{}) << log.alles();
+    }
+    const bool gelaten = geval.schrijver != 2;
+    EXPECT_FALSE(log.bevat("It was put back")) << log.alles();
+    EXPECT_EQ(log.bevat(gelatenTekst), gelaten) << log.alles();
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), gelaten ? 2u : 0u);
+    if (gelaten) {
+        EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + kopieNaam())) << log.alles();
+        EXPECT_TRUE(log.bevat(geval.schrijver == 0 ? "has the journal of an unfinished change"
+                                                   : "another program is using it"))
+            << log.alles();
+    }
+
+    // The writer completes (or SQLite undoes its change at this opening):
+    // every committed row is there, the file sound.
+    if (schrijver) schrijver->klaarMaken();
+    EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
+    EXPECT_EQ(modusVan(db), 0600u);
+
+    // The next opening finds the file whole: the record and the copy go,
+    // and nothing is said again.
+    log.wis();
+    vastlegging.reset();
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(log.alles(), "");
+    EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AnderWerk,
+    ::testing::Values(Geval{"KilledInItsCommitAtTheEnd", Moment::naClient, 0},
+                      Geval{"HoldingOnAtTheEnd", Moment::naClient, 1},
+                      Geval{"CompletingMeanwhileAtTheEnd", Moment::naClient, 2},
+                      Geval{"KilledInItsCommitAtTheNextOpening", Moment::volgendeOpening, 0},
+                      Geval{"HoldingOnAtTheNextOpening", Moment::volgendeOpening, 1},
+                      Geval{"CompletingMeanwhileAtTheNextOpening", Moment::volgendeOpening, 2}),
+    geefNaam);
+
+// The same around a real git commit whose hook is slow: the other writers
+// are at work while it runs, and the commit keeps its result.
+TEST_F(Terugzetten, AGitCommitWithASlowHookLeavesOtherWritersWorkAlone) {
+    vbstest::GitRepo repo(map.path());
+    const std::string pad = repo.wc + "/kluis.dbso";
+    maakDatabase(pad, "Voor");
+    sh("git -C " + q(repo.wc) + " add kluis.dbso && git -C " + q(repo.wc) + " commit -q -m vast");
+    sh("sqlite3 " + q(pad) + " 'create table eigen(x)'");
+    const std::string hook = repo.wc + "/.git/hooks/pre-commit";
+    schrijf(hook, "#!/bin/sh\nsqlite3 " + q(pad) + " \"" + werk + "\"\n(ulimit -c 0; ulimit -f " +
+                      "$(( $(stat -c %s " + q(pad) + ") / 512 + 16 )); exec sqlite3 " +
+                      q(pad) +
+                      " \"with recursive r(i) as (select 1 union all select i + 1 from r where i < "
+                      "200) insert into werk select randomblob(3000) from r\") 2>/dev/null\n"
+                      "test -s " + q(pad + "-journal") + "\n");
+    ::chmod(hook.c_str(), 0700);
+    maak(DesktopVBS::git, "/usr/bin/git");
+
+    EXPECT_EQ(vbs->commit(bestand(pad), 1), 0) << log.alles();
+    EXPECT_TRUE(log.bevat(gelatenTekst)) << log.alles();
+    EXPECT_FALSE(log.bevat("It was put back")) << log.alles();
+    EXPECT_EQ(sh("sqlite3 " + q(pad) + " " + q(controle)), gaaf);
+    EXPECT_NE(repo.inHead("kluis.dbso").find("eigen"), std::string::npos) << "committed";
+    log.wis();
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(log.alles(), "");
+}
+
+// A folder on the file's path that is another folder by now: an empty mount
+// point (the working copy's drive away: same device, another folder), or a
+// link to a folder elsewhere that holds a file of the same name. Nothing is
+// written there; the record waits (at an opening) or the copy goes into the
+// very folder it came from (at the end of the operation).
+TEST_F(Terugzetten, ACopyGoesOnlyIntoTheFolderItWasTakenFrom) {
+    const std::string sub = map.file("data/sub");
+    const std::string weg = map.file("data/weg");
+    const std::string buiten = map.file("buiten");
+    std::filesystem::create_directories(buiten);
+    schrijf(buiten + "/kluis.dbso", "van de gebruiker");
+    ::chmod((buiten + "/kluis.dbso").c_str(), 0644);
+    const struct {
+        const char* naam;
+        Moment moment;
+        bool link;  // else an empty folder at the path
+    } gevallen[] = {
+        {"an empty mount point, at the next opening", Moment::volgendeOpening, false},
+        {"a link to a folder elsewhere, at the next opening", Moment::volgendeOpening, true},
+        {"a link to a folder elsewhere, at the end", Moment::naClient, true},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        const auto verwissel = [&] {
+            ASSERT_EQ(::rename(sub.c_str(), weg.c_str()), 0);
+            if (geval.link)
+                ASSERT_EQ(::symlink(buiten.c_str(), sub.c_str()), 0);
+            else
+                ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+        };
+        const auto zetTerug = [&] {
+            if (geval.link)
+                ::unlink(sub.c_str());
+            else
+                ::rmdir(sub.c_str());
+            ASSERT_EQ(::rename(weg.c_str(), sub.c_str()), 0);
+        };
+        // The client removed the file before it was stopped.
+        if (geval.moment == Moment::naClient) {
+            ModusHerstel::Vastlegging vastlegging(db);
+            ASSERT_TRUE(vastlegging.isGereed());
+            ::unlink(db.c_str());
+            verwissel();
+            EXPECT_FALSE(vastlegging.sluitAf());
+            EXPECT_TRUE(sorvektest::leesHeelBestand(weg + "/kluis.dbso") == voor) << log.alles();
+            zetTerug();
+        } else {
+            auto kopie = neemOpInKopie(db);
+            ::unlink(db.c_str());
+            kopie->stop();
+            verwissel();
+            EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+            EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record waits";
+            if (!geval.link) {
+                EXPECT_EQ(bestandenIn(sub), std::vector<std::string>{});
+            }
+            zetTerug();
+            EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{db});
+        }
+        EXPECT_EQ(sorvektest::leesHeelBestand(buiten + "/kluis.dbso"), "van de gebruiker");
+        EXPECT_EQ(modusVan(buiten + "/kluis.dbso"), 0644u);
+        EXPECT_EQ(bestandenIn(buiten), std::vector<std::string>{"kluis.dbso"});
+        EXPECT_TRUE(sorvektest::leesHeelBestand(db) == voor);
+        EXPECT_EQ(modusVan(db), 0600u);
+        EXPECT_EQ(bestandenIn(sub), std::vector<std::string>{"kluis.dbso"});
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        log.wis();
+    }
+}
+
+// A FIFO in place of the copy, or at the path a record names, holds neither
+// the end of an operation nor an opening: what is no regular file is never
+// opened in a way that blocks. Where the call does hang, the FIFOs are
+// opened for writing to let it go, and the test fails.
+TEST_F(Terugzetten, AFifoInPlaceOfTheCopyOrTheFileHoldsNothingUp) {
+    const struct {
+        const char* naam;
+        Moment moment;
+        bool kopieIsFifo;  // else the file is
+    } gevallen[] = {
+        {"the copy, at the end", Moment::naClient, true},
+        {"the copy, at the next opening", Moment::volgendeOpening, true},
+        {"the file, at the next opening", Moment::volgendeOpening, false},
+    };
+    // Every FIFO of the test: a call that hangs may hang on one an earlier
+    // case left.
+    std::vector<std::string> fifos;
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        const auto maakFifo = [&](const std::string& pad) {
+            ::unlink(pad.c_str());
+            ASSERT_EQ(::mkfifo(pad.c_str(), 0600), 0);
+            fifos.push_back(pad);
+        };
+        const auto binnenGrens = [&](const std::function<void()>& stap) {
+            auto klaar = std::async(std::launch::async, stap);
+            const bool opTijd = klaar.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            EXPECT_TRUE(opTijd) << "held by a FIFO";
+            for (const std::string& fifo : fifos) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+            klaar.get();
+        };
+        std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+        std::unique_ptr<TweedeKopie> kopie;
+        if (geval.moment == Moment::naClient) {
+            vastlegging = std::make_unique<ModusHerstel::Vastlegging>(db);
+            ASSERT_TRUE(vastlegging->isGereed());
+        } else {
+            kopie = neemOpInKopie(db);
+        }
+        const std::string kopiePad = ModusHerstel::lijstMap() + "/" + kopieNaam();
+        if (geval.kopieIsFifo) {
+            ::unlink(db.c_str());
+            maakFifo(kopiePad);
+        } else {
+            maakFifo(db);
+        }
+        if (kopie) kopie->stop();
+        binnenGrens([&] {
+            if (vastlegging)
+                vastlegging->sluitAf();
+            else
+                ModusHerstel::herstelAchtergelaten();
+        });
+        vastlegging.reset();
+        if (geval.kopieIsFifo) {
+            // No copy to put back: the file stays missing, the record goes.
+            EXPECT_FALSE(bestaat(db));
+        } else {
+            EXPECT_TRUE(sorvektest::leesHeelBestand(db) == voor) << "the copy in the FIFO's place";
+        }
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        ::unlink(db.c_str());
+        schrijf(db, voor);
+        ::chmod(db.c_str(), 0600);
+        log.wis();
+    }
+}
