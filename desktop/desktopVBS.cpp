@@ -227,6 +227,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
 
     uitvoerRegels.clear();
     foutRegels.clear();
+    tijdOp = false;
     SorvekPlatform::ProgrammaUitkomst uitkomst;
     const int einde = SorvekPlatform::voerProgrammaUit(opdracht, uitkomst);
     uitvoerRegels = uitkomst.uitvoer;
@@ -246,6 +247,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
         return 2;
     }
     if (einde == SorvekPlatform::ProgrammaUitkomst::tijdOp) {
+        tijdOp = true;
         DesktopFunkties::wxErrorVeilig(
             wxString::Format(_("Version Control Error: this command did not finish within %d seconds and was ended:"),
                              (tijdslimietMs + 999) / 1000) +
@@ -463,9 +465,11 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
     argumenten.Add("pull");
     argumenten.Add("--ff-only");
     const int resultaat = voerUitKommando(argumenten, map);
-    if (resultaat == 2 && !gestopt)
-        wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward from its upstream "
-                           "(local commits or changes are in the way, or the upstream cannot be reached)."));
+    // Only what is known: a pull ended at the time limit is said as such
+    // already, and git's own lines tell why a pull failed.
+    if (resultaat == 2 && !gestopt && !tijdOp)
+        wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward "
+                           "from its upstream."));
     return resultaat;
 }
 

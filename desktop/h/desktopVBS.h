@@ -291,6 +291,8 @@ private:
     int tijdslimietMs = 120000;
     TekstVraag tekstVraag;
     bool gestopt = false;
+    // Whether the last run was ended at the time limit (and said so).
+    bool tijdOp = false;
     int rondeDiepte = 0;
     std::unique_ptr<wxBusyInfo> bezigInfo;
     wxString bezigMelding;

@@ -433,6 +433,57 @@ TEST_F(GitTest, UpdateWithoutUpstreamOrFastForwardFailsClearly) {
     EXPECT_TRUE(log.bevat("has no upstream branch")) << log.alles();
 }
 
+// A pull that fails says that the working copy was not brought up to date,
+// and in a reported update the client's own lines, but no guess at a cause:
+// branches that went apart, and a disk that is full.
+TEST_F(GitTest, AFailedPullSaysWhatIsKnownAndNoGuess) {
+    const std::string ander = repo->ander();
+    schrijf(ander + "/kluis.dbso", "van elders\n");
+    sh("git -C " + q(ander) + " commit -q -am elders");
+    sh("git -C " + q(ander) + " push -q");
+    const std::string vol = map.file("git");
+    schrijf(vol,
+            "#!/bin/sh\nif [ \"$1\" = pull ]; then\n"
+            "  echo 'error: unable to create temporary file: No space left on device' >&2\n"
+            "  echo 'fatal: failed to write object' >&2\n  exit 128\nfi\n"
+            "exec /usr/bin/git \"$@\"\n");
+    ASSERT_EQ(::chmod(vol.c_str(), 0755), 0);
+    const struct {
+        const char* naam;
+        std::string client;
+        std::function<void()> voorbereiding;
+        const char* eigenRegel;
+    } gevallen[] = {
+        {"a full disk", vol, [] {}, "No space left on device"},
+        {"diverged", "/usr/bin/git",
+         [&] {
+             schrijf(db, "hier\n");
+             sh("git -C " + q(repo->wc) + " commit -q -am hier");
+         },
+         "Not possible to fast-forward"},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        maak(DesktopVBS::git, geval.client);
+        geval.voorbereiding();
+        const std::string voor = sorvektest::leesHeelBestand(db);
+        for (const bool bevestigd : {false, true}) {
+            SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+            if (bevestigd) vragen.antwoord(wxID_YES);
+            log.wis();
+            EXPECT_EQ(vbs->update(bestand(db), 0), 2);
+            EXPECT_EQ(sorvektest::leesHeelBestand(db), voor);
+            EXPECT_TRUE(
+                log.bevat("could not be brought up to date by a fast-forward from its upstream"))
+                << log.alles();
+            EXPECT_EQ(log.bevat(geval.eigenRegel), bevestigd) << log.alles();
+            for (const char* gok : {"in the way", "cannot be reached", "local commits"})
+                EXPECT_FALSE(log.bevat(gok)) << log.alles();
+        }
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
+}
+
 TEST_F(GitTest, RevertRestoresTheFileFromHeadAndIsAlwaysConfirmed) {
     schrijf(db, "niet bewaard\n");
     vragen.antwoord(wxID_NO);

@@ -99,6 +99,11 @@ TEST_P(Onderbreking, TheFileStaysWholeAndTheNextUpdateWorks) {
         << log.alles();
     EXPECT_FALSE(std::filesystem::exists(map.file("wc/.git/index.lock")));
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+    // What is known is said, and no guess at a cause.
+    EXPECT_EQ(log.bevat("did not finish within 15 seconds and was ended"), geval.tijdslimiet)
+        << log.alles();
+    for (const char* gok : {"in the way", "cannot be reached", "local commits"})
+        EXPECT_FALSE(log.bevat(gok)) << log.alles();
 
     // The client's way is free again: the next update takes the newer
     // version (no lock of the ended client is in its way).
