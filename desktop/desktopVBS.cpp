@@ -27,6 +27,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/wachtVenster.h"
+#include "desktop/platform/inGebruikSlot.h"
 #include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/programmaUitvoeren.h"
 #include "desktop/platform/volledigSchrijven.h"
@@ -663,6 +664,18 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     bool kopBewaard = false;
     auto weigertUpdate = [&] {
         if (bewerking != Bewerking::update) return false;
+        // A copy of this program that has the file open (it holds the
+        // file's in-use lock) would go on in a file the client replaced.
+        // That is the reason to say, not the write marker it keeps in the
+        // file, which the status shows as a change of the file's own.
+        if (InGebruikSlot::geefStand(std::string(bestand.GetFullPath().fn_str())) ==
+            InGebruikSlot::Stand::gehouden) {
+            wxLogError("%s", _("The file") + N(bestand) +
+                                 _("is open in another running copy of this program, so it was "
+                                   "not updated: close it there first."));
+            resultaat = 2;
+            return true;
+        }
         const int terug = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
         kopBewaard = terug == 1;
         if (terug == 2) {

@@ -79,15 +79,17 @@ public:
     // has asked already (`bevestig`): no question, reported unless quiet.
     // 1 no kind or not under version control; 5 declined; 2 a kind other
     // than 1, 2; otherwise the run's result.
-    // An update never runs over a file with changes of its own (a
-    // modification or a conflict the client reports for it): it says so and
-    // gives 2. A conflict the client reports after its update anyway is
-    // resolved back to the local file (svn: `resolve --accept working`, so
-    // no conflict copy stays beside it) and the result is 2 as well. A file
-    // that differs from its committed version in the write marker's header
-    // bytes alone has no change of its own: it goes back to the committed
-    // bytes first and is updated; when the update brings no newer version
-    // (or fails) it gets its own header back.
+    // An update never runs over a file that another running copy of this
+    // program has open (it holds the file's in-use lock), nor over a file
+    // with changes of its own (a modification or a conflict the client
+    // reports for it): it says which and gives 2. A conflict the client
+    // reports after its update anyway is resolved back to the local file
+    // (svn: `resolve --accept working`, so no conflict copy stays beside it)
+    // and the result is 2 as well. A file that differs from its committed
+    // version in the write marker's header bytes alone has no change of its
+    // own: it goes back to the committed bytes first and is updated; when
+    // the update brings no newer version (or fails) it gets its own header
+    // back.
     // Every operation leaves the file with the permissions it had before,
     // and whole: a client that leaves it missing or no whole database (one
     // that is stopped, ended at the time limit, killed) gets the copy of the

@@ -421,6 +421,38 @@ TEST_P(VBSBeide, CloseNeverRevertsAFileAnotherCopyHasOpen) {
     EXPECT_EQ(bestand.getal("pragma user_version"), static_cast<long long>(markering));
 }
 
+// An update of a file that another running copy of the program has open
+// for writing is refused for that reason (that copy would go on in a file
+// the client replaced), not for changes of the file's own; the file keeps
+// what that copy wrote.
+TEST_P(VBSBeide, AnUpdateOfAFileAnotherCopyHasOpenSaysSo) {
+    maakGecommitteerdeDB();
+    nieuwereVersieBoven();
+    ProefVenster& v = sessie();
+    setenv("SORVEK_KIND_DB", pad(db).c_str(), 1);
+    TweedeKopie ander("VBSKopie.DISABLED_HoudtOpen");
+    unsetenv("SORVEK_KIND_DB");
+    ASSERT_TRUE(ander.bezig);
+    for (const bool bevestigd : {false, true}) {
+        SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+        if (bevestigd) vragen.antwoord(wxID_YES);
+        vragen.antwoord(wxID_NO);  // the reopening: continue in read-write mode
+        log.wis();
+        klik(ID_VBSUPDATE);
+        ASSERT_TRUE(app->isDBOpen()) << log.alles();
+        EXPECT_TRUE(
+            log.bevat("\"kluis.dbso\" is open in another running copy of this program, so "
+                      "it was not updated"))
+            << log.alles();
+        EXPECT_FALSE(log.bevat("changes of its own")) << log.alles();
+        EXPECT_FALSE(log.bevat("commit or revert")) << log.alles();
+        EXPECT_FALSE(log.bevat("update was succesful")) << log.alles();
+        EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+        EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
+}
+
 // Revert: the reopened database is started as an opened file (views, write
 // marker), the list and the collections work, and the texts say so.
 TEST_P(VBSBeide, RevertLeavesAWorkingStartedDatabase) {
