@@ -144,15 +144,19 @@ DesktopVBS::ModusBewaarder::ModusBewaarder(DesktopVBS& v, const wxFileName& best
           std::make_unique<ModusHerstel::Vastlegging>(std::string(bestand.GetFullPath().fn_str()))),
       vorigSlot(v.clientSlot) {
     vbs.clientSlot = vastlegging->geefClientSlot();
-    if (!vastlegging->isGereed())
-        wxLogError(
-            "%s", _("Before a version control client may write the file") + N(bestand) +
-                      _("a copy of it is kept in the state folder") +
-                      DesktopFunkties::tussenAanhalingstekens(
-                          wxString::FromUTF8(ModusHerstel::lijstMap()), true) +
-                      _("so that the file can be put back whole if the client is stopped or fails. "
-                        "That copy could not be made, so the client was not run:") +
-                      " " + wxString::FromUTF8(vastlegging->geefReden()));
+    if (vastlegging->isGereed()) return;
+    const wxString melding =
+        _("Before a version control client may write the file") + N(bestand) +
+        _("a copy of it is kept in the state folder") +
+        DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(ModusHerstel::lijstMap()),
+                                                true) +
+        _("so that the file can be put back whole if the client is stopped or fails. "
+          "That copy could not be made, so the client was not run:") +
+        " " + wxString::FromUTF8(vastlegging->geefReden());
+    // One command may need the copy more than once (the quiet revert of the
+    // close, then the update): the same reason is said once.
+    if (melding != vbs.kopieFout) wxLogError("%s", melding);
+    vbs.kopieFout = melding;
 }
 
 DesktopVBS::ModusBewaarder::~ModusBewaarder() { sluitAf(); }

@@ -150,12 +150,16 @@ public:
     void zetTijdslimiet(int milliseconden) { tijdslimietMs = milliseconden; }
     // One operation, from its outermost call: the first resets `gestopt`,
     // so that a stop ends the operation in which it was made, and no later
-    // client of it runs. A caller that runs several operations as one
-    // command holds a Ronde across them.
+    // client of it runs; a file's copy that cannot be made is said once in
+    // it. A caller that runs several operations as one command holds a
+    // Ronde across them.
     class Ronde {
     public:
         explicit Ronde(DesktopVBS& v) : vbs(v) {
-            if (vbs.rondeDiepte++ == 0) vbs.gestopt = false;
+            if (vbs.rondeDiepte++ == 0) {
+                vbs.gestopt = false;
+                vbs.kopieFout.clear();
+            }
         }
         ~Ronde() { --vbs.rondeDiepte; }
         Ronde(const Ronde&) = delete;
@@ -183,7 +187,9 @@ private:
     // Every client run meanwhile inherits the record's clients' descriptor.
     class ModusBewaarder {
     public:
-        // Says so when the record or its copy cannot be made.
+        // Says so when the record or its copy cannot be made, once in a
+        // Ronde (the quiet revert of a close and the update after it each
+        // need the copy).
         ModusBewaarder(DesktopVBS& v, const wxFileName& bestand);
         ~ModusBewaarder();
         ModusBewaarder(const ModusBewaarder&) = delete;
@@ -296,6 +302,8 @@ private:
     // Whether the last run was ended at the time limit (and said so).
     bool tijdOp = false;
     int rondeDiepte = 0;
+    // What this Ronde said of a file's copy that could not be made.
+    wxString kopieFout;
     std::unique_ptr<wxBusyInfo> bezigInfo;
     wxString bezigMelding;
     // The descriptor each client inherits while a ModusBewaarder lives.

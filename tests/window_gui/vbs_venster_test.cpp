@@ -11,6 +11,7 @@
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
+#include "desktop/platform/modusHerstel.h"
 #include "db_omgeving.h"
 #include "levend_kind.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -451,6 +452,31 @@ TEST_P(VBSBeide, AnUpdateOfAFileAnotherCopyHasOpenSaysSo) {
         EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
         EXPECT_EQ(vragen.overgebleven(), 0u);
     }
+}
+
+// Without its private copy of the file no client may write it: an update
+// from the window (the quiet revert of its close, then the update itself)
+// says so once, and the file stays as it was.
+TEST_P(VBSBeide, AnUpdateWithoutTheFilesCopySaysSoOnce) {
+    maakGecommitteerdeDB();
+    nieuwereVersieBoven();
+    const std::string lijst = ModusHerstel::lijstMap();
+    std::filesystem::create_directories(lijst);
+    ASSERT_EQ(::chmod(lijst.c_str(), 0755), 0) << "open to others: never used";
+    ProefVenster& v = sessie();
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    size_t gezegd = 0;
+    for (const auto& regel : log.regels())
+        for (size_t plaats = regel.tekst.find("That copy could not be made");
+             plaats != std::string::npos;
+             plaats = regel.tekst.find("That copy could not be made", plaats + 1))
+            ++gezegd;
+    EXPECT_EQ(gezegd, 1u) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
+    ::chmod(lijst.c_str(), 0700);
 }
 
 // Revert: the reopened database is started as an opened file (views, write
