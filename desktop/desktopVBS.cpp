@@ -305,6 +305,73 @@ void DesktopVBS::ruimWerkkopieOp(const wxString& werkMap) {
             DesktopFunkties::tussenAanhalingstekens(werkMap, true).Trim() + ".");
 }
 
+void DesktopVBS::maakConflictKopieenPrive(const wxFileName& bestand) {
+    // svn names the copies of a conflict (the file's older and newer
+    // committed versions, and for a text file its own) in the file's
+    // `svn info`; the XML form gives their full paths.
+    wxArrayString argumenten;
+    argumenten.Add("info");
+    argumenten.Add("--xml");
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    vulOpdracht(opdracht, argumenten, bestand.GetPath(), true);
+    ClientWachter wachter("svn", bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) !=
+            SorvekPlatform::ProgrammaUitkomst::beeindigd ||
+        uitkomst.afsluitCode != 0)
+        return;
+    const int map = ::open(bestand.GetPath().fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat mapInfo {};
+    if (map < 0 || ::fstat(map, &mapInfo) != 0) {
+        if (map >= 0) ::close(map);
+        return;
+    }
+    static const char* const kopieTags[] = {"prev-base-file", "prev-wc-file", "cur-base-file"};
+    for (const wxString& regel : uitkomst.uitvoer) {
+        for (const char* tag : kopieTags) {
+            const wxString open = wxString("<") + tag + ">";
+            const wxString sluit = wxString("</") + tag + ">";
+            const int begin = regel.Find(open);
+            const int einde = regel.Find(sluit);
+            if (begin == wxNOT_FOUND || einde == wxNOT_FOUND || einde < begin) continue;
+            wxString pad = regel.Mid(static_cast<size_t>(begin) + open.length(),
+                                     static_cast<size_t>(einde - begin) - open.length());
+            pad.Replace("&lt;", "<");
+            pad.Replace("&gt;", ">");
+            pad.Replace("&quot;", "\"");
+            pad.Replace("&apos;", "'");
+            pad.Replace("&amp;", "&");
+            wxFileName kopie(pad);
+            if (!kopie.IsAbsolute()) kopie.MakeAbsolute(bestand.GetPath());
+            // Only a copy beside the file: a regular file of the user there,
+            // not followed through a link; permissions are only taken away.
+            struct stat info {};
+            if (::stat(kopie.GetPath().fn_str(), &info) != 0 || info.st_dev != mapInfo.st_dev ||
+                info.st_ino != mapInfo.st_ino)
+                continue;
+            const int fd =
+                ::openat(map, kopie.GetFullName().fn_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
+                (info.st_mode & 07077) != 0) {
+                const std::string viaFd = "/proc/self/fd/" + std::to_string(fd);
+                if (::chmod(viaFd.c_str(), info.st_mode & 0700) != 0)
+                    wxLogWarning("%s", _("The copy") +
+                                           DesktopFunkties::tussenAanhalingstekens(
+                                               kopie.GetFullPath(), true) +
+                                           _("that svn made of the file") + N(bestand) +
+                                           _("for a conflict stays readable by others:") + " " +
+                                           wxString(std::strerror(errno)));
+            }
+            ::close(fd);
+        }
+    }
+    ::close(map);
+}
+
 wxString DesktopVBS::padArgument(const wxFileName& bestand) const {
     const wxString pad = bestand.GetFullPath();
     return soort == svn ? pad + "@" : pad;
@@ -760,6 +827,11 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
     // A client that left no whole file: the file is as it was, said.
     if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+    // svn gives a conflict's copies of the file the mode of its own copy of
+    // each version, whatever the umask: they are made the user's alone,
+    // also those an earlier operation left (a copy of this program killed
+    // during its update, whose client went on).
+    if (soort == svn && modus.isGereed()) maakConflictKopieenPrive(bestand);
 
     if (gedraaid && !stil && !gestopt) {
         const bool isSvn = soort == svn;
@@ -934,6 +1006,8 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
         if (modus.isGereed()) {
             resultaat = voerUitKommando(argumenten, bestand.GetPath());
             if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+            // A subcommand (an update, a merge) may leave a conflict's copies.
+            if (soort == svn) maakConflictKopieenPrive(bestand);
         } else {
             uitvoerRegels.clear();
             foutRegels.clear();

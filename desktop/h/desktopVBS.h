@@ -230,6 +230,12 @@ private:
     // of the working copy in werkMap, which the client left locked; said
     // with the way out when it fails.
     void ruimWerkkopieOp(const wxString& werkMap);
+    // After an operation that let svn write the working copy: the copies of
+    // a conflict that svn names for the file (beside it; svn gives them the
+    // mode of its own copy of each version, whatever its umask) lose every
+    // permission of group and others. Run also after a stop, as the
+    // clean-up is; said only when a copy's mode cannot be changed.
+    void maakConflictKopieenPrive(const wxFileName& bestand);
     // Whether the operation neither asks nor reports (the silent setting,
     // the session's first operation, or silent 1; a revert only with 1).
     bool isStilleBewerking(Bewerking bewerking, uint8_t stil) const;

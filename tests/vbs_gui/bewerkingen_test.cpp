@@ -322,6 +322,66 @@ TEST_F(SvnTest, AConflictTheClientReportsAnywayIsResolvedBackToTheLocalFile) {
         << log.alles();
 }
 
+// svn gives a conflict's copies of the file ("<file>.rN" beside it) the mode
+// of its own copy of that version, whatever its umask: in a working copy
+// checked out with a umask of 022 they are readable by everyone. After every
+// operation the program runs on the file, the copies are readable by the
+// user alone: those of a custom "update" over the file's own change, and
+// those that an update nobody resolved left behind (as a copy of the
+// program killed during its update leaves them).
+TEST_F(SvnTest, AConflictsCopiesAreReadableByTheUserAlone) {
+    const mode_t umaskVoor = ::umask(022);
+    const std::string ander = repo->checkout("ander");
+    const struct {
+        const char* naam;
+        std::function<int(const wxFileName&)> bewerking;
+        int resultaat;
+    } gevallen[] = {
+        {"custom.dbso",
+         [&](const wxFileName& bestand) {
+             vbs->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+                 waarde = "update " + bestand.GetFullName();
+                 return true;
+             });
+             return vbs->custom(bestand);
+         },
+         0},
+        {"achtergelaten.dbso",
+         [&](const wxFileName& bestand) {
+             sh("cd " + q(repo->wc) + " && svn update -q --non-interactive " +
+                q(bestand.GetFullName().utf8_string()));
+             return vbs->update(bestand, 1);
+         },
+         2},
+    };
+    // Each file committed, a newer version of it committed from elsewhere,
+    // and a change of its own in the working copy.
+    for (const auto& geval : gevallen) repo->voegToeEnCommit(geval.naam, databaseBytes());
+    sh("svn update -q " + q(ander));
+    for (const auto& geval : gevallen) {
+        schrijf(ander + "/" + geval.naam, databaseBytes('\x01'));
+        schrijf(repo->wc + "/" + geval.naam, eigenWijziging(databaseBytes()));
+        ASSERT_EQ(::chmod((repo->wc + "/" + geval.naam).c_str(), 0600), 0);
+    }
+    sh("svn commit -q -m boven " + q(ander));
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        const std::string pad = repo->wc + "/" + geval.naam;
+        log.wis();
+        EXPECT_EQ(geval.bewerking(bestand(pad)), geval.resultaat) << log.alles();
+        EXPECT_EQ(sorvektest::leesHeelBestand(pad), eigenWijziging(databaseBytes()));
+        int kopieen = 0;
+        for (const std::string& naam : bestandenIn(repo->wc)) {
+            if (naam.rfind(std::string(geval.naam) + ".", 0) != 0) continue;
+            ++kopieen;
+            EXPECT_EQ(modusVan(repo->wc + "/" + naam) & 077u, 0u) << naam;
+        }
+        EXPECT_GT(kopieen, 0) << "svn made no copies";
+        EXPECT_EQ(modusVan(pad), 0600u);
+    }
+    ::umask(umaskVoor);
+}
+
 TEST_F(GitTest, OnlyTheWriteMarkerBytesDifferFromHead) {
     repo->commitEnPush("marker.dbso", databaseBytes());
     controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");

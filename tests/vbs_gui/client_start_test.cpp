@@ -18,19 +18,21 @@ using vbstest::schrijf;
 
 namespace {
 
-// A stand-in client that writes its folder, $LC_ALL and its arguments,
-// each ended by a NUL, to $NEP_UIT, and then reads its standard input to
-// the end (a client with the program's stdin would hang here).
+// A stand-in client that adds its folder, $LC_ALL and its arguments, each
+// ended by a NUL, and then a field of one \x1e as the run's end, to
+// $NEP_UIT, and then reads its standard input to the end (a client with the
+// program's stdin would hang here).
 class NepClientTest : public VBSTest {
 protected:
     void SetUp() override {
         VBSTest::SetUp();
         client = map.file("nep-client");
-        schrijf(client,
-                "#!/bin/sh\n"
-                "{ printf '%s\\0' \"$PWD\" \"${LC_ALL-}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
-                "> \"$NEP_UIT\"\n"
-                "cat > /dev/null\n");
+        schrijf(
+            client,
+            "#!/bin/sh\n"
+            "{ printf '%s\\0' \"$PWD\" \"${LC_ALL-}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; "
+            "done; printf '\\036\\0'; } >> \"$NEP_UIT\"\n"
+            "cat > /dev/null\n");
         ::chmod(client.c_str(), 0755);
         ::setenv("NEP_UIT", map.file("argv").c_str(), 1);
     }
@@ -38,15 +40,27 @@ protected:
         ::unsetenv("NEP_UIT");
         VBSTest::TearDown();
     }
-    // The last run: folder, LC_ALL, then the arguments.
-    std::vector<std::string> laatsteRun() {
-        std::vector<std::string> delen;
+    // The runs since the last `wisRuns`: each its folder, LC_ALL, then the
+    // arguments.
+    std::vector<std::vector<std::string>> runs() {
+        std::vector<std::vector<std::string>> alle(1);
         const std::string inhoud = sorvektest::leesHeelBestand(map.file("argv"));
         size_t begin = 0;
-        for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1)
-            delen.push_back(inhoud.substr(begin, nul - begin));
-        return delen;
+        for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1) {
+            const std::string deel = inhoud.substr(begin, nul - begin);
+            if (deel == "\x1e")
+                alle.emplace_back();
+            else
+                alle.back().push_back(deel);
+        }
+        alle.pop_back();
+        return alle;
     }
+    std::vector<std::string> laatsteRun() {
+        const auto alle = runs();
+        return alle.empty() ? std::vector<std::string>{} : alle.back();
+    }
+    void wisRuns() { ::unlink(map.file("argv").c_str()); }
     std::string client;
 };
 
@@ -68,12 +82,19 @@ TEST_F(NepClientTest, EveryFileNameIsOneArgumentAfterTheDoubleDash) {
         ASSERT_EQ(vbs->heeftWijzigingen(bestand(pad)), 1);
         EXPECT_EQ(laatsteRun(), (std::vector<std::string>{folder, "C", "status", "-s", "--", pad}));
 
-        // svn reads "name@x" as a revision: the path ends in "@".
+        // svn reads "name@x" as a revision: the path ends in "@". After the
+        // revert svn is asked for the copies of a conflict of the file.
         maak(DesktopVBS::svn, client);
         vragen.antwoord(wxID_YES);
+        wisRuns();
         ASSERT_EQ(vbs->revert(bestand(pad), 0), 0) << log.alles();
-        EXPECT_EQ(laatsteRun(),
-                  (std::vector<std::string>{folder, "", "revert", "--non-interactive", "--", pad + "@"}));
+        const auto gedaan = runs();
+        ASSERT_GE(gedaan.size(), 2u);
+        EXPECT_EQ(
+            gedaan[gedaan.size() - 2],
+            (std::vector<std::string>{folder, "", "revert", "--non-interactive", "--", pad + "@"}));
+        EXPECT_EQ(gedaan.back(), (std::vector<std::string>{folder, "C", "info", "--non-interactive",
+                                                           "--xml", "--", pad + "@"}));
     }
 }
 
@@ -99,9 +120,12 @@ TEST_F(NepClientTest, CustomTextIsTheWholeArgumentListSplitLikeAShellButNeverRun
     configuratie->Write("/Configuratie/VBS/VBS_customcommando", wxString());
     maak(DesktopVBS::svn, client);
     vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString&) { return true; });
+    wisRuns();
     ASSERT_EQ(vbs->custom(bestand(vreemd)), 0) << log.alles();
-    EXPECT_EQ(laatsteRun(),
-              (std::vector<std::string>{folder, "", "info", "--non-interactive", vreemd}));
+    EXPECT_EQ(runs(),
+              (std::vector<std::vector<std::string>>{
+                  {folder, "", "info", "--non-interactive", vreemd},
+                  {folder, "C", "info", "--non-interactive", "--xml", "--", vreemd + "@"}}));
 }
 
 TEST(SplitsWoorden, ShellWordsWithoutExpansion) {
