@@ -27,6 +27,7 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/wachtVenster.h"
+#include "desktop/platform/inGebruikSlot.h"
 #include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/programmaUitvoeren.h"
 #include "desktop/platform/volledigSchrijven.h"
@@ -143,15 +144,19 @@ DesktopVBS::ModusBewaarder::ModusBewaarder(DesktopVBS& v, const wxFileName& best
           std::make_unique<ModusHerstel::Vastlegging>(std::string(bestand.GetFullPath().fn_str()))),
       vorigSlot(v.clientSlot) {
     vbs.clientSlot = vastlegging->geefClientSlot();
-    if (!vastlegging->isGereed())
-        wxLogError(
-            "%s", _("Before a version control client may write the file") + N(bestand) +
-                      _("a copy of it is kept in the state folder") +
-                      DesktopFunkties::tussenAanhalingstekens(
-                          wxString::FromUTF8(ModusHerstel::lijstMap()), true) +
-                      _("so that the file can be put back whole if the client is stopped or fails. "
-                        "That copy could not be made, so the client was not run:") +
-                      " " + wxString::FromUTF8(vastlegging->geefReden()));
+    if (vastlegging->isGereed()) return;
+    const wxString melding =
+        _("Before a version control client may write the file") + N(bestand) +
+        _("a copy of it is kept in the state folder") +
+        DesktopFunkties::tussenAanhalingstekens(wxString::FromUTF8(ModusHerstel::lijstMap()),
+                                                true) +
+        _("so that the file can be put back whole if the client is stopped or fails. "
+          "That copy could not be made, so the client was not run:") +
+        " " + wxString::FromUTF8(vastlegging->geefReden());
+    // One command may need the copy more than once (the quiet revert of the
+    // close, then the update): the same reason is said once.
+    if (melding != vbs.kopieFout) wxLogError("%s", melding);
+    vbs.kopieFout = melding;
 }
 
 DesktopVBS::ModusBewaarder::~ModusBewaarder() { sluitAf(); }
@@ -227,6 +232,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
 
     uitvoerRegels.clear();
     foutRegels.clear();
+    tijdOp = false;
     SorvekPlatform::ProgrammaUitkomst uitkomst;
     const int einde = SorvekPlatform::voerProgrammaUit(opdracht, uitkomst);
     uitvoerRegels = uitkomst.uitvoer;
@@ -246,6 +252,7 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
         return 2;
     }
     if (einde == SorvekPlatform::ProgrammaUitkomst::tijdOp) {
+        tijdOp = true;
         DesktopFunkties::wxErrorVeilig(
             wxString::Format(_("Version Control Error: this command did not finish within %d seconds and was ended:"),
                              (tijdslimietMs + 999) / 1000) +
@@ -296,6 +303,73 @@ void DesktopVBS::ruimWerkkopieOp(const wxString& werkMap) {
         _("svn was ended in the middle of its work, and the working copy it leaves locked could not be "
           "cleaned up. Before the next version control operation, run \"svn cleanup\" in") +
             DesktopFunkties::tussenAanhalingstekens(werkMap, true).Trim() + ".");
+}
+
+void DesktopVBS::maakConflictKopieenPrive(const wxFileName& bestand) {
+    // svn names the copies of a conflict (the file's older and newer
+    // committed versions, and for a text file its own) in the file's
+    // `svn info`; the XML form gives their full paths.
+    wxArrayString argumenten;
+    argumenten.Add("info");
+    argumenten.Add("--xml");
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    vulOpdracht(opdracht, argumenten, bestand.GetPath(), true);
+    ClientWachter wachter("svn", bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) !=
+            SorvekPlatform::ProgrammaUitkomst::beeindigd ||
+        uitkomst.afsluitCode != 0)
+        return;
+    const int map = ::open(bestand.GetPath().fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat mapInfo {};
+    if (map < 0 || ::fstat(map, &mapInfo) != 0) {
+        if (map >= 0) ::close(map);
+        return;
+    }
+    static const char* const kopieTags[] = {"prev-base-file", "prev-wc-file", "cur-base-file"};
+    for (const wxString& regel : uitkomst.uitvoer) {
+        for (const char* tag : kopieTags) {
+            const wxString open = wxString("<") + tag + ">";
+            const wxString sluit = wxString("</") + tag + ">";
+            const int begin = regel.Find(open);
+            const int einde = regel.Find(sluit);
+            if (begin == wxNOT_FOUND || einde == wxNOT_FOUND || einde < begin) continue;
+            wxString pad = regel.Mid(static_cast<size_t>(begin) + open.length(),
+                                     static_cast<size_t>(einde - begin) - open.length());
+            pad.Replace("&lt;", "<");
+            pad.Replace("&gt;", ">");
+            pad.Replace("&quot;", "\"");
+            pad.Replace("&apos;", "'");
+            pad.Replace("&amp;", "&");
+            wxFileName kopie(pad);
+            if (!kopie.IsAbsolute()) kopie.MakeAbsolute(bestand.GetPath());
+            // Only a copy beside the file: a regular file of the user there,
+            // not followed through a link; permissions are only taken away.
+            struct stat info {};
+            if (::stat(kopie.GetPath().fn_str(), &info) != 0 || info.st_dev != mapInfo.st_dev ||
+                info.st_ino != mapInfo.st_ino)
+                continue;
+            const int fd =
+                ::openat(map, kopie.GetFullName().fn_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
+                (info.st_mode & 07077) != 0) {
+                const std::string viaFd = "/proc/self/fd/" + std::to_string(fd);
+                if (::chmod(viaFd.c_str(), info.st_mode & 0700) != 0)
+                    wxLogWarning("%s", _("The copy") +
+                                           DesktopFunkties::tussenAanhalingstekens(
+                                               kopie.GetFullPath(), true) +
+                                           _("that svn made of the file") + N(bestand) +
+                                           _("for a conflict stays readable by others:") + " " +
+                                           wxString(std::strerror(errno)));
+            }
+            ::close(fd);
+        }
+    }
+    ::close(map);
 }
 
 wxString DesktopVBS::padArgument(const wxFileName& bestand) const {
@@ -463,9 +537,11 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
     argumenten.Add("pull");
     argumenten.Add("--ff-only");
     const int resultaat = voerUitKommando(argumenten, map);
-    if (resultaat == 2 && !gestopt)
-        wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward from its upstream "
-                           "(local commits or changes are in the way, or the upstream cannot be reached)."));
+    // Only what is known: a pull ended at the time limit is said as such
+    // already, and git's own lines tell why a pull failed.
+    if (resultaat == 2 && !gestopt && !tijdOp)
+        wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward "
+                           "from its upstream."));
     return resultaat;
 }
 
@@ -659,6 +735,18 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     bool kopBewaard = false;
     auto weigertUpdate = [&] {
         if (bewerking != Bewerking::update) return false;
+        // A copy of this program that has the file open (it holds the
+        // file's in-use lock) would go on in a file the client replaced.
+        // That is the reason to say, not the write marker it keeps in the
+        // file, which the status shows as a change of the file's own.
+        if (InGebruikSlot::geefStand(std::string(bestand.GetFullPath().fn_str())) ==
+            InGebruikSlot::Stand::gehouden) {
+            wxLogError("%s", _("The file") + N(bestand) +
+                                 _("is open in another running copy of this program, so it was "
+                                   "not updated: close it there first."));
+            resultaat = 2;
+            return true;
+        }
         const int terug = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
         kopBewaard = terug == 1;
         if (terug == 2) {
@@ -739,6 +827,11 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
     // A client that left no whole file: the file is as it was, said.
     if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+    // svn gives a conflict's copies of the file the mode of its own copy of
+    // each version, whatever the umask: they are made the user's alone,
+    // also those an earlier operation left (a copy of this program killed
+    // during its update, whose client went on).
+    if (soort == svn && modus.isGereed()) maakConflictKopieenPrive(bestand);
 
     if (gedraaid && !stil && !gestopt) {
         const bool isSvn = soort == svn;
@@ -913,6 +1006,8 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
         if (modus.isGereed()) {
             resultaat = voerUitKommando(argumenten, bestand.GetPath());
             if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+            // A subcommand (an update, a merge) may leave a conflict's copies.
+            if (soort == svn) maakConflictKopieenPrive(bestand);
         } else {
             uitvoerRegels.clear();
             foutRegels.clear();

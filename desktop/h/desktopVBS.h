@@ -79,15 +79,17 @@ public:
     // has asked already (`bevestig`): no question, reported unless quiet.
     // 1 no kind or not under version control; 5 declined; 2 a kind other
     // than 1, 2; otherwise the run's result.
-    // An update never runs over a file with changes of its own (a
-    // modification or a conflict the client reports for it): it says so and
-    // gives 2. A conflict the client reports after its update anyway is
-    // resolved back to the local file (svn: `resolve --accept working`, so
-    // no conflict copy stays beside it) and the result is 2 as well. A file
-    // that differs from its committed version in the write marker's header
-    // bytes alone has no change of its own: it goes back to the committed
-    // bytes first and is updated; when the update brings no newer version
-    // (or fails) it gets its own header back.
+    // An update never runs over a file that another running copy of this
+    // program has open (it holds the file's in-use lock), nor over a file
+    // with changes of its own (a modification or a conflict the client
+    // reports for it): it says which and gives 2. A conflict the client
+    // reports after its update anyway is resolved back to the local file
+    // (svn: `resolve --accept working`, so no conflict copy stays beside it)
+    // and the result is 2 as well. A file that differs from its committed
+    // version in the write marker's header bytes alone has no change of its
+    // own: it goes back to the committed bytes first and is updated; when
+    // the update brings no newer version (or fails) it gets its own header
+    // back.
     // Every operation leaves the file with the permissions it had before,
     // and whole: a client that leaves it missing or no whole database (one
     // that is stopped, ended at the time limit, killed) gets the copy of the
@@ -148,12 +150,16 @@ public:
     void zetTijdslimiet(int milliseconden) { tijdslimietMs = milliseconden; }
     // One operation, from its outermost call: the first resets `gestopt`,
     // so that a stop ends the operation in which it was made, and no later
-    // client of it runs. A caller that runs several operations as one
-    // command holds a Ronde across them.
+    // client of it runs; a file's copy that cannot be made is said once in
+    // it. A caller that runs several operations as one command holds a
+    // Ronde across them.
     class Ronde {
     public:
         explicit Ronde(DesktopVBS& v) : vbs(v) {
-            if (vbs.rondeDiepte++ == 0) vbs.gestopt = false;
+            if (vbs.rondeDiepte++ == 0) {
+                vbs.gestopt = false;
+                vbs.kopieFout.clear();
+            }
         }
         ~Ronde() { --vbs.rondeDiepte; }
         Ronde(const Ronde&) = delete;
@@ -181,7 +187,9 @@ private:
     // Every client run meanwhile inherits the record's clients' descriptor.
     class ModusBewaarder {
     public:
-        // Says so when the record or its copy cannot be made.
+        // Says so when the record or its copy cannot be made, once in a
+        // Ronde (the quiet revert of a close and the update after it each
+        // need the copy).
         ModusBewaarder(DesktopVBS& v, const wxFileName& bestand);
         ~ModusBewaarder();
         ModusBewaarder(const ModusBewaarder&) = delete;
@@ -222,6 +230,12 @@ private:
     // of the working copy in werkMap, which the client left locked; said
     // with the way out when it fails.
     void ruimWerkkopieOp(const wxString& werkMap);
+    // After an operation that let svn write the working copy: the copies of
+    // a conflict that svn names for the file (beside it; svn gives them the
+    // mode of its own copy of each version, whatever its umask) lose every
+    // permission of group and others. Run also after a stop, as the
+    // clean-up is; said only when a copy's mode cannot be changed.
+    void maakConflictKopieenPrive(const wxFileName& bestand);
     // Whether the operation neither asks nor reports (the silent setting,
     // the session's first operation, or silent 1; a revert only with 1).
     bool isStilleBewerking(Bewerking bewerking, uint8_t stil) const;
@@ -291,7 +305,11 @@ private:
     int tijdslimietMs = 120000;
     TekstVraag tekstVraag;
     bool gestopt = false;
+    // Whether the last run was ended at the time limit (and said so).
+    bool tijdOp = false;
     int rondeDiepte = 0;
+    // What this Ronde said of a file's copy that could not be made.
+    wxString kopieFout;
     std::unique_ptr<wxBusyInfo> bezigInfo;
     wxString bezigMelding;
     // The descriptor each client inherits while a ModusBewaarder lives.

@@ -97,6 +97,13 @@ void beeindigGroep(pid_t kind, int genadeMs, int& status) {
     }
 }
 
+// Whether the child has ended of itself; it is not reaped here.
+bool isGeeindigd(pid_t kind) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(kind), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == kind;
+}
+
 }  // namespace
 
 int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst) {
@@ -199,6 +206,22 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
     };
     std::string uitBytes, foutBytes;
     if (opdracht.ruweUitvoer) opdracht.ruweUitvoer->wis();
+    // Reads what descriptor i (0 standard output, 1 standard error) holds;
+    // closes it at its end or on an error.
+    auto lees = [&](int i) {
+        int& fd = i == 0 ? uit[0] : fout[0];
+        char buffer[4096];
+        const ssize_t gelezen = ::read(fd, buffer, sizeof buffer);
+        if (gelezen > 0 && i == 0 && opdracht.ruweUitvoer) {
+            opdracht.ruweUitvoer->voegToe(buffer, static_cast<size_t>(gelezen));
+            Geheim::wisBytes(buffer, sizeof buffer);
+        } else if (gelezen > 0) {
+            (i == 0 ? uitBytes : foutBytes).append(buffer, static_cast<size_t>(gelezen));
+        } else if (gelezen == 0 || (errno != EINTR && errno != EAGAIN)) {
+            sluit(fd);
+        }
+        return gelezen;
+    };
     bool tijdOp = false;
     bool gestopt = false;
     while (uit[0] >= 0 || fout[0] >= 0) {
@@ -216,21 +239,9 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
             if (errno == EINTR) continue;
             break;
         }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t gelezen = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (gelezen > 0 && i == 0 && opdracht.ruweUitvoer) {
-                opdracht.ruweUitvoer->voegToe(buffer, static_cast<size_t>(gelezen));
-                Geheim::wisBytes(buffer, sizeof buffer);
-            } else if (gelezen > 0)
-                (i == 0 ? uitBytes : foutBytes).append(buffer, static_cast<size_t>(gelezen));
-            else if (gelezen == 0 || errno != EINTR)
-                sluit(i == 0 ? uit[0] : fout[0]);
-        }
+        for (int i = 0; i < 2; ++i)
+            if (fds[i].fd >= 0 && fds[i].revents != 0) lees(i);
     }
-    sluit(uit[0]);
-    sluit(fout[0]);
 
     int status = 0;
     pid_t klaar = 0;
@@ -245,7 +256,29 @@ int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitko
             std::this_thread::sleep_for(std::chrono::milliseconds(stap(5)));
     }
     if (getoond) opdracht.wachter->klaar();
+    // A program that had ended of itself before the stop or the time limit
+    // took effect (a child it left still held its output open, so the wait
+    // went on) gives its own result: the stop or the limit ends only what is
+    // left of its group, and what the program wrote is still read. All it
+    // wrote is in the pipes, which it could not fill beyond their size.
+    const bool zelfGeeindigd = (tijdOp || gestopt) && isGeeindigd(kind);
     if (tijdOp || gestopt) beeindigGroep(kind, opdracht.genadeMs, status);
+    if (zelfGeeindigd) {
+        tijdOp = gestopt = false;
+        for (int i = 0; i < 2; ++i) {
+            int& fd = i == 0 ? uit[0] : fout[0];
+            if (fd < 0) continue;
+            const int grootte = ::fcntl(fd, F_GETPIPE_SZ);
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            for (long over = grootte > 0 ? grootte : 65536; fd >= 0 && over > 0;) {
+                const ssize_t gelezen = lees(i);
+                if (gelezen <= 0) break;
+                over -= gelezen;
+            }
+        }
+    }
+    sluit(uit[0]);
+    sluit(fout[0]);
 
     splitsRegels(uitBytes, uitkomst.uitvoer);
     splitsRegels(foutBytes, uitkomst.fouten);

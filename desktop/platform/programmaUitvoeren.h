@@ -59,6 +59,9 @@ struct ProgrammaUitkomst {
 // that cannot be entered: a failed exec is detected, not only a missing
 // file), 4 it was ended because the user stopped waiting. An ended program
 // is ended with its whole process group (SIGTERM, SIGKILL after the grace).
+// A program that had ended of itself when the stop or the time limit took
+// effect (a child of it still held its output open) ran to its end: 0 with
+// its own exit status and lines; only what is left of its group is ended.
 int voerProgrammaUit(const ProgrammaOpdracht& opdracht, ProgrammaUitkomst& uitkomst);
 
 // The argument words of a command text split as a POSIX shell splits them,

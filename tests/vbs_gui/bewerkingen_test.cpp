@@ -322,6 +322,66 @@ TEST_F(SvnTest, AConflictTheClientReportsAnywayIsResolvedBackToTheLocalFile) {
         << log.alles();
 }
 
+// svn gives a conflict's copies of the file ("<file>.rN" beside it) the mode
+// of its own copy of that version, whatever its umask: in a working copy
+// checked out with a umask of 022 they are readable by everyone. After every
+// operation the program runs on the file, the copies are readable by the
+// user alone: those of a custom "update" over the file's own change, and
+// those that an update nobody resolved left behind (as a copy of the
+// program killed during its update leaves them).
+TEST_F(SvnTest, AConflictsCopiesAreReadableByTheUserAlone) {
+    const mode_t umaskVoor = ::umask(022);
+    const std::string ander = repo->checkout("ander");
+    const struct {
+        const char* naam;
+        std::function<int(const wxFileName&)> bewerking;
+        int resultaat;
+    } gevallen[] = {
+        {"custom.dbso",
+         [&](const wxFileName& bestand) {
+             vbs->zetTekstVraag([&](wxWindow*, const wxString&, const wxString&, wxString& waarde) {
+                 waarde = "update " + bestand.GetFullName();
+                 return true;
+             });
+             return vbs->custom(bestand);
+         },
+         0},
+        {"achtergelaten.dbso",
+         [&](const wxFileName& bestand) {
+             sh("cd " + q(repo->wc) + " && svn update -q --non-interactive " +
+                q(bestand.GetFullName().utf8_string()));
+             return vbs->update(bestand, 1);
+         },
+         2},
+    };
+    // Each file committed, a newer version of it committed from elsewhere,
+    // and a change of its own in the working copy.
+    for (const auto& geval : gevallen) repo->voegToeEnCommit(geval.naam, databaseBytes());
+    sh("svn update -q " + q(ander));
+    for (const auto& geval : gevallen) {
+        schrijf(ander + "/" + geval.naam, databaseBytes('\x01'));
+        schrijf(repo->wc + "/" + geval.naam, eigenWijziging(databaseBytes()));
+        ASSERT_EQ(::chmod((repo->wc + "/" + geval.naam).c_str(), 0600), 0);
+    }
+    sh("svn commit -q -m boven " + q(ander));
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        const std::string pad = repo->wc + "/" + geval.naam;
+        log.wis();
+        EXPECT_EQ(geval.bewerking(bestand(pad)), geval.resultaat) << log.alles();
+        EXPECT_EQ(sorvektest::leesHeelBestand(pad), eigenWijziging(databaseBytes()));
+        int kopieen = 0;
+        for (const std::string& naam : bestandenIn(repo->wc)) {
+            if (naam.rfind(std::string(geval.naam) + ".", 0) != 0) continue;
+            ++kopieen;
+            EXPECT_EQ(modusVan(repo->wc + "/" + naam) & 077u, 0u) << naam;
+        }
+        EXPECT_GT(kopieen, 0) << "svn made no copies";
+        EXPECT_EQ(modusVan(pad), 0600u);
+    }
+    ::umask(umaskVoor);
+}
+
 TEST_F(GitTest, OnlyTheWriteMarkerBytesDifferFromHead) {
     repo->commitEnPush("marker.dbso", databaseBytes());
     controleerMarkeringBytes(*vbs, repo->wc + "/marker.dbso");
@@ -431,6 +491,57 @@ TEST_F(GitTest, UpdateWithoutUpstreamOrFastForwardFailsClearly) {
     sh("git -C " + q(repo->wc) + " branch -q --unset-upstream");
     EXPECT_EQ(vbs->update(bestand(db), 1), 2);
     EXPECT_TRUE(log.bevat("has no upstream branch")) << log.alles();
+}
+
+// A pull that fails says that the working copy was not brought up to date,
+// and in a reported update the client's own lines, but no guess at a cause:
+// branches that went apart, and a disk that is full.
+TEST_F(GitTest, AFailedPullSaysWhatIsKnownAndNoGuess) {
+    const std::string ander = repo->ander();
+    schrijf(ander + "/kluis.dbso", "van elders\n");
+    sh("git -C " + q(ander) + " commit -q -am elders");
+    sh("git -C " + q(ander) + " push -q");
+    const std::string vol = map.file("git");
+    schrijf(vol,
+            "#!/bin/sh\nif [ \"$1\" = pull ]; then\n"
+            "  echo 'error: unable to create temporary file: No space left on device' >&2\n"
+            "  echo 'fatal: failed to write object' >&2\n  exit 128\nfi\n"
+            "exec /usr/bin/git \"$@\"\n");
+    ASSERT_EQ(::chmod(vol.c_str(), 0755), 0);
+    const struct {
+        const char* naam;
+        std::string client;
+        std::function<void()> voorbereiding;
+        const char* eigenRegel;
+    } gevallen[] = {
+        {"a full disk", vol, [] {}, "No space left on device"},
+        {"diverged", "/usr/bin/git",
+         [&] {
+             schrijf(db, "hier\n");
+             sh("git -C " + q(repo->wc) + " commit -q -am hier");
+         },
+         "Not possible to fast-forward"},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        maak(DesktopVBS::git, geval.client);
+        geval.voorbereiding();
+        const std::string voor = sorvektest::leesHeelBestand(db);
+        for (const bool bevestigd : {false, true}) {
+            SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+            if (bevestigd) vragen.antwoord(wxID_YES);
+            log.wis();
+            EXPECT_EQ(vbs->update(bestand(db), 0), 2);
+            EXPECT_EQ(sorvektest::leesHeelBestand(db), voor);
+            EXPECT_TRUE(
+                log.bevat("could not be brought up to date by a fast-forward from its upstream"))
+                << log.alles();
+            EXPECT_EQ(log.bevat(geval.eigenRegel), bevestigd) << log.alles();
+            for (const char* gok : {"in the way", "cannot be reached", "local commits"})
+                EXPECT_FALSE(log.bevat(gok)) << log.alles();
+        }
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
 }
 
 TEST_F(GitTest, RevertRestoresTheFileFromHeadAndIsAlwaysConfirmed) {

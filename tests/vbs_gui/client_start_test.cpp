@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/platform/programmaUitvoeren.h"
@@ -15,19 +18,21 @@ using vbstest::schrijf;
 
 namespace {
 
-// A stand-in client that writes its folder, $LC_ALL and its arguments,
-// each ended by a NUL, to $NEP_UIT, and then reads its standard input to
-// the end (a client with the program's stdin would hang here).
+// A stand-in client that adds its folder, $LC_ALL and its arguments, each
+// ended by a NUL, and then a field of one \x1e as the run's end, to
+// $NEP_UIT, and then reads its standard input to the end (a client with the
+// program's stdin would hang here).
 class NepClientTest : public VBSTest {
 protected:
     void SetUp() override {
         VBSTest::SetUp();
         client = map.file("nep-client");
-        schrijf(client,
-                "#!/bin/sh\n"
-                "{ printf '%s\\0' \"$PWD\" \"${LC_ALL-}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
-                "> \"$NEP_UIT\"\n"
-                "cat > /dev/null\n");
+        schrijf(
+            client,
+            "#!/bin/sh\n"
+            "{ printf '%s\\0' \"$PWD\" \"${LC_ALL-}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; "
+            "done; printf '\\036\\0'; } >> \"$NEP_UIT\"\n"
+            "cat > /dev/null\n");
         ::chmod(client.c_str(), 0755);
         ::setenv("NEP_UIT", map.file("argv").c_str(), 1);
     }
@@ -35,15 +40,27 @@ protected:
         ::unsetenv("NEP_UIT");
         VBSTest::TearDown();
     }
-    // The last run: folder, LC_ALL, then the arguments.
-    std::vector<std::string> laatsteRun() {
-        std::vector<std::string> delen;
+    // The runs since the last `wisRuns`: each its folder, LC_ALL, then the
+    // arguments.
+    std::vector<std::vector<std::string>> runs() {
+        std::vector<std::vector<std::string>> alle(1);
         const std::string inhoud = sorvektest::leesHeelBestand(map.file("argv"));
         size_t begin = 0;
-        for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1)
-            delen.push_back(inhoud.substr(begin, nul - begin));
-        return delen;
+        for (size_t nul; (nul = inhoud.find('\0', begin)) != std::string::npos; begin = nul + 1) {
+            const std::string deel = inhoud.substr(begin, nul - begin);
+            if (deel == "\x1e")
+                alle.emplace_back();
+            else
+                alle.back().push_back(deel);
+        }
+        alle.pop_back();
+        return alle;
     }
+    std::vector<std::string> laatsteRun() {
+        const auto alle = runs();
+        return alle.empty() ? std::vector<std::string>{} : alle.back();
+    }
+    void wisRuns() { ::unlink(map.file("argv").c_str()); }
     std::string client;
 };
 
@@ -65,12 +82,19 @@ TEST_F(NepClientTest, EveryFileNameIsOneArgumentAfterTheDoubleDash) {
         ASSERT_EQ(vbs->heeftWijzigingen(bestand(pad)), 1);
         EXPECT_EQ(laatsteRun(), (std::vector<std::string>{folder, "C", "status", "-s", "--", pad}));
 
-        // svn reads "name@x" as a revision: the path ends in "@".
+        // svn reads "name@x" as a revision: the path ends in "@". After the
+        // revert svn is asked for the copies of a conflict of the file.
         maak(DesktopVBS::svn, client);
         vragen.antwoord(wxID_YES);
+        wisRuns();
         ASSERT_EQ(vbs->revert(bestand(pad), 0), 0) << log.alles();
-        EXPECT_EQ(laatsteRun(),
-                  (std::vector<std::string>{folder, "", "revert", "--non-interactive", "--", pad + "@"}));
+        const auto gedaan = runs();
+        ASSERT_GE(gedaan.size(), 2u);
+        EXPECT_EQ(
+            gedaan[gedaan.size() - 2],
+            (std::vector<std::string>{folder, "", "revert", "--non-interactive", "--", pad + "@"}));
+        EXPECT_EQ(gedaan.back(), (std::vector<std::string>{folder, "C", "info", "--non-interactive",
+                                                           "--xml", "--", pad + "@"}));
     }
 }
 
@@ -96,9 +120,12 @@ TEST_F(NepClientTest, CustomTextIsTheWholeArgumentListSplitLikeAShellButNeverRun
     configuratie->Write("/Configuratie/VBS/VBS_customcommando", wxString());
     maak(DesktopVBS::svn, client);
     vbs->zetTekstVraag([](wxWindow*, const wxString&, const wxString&, wxString&) { return true; });
+    wisRuns();
     ASSERT_EQ(vbs->custom(bestand(vreemd)), 0) << log.alles();
-    EXPECT_EQ(laatsteRun(),
-              (std::vector<std::string>{folder, "", "info", "--non-interactive", vreemd}));
+    EXPECT_EQ(runs(),
+              (std::vector<std::vector<std::string>>{
+                  {folder, "", "info", "--non-interactive", vreemd},
+                  {folder, "C", "info", "--non-interactive", "--xml", "--", vreemd + "@"}}));
 }
 
 TEST(SplitsWoorden, ShellWordsWithoutExpansion) {
@@ -181,4 +208,89 @@ TEST_F(VBSTest, SettingsSurviveARestartButTheSessionDoesNot) {
     EXPECT_EQ(vbs->commit(bestand(map.file("x")), 1), 2);
     EXPECT_EQ(vbs->custom(bestand(map.file("x"))), 2);
     EXPECT_EQ(vbs->geefSoort(), 7);
+}
+
+namespace {
+
+// Whether the process ended (gone, or a zombie nobody reaped yet).
+bool isGeeindigd(pid_t id) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string regel;
+    if (!std::getline(stat, regel)) return true;
+    const size_t haak = regel.rfind(')');
+    return haak != std::string::npos && regel.compare(haak + 2, 1, "Z") == 0;
+}
+
+// The process number a client wrote into pad; 0 while it has written none.
+pid_t leesProces(const std::string& pad) {
+    std::ifstream bestand(pad);
+    long id = 0;
+    return bestand >> id ? static_cast<pid_t>(id) : 0;
+}
+
+// Waits, as the user's wait does (inside the call), until the client has
+// ended of itself, and then stops waiting, or lets the time limit pass.
+class WachtOpEinde : public SorvekPlatform::Wachter {
+public:
+    WachtOpEinde(std::string pidBestand_, bool stop_, std::chrono::steady_clock::time_point grens_)
+        : pidBestand(std::move(pidBestand_)), stop(stop_), grens(grens_) {}
+    bool wachtNog() override {
+        // A minute at most: only a client that never ends takes so long.
+        const auto uiterst = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < uiterst) {
+            const pid_t client = leesProces(pidBestand);
+            if (client > 0 && isGeeindigd(client) &&
+                (stop || std::chrono::steady_clock::now() >= grens))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return !stop;
+    }
+    void klaar() override {}
+
+private:
+    std::string pidBestand;
+    bool stop;
+    std::chrono::steady_clock::time_point grens;
+};
+
+}  // namespace
+
+// A client that had ended before the user's stop or the time limit took
+// effect (a child of it still held its output open, so the wait went on):
+// its own exit status and lines count, and the child is ended.
+TEST_F(VBSTest, AClientThatEndedBeforeTheStopOrTheLimitGivesItsOwnResult) {
+    const std::string client = map.file("klaar");
+    schrijf(client, "#!/bin/sh\necho uit\necho fout >&2\nsleep 600 &\necho $! > '" +
+                        map.file("kind") + "'\necho $$ > '" + map.file("pid.nieuw") + "'\nmv '" +
+                        map.file("pid.nieuw") + "' '" + map.file("pid") + "'\nexit 3\n");
+    ::chmod(client.c_str(), 0755);
+    const struct {
+        const char* naam;
+        bool stop;
+        int tijdslimietMs;
+    } gevallen[] = {{"stopped", true, 60000}, {"at the time limit", false, 1000}};
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        ::unlink(map.file("pid").c_str());
+        SorvekPlatform::ProgrammaOpdracht opdracht;
+        opdracht.programma = client;
+        opdracht.tijdslimietMs = geval.tijdslimietMs;
+        opdracht.wachterDrempelMs = 0;
+        WachtOpEinde wachter(
+            map.file("pid"), geval.stop,
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(geval.tijdslimietMs));
+        opdracht.wachter = &wachter;
+        SorvekPlatform::ProgrammaUitkomst uitkomst;
+        EXPECT_EQ(SorvekPlatform::voerProgrammaUit(opdracht, uitkomst),
+                  SorvekPlatform::ProgrammaUitkomst::beeindigd);
+        EXPECT_EQ(uitkomst.afsluitCode, 3);
+        EXPECT_EQ(wxJoin(uitkomst.uitvoer, '|'), "uit");
+        EXPECT_EQ(wxJoin(uitkomst.fouten, '|'), "fout");
+        const pid_t kind = leesProces(map.file("kind"));
+        ASSERT_GT(kind, 0);
+        for (int i = 0; i < 6000 && !isGeeindigd(kind); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(isGeeindigd(kind)) << "the child that held the output lives on";
+    }
 }

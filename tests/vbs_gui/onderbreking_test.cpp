@@ -5,17 +5,13 @@
 // working copy locked. The file is then whole as it was (put back, and said
 // so, where the client left it missing), no client's lock stays behind,
 // and the next update works.
-#include <wx/timer.h>
-#include <wx/toplevel.h>
-
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "desktop/platform/modusHerstel.h"
 #include "stille_server.h"
+#include "stopper.h"
 #include "vbs_omgeving_test.h"
 
 using vbstest::bestandenIn;
@@ -26,36 +22,6 @@ using vbstest::schrijf;
 using vbstest::sh;
 
 namespace {
-
-// Types Escape on the waiting window once it is the active window and the
-// client has reached what the test holds it at.
-class Stopper {
-public:
-    explicit Stopper(std::function<bool()> bereikt_) : bereikt(std::move(bereikt_)) {
-        klok.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            auto* wachten = dynamic_cast<wxTopLevelWindow*>(
-                wxWindow::FindWindowByName(DesktopVBS::wachtVensterNaam));
-            if (wachten && wachten->IsShownOnScreen() && wachten->IsActive() && bereikt())
-                stoppen = true;
-        });
-        klok.Start(50);
-        draad = std::thread([this] {
-            while (!klaar && !stoppen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (stoppen && !klaar) sorvektest::uitvoer("xdotool key Escape 2>/dev/null");
-        });
-    }
-    ~Stopper() {
-        klok.Stop();
-        klaar = true;
-        draad.join();
-    }
-
-private:
-    std::function<bool()> bereikt;
-    wxTimer klok;
-    std::atomic<bool> stoppen{false}, klaar{false};
-    std::thread draad;
-};
 
 struct Geval {
     const char* naam;
@@ -133,6 +99,11 @@ TEST_P(Onderbreking, TheFileStaysWholeAndTheNextUpdateWorks) {
         << log.alles();
     EXPECT_FALSE(std::filesystem::exists(map.file("wc/.git/index.lock")));
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+    // What is known is said, and no guess at a cause.
+    EXPECT_EQ(log.bevat("did not finish within 15 seconds and was ended"), geval.tijdslimiet)
+        << log.alles();
+    for (const char* gok : {"in the way", "cannot be reached", "local commits"})
+        EXPECT_FALSE(log.bevat(gok)) << log.alles();
 
     // The client's way is free again: the next update takes the newer
     // version (no lock of the ended client is in its way).

@@ -11,6 +11,7 @@
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
+#include "desktop/platform/modusHerstel.h"
 #include "db_omgeving.h"
 #include "levend_kind.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
@@ -419,6 +420,63 @@ TEST_P(VBSBeide, CloseNeverRevertsAFileAnotherCopyHasOpen) {
     EXPECT_TRUE(gewijzigd()) << "the other copy's file stays as it is";
     dbtest::RuweVerbinding bestand(pad("wc/kluis.dbso"));
     EXPECT_EQ(bestand.getal("pragma user_version"), static_cast<long long>(markering));
+}
+
+// An update of a file that another running copy of the program has open
+// for writing is refused for that reason (that copy would go on in a file
+// the client replaced), not for changes of the file's own; the file keeps
+// what that copy wrote.
+TEST_P(VBSBeide, AnUpdateOfAFileAnotherCopyHasOpenSaysSo) {
+    maakGecommitteerdeDB();
+    nieuwereVersieBoven();
+    ProefVenster& v = sessie();
+    setenv("SORVEK_KIND_DB", pad(db).c_str(), 1);
+    TweedeKopie ander("VBSKopie.DISABLED_HoudtOpen");
+    unsetenv("SORVEK_KIND_DB");
+    ASSERT_TRUE(ander.bezig);
+    for (const bool bevestigd : {false, true}) {
+        SCOPED_TRACE(bevestigd ? "confirmed" : "the session's first, quiet");
+        if (bevestigd) vragen.antwoord(wxID_YES);
+        vragen.antwoord(wxID_NO);  // the reopening: continue in read-write mode
+        log.wis();
+        klik(ID_VBSUPDATE);
+        ASSERT_TRUE(app->isDBOpen()) << log.alles();
+        EXPECT_TRUE(
+            log.bevat("\"kluis.dbso\" is open in another running copy of this program, so "
+                      "it was not updated"))
+            << log.alles();
+        EXPECT_FALSE(log.bevat("changes of its own")) << log.alles();
+        EXPECT_FALSE(log.bevat("commit or revert")) << log.alles();
+        EXPECT_FALSE(log.bevat("update was succesful")) << log.alles();
+        EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+        EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+    }
+}
+
+// Without its private copy of the file no client may write it: an update
+// from the window (the quiet revert of its close, then the update itself)
+// says so once, and the file stays as it was.
+TEST_P(VBSBeide, AnUpdateWithoutTheFilesCopySaysSoOnce) {
+    maakGecommitteerdeDB();
+    nieuwereVersieBoven();
+    const std::string lijst = ModusHerstel::lijstMap();
+    std::filesystem::create_directories(lijst);
+    ASSERT_EQ(::chmod(lijst.c_str(), 0755), 0) << "open to others: never used";
+    ProefVenster& v = sessie();
+    log.wis();
+    klik(ID_VBSUPDATE);
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    size_t gezegd = 0;
+    for (const auto& regel : log.regels())
+        for (size_t plaats = regel.tekst.find("That copy could not be made");
+             plaats != std::string::npos;
+             plaats = regel.tekst.find("That copy could not be made", plaats + 1))
+            ++gezegd;
+    EXPECT_EQ(gezegd, 1u) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was not updated from version control");
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 0);
+    ::chmod(lijst.c_str(), 0700);
 }
 
 // Revert: the reopened database is started as an opened file (views, write
