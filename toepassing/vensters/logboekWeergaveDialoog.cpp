@@ -1,5 +1,6 @@
 #include "toepassing/vensters/logboekWeergaveDialoog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -118,6 +119,36 @@ wxBEGIN_EVENT_TABLE(LabelKeuze, wxOwnerDrawnComboBox)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+// The group box around a filter or the search field. The toolkit measures
+// a group box by what its frame holds at its present size, and the group's
+// sizer takes that measure as the group's least width: the row could not be
+// made narrower than it had been wide, and narrowing the viewer pushed the
+// second column out of it. The box needs only its title's width; its sizer
+// measures what it holds.
+class Groep : public wxStaticBox {
+public:
+    Groep(wxWindow* ouder, const wxString& titel) : wxStaticBox(ouder, wxID_ANY, titel) {}
+
+protected:
+    wxSize DoGetBestSize() const override {
+        int boven = 0, rand = 0;
+        GetBordersForSizer(&boven, &rand);
+        const wxSize titel = GetTextExtent(GetLabelText());
+        return wxSize(titel.x + 2 * GetCharWidth() + 2 * rand, boven + rand);
+    }
+};
+
+// A filter's least width is the one its sentinel needs ("No item selected"
+// is read whole at every size the viewer takes), measured while the filter
+// holds only that: its measure with its real entries follows the longest.
+template <class Filter>
+void zetBreedteVanSentinel(Filter* filter, const wxString& sentinel) {
+    filter->Append(sentinel);
+    filter->InvalidateBestSize();
+    filter->SetMinSize(wxSize(filter->GetBestSize().x, wxDefaultCoord));
+    filter->Clear();
+}
+
 }  // namespace
 
 // OK has no entry: the toolkit ends the dialog with wxID_OK.
@@ -138,6 +169,7 @@ wxBEGIN_EVENT_TABLE(LogboekWeergaveDialoog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelClick)
     EVT_UPDATE_UI(wxID_CANCEL, LogboekWeergaveDialoog::OnCancelUpdate)
     EVT_CHAR_HOOK(LogboekWeergaveDialoog::OnToetsVooraf)
+    EVT_SHOW(LogboekWeergaveDialoog::OnGetoond)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -192,15 +224,14 @@ void LogboekWeergaveDialoog::pasBreedteAanRegels() {
     // size, as far as the screen allows; longer ones, and those further
     // down, are reached with the horizontal scroll bar. The controls' own
     // width cut every line at about 650 pixels.
+    const wxSize eerste = GetSize();
     herschikFilters();
     const wxRect scherm = geefScherm();
     const int zichtbareRijen = std::max(1, logLijst->GetCountPerPage());
     const int nodig = logLijst->geefBreedteVanEerste(zichtbareRijen) - logLijst->GetClientSize().x;
-    if (nodig <= 0) return;
-    const int breedte = std::min(GetSize().x + nodig, scherm.width);
-    if (breedte <= GetSize().x) return;
-    SetSize(breedte, GetSize().y);
-    Centre(wxBOTH);
+    const int breedte = std::min(GetSize().x + std::max(nodig, 0), scherm.width);
+    if (breedte > GetSize().x) SetSize(breedte, GetSize().y);
+    if (GetSize() != eerste) Centre(wxBOTH);
 }
 
 wxRect LogboekWeergaveDialoog::geefScherm() const {
@@ -208,16 +239,50 @@ wxRect LogboekWeergaveDialoog::geefScherm() const {
     return wxDisplay(nummer == wxNOT_FOUND ? 0u : unsigned(nummer)).GetClientArea();
 }
 
-void LogboekWeergaveDialoog::herschikFilters() {
-    // The sizes the viewer was given at its creation were measured with the
-    // filters still empty.
+void LogboekWeergaveDialoog::zetMinimum() {
+    // The row's own least size, each filter as wide as its sentinel: no
+    // entry, however long, keeps the viewer from being made narrower.
     const wxRect scherm = geefScherm();
     const wxSize nodig = ClientToWindowSize(GetSizer()->GetMinSize());
     const wxSize minimum(std::min(nodig.x, scherm.width), std::min(nodig.y, scherm.height));
-    SetMinSize(minimum);
-    const wxSize groter(std::max(GetSize().x, minimum.x), std::max(GetSize().y, minimum.y));
+    if (minimum != GetMinSize()) SetMinSize(minimum);
+}
+
+void LogboekWeergaveDialoog::OnGetoond(wxShowEvent& event) {
+    // The window manager's borders are known once the viewer is shown; a
+    // minimum taken before counted none, and left the client area that much
+    // narrower than the row. (The viewer's size itself is not yet known
+    // here.)
+    if (event.IsShown()) zetMinimum();
+    event.Skip();
+}
+
+void LogboekWeergaveDialoog::herschikFilters() {
+    const wxRect scherm = geefScherm();
+    zetMinimum();
+    const wxSize groter(std::max(GetSize().x, GetMinSize().x),
+                        std::max(GetSize().y, GetMinSize().y));
     if (groter != GetSize()) SetSize(groter);
     Layout();
+
+    // Where the screen has room, the viewer grows until every filter shows
+    // its entries whole. The two columns share extra width equally, so a
+    // filter's shortfall is made up twice over. The toolkit's measure of an
+    // owner-drawn combo box is not renewed when entries are added.
+    int tekort = 0;
+    for (wxWindow* filter :
+         {static_cast<wxWindow*>(verzamelingKeuze), static_cast<wxWindow*>(gebruikerKeuze),
+          static_cast<wxWindow*>(labelKeuze), static_cast<wxWindow*>(loginKeuze)}) {
+        filter->InvalidateBestSize();
+        tekort = std::max(tekort, filter->GetBestSize().x - filter->GetSize().x);
+    }
+    const int breedte = std::min(GetSize().x + 2 * tekort, scherm.width);
+    if (breedte <= GetSize().x) return;
+    SetSize(breedte, GetSize().y);
+    Layout();
+    // A viewer already on the screen stays on it as it grows.
+    if (IsShown() && GetScreenRect().GetRight() > scherm.GetRight())
+        Move(std::max(scherm.x, scherm.GetRight() + 1 - GetSize().x), GetPosition().y);
 }
 
 LogboekWeergaveDialoog::~LogboekWeergaveDialoog() {
@@ -245,30 +310,48 @@ void LogboekWeergaveDialoog::CreateControls() {
 
     auto* rij = new wxBoxSizer(wxHORIZONTAL);
     dialoogSizer->Add(rij, 0, wxEXPAND | wxALL, 5);
-    rij->Add(new wxStaticText(this, wxID_STATIC, _("Refine your search:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // The toolkit measures a label in the viewer's font only once it is
+    // shown (before, in its default font, narrower), and the viewer's
+    // minimum is taken before that: at the minimum the filters got less than
+    // their least width. The label's least width is its text's in its own
+    // font, and the pixel the toolkit adds to it.
+    auto* uitleg = new wxStaticText(this, wxID_STATIC, _("Refine your search:"));
+    uitleg->SetMinSize(wxSize(uitleg->GetTextExtent(uitleg->GetLabelText()).x + 1, wxDefaultCoord));
+    rij->Add(uitleg, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     auto* kolom = new wxBoxSizer(wxVERTICAL);
     rij->Add(kolom, 1, wxEXPAND | wxALL, 5);
+    // The row gives the filters their widths: its two columns are equally
+    // wide and share all the width the row has. A filter's own measure (the
+    // toolkit's best size) follows its longest entry; a label of 151
+    // characters made its column wider than the viewer and left the other
+    // column no width at all. A longer entry is shown cut in its filter.
     auto* rooster = new wxFlexGridSizer(2, 2, 5, 10);
-    kolom->Add(rooster, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    rooster->SetFlexibleDirection(wxVERTICAL);
+    rooster->AddGrowableCol(0, 1);
+    rooster->AddGrowableCol(1, 1);
+    kolom->Add(rooster, 0, wxEXPAND | wxALL, 5);
 
-    // Each choice in a group box of its own, in the grid's order.
-    auto inGroep = [&](const wxString& titel, auto maak) {
-        auto* groep = new wxStaticBoxSizer(wxVERTICAL, this, titel);
+    // Each choice in a group box of its own, in the grid's order, at least
+    // as wide as its sentinel reads.
+    auto inGroep = [&](const wxString& titel, const wxString& sentinel, auto maak) {
+        auto* groep = new wxStaticBoxSizer(new Groep(this, titel), wxVERTICAL);
         auto* keuze = maak(groep->GetStaticBox());
+        zetBreedteVanSentinel(keuze, sentinel);
         groep->Add(keuze, 0, wxEXPAND | wxALL, 5);
         rooster->Add(groep, 0, wxEXPAND, 0);
         return keuze;
     };
     auto keuze = [](int id) { return [id](wxWindow* ouder) { return new wxChoice(ouder, id); }; };
-    verzamelingKeuze = inGroep(_("Collection"), keuze(ID_VERZAMELING));
-    gebruikerKeuze = inGroep(_("User"), keuze(ID_GEBRUIKER));
-    labelKeuze = inGroep(_("Label"), [](wxWindow* ouder) -> wxOwnerDrawnComboBox* {
+    verzamelingKeuze = inGroep(_("Collection"), alleVerzamelingen(), keuze(ID_VERZAMELING));
+    gebruikerKeuze = inGroep(_("User"), nietsGekozen(), keuze(ID_GEBRUIKER));
+    labelKeuze = inGroep(_("Label"), nietsGekozen(), [](wxWindow* ouder) -> wxOwnerDrawnComboBox* {
         return new LabelKeuze(ouder, ID_LABEL);
     });
-    loginKeuze = inGroep(_("Login"), keuze(ID_LOGIN));
+    loginKeuze = inGroep(_("Login"), nietsGekozen(), keuze(ID_LOGIN));
 
-    auto* zoekGroep = new wxStaticBoxSizer(wxVERTICAL, this, _("Enter a search term here:"));
+    auto* zoekGroep =
+        new wxStaticBoxSizer(new Groep(this, _("Enter a search term here:")), wxVERTICAL);
     zoekVeld = new wxSearchCtrl(zoekGroep->GetStaticBox(), ID_ZOEKVELD, wxEmptyString);
     zoekGroep->Add(zoekVeld, 0, wxEXPAND | wxALL, 5);
     kolom->Add(zoekGroep, 0, wxEXPAND | wxALL, 5);

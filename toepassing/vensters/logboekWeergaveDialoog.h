@@ -58,9 +58,11 @@ public:
     void vulLogboekLijst();
     // Widens the viewer (within the screen) to the lines in its first view.
     void pasBreedteAanRegels();
-    // Lays the row of filters out again once their entries changed (each
-    // filter is as wide as its longest entry), the viewer growing within
-    // the screen where the row needs more room.
+    // Lays the row of filters out again once their entries changed. The
+    // row gives each filter its width (the two columns share it equally,
+    // each at least as wide as its sentinel needs); the viewer grows within
+    // the screen until the filters show their entries whole, and a longer
+    // entry is cut inside its own filter.
     void herschikFilters();
     // The client area of the screen the viewer opens on.
     wxRect geefScherm() const;
@@ -78,6 +80,8 @@ public:
     void OnCancelUpdate(wxUpdateUIEvent& event);
     // Tab and Shift+Tab into and out of the label filter.
     void OnToetsVooraf(wxKeyEvent& event);
+    // The minimum again once the window manager's borders are known.
+    void OnGetoond(wxShowEvent& event);
 
     bool isLogboekGewijzigd() const { return logboekGewijzigd; }
 
@@ -91,6 +95,8 @@ private:
     // login choice; both end on their sentinels.
     void vulLabels();
     void zetLoginOpSentinel();
+    // The viewer's minimum is the row's, within the screen.
+    void zetMinimum();
 
     LogboekLijst* logLijst;
     wxChoice* verzamelingKeuze;
