@@ -142,13 +142,10 @@ protected:
         EXPECT_EQ(indelingsFouten(viewer), "") << wanneer << ", a moment later";
     }
 
-    // Runs the event loop for a while: the viewer is shown and drawn.
-    static void draai(int ms) {
-        const auto einde = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < einde) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+    // Waits until the window manager has placed and activated the viewer.
+    static void wachtOpGetoond(L& viewer) {
+        ASSERT_TRUE(echtetoetsen::wachtOp(
+            [&] { return viewer.IsShownOnScreen() && viewer.IsActive(); }));
     }
 };
 
@@ -173,7 +170,7 @@ TEST_F(Regelbreedte, TheLinesInViewFitAtTheFirstSizeAndTheScrollRangeReachesTheL
     {
         L viewer(venster, app.get());
         viewer.Show();
-        draai(500);
+        wachtOpGetoond(viewer);
         auto* lijst = dialoogtest::zoek<LogboekLijst>(viewer, L::ID_LOGLIJST);
         const int nodig = regelBreedte(*lijst, gewoon);
         ASSERT_GT(nodig, 0);
@@ -190,7 +187,7 @@ TEST_F(Regelbreedte, TheLinesInViewFitAtTheFirstSizeAndTheScrollRangeReachesTheL
     voegToe(lang);
     L viewer(venster, app.get());
     viewer.Show();
-    draai(500);
+    wachtOpGetoond(viewer);
     auto* lijst = dialoogtest::zoek<LogboekLijst>(viewer, L::ID_LOGLIJST);
     EXPECT_LE(viewer.GetSize().x, wxGetDisplaySize().x);
     const int langste = regelBreedte(*lijst, lang);
