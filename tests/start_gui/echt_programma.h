@@ -2,10 +2,13 @@
 // its main window and its end through Ctrl+Q, driven with xdotool.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -123,6 +126,37 @@ inline bool menuOpen(pid_t pid, int maximumMs = 10000) {
             "grep -q POPUP_MENU && echo $w; done | head -n 1");
         if (!menu.empty()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// A wait status in words: the exit code, or the signal that ended the
+// process.
+inline std::string alsTekst(int status) {
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+               ")";
+    return "wait status " + std::to_string(status);
+}
+
+// Whether the process ended with success; otherwise how it ended and its
+// standard error (the file fouten).
+inline ::testing::AssertionResult geslaagd(int status, const std::string& fouten) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the program ended with " << alsTekst(status) << "; its standard error:\n"
+           << sorvektest::leesHeelBestand(fouten);
+}
+
+// Gives the window the keyboard as a user's click on it does (the window
+// manager activates it) and waits until the X server's keyboard focus is
+// there, at most a minute: keys typed from then on reach it.
+inline bool neemToetsenbord(const std::string& venster) {
+    for (int i = 0; i < 1200; ++i) {
+        if (uitvoer("xdotool getwindowfocus 2>/dev/null") == venster) return true;
+        uitvoer("xdotool windowactivate " + venster + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
 }
