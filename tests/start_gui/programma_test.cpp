@@ -5,15 +5,10 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,21 +31,6 @@ void zetGewoneStart(const sorvektest::TempDir& map) {
     c.Flush();
 }
 
-// The main window of the process, looked for often (empty when it did not
-// come within a minute): by process and exact title (xdotool matches titles
-// without regard to case, and the program's menus are named "sorvek").
-std::string vroegVenster(pid_t pid) {
-    for (int i = 0; i < 12000; ++i) {
-        const std::string id = uitvoer("xdotool search --all --onlyvisible --pid " +
-                                       std::to_string(pid) + " --name '^Sorvek$' 2>/dev/null");
-        if (!id.empty() && id.find('\n') == std::string::npos &&
-            uitvoer("xdotool getwindowname " + id + " 2>/dev/null") == "Sorvek")
-            return id;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST(Programma, AStartAndACloseLeaveNoGtkCriticalsOrWarnings) {
@@ -60,13 +40,12 @@ TEST(Programma, AStartAndACloseLeaveNoGtkCriticalsOrWarnings) {
     mkdir(runtime.c_str(), 0700);
     const std::string fouten = map.file("stderr");
     const pid_t pid = startProgramma(runtime, fouten);
-    const std::string venster = hoofdVenster(pid);
-    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the start settles
+    const std::string hoofd = hoofdVenster(pid);
+    ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
 
     // Ctrl+Q: closes the database and ends the program.
     int status = 0;
-    EXPECT_TRUE(beeindig(pid, venster, &status)) << "the program did not end on Ctrl+Q";
+    EXPECT_TRUE(beeindig(pid, hoofd, &status)) << "the program did not end on Ctrl+Q";
     EXPECT_TRUE(geslaagd(status, fouten));
     const std::string uit = sorvektest::leesHeelBestand(fouten);
     EXPECT_EQ(uit.find("Gtk-CRITICAL"), std::string::npos) << uit;
@@ -93,15 +72,15 @@ TEST(Programma, KeysTypedWhileTheStartPlacesTheWindowActOnceItIsDone) {
         mkdir(runtime.c_str(), 0700);
         const std::string fouten = map.file("stderr");
         const pid_t pid = startProgramma(runtime, fouten);
-        const std::string hoofd = vroegVenster(pid);
+        // Looked for often: the program is stopped while it places the window.
+        const std::string hoofd = venster(pid, "Sorvek", 60000, 5);
         ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
         ASSERT_EQ(kill(pid, SIGSTOP), 0);
         int stand = 0;
         ASSERT_EQ(waitpid(pid, &stand, WUNTRACED), pid);
         ASSERT_TRUE(WIFSTOPPED(stand)) << alsTekst(stand);
         // The window manager gives the stopped program's window the keyboard.
-        const bool getypt = neemToetsenbord(hoofd);
-        if (getypt) uitvoer(std::string("xdotool key --clearmodifiers ") + geval.toetsen);
+        const bool getypt = toets(hoofd, geval.toetsen);
         ASSERT_EQ(kill(pid, SIGCONT), 0);
         ASSERT_TRUE(getypt) << "the main window never got the keyboard";
 
