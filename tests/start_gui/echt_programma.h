@@ -57,12 +57,19 @@ inline std::vector<std::string> regels(const std::string& tekst) {
 }
 
 // Starts the built program with its own runtime folder; its standard error
-// is appended to the file fouten.
+// is appended to the file fouten. GTK's accessibility bridge stays off: it
+// finds its bus through the display (a root window property that any
+// earlier run on a display of that number may have left), and where that
+// bus's socket has gone (seen on a busy machine) the bridge warns and
+// leaks a block on the failed connect, which the leak checker turns into
+// a failed exit of the program. Accessibility is not what these tests
+// check.
 inline pid_t startProgramma(const std::string& runtime, const std::string& fouten) {
     const std::string prog = sorvektest::gebouwdProgramma();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
         const int fd = open(fouten.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(fd, 2);
         execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
