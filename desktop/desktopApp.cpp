@@ -171,16 +171,29 @@ void DesktopApp::herstelVensterGeometrieOpScherm() {
             stabiel = 0;
             pasGeometrieToe(gekozen);
         }
-        wxTheApp->Yield(true);
+        SorvekPlatform::verwerkSchermBerichten();
         wxMilliSleep(15);
     }
+}
+
+void DesktopApp::weigerSluiten(wxCloseEvent& event) {
+    if (event.CanVeto())
+        event.Veto();
+    else
+        event.Skip();
 }
 
 
 void DesktopApp::zetHoofdVensterOpScherm() {
     if (hoofdVenster && hoofdVenster->IsShown()) {
+        // The waits for the window manager run no command of the user: keys
+        // and clicks wait for the event loop after them, and a close request
+        // (the close box) is refused. A command could close the window that
+        // is still being placed.
+        hoofdVenster->Bind(wxEVT_CLOSE_WINDOW, &DesktopApp::weigerSluiten, this);
         SorvekPlatform::wachtTotOpScherm(hoofdVenster, 3000);
         herstelVensterGeometrieOpScherm();
+        hoofdVenster->Unbind(wxEVT_CLOSE_WINDOW, &DesktopApp::weigerSluiten, this);
         hoofdVenster->Raise();
     }
     DesktopLogGui::houdVast(false);

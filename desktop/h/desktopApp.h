@@ -15,6 +15,7 @@
 #include <memory>
 
 class wxAboutDialogInfo;
+class wxCloseEvent;
 class wxLog;
 class wxHtmlEasyPrinting;
 class wxIcon;
@@ -42,7 +43,8 @@ public:
     // messages until then. Call right after showing the main window: waits
     // until it is on the screen, applies the stored geometry again (a
     // window manager may place a new window where it likes), then shows
-    // what was logged meanwhile, modal over the window.
+    // what was logged meanwhile, modal over the window. Keys and clicks of
+    // the user meanwhile act only after it; a close request is refused.
     void zetHoofdVensterOpScherm();
     // Makes the screen log of DesktopMeldingen the active log target; what
     // the toolkit's own target still holds is shown once the window stands.
@@ -98,6 +100,8 @@ protected:
     // herstelVensterGeometrie for a window on the screen, until the frame
     // holds the rectangle with its borders.
     void herstelVensterGeometrieOpScherm();
+    // Refuses a close request of the main window while the start places it.
+    void weigerSluiten(wxCloseEvent& event);
     void pasGeometrieToe(const wxRect& gekozen);
 
     DrieStandVlag tooltips;

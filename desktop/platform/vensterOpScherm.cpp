@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/gdicmn.h>
 #include <wx/listbox.h>
 #include <wx/stopwatch.h>
@@ -36,11 +37,23 @@ bool SorvekPlatform::wachtTotOpScherm(wxTopLevelWindow* venster, int maximumMs) 
     const gulong id = g_signal_connect(widget, "map-event", G_CALLBACK(opSchermGekomen), &gekomen);
     wxStopWatch klok;
     while (!gekomen && klok.Time() < maximumMs) {
-        wxTheApp->Yield(true);
+        verwerkSchermBerichten();
         if (!gekomen) wxMilliSleep(2);
     }
     g_signal_handler_disconnect(widget, id);
     return gekomen;
+}
+
+void SorvekPlatform::verwerkSchermBerichten() {
+    const long zonderInvoer = wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT;
+    if (wxEventLoopBase* lus = wxEventLoopBase::GetActive()) {
+        lus->YieldFor(zonderInvoer);
+        return;
+    }
+    // During the start no event loop runs yet: one for the moment, as the
+    // toolkit's own Yield makes then.
+    wxGUIEventLoop lus;
+    lus.YieldFor(zonderInvoer);
 }
 
 bool SorvekPlatform::kaderPositie(wxTopLevelWindow* venster, wxPoint& positie) {

@@ -18,6 +18,12 @@ namespace SorvekPlatform {
 // announces it again.
 bool wachtTotOpScherm(wxTopLevelWindow* venster, int maximumMs);
 
+// Lets the toolkit handle what the display server and the window manager
+// have sent (a window's map, place, size and drawing), but no user input:
+// keys and clicks stay queued for the event loop that runs next, and no
+// command of the user runs in the middle of the caller's wait.
+void verwerkSchermBerichten();
+
 // The screen position of a shown window's frame (the window manager's
 // borders included), asked of the display server: the toolkit's own
 // GetPosition comes from the last configure notice, which it can read as

@@ -7,10 +7,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,45 +22,21 @@ using namespace echtprogramma;
 
 namespace {
 
-// The program's window of this name, once it is there (empty when it did
-// not come within half a minute).
-std::string venster(pid_t pid, const std::string& naam) {
-    std::string gevonden;
-    for (int i = 0; i < 300 && gevonden.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        gevonden = uitvoer("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                           " --name '^" + naam + "$' 2>/dev/null | head -n 1");
-    }
-    return gevonden;
-}
-
-// Keys typed into a window of the program once it is the active window.
-// (Not with windowactivate --sync: that waits for a change of the active
-// window, long when it is active already.)
-void toetsen(const std::string& venster, const std::string& toetsen) {
-    uitvoer("xdotool windowactivate " + venster + " 2>/dev/null");
-    for (int i = 0; i < 300 && uitvoer("xdotool getactivewindow 2>/dev/null") != venster; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    uitvoer("xdotool key --clearmodifiers --delay 100 " + toetsen + " 2>/dev/null");
-}
-
 // The text of a message box as a user copies it: the keyboard focus to its
-// text (which can be selected), all of it selected and copied. The copy is
-// waited for; only a box that never copies is tried again.
+// text (which can be selected), all of it selected and copied, once the box
+// holds the keyboard; then the copy is waited for.
 std::string tekstVanBox(const std::string& box) {
-    for (int poging = 0; poging < 3; ++poging) {
-        toetsen(box, "Tab ctrl+a ctrl+c");
-        for (int i = 0; i < 100; ++i) {
-            wxTextDataObject data;
-            if (wxTheClipboard->Open()) {
-                const bool gelezen = wxTheClipboard->GetData(data);
-                wxTheClipboard->Close();
-                if (gelezen && !data.GetText().empty()) return data.GetText().utf8_string();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!toets(box, "Tab ctrl+a ctrl+c")) return {};
+    std::string tekst;
+    wachtOp([&] {
+        wxTextDataObject data;
+        if (wxTheClipboard->Open()) {
+            if (wxTheClipboard->GetData(data)) tekst = data.GetText().utf8_string();
+            wxTheClipboard->Close();
         }
-    }
-    return {};
+        return !tekst.empty();
+    });
+    return tekst;
 }
 
 int modus(const std::string& pad) {
@@ -100,13 +74,13 @@ TEST(ProgrammaConfiguratie, ADamagedFileIsReportedInTheWindowAndItsOldBytesAreKe
     EXPECT_NE(tekst.find("Line(s) 5, 7 could not be read and were ignored."), std::string::npos)
         << tekst;
     EXPECT_NE(tekst.find("kept in \"" + bestand + ".damaged\""), std::string::npos) << tekst;
-    toetsen(box, "Escape");
-    ASSERT_TRUE(wachtTotWeg(box)) << "Escape did not close the warning";
+    ASSERT_TRUE(beantwoord(box, "Escape")) << "the warning";
 
     const std::string hoofd = hoofdVenster(pid);
     ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
     int status = 0;
     EXPECT_TRUE(beeindig(pid, hoofd, &status)) << "the program did not end on Ctrl+Q";
+    EXPECT_TRUE(geslaagd(status, fouten));
     // Saved over at the end, after its old bytes were kept beside it.
     EXPECT_EQ(sorvektest::leesHeelBestand(bestand + ".damaged"), inhoud);
     EXPECT_EQ(modus(bestand + ".damaged"), 0600);

@@ -6,18 +6,12 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
-#include <chrono>
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "desktop/h/velmoraWxConfig.h"
 #include "echt_programma.h"
@@ -37,13 +31,15 @@ std::string geometrie() {
     return tekst;
 }
 
-// One session: start, wait for the window, end it with Ctrl+Q.
+// One session: start, wait for the window, end it with Ctrl+Q (typed while
+// the start still places the window, it acts once the start is done).
 void sessie(const std::string& runtime, const std::string& fouten) {
     const pid_t pid = startProgramma(runtime, fouten);
-    const std::string venster = hoofdVenster(pid);
-    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the start settles
-    EXPECT_TRUE(beeindig(pid, venster)) << "the program did not end on Ctrl+Q";
+    const std::string hoofd = hoofdVenster(pid);
+    ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
+    int status = 0;
+    EXPECT_TRUE(beeindig(pid, hoofd, &status)) << "the program did not end on Ctrl+Q";
+    EXPECT_TRUE(geslaagd(status, fouten));
 }
 
 void zetBeginGeometrie(const std::string& db) {
@@ -77,9 +73,10 @@ TEST(Geometrie, TenSessionsKeepTheSameGeometry) {
     }
 }
 
-// The own restart as a user asks for it: Application menu, Set Language,
-// English, Yes (English needs no system locale, so no notice follows). The
-// old copy stores the geometry on its way out; the new copy shows it and
+// The own restart as a user asks for it: Application menu (the sixth),
+// Set Language (its last item), English, Yes (English needs no system
+// locale, so no notice follows). The old copy stores the geometry on its
+// way out; the new copy says that it was restarted, shows the geometry and
 // stores it again at the next restart.
 TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     // The copies started by the program become this process's children
@@ -97,53 +94,34 @@ TEST(Geometrie, OwnRestartsKeepTheSameGeometry) {
     pid_t pid = startProgramma(runtime, fouten);
     const KinderenOpruimen opruimen;
     for (int i = 0; i < 4; ++i) {
-        const std::string venster = hoofdVenster(pid);
-        ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
+        const std::string hoofd = hoofdVenster(pid);
+        ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
         if (i > 0) {
             // The new copy says that it was restarted.
-            const std::string bericht = anderVenster(venster);
-            ASSERT_FALSE(bericht.empty()) << "no notice of the restart";
-            ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the restart stayed";
+            ASSERT_TRUE(beantwoord(venster(pid, bericht), "Return")) << "the notice of the restart";
         }
-        // The menu is walked once it has dropped down (the keyboard is then
-        // the menu's); F10 on a window not yet ready for it is tried again.
-        std::string keuze;
-        for (int poging = 0; poging < 3 && keuze.empty(); ++poging) {
-            toets(venster, "Escape Escape F10");
-            if (!menuOpen(pid)) continue;
-            uitvoer(
-                "xdotool key --delay 200 Right Right Right Right Right Up sleep 0.5 key Return "
-                "2>/dev/null");
-            keuze = anderVenster(venster, 10000);
-        }
-        ASSERT_FALSE(keuze.empty()) << "no language dialog";
-        ASSERT_TRUE(beantwoord(keuze, "Down sleep 0.3 key Return")) << "the language dialog stayed";
-        {  // restart? Yes (English, the program's own language, needs no locale notice)
-            const std::string bericht = anderVenster(venster);
-            ASSERT_FALSE(bericht.empty()) << "the restart question did not come";
-            toets(bericht, "Return");
-        }
+        ASSERT_TRUE(kiesLaatsteMenuItem(pid, hoofd, 5)) << "Application, Set Language";
+        ASSERT_TRUE(beantwoord(venster(pid, taalKeuze), "Down Return")) << "the language dialog";
+        // Yes (the default button): this copy starts the next and ends.
+        const std::string vraag = venster(pid, herstartVraag);
+        ASSERT_FALSE(vraag.empty()) << "the restart question did not come";
+        ASSERT_TRUE(toets(vraag, "Return")) << "the restart question never got the keyboard";
         int status = 0;
         ASSERT_TRUE(eindigt(pid, &status)) << "the copy did not end for its restart";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-        // The new copy is the only other window of the program by now.
-        std::string nieuw;
-        for (int t = 0; t < 600 && nieuw.empty(); ++t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            nieuw = uitvoer("xdotool search --onlyvisible --name '^Sorvek$' getwindowpid %@ "
-                            "2>/dev/null | head -n 1");
-        }
-        ASSERT_FALSE(nieuw.empty()) << "no new copy after restart " << i + 1;
-        pid = static_cast<pid_t>(std::stol(nieuw));
+        EXPECT_TRUE(geslaagd(status, fouten));
+        const pid_t nieuw = nieuweKopie();
+        ASSERT_NE(nieuw, 0) << "no new copy after restart " << i + 1;
+        pid = nieuw;
         EXPECT_EQ(taal(), static_cast<long>(wxLANGUAGE_ENGLISH));
         ASSERT_EQ(geometrie(), verwacht) << "after restart " << i + 1;
     }
     // The last copy's notice of its restart is confirmed too: Ctrl+Q does
     // not reach a main window under a message box.
     const std::string laatste = hoofdVenster(pid);
-    const std::string bericht = anderVenster(laatste);
-    ASSERT_FALSE(bericht.empty()) << "no notice of the last restart";
-    ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the last restart stayed";
-    EXPECT_TRUE(beeindig(pid, hoofdVenster(pid))) << "the program did not end on Ctrl+Q";
+    ASSERT_FALSE(laatste.empty()) << sorvektest::leesHeelBestand(fouten);
+    ASSERT_TRUE(beantwoord(venster(pid, bericht), "Return")) << "the notice of the last restart";
+    int status = 0;
+    EXPECT_TRUE(beeindig(pid, laatste, &status)) << "the program did not end on Ctrl+Q";
+    EXPECT_TRUE(geslaagd(status, fouten));
     EXPECT_EQ(geometrie(), verwacht) << "after the last session";
 }

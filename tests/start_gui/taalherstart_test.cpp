@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/intl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -38,38 +36,26 @@ TEST(TaalHerstart, TheFirstStartsRestartEndsTheFirstCopyWithSuccess) {
     const KinderenOpruimen opruimen;
 
     const pid_t eerste = startProgramma(runtime, fouten);
-    const std::string venster = hoofdVenster(eerste);
-    ASSERT_FALSE(venster.empty()) << sorvektest::leesHeelBestand(fouten);
-    const std::string keuze = anderVenster(venster);
-    ASSERT_FALSE(keuze.empty()) << "no language question";
-    ASSERT_TRUE(beantwoord(keuze, "Down sleep 0.3 key Return")) << "the language question stayed";
-    const std::string vraag = anderVenster(venster);
+    const std::string hoofd = hoofdVenster(eerste);
+    ASSERT_FALSE(hoofd.empty()) << sorvektest::leesHeelBestand(fouten);
+    ASSERT_TRUE(beantwoord(venster(eerste, taalKeuze), "Down Return")) << "the language question";
+    const std::string vraag = venster(eerste, herstartVraag);
     ASSERT_FALSE(vraag.empty()) << "the restart question did not come";
-    toets(vraag, "Return");  // Yes
+    ASSERT_TRUE(toets(vraag, "Return")) << "the restart question never got the keyboard";  // Yes
 
     int status = 0;
     ASSERT_TRUE(eindigt(eerste, &status)) << "the first copy did not end";
-    EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the restarted copy ended with a failure code";
+    EXPECT_TRUE(geslaagd(status, fouten)) << "the restarted copy ended with a failure";
 
     // Its successor runs, in English, and ends as usual.
-    std::string nieuw;
-    for (int t = 0; t < 600 && nieuw.empty(); ++t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        nieuw = uitvoer(
-            "xdotool search --onlyvisible --name '^Sorvek$' getwindowpid %@ "
-            "2>/dev/null | head -n 1");
-    }
-    ASSERT_FALSE(nieuw.empty()) << "no new copy after the restart";
-    const pid_t tweede = static_cast<pid_t>(std::stol(nieuw));
-    EXPECT_NE(tweede, eerste);
+    const pid_t tweede = nieuweKopie();
+    ASSERT_NE(tweede, 0) << "no new copy after the restart";
     EXPECT_EQ(VelmoraWxConfig("Sorvek", "Velmora", wxEmptyString)
                   .ReadLong("/Gebruikersinstellingen/Encoding", -1),
               static_cast<long>(wxLANGUAGE_ENGLISH));
     const std::string tweedeVenster = hoofdVenster(tweede);
-    const std::string bericht = anderVenster(tweedeVenster);
-    ASSERT_FALSE(bericht.empty()) << "no notice of the restart";
-    ASSERT_TRUE(beantwoord(bericht, "Return")) << "the notice of the restart stayed";
+    ASSERT_FALSE(tweedeVenster.empty()) << sorvektest::leesHeelBestand(fouten);
+    ASSERT_TRUE(beantwoord(venster(tweede, bericht), "Return")) << "the notice of the restart";
     EXPECT_TRUE(beeindig(tweede, tweedeVenster, &status)) << "the new copy did not end on Ctrl+Q";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_TRUE(geslaagd(status, fouten));
 }
