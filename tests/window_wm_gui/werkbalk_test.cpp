@@ -51,15 +51,64 @@ private:
 
 class Werkbalk : public OpSchermTest {
 protected:
-    // Application menu, "Activate Password Time-out clock", as typed.
+    // Application menu, "Activate Password Time-out clock", typed key by key
+    // from another process: each key goes once the menu shows what the key
+    // before it did (the menu that opened, the item that is selected), so no
+    // key goes ahead of a menu that a busy machine has not opened yet.
     void schakelKlokInMenu() {
-        const bool voor = venster->geefMenuBalk()->IsChecked(ID_ZETAUTOLOGOUT);
-        xdotool(
-            "windowactivate --sync " + xVenster() +
-            " key --clearmodifiers --delay 120 F10 Right Right Right Right Right Down Down Down Down Down Return");
-        ASSERT_TRUE(wachtTot([&] {
-            return venster->geefMenuBalk()->IsChecked(ID_ZETAUTOLOGOUT) != voor;
-        })) << "the menu item did not change";
+        wxMenuBar* balk = venster->geefMenuBalk();
+        const bool voor = balk->IsChecked(ID_ZETAUTOLOGOUT);
+        wxMenu* doel = nullptr;
+        ASSERT_NE(balk->FindItem(ID_ZETAUTOLOGOUT, &doel), nullptr);
+        int plaats = 0;
+        while (plaats < static_cast<int>(balk->GetMenuCount()) && balk->GetMenu(plaats) != doel)
+            ++plaats;
+        ASSERT_LT(plaats, static_cast<int>(balk->GetMenuCount())) << "not in a menu of the bar";
+
+        struct Volger {
+            wxWindow* venster;
+            wxMenu* open = nullptr;
+            int gekozen = wxID_NONE;
+            void geopend(wxMenuEvent& e) {
+                open = e.GetMenu();
+                e.Skip();
+            }
+            void gemarkeerd(wxMenuEvent& e) {
+                gekozen = e.GetMenuId();
+                e.Skip();
+            }
+            explicit Volger(wxWindow* v) : venster(v) {
+                venster->Bind(wxEVT_MENU_OPEN, &Volger::geopend, this);
+                venster->Bind(wxEVT_MENU_HIGHLIGHT, &Volger::gemarkeerd, this);
+            }
+            ~Volger() {
+                venster->Unbind(wxEVT_MENU_OPEN, &Volger::geopend, this);
+                venster->Unbind(wxEVT_MENU_HIGHLIGHT, &Volger::gemarkeerd, this);
+            }
+        } volger(venster);
+
+        const std::string xv = xVenster();
+        xdotool("windowactivate --sync " + xv);
+        ASSERT_TRUE(wachtTot([&] { return uitvoer("xdotool getwindowfocus 2>/dev/null") == xv; }))
+            << "the window never got the keyboard";
+        xdotool("key --clearmodifiers F10");
+        ASSERT_TRUE(wachtTot([&] { return volger.open == balk->GetMenu(0); }))
+            << "F10 opened no first menu";
+        for (int i = 1; i <= plaats; ++i) {
+            xdotool("key --clearmodifiers Right");
+            ASSERT_TRUE(wachtTot([&] { return volger.open == balk->GetMenu(i); }))
+                << "Right opened no menu " << i;
+        }
+        for (int stap = 0; volger.gekozen != ID_ZETAUTOLOGOUT; ++stap) {
+            ASSERT_LT(stap, 30) << "Down never reached the item";
+            const int vorige = volger.gekozen;
+            xdotool("key --clearmodifiers Down");
+            ASSERT_TRUE(wachtTot([&] { return volger.gekozen != vorige; }))
+                << "Down selected nothing";
+        }
+        xdotool("key --clearmodifiers Return");
+        ASSERT_TRUE(wachtTot([&] { return balk->IsChecked(ID_ZETAUTOLOGOUT) != voor; }))
+            << "the menu item did not change";
     }
 
     wxWindow* knop(int id) { return wxWindow::FindWindowById(id, venster); }
