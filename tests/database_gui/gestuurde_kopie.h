@@ -36,8 +36,10 @@
 class GestuurdeKopie {
 public:
     // Starts the copy on the database file pad, waiting wachttijd ms for a
-    // lock another connection holds.
-    GestuurdeKopie(const std::string& pad, int wachttijd) {
+    // lock another connection holds; from this program's own executable, or
+    // from a hard link or a byte copy of it (soort).
+    GestuurdeKopie(const std::string& pad, int wachttijd,
+                   TweedeKopie::Soort soort = TweedeKopie::Soort::zelfde) {
         int paar[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paar) != 0) return;
         // Only the copy started now inherits its end.
@@ -45,8 +47,7 @@ public:
         setenv("SORVEK_KIND_DB", pad.c_str(), 1);
         setenv("SORVEK_KIND_STUUR", std::to_string(paar[1]).c_str(), 1);
         setenv("SORVEK_KIND_WACHTTIJD", std::to_string(wachttijd).c_str(), 1);
-        kopie = std::make_unique<TweedeKopie>("SchrijfSlotKopie.DISABLED_VolgtStappen",
-                                              TweedeKopie::Soort::zelfde);
+        kopie = std::make_unique<TweedeKopie>("SchrijfSlotKopie.DISABLED_VolgtStappen", soort);
         for (const char* naam : {"SORVEK_KIND_DB", "SORVEK_KIND_STUUR", "SORVEK_KIND_WACHTTIJD"})
             unsetenv(naam);
         close(paar[1]);

@@ -287,9 +287,10 @@ TEST_F(SchrijfSlot, TheThreeAnswers) {
 // A marker that another process wrote meanwhile ("continue"), of another
 // system, or a value that is no marker, stays at the close. A marker of this
 // system stays while another copy still writes the file (it holds the
-// writer's lock); when this copy is the last writer to close, that marker
-// names no copy that still writes the file, and it is cleared (it stayed,
-// and the next opening asked as after a crash).
+// writer's lock, taken by its start); when this copy is the last writer to
+// close, that marker names no copy that still writes the file, and it is
+// cleared (it stayed, and the next opening asked as after a crash); so too
+// when the other copy closes after this one.
 TEST_F(SchrijfSlot, AtCloseTheLastWriterClearsOnlyThisSystemsMarkers) {
     db().sluitDB();
     const long long verlaten = (64LL << 20) | beeindigdProces();
@@ -307,21 +308,31 @@ TEST_F(SchrijfSlot, AtCloseTheLastWriterClearsOnlyThisSystemsMarkers) {
     };
     for (const Geval& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
-        std::unique_ptr<TweedeKopie> schrijver;
-        if (geval.andereSchrijver) {
-            setenv("SORVEK_KIND_DB", bestand.c_str(), 1);
-            schrijver = std::make_unique<TweedeKopie>("SchrijfSlotKopie.DISABLED_HoudtOpen");
-            unsetenv("SORVEK_KIND_DB");
-            ASSERT_TRUE(schrijver->bezig);
-        }
         zetAnder(0);
+        // The other writer opens the file as the program does.
+        std::unique_ptr<GestuurdeKopie> schrijver;
+        if (geval.andereSchrijver) {
+            schrijver = std::make_unique<GestuurdeKopie>(bestand, 200);
+            ASSERT_TRUE(schrijver->isBezig());
+            schrijver->stuur("open");
+            ASSERT_EQ(schrijver->lees(), "open 0");
+            zetAnder(0);
+        }
         sorvektest::GeschrevenVragen vragen;
-        vragen.antwoord(wxID_NO);
+        if (geval.andereSchrijver) vragen.antwoord(wxID_NO);
         ASSERT_EQ(db().open(false, wxString()), 0);
         ASSERT_NE(db().startDatabase(), 2);
+        // With another writer: asked, and gone on read-write.
+        EXPECT_EQ(vragen.gesteld().size(), geval.andereSchrijver ? 1u : 0u);
         zetAnder(geval.markering);
         db().sluitDB();
         EXPECT_EQ(opgeslagen(), geval.na);
+        if (!schrijver) continue;
+        // Then the other writer quits, the last one: the marker of this
+        // system names no copy that still writes the file.
+        schrijver->stuur("sluit");
+        EXPECT_EQ(schrijver->lees(), "gesloten");
+        EXPECT_EQ(opgeslagen(), 0);
     }
 }
 
@@ -433,16 +444,17 @@ TEST_F(SchrijfSlot, ALiveCopyIsAskedForAtEveryOpening) {
                                           TweedeKopie::Soort::kopie};
     for (const TweedeKopie::Soort soort : soorten) {
         zetAnder(0);
-        setenv("SORVEK_KIND_DB", bestand.c_str(), 1);
-        TweedeKopie a("SchrijfSlotKopie.DISABLED_HoudtOpen", soort);
-        unsetenv("SORVEK_KIND_DB");
-        ASSERT_TRUE(a.bezig);
+        // A opens the file as the program does: its start takes the locks.
+        auto a = std::make_unique<GestuurdeKopie>(bestand, 200, soort);
+        ASSERT_TRUE(a->isBezig());
+        a->stuur("open");
+        ASSERT_EQ(a->lees(), "open 0");
         const long long markeringA = opgeslagen();
-        ASSERT_EQ(markeringA & 0xFFFFF, a.pid);
-        const std::string metA = database + " with process ID " + std::to_string(a.pid) + " .";
+        ASSERT_EQ(markeringA & 0xFFFFF, a->pid());
+        const std::string metA = database + " with process ID " + std::to_string(a->pid()) + " .";
         for (const bool gestopt : {false, true}) {
             if (gestopt) {
-                ASSERT_EQ(kill(a.pid, SIGSTOP), 0);
+                ASSERT_EQ(kill(a->pid(), SIGSTOP), 0);
             }
             for (const std::string& pad : {bestand, hardeLink, symLink}) {
                 SCOPED_TRACE(std::to_string(static_cast<int>(soort)) +
@@ -474,7 +486,7 @@ TEST_F(SchrijfSlot, ALiveCopyIsAskedForAtEveryOpening) {
                 zetAnder(markeringA);
             }
         }
-        a.stop();
+        a.reset();  // killed
         // Once A is gone, the next copy finds the file free and clears its
         // marker at close.
         zetAnder(0);
@@ -534,38 +546,49 @@ bool alsNaCrash(const std::string& vraag) {
 // read-write keeps it, so the next opening asks as after a crash (was:
 // B's close beside A's pending change could not write, three copies left
 // B's given-back marker, and A closing while B asked left A's, so every
-// next opening asked as after a crash).
+// next opening asked as after a crash). On the way the field is checked
+// after the steps that write it: a copy that closes while another still
+// writes the file leaves a marker of a copy, never 0, and a copy that goes
+// on beside another writes its own (beside a pending change it cannot).
 TEST_F(SchrijfSlot, CopiesThatAllCloseLeaveNoMarker) {
     db().sluitDB();
     struct Geval {
         const char* naam;
-        std::vector<std::string> stappen;  // "<copy> <step>"
-        char gedood;                       // the killed copy, or 0
+        // "<copy> <step>", and " =<copy>" or " =0" for the field after it:
+        // that copy's marker, or none.
+        std::vector<std::string> stappen;
+        char gedood;  // the killed copy, or 0
     };
     const Geval gevallen[] = {
         {"twoCopiesTheFirstChangesThenTheSecondQuits",
-         {"A open", "B open?", "B nee", "A wijzig", "B sluit", "A sluit"},
+         {"A open =A", "B open?", "B nee =B", "A wijzig", "B sluit =B", "A sluit =0"},
          0},
-        {"twoCopiesTheFirstQuitsFirst", {"A open", "B open?", "B nee", "A sluit", "B sluit"}, 0},
+        {"twoCopiesTheFirstQuitsFirst",
+         {"A open =A", "B open?", "B nee =B", "A sluit =B", "B sluit =0"},
+         0},
         {"theSecondGoesOnBesideAPendingChange",
-         {"A open", "A wijzig", "B open?", "B nee", "A sluit", "B sluit"},
+         {"A open =A", "A wijzig", "B open?", "B nee =A", "A sluit =A", "B sluit =0"},
          0},
         {"threeCopies",
-         {"A open", "B open?", "B nee", "C open?", "C nee", "B sluit", "C sluit", "A sluit"},
+         {"A open =A", "B open?", "B nee =B", "C open?", "C nee =C", "B sluit =C", "C sluit =B",
+          "A sluit =0"},
          0},
         {"theFirstQuitsWhileTheSecondAsksCancel",
-         {"A open", "B open?", "A sluit", "B annuleer"},
+         {"A open =A", "B open?", "A sluit =0", "B annuleer =0"},
          0},
         {"theFirstQuitsWhileTheSecondAsksReadOnly",
-         {"A open", "B open?", "A sluit", "B ja", "B sluit"},
+         {"A open =A", "B open?", "A sluit =0", "B ja =0", "B sluit =0"},
          0},
-        {"aCrash", {"A open", "A dood"}, 'A'},
-        {"aCrashThenACopyThatCancels", {"A open", "A dood", "B open?", "B annuleer"}, 'A'},
-        {"aCrashThenACopyThatReadsOnly", {"A open", "A dood", "B open?", "B ja", "B sluit"}, 'A'},
+        {"aCrash", {"A open =A", "A dood =A"}, 'A'},
+        {"aCrashThenACopyThatCancels", {"A open", "A dood", "B open?", "B annuleer =A"}, 'A'},
+        {"aCrashThenACopyThatReadsOnly",
+         {"A open", "A dood", "B open?", "B ja =A", "B sluit =A"},
+         'A'},
     };
     // The copies go on from one case to the next (each case closes them all
-    // again); a killed one is started anew.
+    // again); a killed one is started anew. Each one's marker.
     std::map<char, std::unique_ptr<GestuurdeKopie>> kopieen;
+    std::map<char, long long> markering;
     for (const Geval& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
         zetAnder(0);
@@ -573,38 +596,45 @@ TEST_F(SchrijfSlot, CopiesThatAllCloseLeaveNoMarker) {
         for (const std::string& stap : geval.stappen) {
             SCOPED_TRACE(stap);
             const char naam = stap[0];
-            const std::string wat = stap.substr(2);
+            const size_t veldNa = stap.find(" =");
+            const std::string wat =
+                stap.substr(2, veldNa == std::string::npos ? std::string::npos : veldNa - 2);
             auto& kopie = kopieen[naam];
             if (!kopie) {
                 kopie = std::make_unique<GestuurdeKopie>(bestand, 200);
                 ASSERT_TRUE(kopie->isBezig());
+                markering[naam] = (64LL << 20) | kopie->pid();
             }
             if (wat == "dood") {
-                gedoodMarkering = (64LL << 20) | kopie->pid();
+                gedoodMarkering = markering[naam];
                 kopie.reset();  // killed
-                continue;
+            } else {
+                const std::string opdracht = wat == "open?" ? "open" : wat;
+                kopie->stuur(opdracht);
+                const std::string antwoord = kopie->lees();
+                if (wat == "open?") {
+                    EXPECT_EQ(antwoord.rfind("vraag ", 0), 0u) << antwoord;
+                    EXPECT_EQ(alsNaCrash(antwoord), geval.gedood != 0) << antwoord;
+                } else {
+                    const std::map<std::string, std::string> verwacht = {
+                        {"open", "open 0"},
+                        {"nee", "open 0"},
+                        {"ja", "open 0 alleen-lezen"},
+                        {"annuleer", "open 2 gesloten"},
+                        {"wijzig", "gewijzigd 0"},
+                        {"sluit", "gesloten"}};
+                    EXPECT_EQ(antwoord, verwacht.at(wat));
+                }
+                if (wat == "nee") {
+                    // Beside a pending change the marker cannot be written;
+                    // this copy holds the in-use lock all the same.
+                    kopie->stuur("fouten");
+                    EXPECT_EQ(kopie->lees().find("will not see"), std::string::npos);
+                }
             }
-            const std::string opdracht = wat == "open?" ? "open" : wat;
-            kopie->stuur(opdracht);
-            const std::string antwoord = kopie->lees();
-            if (wat == "open?") {
-                EXPECT_EQ(antwoord.rfind("vraag ", 0), 0u) << antwoord;
-                EXPECT_EQ(alsNaCrash(antwoord), geval.gedood != 0) << antwoord;
-                continue;
-            }
-            const std::map<std::string, std::string> verwacht = {{"open", "open 0"},
-                                                                 {"nee", "open 0"},
-                                                                 {"ja", "open 0 alleen-lezen"},
-                                                                 {"annuleer", "open 2 gesloten"},
-                                                                 {"wijzig", "gewijzigd 0"},
-                                                                 {"sluit", "gesloten"}};
-            EXPECT_EQ(antwoord, verwacht.at(wat));
-            if (wat == "nee") {
-                // Beside a pending change the marker cannot be written; this
-                // copy holds the in-use lock all the same.
-                kopie->stuur("fouten");
-                EXPECT_EQ(kopie->lees().find("will not see"), std::string::npos);
-            }
+            if (veldNa == std::string::npos) continue;
+            const char wie = stap[veldNa + 2];
+            EXPECT_EQ(opgeslagen(), wie == '0' ? 0 : markering.at(wie)) << "the field";
         }
         EXPECT_EQ(opgeslagen(), geval.gedood != 0 ? gedoodMarkering : 0);
         const std::vector<std::string> gesteld = volgendeStart();

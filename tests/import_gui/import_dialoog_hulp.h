@@ -30,17 +30,20 @@ using I = ImporteerCSVBestand;
 class ImportDialoogTest : public accounttest::AccountTest {
 protected:
     // Runs the window's CSV import command; `actie` drives the open dialog
-    // in its modal loop and ends it.
-    void importeer(std::function<void(I&)> actie,
-                   std::chrono::seconds waakTijd = std::chrono::seconds(60)) {
+    // in its modal loop and ends it. The dialog's result.
+    int importeer(std::function<void(I&)> actie,
+                  std::chrono::seconds waakTijd = std::chrono::seconds(60)) {
+        int resultaat = 0;
         venster->importDialoogVervanger = [&](I& d) {
-            return dialoogtest::toonModaal(d, [&] { actie(d); });
+            resultaat = dialoogtest::toonModaal(d, [&] { actie(d); });
+            return resultaat;
         };
         {
             dialoogtest::Waakhond waakhond(waakTijd);
             opdracht(sorvekvenster::ID_IMPORTEERCSVBESTAND);
         }
         venster->importDialoogVervanger = nullptr;
+        return resultaat;
     }
     static void leesIn(I& d, const std::string& pad, int scheiding = 0) {
         d.geefBestandKiezer()->SetPath(wxString::FromUTF8(pad));

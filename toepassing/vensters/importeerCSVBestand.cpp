@@ -39,6 +39,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ImporteerCSVBestand, wxDialog);
 // clang-format off
 wxBEGIN_EVENT_TABLE(ImporteerCSVBestand, wxDialog)
     EVT_CHAR_HOOK(ImporteerCSVBestand::OnCharHook)
+    EVT_CHILD_FOCUS(ImporteerCSVBestand::OnChildFocus)
     EVT_GRID_LABEL_LEFT_DCLICK(ImporteerCSVBestand::OnKolomLabelDubbelKlik)
     EVT_BUTTON(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionClick)
     EVT_UPDATE_UI(ID_WISSELECTIE, ImporteerCSVBestand::OnClearSelectionUpdate)
@@ -603,7 +604,7 @@ void ImporteerCSVBestand::importGridInVerzameling() {
 void ImporteerCSVBestand::OnClearSelectionClick(wxCommandEvent&) { grid->ClearSelection(); }
 
 void ImporteerCSVBestand::OnClearSelectionUpdate(wxUpdateUIEvent& event) {
-    event.Enable(heeftGeselecteerdeRijen());
+    zetBeschikbaar(event, heeftGeselecteerdeRijen());
 }
 
 void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) {
@@ -615,7 +616,7 @@ void ImporteerCSVBestand::OnSelectAllClick(wxCommandEvent&) {
 }
 
 void ImporteerCSVBestand::OnSelectAllUpdate(wxUpdateUIEvent& event) {
-    event.Enable(toestand == toestandGelezen && geefBestandsRijen() > 0);
+    zetBeschikbaar(event, toestand == toestandGelezen && geefBestandsRijen() > 0);
 }
 
 void ImporteerCSVBestand::OnAantalGeselecteerdUpdate(wxUpdateUIEvent& event) {
@@ -640,7 +641,7 @@ void ImporteerCSVBestand::OnBestandEnter(wxCommandEvent& event) {
 
 void ImporteerCSVBestand::OnParseUpdate(wxUpdateUIEvent& event) {
     const wxString pad = bestandKiezer->GetPath();
-    event.Enable(!pad.empty() && wxFileName::FileExists(pad));
+    zetBeschikbaar(event, !pad.empty() && wxFileName::FileExists(pad));
 }
 
 void ImporteerCSVBestand::OnRemoveClick(wxCommandEvent&) {
@@ -651,7 +652,7 @@ void ImporteerCSVBestand::OnRemoveClick(wxCommandEvent&) {
 }
 
 void ImporteerCSVBestand::OnRijenAanwezigUpdate(wxUpdateUIEvent& event) {
-    event.Enable(grid->GetNumberRows() > 0);
+    zetBeschikbaar(event, grid->GetNumberRows() > 0);
 }
 
 bool ImporteerCSVBestand::heeftCelFocus() const {
@@ -664,6 +665,22 @@ void ImporteerCSVBestand::OnCharHook(wxKeyEvent& event) {
     if (!TekstVeldToetsen::verwerk(event)) event.Skip();
 }
 
+void ImporteerCSVBestand::OnChildFocus(wxChildFocusEvent& event) {
+    focusControl = event.GetWindow();
+    event.Skip();
+}
+
+void ImporteerCSVBestand::zetBeschikbaar(wxUpdateUIEvent& event, bool beschikbaar) {
+    // The grid's cells take the focus: the dialog never disables them, and
+    // the buttons that disable themselves act on its rows. The control's own
+    // state is asked: while a modal window is in front the dialog is
+    // disabled as a whole, and the control's update still comes.
+    const wxObject* control = event.GetEventObject();
+    if (!beschikbaar && control && control == focusControl.get() && focusControl->IsThisEnabled())
+        grid->GetGridWindow()->SetFocus();
+    event.Enable(beschikbaar);
+}
+
 void ImporteerCSVBestand::OnCopyClick(wxCommandEvent&) {
     const int r = grid->GetGridCursorRow(), k = grid->GetGridCursorCol();
     if (r < 0 || k < 0) return;
@@ -672,7 +689,8 @@ void ImporteerCSVBestand::OnCopyClick(wxCommandEvent&) {
 }
 
 void ImporteerCSVBestand::OnCopyUpdate(wxUpdateUIEvent& event) {
-    event.Enable(heeftCelFocus() && !cel(grid->GetGridCursorRow(), grid->GetGridCursorCol()).empty());
+    zetBeschikbaar(
+        event, heeftCelFocus() && !cel(grid->GetGridCursorRow(), grid->GetGridCursorCol()).empty());
 }
 
 void ImporteerCSVBestand::OnCutClick(wxCommandEvent& event) {
@@ -695,13 +713,14 @@ void ImporteerCSVBestand::OnPasteClick(wxCommandEvent&) {
 void ImporteerCSVBestand::OnPasteUpdate(wxUpdateUIEvent& event) {
     // The clipboard is asked only when the user pastes: asking it on every
     // update pass would wait on its owner (a hung owner froze the program).
-    event.Enable(heeftCelFocus());
+    zetBeschikbaar(event, heeftCelFocus());
 }
 
 void ImporteerCSVBestand::OnImportClick(wxCommandEvent&) { importGridInVerzameling(); }
 
 void ImporteerCSVBestand::OnImportUpdate(wxUpdateUIEvent& event) {
-    event.Enable(heeftGeselecteerdeRijen() && !verzamelingKeuze->GetStringSelection().empty());
+    zetBeschikbaar(event,
+                   heeftGeselecteerdeRijen() && !verzamelingKeuze->GetStringSelection().empty());
 }
 
 void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
@@ -721,7 +740,7 @@ void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
 void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
     // Stored accounts can always be kept: after Remove or another reading
     // the state no longer says that there are any.
-    event.Enable(toestand == toestandGeimporteerd || heeftOpgeslagenAccounts());
+    zetBeschikbaar(event, toestand == toestandGeimporteerd || heeftOpgeslagenAccounts());
     if (toestand == toestandGeimporteerd) {
         if (GetDefaultItem() != okKnop) okKnop->SetDefault();
     } else if (GetDefaultItem() != annuleerKnop) {
@@ -774,5 +793,5 @@ void ImporteerCSVBestand::OnIdle(wxIdleEvent& event) {
 }
 
 void ImporteerCSVBestand::OnCancelUpdate(wxUpdateUIEvent& event) {
-    event.Enable(!grid->IsCellEditControlShown());
+    zetBeschikbaar(event, !grid->IsCellEditControlShown());
 }

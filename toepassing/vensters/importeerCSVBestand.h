@@ -9,6 +9,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include "toepassing/accountRecord.h"
 #include "toepassing/vensters/kolomTypeMap.h"
@@ -17,6 +18,7 @@ class Sorvek;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
+class wxChildFocusEvent;
 class wxChoice;
 class wxComboBox;
 class wxFilePickerCtrl;
@@ -89,6 +91,8 @@ public:
     // a text field (the file field, a cell editor) has the focus, the
     // editing keys act on that field instead.
     void OnCharHook(wxKeyEvent& event);
+    // Notes the control that took the keyboard focus (zetBeschikbaar).
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnClearSelectionClick(wxCommandEvent& event);
     void OnClearSelectionUpdate(wxUpdateUIEvent& event);
     void OnSelectAllClick(wxCommandEvent& event);
@@ -133,6 +137,12 @@ private:
     // The entry dialog for one record; true after OK.
     bool bewerkAccount(AccountRecord& account);
     bool heeftCelFocus() const;
+    // Enables or disables the control of an update pass. The control that
+    // holds the dialog's keyboard focus gives it to the grid first: GTK takes
+    // the focus from a control it disables and gives it to none, and then
+    // Escape never reached the dialog (a click on Remove, Clear selection or
+    // Execute disables the button clicked).
+    void zetBeschikbaar(wxUpdateUIEvent& event, bool beschikbaar);
     // Ends the dialog with the code (also when it is not shown modally).
     void sluit(int code);
 
@@ -147,6 +157,10 @@ private:
     wxButton* importeerKnop = nullptr;
     wxButton* okKnop = nullptr;
     wxButton* annuleerKnop = nullptr;
+    // The control of this dialog that took the keyboard focus last. It keeps
+    // the dialog's focus while a progress dialog or a question is in front,
+    // where the toolkit's own focus is on that window.
+    wxWeakRef<wxWindow> focusControl;
 
     // The rows the last file read filled: the grid's first rows.
     int geefBestandsRijen() const;
