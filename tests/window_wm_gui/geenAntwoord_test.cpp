@@ -109,13 +109,13 @@ protected:
             wxEventLoopBase::GetActive()->Exit(d.GetReturnCode());
         return uit.find("gevraagd") != std::string::npos;
     }
-    // The shell line of a real click in the middle of a control of the
-    // dialog (where the dialog has drawn it), once the manager has made the
-    // dialog active.
+    // The shell line of a real click on a control of the dialog, once the
+    // manager has made the dialog active; the pointer is brought onto the
+    // control first, and the line is made once the control has seen it
+    // come (see wijsAan).
     static std::string klikOpRegel(wxWindow* knop) {
-        const wxPoint midden = middenOpScherm(knop);
-        return activeer(dialoogTitel) + " && xdotool mousemove " + std::to_string(midden.x) + " " +
-               std::to_string(midden.y) + " click 1 mousemove 0 0 >/dev/null 2>&1";
+        EXPECT_TRUE(wijsAan(knop)) << "the pointer never came onto the control";
+        return activeer(dialoogTitel) + " && xdotool click 1 mousemove 0 0 >/dev/null 2>&1";
     }
 
     // Shows the window unlocked and runs its CSV import command; `actie`

@@ -176,6 +176,26 @@ inline wxPoint middenOpScherm(wxWindow* w) {
     return w->GetScreenRect().GetPosition() + w->GetSize() / 2;
 }
 
+// Brings the pointer onto the middle of a control from elsewhere, as a user
+// moves it there, and runs the event loop until the control has seen it
+// come: GTK lets a button take a click only after the pointer entered it,
+// and a click sent at once after the move could come first on a busy
+// machine. Whether it came.
+inline bool wijsAan(wxWindow* w) {
+    const wxPoint midden = middenOpScherm(w);
+    bool binnen = false;
+    const auto binnenGekomen = [&](wxMouseEvent& e) {
+        binnen = true;
+        e.Skip();
+    };
+    w->Bind(wxEVT_ENTER_WINDOW, binnenGekomen);
+    xdotool("mousemove 0 0 mousemove " + std::to_string(midden.x) + " " +
+            std::to_string(midden.y));
+    const bool gekomen = wachtTot([&] { return binnen; });
+    w->Unbind(wxEVT_ENTER_WINDOW, binnenGekomen);
+    return gekomen;
+}
+
 // The pixels of a part of the screen as the X server shows them. Taken by a
 // child run of this test program (Schermfoto.DISABLED_Neem): in one
 // process the toolkit's screen context gives the first picture again at
@@ -256,13 +276,13 @@ protected:
     // A real click in the middle of a control; the event loop runs until
     // `gevolg`, what the click brings about, holds.
     void klikOp(wxWindow* w, const std::function<bool()>& gevolg) {
-        const wxPoint midden = middenOpScherm(w);
         // No --sync: the window manager at times leaves a new window of this
         // process inactive after an earlier test's windows went (xdotool then
         // waited 15 s for an activation that never came); the click itself
-        // activates the window, and the server handles the move before it.
-        xdotool("windowactivate " + xVenster() + " mousemove " + std::to_string(midden.x) + " " +
-                std::to_string(midden.y) + " click 1");
+        // activates the window.
+        xdotool("windowactivate " + xVenster());
+        EXPECT_TRUE(wijsAan(w)) << "the pointer never came onto the control";
+        xdotool("click 1");
         wachtTot(gevolg);
     }
 };

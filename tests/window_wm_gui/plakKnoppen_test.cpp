@@ -57,8 +57,8 @@ private:
 // A real click in the middle of a control of the active window (no --sync:
 // see OpSchermTest::klikOp).
 void klikIn(wxWindow* w) {
-    const wxPoint midden = middenOpScherm(w);
-    xdotool("mousemove " + std::to_string(midden.x) + " " + std::to_string(midden.y) + " click 1");
+    EXPECT_TRUE(wijsAan(w)) << "the pointer never came onto the control";
+    xdotool("click 1");
 }
 
 bool isPlakKnop(const wxWindow* w) {
