@@ -13,6 +13,7 @@
 
 #include "desktop/platform/programmaUitvoeren.h"
 #include "vbs_omgeving_test.h"
+#include "proces_toestand.h"
 
 using vbstest::schrijf;
 
@@ -212,21 +213,8 @@ TEST_F(VBSTest, SettingsSurviveARestartButTheSessionDoesNot) {
 
 namespace {
 
-// Whether the process ended (gone, or a zombie nobody reaped yet).
-bool isGeeindigd(pid_t id) {
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-    std::string regel;
-    if (!std::getline(stat, regel)) return true;
-    const size_t haak = regel.rfind(')');
-    return haak != std::string::npos && regel.compare(haak + 2, 1, "Z") == 0;
-}
-
-// The process number a client wrote into pad; 0 while it has written none.
-pid_t leesProces(const std::string& pad) {
-    std::ifstream bestand(pad);
-    long id = 0;
-    return bestand >> id ? static_cast<pid_t>(id) : 0;
-}
+using vbstest::isGeeindigd;
+using vbstest::leesProces;
 
 // Waits, as the user's wait does (inside the call), until the client has
 // ended of itself, and then stops waiting, or lets the time limit pass.

@@ -16,6 +16,7 @@
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "vbs_omgeving.h"
 #include "venster_omgeving.h"
+#include "proces_toestand.h"
 
 using namespace venstertest;
 using namespace sorvekvenster;
@@ -24,21 +25,8 @@ using vbstest::sh;
 
 namespace {
 
-// Whether the process ended (gone, or a zombie its parent has not reaped).
-bool isGeeindigd(pid_t id) {
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-    std::string regel;
-    if (!std::getline(stat, regel)) return true;
-    const size_t haak = regel.rfind(')');
-    return haak != std::string::npos && regel.compare(haak + 2, 1, "Z") == 0;
-}
-
-// The process number written into pad; 0 while none is.
-pid_t leesProces(const std::string& pad) {
-    std::ifstream bestand(pad);
-    long id = 0;
-    return bestand >> id ? static_cast<pid_t>(id) : 0;
-}
+using vbstest::isGeeindigd;
+using vbstest::leesProces;
 
 // A database with one account in a working copy one version behind its
 // repository (the newer one has a table "Boven"); the client runs the real
