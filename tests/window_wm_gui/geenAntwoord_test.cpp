@@ -48,13 +48,17 @@ protected:
     // keyboard focus; the line fails when the window never came or never
     // got the keyboard (each within a minute, a limit that only ends a test
     // that hangs).
+    // A step that fails says which and why on the line's output.
     static std::string activeer(const std::string& titel) {
         return "w=$(timeout 60 xdotool search --sync --all --onlyvisible --pid " +
                std::to_string(getpid()) + " --name '^" + titel +
-               "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && "
-               "timeout 60 xdotool windowactivate --sync $w >/dev/null 2>&1 && "
+               "$' 2>/dev/null | head -n 1) && { [ -n \"$w\" ] || { echo 'no window \"" + titel +
+               "\"'; false; }; } && "
+               "{ timeout 60 xdotool windowactivate --sync $w >/dev/null 2>&1 || "
+               "{ echo 'windowactivate failed: \"" + titel + "\"'; false; }; } && "
                "for i in $(seq 1200); do [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && "
-               "break; sleep 0.05; done && [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ]";
+               "break; sleep 0.05; done && { [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] || "
+               "{ echo 'never got the keyboard: \"" + titel + "\"'; false; }; }";
     }
     // Keys typed into that window. A second xdotool types them: in a chain
     // after a search, xdotool sends keys to the window as synthetic events,
@@ -100,22 +104,28 @@ protected:
         }
         // The loop ends once the line has ended and no box runs its own loop
         // inside it: the question was closed and its handler has returned.
-        const std::string uit =
-            terwijlLusDraait(opent + " && " + tikIn(vraag, toets) + " && echo gevraagd");
+        const std::string uit = terwijlLusDraait(opent + " && echo geopend && " + tikIn(vraag, toets) +
+                                                 " && echo gevraagd");
         // A dialog that ended without asking ended the loop of this thread
         // instead of its own: that one is ended too, so that the test fails
         // at once rather than wait for ever.
         if (!d.IsModal() && wxEventLoopBase::GetActive())
             wxEventLoopBase::GetActive()->Exit(d.GetReturnCode());
-        return uit.find("gevraagd") != std::string::npos;
+        const bool gevraagd = uit.find("gevraagd") != std::string::npos;
+        if (!gevraagd) ADD_FAILURE() << "the steps said: " << uit;
+        return gevraagd;
     }
-    // The shell line of a real click on a control of the dialog, once the
-    // manager has made the dialog active; the pointer is brought onto the
-    // control first, and the line is made once the control has seen it
-    // come (see wijsAan).
+    // The shell line of a real click on a control of the dialog. The
+    // manager makes the dialog active first, and only then is the pointer
+    // brought onto the control: an activation may move the pointer's
+    // window, and GTK takes a click only on a button that has seen the
+    // pointer come (see wijsAan). The line is made once the control has.
     static std::string klikOpRegel(wxWindow* knop) {
+        const std::string actief = terwijlLusDraait(activeer(dialoogTitel) + " && echo actief");
+        EXPECT_NE(actief.find("actief"), std::string::npos)
+            << "the dialog was not made active: " << actief;
         EXPECT_TRUE(wijsAan(knop)) << "the pointer never came onto the control";
-        return activeer(dialoogTitel) + " && xdotool click 1 mousemove 0 0 >/dev/null 2>&1";
+        return "xdotool click 1 mousemove 0 0 >/dev/null 2>&1";
     }
 
     // Shows the window unlocked and runs its CSV import command; `actie`
