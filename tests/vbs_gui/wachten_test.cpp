@@ -26,6 +26,7 @@
 #include "desktop/h/desktopVBS.h"
 #include "dialoog_hulp.h"
 #include "echte_toetsen.h"
+#include "proces_toestand.h"
 #include "stille_server.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "vbs_omgeving.h"
@@ -106,15 +107,6 @@ protected:
                              "exec /usr/bin/git \"$@\"\n");
         ::chmod(client.c_str(), 0755);
         return client;
-    }
-
-    // Whether a process ended (gone, or a zombie waiting for its reaper).
-    static bool isGeeindigd(pid_t id) {
-        std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
-        std::string regel;
-        if (!std::getline(stat, regel)) return true;
-        const size_t haak = regel.rfind(')');
-        return haak != std::string::npos && regel.compare(haak + 2, 1, "Z") == 0;
     }
 
     unsigned modus() {
@@ -238,7 +230,7 @@ TEST_P(Wachten, TheUserStopsWaitingAndTheDatabaseIsOpenAgainAsItWas) {
         std::ifstream kleinkind(pad("kleinkind"));
         pid_t id = 0;
         ASSERT_TRUE(kleinkind >> id);
-        EXPECT_TRUE(echtetoetsen::wachtOp([&] { return isGeeindigd(id); }));
+        EXPECT_TRUE(echtetoetsen::wachtOp([&] { return vbstest::isGeeindigd(id); }));
     } else {
         EXPECT_GE(server.tel("open"), 1);
         EXPECT_TRUE(echtetoetsen::wachtOp([&] {
