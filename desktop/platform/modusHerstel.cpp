@@ -107,12 +107,15 @@ std::string leesVermelding(int fd) {
 // What a record says: "<mode in octal> <device> <folder's device> <folder's
 // inode>\n<path>": the file's mode and device, and which folder it is in,
 // by identity, so that nothing is ever put into another folder that came to
-// have its path (an empty mount point, a folder put in its place).
+// have its path (an empty mount point, a folder put in its place). Earlier
+// versions of the program wrote "<mode> <device>\n<path>", naming no
+// folder (mapBekend false): such a record's copy is never put back.
 struct Vermelding {
     mode_t modus = 0;
     unsigned long long apparaat = 0;
     unsigned long long mapApparaat = 0;
     unsigned long long mapInode = 0;
+    bool mapBekend = true;
     std::string pad;
 };
 
@@ -126,6 +129,10 @@ bool leesIn(const std::string& tekst, Vermelding& vermelding) {
     if (rest == kop.c_str() || *rest != ' ' || modus > 07777) return false;
     for (unsigned long long* getal :
          {&vermelding.apparaat, &vermelding.mapApparaat, &vermelding.mapInode}) {
+        if (getal == &vermelding.mapApparaat && *rest == '\0') {
+            vermelding.mapBekend = false;  // an earlier version's record
+            break;
+        }
         if (*rest != ' ') return false;
         const char* begin = rest + 1;
         *getal = std::strtoull(begin, &rest, 10);
@@ -318,13 +325,14 @@ enum class Afloop {
     inGebruik,   // no whole database, but another program holds a lock on it
     journaal,    // no whole database, but a journal beside it holds a change
     vervangen,   // another file took its place while it was looked at
+    mapOnbekend,  // no whole database, but the record names no folder to put it back into
 };
 
 // Whether the file may still hold someone's work: then it stays as it is,
 // and so do the record and the copy.
 bool isTwijfel(Afloop afloop) {
     return afloop == Afloop::inGebruik || afloop == Afloop::journaal ||
-           afloop == Afloop::vervangen;
+           afloop == Afloop::vervangen || afloop == Afloop::mapOnbekend;
 }
 
 // Gives the copy (open as kopieFd) the name naam in the folder open as mapFd
@@ -474,6 +482,11 @@ void meldGelaten(const wxString& begin, const std::string& pad, Afloop afloop,
             waarom = _("has the journal of an unfinished change beside it, from which SQLite "
                        "completes or undoes that change when the file is next opened.");
             break;
+        case Afloop::mapOnbekend:
+            waarom = _("holds no whole database, and the record of that operation, made by an "
+                       "earlier version of this program, does not tell whether its folder is "
+                       "still the one the copy was taken from.");
+            break;
         default:
             waarom = _("was replaced by another file while it was checked.");
             break;
@@ -614,8 +627,9 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
     const int mapFd = MapZonderLinks::open(map);
     struct stat mapInfo;
     if (mapFd < 0 || fstat(mapFd, &mapInfo) != 0 ||
-        static_cast<unsigned long long>(mapInfo.st_dev) != vermelding.mapApparaat ||
-        static_cast<unsigned long long>(mapInfo.st_ino) != vermelding.mapInode) {
+        (vermelding.mapBekend &&
+         (static_cast<unsigned long long>(mapInfo.st_dev) != vermelding.mapApparaat ||
+          static_cast<unsigned long long>(mapInfo.st_ino) != vermelding.mapInode))) {
         if (mapFd >= 0) close(mapFd);
         return false;
     }
@@ -624,8 +638,16 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
     const int kopieFd = openKopie(lijstFd, kopieNaam);
     Toestand toestand = Toestand::heel;
     std::string fout;
-    const Afloop afloop =
-        kijkEnHerstel(mapFd, map, bestand, vermelding.apparaat, kopieFd, toestand, fout);
+    Afloop afloop = Afloop::gelaten;
+    if (vermelding.mapBekend) {
+        afloop = kijkEnHerstel(mapFd, map, bestand, vermelding.apparaat, kopieFd, toestand, fout);
+    } else {
+        // Whether its folder is the copy's own is not known: the copy stays
+        // where it is while the file would need it.
+        struct stat gezien;
+        toestand = bekijk(mapFd, bestand, vermelding.apparaat, gezien);
+        if (kopieFd >= 0 && moetTerug(toestand, kopieFd)) afloop = Afloop::mapOnbekend;
+    }
     if (kopieFd >= 0) close(kopieFd);
     const wxString lead = _("A version control operation was interrupted and left the file");
     switch (afloop) {

@@ -397,3 +397,38 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }
+
+// A record as the program wrote it before records named their folder by
+// identity ("<mode> <device>\n<path>"), kept from a killed operation: the
+// folder its path reaches now may not be the one the copy came from, so the
+// copy is never put back. While the file is not whole, the record and the
+// copy stay and the program says where the copy is; once an opening finds
+// the file whole, the mode is taken back and both go.
+TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhole) {
+    const std::string bestand = pad("oud.dbso");
+    const std::string kopie = sorvektest::leesHeelBestand(pad(db));
+    schrijf(bestand, boven);
+    struct stat info {};
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+    const std::string lijst = ModusHerstel::lijstMap();
+    std::filesystem::create_directories(lijst);
+    ::chmod(lijst.c_str(), 0700);
+    schrijf(lijst + "/4242-Abc123",
+            "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
+    schrijf(lijst + "/4242-Abc123.kopie", kopie);
+    ASSERT_EQ(::unlink(bestand.c_str()), 0);
+
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(bestand)) << "the copy went into a folder of that path";
+    EXPECT_EQ(bestandenIn(lijst).size(), 2u) << "the record and its copy stay";
+    EXPECT_TRUE(log.bevat(lijst + "/4242-Abc123.kopie")) << log.alles();
+    EXPECT_TRUE(sorvektest::leesHeelBestand(lijst + "/4242-Abc123.kopie") == kopie);
+
+    // The file is there again, whole and readable by everyone.
+    schrijf(bestand, boven);
+    ASSERT_EQ(::chmod(bestand.c_str(), 0644), 0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
+    EXPECT_EQ(modusVan(bestand), 0600u);
+    EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
+    EXPECT_EQ(bestandenIn(lijst), std::vector<std::string>{});
+}
