@@ -483,7 +483,7 @@ void meldGelaten(const wxString& begin, const std::string& pad, Afloop afloop,
                        "completes or undoes that change when the file is next opened.");
             break;
         case Afloop::mapOnbekend:
-            waarom = _("holds no whole database, and the record of that operation, made by an "
+            waarom = _("is missing or holds no whole database, and the record of that operation, made by an "
                        "earlier version of this program, does not tell whether its folder is "
                        "still the one the copy was taken from.");
             break;
