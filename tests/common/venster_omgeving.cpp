@@ -48,6 +48,16 @@ void VensterTest::sluitApp() {
     wxApp::SetInstance(vorigeApp);
 }
 
+void VensterTest::maakDatabaseMetAccount(const std::string& naam) {
+    bouwApp();
+    openBestand(naam);
+    bouwVenster();
+    ontgrendel();
+    voegAccountToe("post", "ik", "geheim");
+    sluitVenster();
+    sluitApp();
+}
+
 void VensterTest::klikSlot() {
     wxCommandEvent klik(wxEVT_TOGGLEBUTTON, sorvekvenster::ID_VERKRIJGTOEGANG);
     klik.SetEventObject(venster->toegangKnop);

@@ -94,6 +94,9 @@ protected:
     // in the test folder read-write, before the window is built.
     void openBestand(const std::string& naam);
     std::string pad(const std::string& naam) const { return map.file(naam); }
+    // Makes the file (in the test folder) a database with one account
+    // (post, ik, geheim) and leaves no application or window behind.
+    void maakDatabaseMetAccount(const std::string& naam);
 
     sorvektest::TempDir map{"sorvek-venster"};
     sorvektest::LogCapture log;

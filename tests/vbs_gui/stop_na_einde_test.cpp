@@ -40,13 +40,13 @@ protected:
         std::string ander;
         if (svn) {
             vbstest::SvnRepo repo(map.path());
-            maakDB();
+            maakDatabaseMetAccount(db);
             sh("svn add -q " + q(pad(db)));
             sh("svn commit -q -m vast " + q(pad("wc")));
             ander = repo.checkout("ander");
         } else {
             vbstest::GitRepo repo(map.path());
-            maakDB();
+            maakDatabaseMetAccount(db);
             sh("git -C " + q(repo.wc) + " add kluis.dbso");
             sh("git -C " + q(repo.wc) + " commit -q -m vast");
             sh("git -C " + q(repo.wc) + " push -q -u origin main");
@@ -72,17 +72,6 @@ protected:
         schrijfConfiguratie("/Configuratie/VBS/VBSSoort", svn ? "1" : "2");
         schrijfConfiguratie(svn ? "/Configuratie/VBS/VBS_SVNPad" : "/Configuratie/VBS/VBS_GitPad",
                             client);
-    }
-
-    // A database with one account in the working copy; no window left.
-    void maakDB() {
-        bouwApp();
-        openBestand(db);
-        bouwVenster();
-        ontgrendel();
-        voegAccountToe("post", "ik", "geheim");
-        sluitVenster();
-        sluitApp();
     }
 
     const std::string db = "wc/kluis.dbso";

@@ -60,7 +60,7 @@ protected:
         const std::string adres = "127.0.0.1:" + std::to_string(server.poort);
         if (geval.soort == DesktopVBS::svn) {
             vbstest::SvnRepo svn(map.path());
-            maakDB();
+            maakDatabaseMetAccount(db);
             sh("svn add -q " + q(pad(db)));
             sh("svn commit -q -m vast " + q(pad("wc")));
             // The working copy's repository is now the silent server.
@@ -70,7 +70,7 @@ protected:
             schrijfConfiguratie("/Configuratie/VBS/VBS_SVNPad", "/usr/bin/svn");
         } else {
             vbstest::GitRepo git(map.path());
-            maakDB();
+            maakDatabaseMetAccount(db);
             sh("git -C " + q(git.wc) + " add kluis.dbso");
             sh("git -C " + q(git.wc) + " commit -q -m vast");
             sh("git -C " + q(git.wc) + " push -q -u origin main");
@@ -79,17 +79,6 @@ protected:
             schrijfConfiguratie("/Configuratie/VBS/VBS_GitPad",
                                 geval.opdracht == ID_VBSREVERT ? hangendeRevert() : "/usr/bin/git");
         }
-    }
-
-    // A database with one account in the working copy; no window left.
-    void maakDB() {
-        bouwApp();
-        openBestand(db);
-        bouwVenster();
-        ontgrendel();
-        voegAccountToe("post", "ik", "geheim");
-        sluitVenster();
-        sluitApp();
     }
 
     // git, but a revert (which asks no server) that hangs in a child of its
