@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -75,23 +77,53 @@ void sluit(int& fd) {
     fd = -1;
 }
 
+// Whether a process of the group still runs (a zombie does not: it holds
+// no lock and writes nothing more). Where /proc cannot be read, none is
+// taken to run, and the group is killed once the grace has been waited for
+// its leader alone.
+bool groepLeeft(pid_t groep, pid_t leider) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(leider), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid != leider)
+        return true;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return false;
+    bool leeft = false;
+    while (const dirent* item = leeft ? nullptr : ::readdir(proc)) {
+        if (item->d_name[0] < '1' || item->d_name[0] > '9') continue;
+        const int fd = ::openat(::dirfd(proc), (std::string(item->d_name) + "/stat").c_str(),
+                                O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char regel[1024];
+        const ssize_t n = ::read(fd, regel, sizeof regel - 1);
+        ::close(fd);
+        if (n <= 0) continue;
+        regel[n] = '\0';
+        // "<pid> (<name>) <state> <parent> <group> ...": the name may hold
+        // anything, so the fields are read after its last parenthesis.
+        const char* haak = std::strrchr(regel, ')');
+        char toestand = 0;
+        long ouder = 0, pgrp = 0;
+        if (haak != nullptr && std::sscanf(haak + 1, " %c %ld %ld", &toestand, &ouder, &pgrp) == 3 &&
+            pgrp == groep && toestand != 'Z' && toestand != 'X')
+            leeft = true;
+    }
+    ::closedir(proc);
+    return leeft;
+}
+
 // Ends the child and its process group (its own children: git's transport
-// helpers and filters, ssh): SIGTERM first, so that it can remove its lock
-// files (git's index.lock), then SIGKILL to whatever of the group is left
-// after the grace or once the child has ended. The child is reaped only
-// after that: while it is a zombie its number, and so its group's, can name
-// no other process.
+// helpers and filters, ssh): SIGTERM first, so that each can remove its
+// lock files, then SIGKILL to whatever of the group is left after the grace
+// or once none of it runs. The grace is the whole group's: git pull ends at
+// once, while the merge it started still removes its index.lock. The child
+// is reaped only after that: while it is a zombie its number, and so its
+// group's, can name no other process.
 void beeindigGroep(pid_t kind, int genadeMs, int& status) {
     ::kill(-kind, SIGTERM);
     const auto grens = Klok::now() + std::chrono::milliseconds(genadeMs);
-    siginfo_t info{};
-    while (Klok::now() < grens) {
-        info.si_pid = 0;
-        if (::waitid(P_PID, static_cast<id_t>(kind), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == kind)
-            break;
+    while (Klok::now() < grens && groepLeeft(kind, kind))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     ::kill(-kind, SIGKILL);
     while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
     }

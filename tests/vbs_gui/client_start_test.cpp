@@ -176,6 +176,24 @@ TEST_F(VBSTest, AHangingClientIsEndedAtTheTimeLimit) {
     EXPECT_EQ(sorvektest::leesHeelBestand(spoor), "0077\nTERM\n");
 }
 
+// The grace after SIGTERM is the whole group's: a child of the client that
+// still removes its lock when the client itself has gone (git pull's merge,
+// which holds index.lock) is not killed in the middle of it.
+TEST_F(VBSTest, AChildOfAnEndedClientMayFinishItsCleanUp) {
+    const std::string client = map.file("hangt");
+    const std::string spoor = map.file("spoor");
+    schrijf(client, "#!/bin/sh\nsh -c 'trap \"sleep 0.5; echo opgeruimd >> \\\"" + spoor +
+                        "\\\"; exit 1\" TERM; echo klaar >> \"" + spoor +
+                        "\"; sleep 30 & wait' &\nexec sleep 30\n");
+    ::chmod(client.c_str(), 0755);
+    maak(DesktopVBS::git, client);
+    vbs->zetTijdslimiet(4000);
+    EXPECT_EQ(vbs->verzoekStatus(bestand(map.file("kluis.dbso")), 0), 2);
+    EXPECT_TRUE(log.bevat("did not finish within 4 seconds")) << log.alles();
+    EXPECT_EQ(sorvektest::leesHeelBestand(spoor), "klaar\nopgeruimd\n")
+        << "the child was killed before it was done";
+}
+
 TEST_F(VBSTest, AClientThatCannotStartGivesThree) {
     const std::string geenProgramma = map.file("tekst");
     schrijf(geenProgramma, "geen programma\n");  // executable, but no format the system can run
