@@ -35,8 +35,13 @@ while :; do
     fi
 done
 rm -f "$log"
-"$@"
+# Tests that hold the manager up (to see a window shown before it framed
+# it) find it here.
+SORVEK_WM_PID=$wm "$@"
 rc=$?
+# A test that ended while it held the manager stopped leaves it so: it is
+# let go first, or it would never take the end.
+kill -CONT "$wm" 2>/dev/null
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null
 exit $rc

@@ -3,6 +3,11 @@
 // scrolled form, wherever the form is scrolled to.
 #pragma once
 
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -12,13 +17,58 @@
 
 namespace dialoogtest {
 
-inline void controleerKnoppenInZicht() {
+// Holds the window manager (started by tests/with-wm.sh) stopped while it
+// lives: a window shown meanwhile is framed only once it goes on, as a busy
+// manager does well after the showing.
+class OpgehoudenManager {
+public:
+    OpgehoudenManager() {
+        const char* pid = std::getenv("SORVEK_WM_PID");
+        if (pid && *pid) manager = static_cast<pid_t>(std::atol(pid));
+        if (manager > 0 && kill(manager, SIGSTOP) != 0) manager = 0;
+    }
+    ~OpgehoudenManager() { laatGaan(); }
+    OpgehoudenManager(const OpgehoudenManager&) = delete;
+    OpgehoudenManager& operator=(const OpgehoudenManager&) = delete;
+    bool houdtOp() const { return manager > 0; }
+    void laatGaan() {
+        if (manager > 0) kill(manager, SIGCONT);
+        manager = 0;
+    }
+
+private:
+    pid_t manager = 0;
+};
+
+// With `laatOmlijst`, the window manager frames the dialog only after the
+// dialog has measured itself on its showing.
+inline void controleerKnoppenInZicht(bool laatOmlijst = false) {
     const wxRect scherm = wxDisplay(0u).GetGeometry();
     ProefConfiguratie configuratie;
     GebeurtenisIngaveDialog dialoog(
         nullptr, [](const wxString&, const wxString&, const wxString&) { return false; },
         configuratie.get());
-    ASSERT_TRUE(toonGetekend(dialoog));
+    if (laatOmlijst) {
+        OpgehoudenManager manager;
+        ASSERT_TRUE(manager.houdtOp())
+            << "no window manager to hold up (run under tests/with-wm.sh)";
+        const std::shared_ptr<bool> getoond = naHetTonen(dialoog);
+        dialoog.Show();
+        ASSERT_TRUE(echtetoetsen::wachtOp([&] { return *getoond; }));
+        ASSERT_EQ(dialoog.GetSize(), dialoog.GetClientSize()) << "the dialog was framed already";
+        manager.laatGaan();
+        // The toolkit learns the border once the manager has framed it; what
+        // the dialog does about that comes after, then its drawing.
+        ASSERT_TRUE(
+            echtetoetsen::wachtOp([&] { return dialoog.GetSize() != dialoog.GetClientSize(); }));
+        auto verwerkt = std::make_shared<bool>(false);
+        dialoog.CallAfter(
+            [&dialoog, verwerkt] { dialoog.CallAfter([verwerkt] { *verwerkt = true; }); });
+        ASSERT_TRUE(echtetoetsen::wachtOp([&] { return *verwerkt; }));
+        ASSERT_TRUE(opnieuwGeverfd(&dialoog));
+    } else {
+        ASSERT_TRUE(toonGetekend(dialoog));
+    }
     auto* paneel = dynamic_cast<wxScrolledWindow*>(dialoog.GetChildren().GetFirst()->GetData());
     ASSERT_NE(paneel, nullptr);
     const wxRect dialoogRect = dialoog.GetScreenRect();

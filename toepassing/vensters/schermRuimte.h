@@ -26,7 +26,9 @@ void centreer(wxTopLevelWindow* venster);
 // `pasAan` sizes the window, which is laid out and centred. GTK works out a
 // control's style (its font among them) only once its window is on the
 // screen: measured before, labels and text fields came out smaller than
-// they are. A dialog does this after its first showing.
+// they are. A dialog does this after its first showing. A window the
+// window manager had not framed yet is measured once more when the toolkit
+// learns the manager's border.
 void meetOpnieuw(wxTopLevelWindow* venster, const std::function<void()>& pasAan);
 
 }  // namespace schermruimte
