@@ -29,8 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -490,6 +492,49 @@ uint64_t DesktopVersnipperaar::geefUitpakGrens(uint64_t ingepakteGrootte) {
     const uint64_t relatief =
         ingepakteGrootte > UINT64_MAX / factor ? UINT64_MAX : ingepakteGrootte * factor;
     return std::max(vloer, relatief);
+}
+
+bool DesktopVersnipperaar::isIngepakt(const wxFileName& bestand) {
+    // Quietly: a file that cannot be read is no compressed file, and the
+    // caller has said why already.
+    const int fd = ::open(padVan(bestand).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    std::vector<unsigned char> begin(64 * 1024);
+    ssize_t gelezen = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        do {
+            gelezen = ::read(fd, begin.data(), begin.size());
+        } while (gelezen < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (gelezen < 2) return false;
+
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;  // 32: zlib or gzip header
+    z.next_in = begin.data();
+    z.avail_in = uInt(gelezen);
+    // A megabyte of inflated data without an error is a stream; the header
+    // check alone passes about one plain file in two thousand.
+    std::vector<unsigned char> uit(256 * 1024);
+    uint64_t uitgepakt = 0;
+    bool stroom = false;
+    for (;;) {
+        z.next_out = uit.data();
+        z.avail_out = uInt(uit.size());
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        uitgepakt += uit.size() - z.avail_out;
+        if (rc == Z_STREAM_END || uitgepakt >= 1024 * 1024 ||
+            (rc == Z_BUF_ERROR && z.avail_in == 0) ||
+            (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)) {
+            stroom = true;
+            break;
+        }
+        if (rc != Z_OK) break;
+    }
+    inflateEnd(&z);
+    return stroom;
 }
 
 DesktopVersnipperaar::DesktopVersnipperaar(wxWindow* eigenaarVenster, const wxString& meesterWachtwoord)

@@ -56,10 +56,21 @@ public:
     // under this bound is not written.
     static uint64_t geefUitpakGrens(uint64_t ingepakteGrootte);
 
+    // Whether the file begins as a zlib or gzip stream: its header is one and
+    // its first bytes inflate without an error. Only such a file can have
+    // been protected with compression (a plain protected file passes the
+    // header check alone by chance). Says nothing of a file it cannot read.
+    static bool isIngepakt(const wxFileName& bestand);
+
 protected:
     // Asks whether a restored file that does not match its CRC data is to
     // be saved all the same. The splitter has no user interface of its own:
-    // ToolkitVersnipperaar asks the user, tests answer it themselves.
+    // ToolkitVersnipperaar asks the user, tests answer it themselves. It is
+    // asked only once the file was read as it was written (a compressed file
+    // read without decompression, or the reverse, fails before: its length
+    // record or its stream does not hold), so the CRC data does not match
+    // because the file was protected with another master password, or it
+    // is damaged.
     virtual bool vraagOpslaanOndanksCRCFout() = 0;
     wxWindow* geefEigenaar() const { return eigenaar; }
 

@@ -472,6 +472,49 @@ TEST_F(BestandVersnipperaar, WrongModeIsAFailure) {
     EXPECT_EQ(splitter->vragen, 0);
 }
 
+// Only a zlib or gzip stream counts as compressed, not a plain protected
+// file nor anything whose first bytes merely pass the zlib header check.
+TEST_F(BestandVersnipperaar, OnlyAZlibOrGzipStreamIsCompressed) {
+    schrijf(pad("in.dat"), willekeurig(70000, 22));
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("plat.bin")), geenCRC, 0), 0);
+    ASSERT_EQ(splitter->versnipper(fn(pad("in.dat")), fn(pad("zlib.bin")), geenCRC, 1), 0);
+    const Bytes inhoud = lees(pad("in.dat"));
+    Bytes gzip(inhoud.size() + 1024);
+    {
+        z_stream z{};
+        ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        z.next_in = const_cast<unsigned char*>(inhoud.data());
+        z.avail_in = uInt(inhoud.size());
+        z.next_out = gzip.data();
+        z.avail_out = uInt(gzip.size());
+        ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        gzip.resize(gzip.size() - z.avail_out);
+        deflateEnd(&z);
+    }
+    schrijf(pad("gzip.bin"), gzip);
+    // 0x78 0x9c is the header of zlib's default level; random bytes follow.
+    Bytes kop = willekeurig(5000, 23);
+    kop[0] = 0x78;
+    kop[1] = 0x9c;
+    schrijf(pad("kop.bin"), kop);
+    // Only the header and the first bytes count: a stream cut short still is one.
+    Bytes afgekapt = lees(pad("zlib.bin"));
+    afgekapt.resize(afgekapt.size() / 2);
+    schrijf(pad("afgekapt.bin"), afgekapt);
+    schrijf(pad("leeg.bin"), Bytes());
+    const struct {
+        const char* naam;
+        bool ingepakt;
+    } gevallen[] = {{"plat.bin", false},     {"zlib.bin", true},     {"gzip.bin", true},
+                    {"kop.bin", false},      {"afgekapt.bin", true}, {"leeg.bin", false},
+                    {"ontbreekt.bin", false}};
+    sorvektest::LogCapture log;
+    for (const auto& geval : gevallen)
+        EXPECT_EQ(DesktopVersnipperaar::isIngepakt(fn(pad(geval.naam))), geval.ingepakt)
+            << geval.naam;
+    EXPECT_TRUE(log.alles().empty()) << "asked quietly: " << log.alles();
+}
+
 TEST_F(BestandVersnipperaar, TruncatedInputIsAFailure) {
     schrijf(pad("in.dat"), willekeurig(4000, 12));
     for (int modus = 0; modus <= 2; ++modus) {

@@ -358,6 +358,89 @@ TEST_F(OnderhoudTest, FileProtectionRoundTripsAndRefusesTheWrongModeOrPassword) 
     EXPECT_FALSE(log.bevat("executed succesfully")) << log.alles();
 }
 
+// A protected backup made before a change of the master password, restored
+// after it with the window's own splitter: its question says that the
+// password does not match the one the file was protected with and that such
+// a backup needs the password of that time; the compression setting is
+// named only where the file shows it was the wrong one. Under the earlier
+// password the backup restores whole.
+TEST_F(OnderhoudTest, ABackupFromBeforeAPasswordChangeIsSaidToNeedThatPassword) {
+    bouwKluis();
+    vragen.antwoord(wxID_YES).kiesBestand(pad("kluis_encrypted__dbso.zip"));
+    opdracht(wxID_SAVEAS);
+    ASSERT_EQ(venster->status(), "The current database was saved in an encrypted backup copy.")
+        << log.alles();
+    std::ofstream(pad("notities.txt")) << "iets om te beschermen\n";
+    venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, false);
+    vragen.kiesBestand(pad("notities.txt")).kiesBestand(pad("notities_encrypted.txt"));
+    opdracht(ID_VERSLEUTELBESTAND);
+    ASSERT_TRUE(log.bevat("The encryption of your file was executed succesfully.")) << log.alles();
+    veranderNaar(meesterWachtwoord, nieuw, nieuw);
+    ASSERT_EQ(venster->status(), "The new master password is initialized and ready for usage.")
+        << log.alles();
+
+    const std::string mislukt = "The decryption of your file failed.";
+    const std::string vergeten = mislukt + " Did you forget to select the decompression option?";
+    const std::string nietIngepakt =
+        mislukt +
+        " The file is not compressed: if it was protected without compression, clear the "
+        "decompression option.";
+    const struct {
+        const char* naam;
+        const char* bestand;
+        bool comprimeren;
+        bool gevraagd;  // the CRC question
+        std::string fout;
+    } gevallen[] = {
+        {"the backup, decompressed", "kluis_encrypted__dbso.zip", true, true, mislukt},
+        {"the backup, not decompressed", "kluis_encrypted__dbso.zip", false, false, vergeten},
+        {"a plain file", "notities_encrypted.txt", false, true, mislukt},
+        {"a plain file, decompressed", "notities_encrypted.txt", true, false, nietIngepakt},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        log.wis();
+        venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, geval.comprimeren);
+        const size_t gesteld = vragen.gesteld().size();
+        vragen.kiesBestand(pad(geval.bestand)).kiesBestand(pad("terug.bin"));
+        if (geval.gevraagd) vragen.antwoord(wxID_NO);
+        opdracht(ID_ONTSLEUTELBESTAND);
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        size_t crcVragen = 0;
+        for (size_t i = gesteld; i < vragen.gesteld().size(); ++i) {
+            const auto& vraag = vragen.gesteld()[i];
+            if (vraag.titel != "Assembled file has a CRC mismatch") continue;
+            ++crcVragen;
+            EXPECT_NE(vraag.tekst.find(
+                          "The master password does not match the one the file was protected "
+                          "with, or the file is damaged."),
+                      std::string::npos)
+                << vraag.tekst;
+            EXPECT_NE(
+                vraag.tekst.find("A backup made before a change of the master password needs the "
+                                 "master password of that time."),
+                std::string::npos)
+                << vraag.tekst;
+            EXPECT_EQ(vraag.tekst.find("probably corrupted"), std::string::npos) << vraag.tekst;
+        }
+        EXPECT_EQ(crcVragen, geval.gevraagd ? 1u : 0u);
+        ASSERT_FALSE(log.fouten().empty()) << log.alles();
+        EXPECT_EQ(log.fouten().back(), geval.fout) << log.alles();
+        EXPECT_FALSE(wxFileName::FileExists(pad("terug.bin")));
+    }
+
+    // The backup is whole: the password of its time restores it.
+    zetSplitter(meesterWachtwoord);
+    log.wis();
+    venster->menuBalk->Check(ID_GEBRUIKKOMPRESSIE, true);
+    vragen.kiesBestand(pad("kluis_encrypted__dbso.zip")).kiesBestand(pad("terug.dbso"));
+    opdracht(ID_ONTSLEUTELBESTAND);
+    EXPECT_TRUE(log.bevat("The decryption of your file was executed succesfully.")) << log.alles();
+    EXPECT_EQ(splitter->gevraagd, 0);
+    dbtest::RuweVerbinding terug(pad("terug.dbso"));
+    EXPECT_EQ(terug.getal("select count(*) from Accounts"), 2);
+}
+
 TEST_F(OnderhoudTest, OptionsAreSavedAndDoWhatTheirMarksSay) {
     bouwKluis();
     // Time-out clock: ticking asks the minutes, starts the clock and is saved.

@@ -126,13 +126,24 @@ void SorvekVenster::OnOntsleutelBestandIDClick(wxCommandEvent&) {
     if (EigenDatabase::weigerUitvoer(doel, gekozen)) return;
 
     // Only a restore whose CRC data matched is a success; a file saved
-    // after a CRC mismatch (wrong password or wrong compression setting) is
-    // not the original.
+    // after a CRC mismatch (another master password, or damage) is not the
+    // original.
     const int resultaat = versnipperaar->plakSamen(invoer, wxFileName(), uitvoer,
                                                   comprimeren ? DesktopVersnipperaar::modusZlib
                                                               : DesktopVersnipperaar::modusPlat);
     if (resultaat != 0) {
-        wxLogError("%s", _("The decryption of your file failed. Did you forget to select the decompression option?"));
+        // The compression setting is named only where the file shows it was
+        // the wrong one; otherwise the splitter has said what failed.
+        const bool ingepakt = DesktopVersnipperaar::isIngepakt(invoer);
+        if (!comprimeren && ingepakt)
+            wxLogError("%s", _("The decryption of your file failed. Did you forget to select the "
+                               "decompression option?"));
+        else if (comprimeren && !ingepakt)
+            wxLogError("%s", _("The decryption of your file failed. The file is not compressed: if "
+                               "it was protected without compression, clear the decompression "
+                               "option."));
+        else
+            wxLogError("%s", _("The decryption of your file failed."));
         return;
     }
     app->doeLogMelding(_("This file was decrypted:") +
