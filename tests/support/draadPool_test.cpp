@@ -11,10 +11,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -122,27 +124,62 @@ TEST(DraadPool, AStopStartsNoFurtherPiece) {
     EXPECT_LE(naStop.load(), 40);
 }
 
+namespace {
+
+// Says so when the thread that made it ends.
+struct DraadEinde {
+    std::function<void()> gedaan;
+    ~DraadEinde() {
+        if (gedaan) gedaan();
+    }
+};
+
+}  // namespace
+
 TEST(DraadPool, AnExceptionOfAPieceReachesTheCaller) {
+    // Piece 0 throws once pieces 1 and 2 are under way on the other two
+    // workers; those hold their pieces until the thrower's worker has
+    // ended, and by then the pool has seen the error. Nothing is left to
+    // the scheduler: every piece after 2 that starts was handed out after
+    // the error.
     DraadPool pool(3);
+    std::mutex slot;
+    std::condition_variable gewekt;
+    int onderweg = 0;  // pieces 1 and 2 under way
+    bool werperGeeindigd = false;
     std::atomic<int> gedaan{0};
-    std::atomic<bool> gegooid{false};
     std::atomic<int> naFout{0};
-    EXPECT_THROW(pool.voerUit(500,
-                              [&](size_t i, unsigned) {
-                                  if (gegooid) ++naFout;
-                                  if (i == 7) {
-                                      gegooid = true;
-                                      throw std::runtime_error("stuk");
-                                  }
-                                  ++gedaan;
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                              }),
-                 std::runtime_error);
-    EXPECT_LT(gedaan.load(), 500);
-    // No further piece starts once one has thrown: only a worker already
-    // past its check may start one more. The bound, with pieces of a
-    // millisecond, leaves room for a thrower held up on a loaded machine.
-    EXPECT_LE(naFout.load(), static_cast<int>(pool.geefAantalDraden()) * 10);
+    const auto zeg = [&](const std::function<void()>& wijziging) {
+        std::lock_guard<std::mutex> slotje(slot);
+        wijziging();
+        gewekt.notify_all();
+    };
+    const auto wachtTot = [&](const std::function<bool()>& voorwaarde) {
+        std::unique_lock<std::mutex> slotje(slot);
+        gewekt.wait(slotje, voorwaarde);
+    };
+    try {
+        pool.voerUit(500, [&](size_t i, unsigned) {
+            if (i == 0) {
+                thread_local DraadEinde einde;
+                einde.gedaan = [&] { zeg([&] { werperGeeindigd = true; }); };
+                wachtTot([&] { return onderweg == 2; });
+                throw std::runtime_error("stuk");
+            }
+            if (i > 2) {
+                ++naFout;
+                return;
+            }
+            zeg([&] { ++onderweg; });
+            wachtTot([&] { return werperGeeindigd; });
+            ++gedaan;
+        });
+        ADD_FAILURE() << "the exception did not reach the caller";
+    } catch (const std::runtime_error& fout) {
+        EXPECT_STREQ(fout.what(), "stuk");
+    }
+    EXPECT_EQ(naFout.load(), 0) << "pieces started after the pool had seen the error";
+    EXPECT_EQ(gedaan.load(), 2) << "the pieces under way finish";
 
     // Nothing to do: no thread, no report but the last.
     int meldingen = 0;
