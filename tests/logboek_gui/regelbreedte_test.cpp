@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -381,52 +380,35 @@ TEST_F(Regelbreedte, LongEntriesKeepTheFilterRowInPlaceAtEverySize) {
 namespace {
 
 // This test program run again for one test on a virtual display of its own
-// of the given size (`<width>x<height>`), under the window manager. Returns
+// of the given size (`<width>x<height>`), under the window manager. The
+// display is taken as CTest takes the others (`xvfb-run -a`): the first free
+// number from 99 on, the next one when another server takes it first, so no
+// number below that range, which other programs use, is ever taken. Returns
 // what it wrote; `gelukt` says whether it ran that test and it passed.
 std::string draaiOpEigenScherm(const std::string& grootte, const std::string& test, bool& gelukt) {
     gelukt = false;
     sorvektest::TempDir map{"sorvek-scherm"};
-    // The display server finds a free display itself and names it on a pipe.
-    int pijp[2];
-    if (pipe(pijp) != 0) return "no pipe";
-    const std::string fd = std::to_string(pijp[1]);
-    const std::string diepte = grootte + "x24";
-    const char* const serverArgv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                                      diepte.c_str(), "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t serverActies;
-    posix_spawn_file_actions_init(&serverActies);
-    posix_spawn_file_actions_addclose(&serverActies, pijp[0]);
-    posix_spawn_file_actions_addopen(&serverActies, 2, map.file("xvfb").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t server = -1;
-    const int serverGestart = posix_spawnp(&server, "Xvfb", &serverActies, nullptr,
-                                           const_cast<char* const*>(serverArgv), environ);
-    posix_spawn_file_actions_destroy(&serverActies);
-    close(pijp[1]);
-    std::string nummer;
-    char teken = 0;
-    while (serverGestart == 0 && read(pijp[0], &teken, 1) == 1 && teken != '\n') nummer += teken;
-    close(pijp[0]);
-    if (serverGestart != 0 || nummer.empty()) {
-        if (serverGestart == 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-        return "the display server did not start: " + sorvektest::leesHeelBestand(map.file("xvfb"));
-    }
-
-    // The test program on that display, under the window manager.
+    // xvfb-run gives the program its own display and authority file.
     std::vector<std::string> omgeving;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0) omgeving.emplace_back(*e);
-    omgeving.push_back("DISPLAY=:" + nummer);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string regel(*e);
+        if (regel.rfind("DISPLAY=", 0) != 0 && regel.rfind("XAUTHORITY=", 0) != 0)
+            omgeving.push_back(regel);
+    }
     std::vector<char*> envp;
     for (std::string& e : omgeving) envp.push_back(e.data());
     envp.push_back(nullptr);
     char programma[4096];
     const ssize_t n = readlink("/proc/self/exe", programma, sizeof programma - 1);
     programma[n > 0 ? n : 0] = '\0';
-    std::vector<std::string> argumenten = {sorvektest::testData("../with-wm.sh"), programma,
+    std::vector<std::string> argumenten = {"xvfb-run",
+                                           "-a",
+                                           "-e",
+                                           map.file("xvfb"),
+                                           "-s",
+                                           "-screen 0 " + grootte + "x24",
+                                           sorvektest::testData("../with-wm.sh"),
+                                           programma,
                                            "--gtest_filter=" + test};
     std::vector<char*> argv;
     for (std::string& a : argumenten) argv.push_back(a.data());
@@ -437,16 +419,15 @@ std::string draaiOpEigenScherm(const std::string& grootte, const std::string& te
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&acties, 1, 2);
     pid_t kind = -1;
-    const int kindGestart = posix_spawn(&kind, argv[0], &acties, nullptr, argv.data(), envp.data());
+    const int kindGestart =
+        posix_spawnp(&kind, argv[0], &acties, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&acties);
     int stand = -1;
     if (kindGestart == 0) waitpid(kind, &stand, 0);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
     const std::string uit = sorvektest::leesHeelBestand(map.file("uit"));
     gelukt = kindGestart == 0 && WIFEXITED(stand) && WEXITSTATUS(stand) == 0 &&
              uit.find("[  PASSED  ] 1 test.") != std::string::npos;
-    return uit;
+    return gelukt ? uit : uit + sorvektest::leesHeelBestand(map.file("xvfb"));
 }
 
 }  // namespace
