@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "desktop/h/desktopFunkties.h"
+#include "desktop/platform/bijbestanden.h"
 #include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/platform/sqliteSloten.h"
@@ -165,6 +166,17 @@ int SQLite3Basis::vraagOntbrekendBestand() {
 
 int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel, int vlaggen) {
     SQLiteSloten::installeer();  // done while the program started; links it in
+    // SQLite opens a -journal, -wal or -shm it finds beside the file at its
+    // first read: one that is no regular file of the user (a named pipe
+    // would hold that read for ever) is refused before anything opens.
+    if (soort != PadSoort::werkgeheugen) {
+        const wxString bezwaar = Bijbestanden::geefBezwaar(std::string(tekst.utf8_str()));
+        if (!bezwaar.empty()) {
+            wxLogError("%s", bezwaar);
+            status = statusFout;
+            return 2;
+        }
+    }
     try {
         Open(tekst, sleutel, vlaggen);
         if (!IsOpen()) {

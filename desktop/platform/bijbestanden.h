@@ -1,0 +1,22 @@
+// The files SQLite keeps beside a database file (-journal, -wal, -shm):
+// SQLite opens each one it finds there, as a file of the database's own,
+// and reads or writes it. One that is no regular file of the user would do
+// harm: a named pipe holds SQLite's open() until some other process writes
+// into it (every start of the program froze on one), a link sends the
+// journal elsewhere, another user's file could be played onto the
+// database. So before a database file is opened, these are looked at by
+// name (lstat; nothing is opened), and such a file refuses the opening.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+namespace Bijbestanden {
+
+// The refusal for the database file pad: the message that names the first
+// file beside it that exists and is no regular file of this user, what it
+// is and what to do; empty when each is missing or such a regular file.
+wxString geefBezwaar(const std::string& pad);
+
+}  // namespace Bijbestanden
