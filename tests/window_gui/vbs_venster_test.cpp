@@ -3,17 +3,22 @@
 // around closing and reopening the database, the quiet revert when the
 // database is closed, and the choice of the client.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
 #include "desktop/platform/modusHerstel.h"
 #include "db_omgeving.h"
 #include "levend_kind.h"
+#include "sqlite_proces.h"
 #include "toepassing/vensters/sorvekVensterIds.h"
 #include "tweede_kopie.h"
 #include "vbs_omgeving.h"
@@ -420,6 +425,81 @@ TEST_P(VBSBeide, CloseNeverRevertsAFileAnotherCopyHasOpen) {
     EXPECT_TRUE(gewijzigd()) << "the other copy's file stays as it is";
     dbtest::RuweVerbinding bestand(pad("wc/kluis.dbso"));
     EXPECT_EQ(bestand.getal("pragma user_version"), static_cast<long long>(markering));
+}
+
+// Runs only in the copy that the next test starts: has the file
+// SORVEK_KIND_DB open for writing as the program does, with a change
+// pending (SQLite's write lock held), until it is killed.
+TEST(VBSKopie, DISABLED_HoudtWijzigingOpen) {
+    if (!TweedeKopie::isGestart()) GTEST_SKIP() << "only runs as a started copy";
+    std::unique_ptr<dbtest::TestDB> db;
+    if (const char* bestand = std::getenv("SORVEK_KIND_DB")) {
+        db = std::make_unique<dbtest::TestDB>(wxFileName(wxString::FromUTF8(bestand)), false,
+                                              wxString());
+        db->neemSchrijverSlot();
+        db->zetUserVersion(static_cast<int32_t>(SQLite3Basis::geefEigenSchrijfMarkering()));
+        db->ExecuteUpdate("begin immediate transaction");
+        db->ExecuteUpdate("create table Wachtend(x)");
+    }
+    TweedeKopie::meldKlaar();
+    pause();
+}
+
+// A commit while another writer (a copy of the program, or another program)
+// has a change pending: the file is committed as it stands, which is said,
+// and nothing else. The reopening's write marker is no failure: the field
+// holds this copy's marker still (its close could not take it out), or the
+// marker of the running copy it took over. Before, "database is locked"
+// came twice beside "Sorvek VCS commit was succesful.".
+TEST_P(VBSBeide, ACommitBesideAnotherWritersPendingChangeSaysOnlyThatItWasMade) {
+    maakGecommitteerdeDB();
+    const struct {
+        const char* naam;
+        bool kopie;
+    } gevallen[] = {{"a copy of the program", true}, {"another program", false}};
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        ProefVenster& v = sessie();
+        ontgrendel();
+        const std::string label = std::string("bank ") + geval.naam;
+        voegAccountToe(label, "ik", "geheim");
+        ASSERT_EQ(app->commitTransaktie(), 0);
+        std::unique_ptr<TweedeKopie> kopie;
+        std::unique_ptr<sorvektest::SQLiteProces> ander;
+        if (geval.kopie) {
+            setenv("SORVEK_KIND_DB", pad(db).c_str(), 1);
+            kopie = std::make_unique<TweedeKopie>("VBSKopie.DISABLED_HoudtWijzigingOpen");
+            unsetenv("SORVEK_KIND_DB");
+            ASSERT_TRUE(kopie->bezig);
+            vragen.antwoord(wxID_NO);  // the reopening: continue in read-write mode
+        } else {
+            ander = std::make_unique<sorvektest::SQLiteProces>(pad(db));
+            ASSERT_EQ(ander->voerUit("begin immediate"), "ok");
+            ASSERT_EQ(ander->voerUit("create table Wachtend(x)"), "ok");
+        }
+        log.wis();
+        klik(ID_VBSCOMMIT);
+        EXPECT_TRUE(log.bevat("Sorvek VCS commit was succesful.")) << log.alles();
+        EXPECT_TRUE(log.fouten().empty()) << log.alles();
+        EXPECT_FALSE(log.bevat("locked")) << log.alles();
+        EXPECT_EQ(v.status(1), " \"kluis.dbso\" was committed to version control");
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        ASSERT_TRUE(app->isDBOpen()) << log.alles();
+        EXPECT_FALSE(app->isAlleenLezen());
+        {
+            // The committed file holds what this copy had saved, not the
+            // other writer's pending change.
+            std::ofstream(pad("vast.dbso"), std::ios::binary) << vastgelegd();
+            dbtest::RuweVerbinding vast(pad("vast.dbso"));
+            EXPECT_EQ(vast.getal("select count(*) from Accounts where label=='" + label + "'"), 1);
+            EXPECT_EQ(vast.getal("select count(*) from sqlite_master where name=='Wachtend'"), 0);
+        }
+        kopie.reset();
+        ander.reset();
+        sluit();
+        sluitVenster();
+        sluitApp();
+    }
 }
 
 // An update of a file that another running copy of the program has open

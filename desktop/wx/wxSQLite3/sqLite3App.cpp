@@ -248,8 +248,17 @@ int SQLite3App::controleerSchrijfSlot() {
 
     // Reading and writing the marker form one immediate transaction, so two
     // processes starting the file at the same moment cannot both find it
-    // free. Inside a transaction already open they simply run in it.
-    const bool eigenTransaktie = !inTransaktie() && executeUpdate(wxS("begin immediate transaction")) == 0;
+    // free. Inside a transaction already open they simply run in it. Where
+    // another connection holds a change pending the transaction cannot
+    // begin, which is no error of its own: the field is read without it.
+    bool eigenTransaktie = false;
+    if (!inTransaktie()) {
+        try {
+            ExecuteUpdate(wxS("begin immediate transaction"));
+            eigenTransaktie = true;
+        } catch (const wxSQLite3Exception&) {
+        }
+    }
     int32_t opgeslagen = 0;
     if (leesUserVersion(opgeslagen) != 0) {
         if (eigenTransaktie) executeUpdate(wxS("rollback"));
@@ -265,7 +274,7 @@ int SQLite3App::controleerSchrijfSlot() {
         static_cast<uint32_t>(opgeslagen), static_cast<uint32_t>(eigen), slot);
     if (schrijver == SQLite3SchrijfMarkering::Schrijver::geen) {
         wordSchrijver();
-        schrijfEigenMarkering(eigen, eigenTransaktie);
+        schrijfEigenMarkering(eigen, opgeslagen, eigenTransaktie, false);
         zetStatus(statusOk);
         return 0;
     }
@@ -290,7 +299,9 @@ int SQLite3App::controleerSchrijfSlot() {
                 opgeslagen != eigen)
                 overgenomen = opgeslagen;
             wordSchrijver();
-            schrijfEigenMarkering(eigen, false);
+            // While that copy holds a change pending, its marker stays in the
+            // field: the file is marked as in use all the same.
+            schrijfEigenMarkering(eigen, opgeslagen, false, overgenomen != 0);
             zetStatus(statusOk);
             return 1;
         default:
@@ -307,27 +318,33 @@ void SQLite3App::wordSchrijver() {
     neemSchrijverSlot();
 }
 
-void SQLite3App::schrijfEigenMarkering(int32_t eigen, bool metCommit) {
+void SQLite3App::schrijfEigenMarkering(int32_t eigen, int32_t opgeslagen, bool metCommit,
+                                       bool bezetStil) {
     // On a full disk the marker's write or its commit fails, and SQLite may
     // undo the transaction itself: nothing is then left to commit or roll
     // back (SQLite would only answer "no transaction is active"). The first
     // failure is said once, with what it left unwritten; the database is
     // used without the marker.
     wxString fout;
+    bool bezet = false;
     auto voerUit = [&](const wxString& sql) {
         if (!fout.empty()) return;
         try {
             ExecuteUpdate(sql);
         } catch (const wxSQLite3Exception& e) {
             fout = e.GetMessage();
+            bezet = e.GetErrorCode() == SQLITE_BUSY;
         }
     };
-    voerUit(wxString::Format(wxS("pragma user_version=%d"), static_cast<int>(eigen)));
+    // A field that holds the marker already (a close that could not take it
+    // back, since another connection held a change pending) needs no write.
+    if (opgeslagen != eigen)
+        voerUit(wxString::Format(wxS("pragma user_version=%d"), static_cast<int>(eigen)));
     if (metCommit && inTransaktie()) {
         voerUit(wxS("commit transaction"));
         if (inTransaktie()) executeUpdate(wxS("rollback"));
     }
-    if (fout.empty()) return;
+    if (fout.empty() || (bezet && bezetStil)) return;
     const int systeemFout = geefHandle() != nullptr ? sqlite3_system_errno(geefHandle()) : 0;
     // Copies on this computer see the file open here by its in-use lock;
     // only without that lock does nothing tell them.

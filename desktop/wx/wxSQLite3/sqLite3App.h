@@ -86,10 +86,13 @@ private:
     wxString schrijverTekst(uint32_t ander, uint32_t eigen,
                             SQLite3SchrijfMarkering::Schrijver schrijver,
                             InGebruikSlot::Stand slot) const;
-    // Writes this process's marker, and with metCommit commits the check's
-    // own transaction; a failure (a full disk) is said once, with what was
-    // not written.
-    void schrijfEigenMarkering(int32_t eigen, bool metCommit);
+    // Writes this process's marker where the field (opgeslagen) does not
+    // hold it already, and with metCommit commits the check's own
+    // transaction; a failure (a full disk) is said once, with what was not
+    // written. With bezetStil a field that another connection's pending
+    // change keeps from being written is no failure: it holds the marker of
+    // a copy that runs, which marks the file as in use all the same.
+    void schrijfEigenMarkering(int32_t eigen, int32_t opgeslagen, bool metCommit, bool bezetStil);
     // The check lets this connection go on read-write: it holds the
     // writer's lock from now on.
     void wordSchrijver();
