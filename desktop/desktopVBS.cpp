@@ -245,9 +245,11 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
     }
     if (einde == SorvekPlatform::ProgrammaUitkomst::gestopt) {
         gestopt = true;
-        wxLogMessage("%s",
-                     wxString::Format(_("You stopped waiting for %s, so it was ended:"), client) +
-                         DesktopFunkties::tussenAanhalingstekens(regel, true));
+        gestoptRegel = regel;
+        if (!stopMeldingZelf)
+            wxLogMessage(
+                "%s", wxString::Format(_("You stopped waiting for %s, so it was ended:"), client) +
+                          DesktopFunkties::tussenAanhalingstekens(regel, true));
         if (soort == svn) ruimWerkkopieOp(werkMap);
         return 2;
     }
@@ -533,16 +535,78 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
             wxLogError("%s", _("The Git working copy has no upstream branch to update from."));
         return 2;
     }
+    // The branch's commit before the pull: after a stop it tells whether
+    // the pull had moved the branch already.
+    wxArrayString hoofd;
+    hoofd.Add("rev-parse");
+    hoofd.Add("--verify");
+    hoofd.Add("-q");
+    hoofd.Add("HEAD");
+    const wxString hoofdVoor = voerUitKommando(hoofd, map, true) == 0 && uitvoerRegels.size() == 1
+                                   ? uitvoerRegels[0]
+                                   : wxString();
+    if (gestopt) return 2;
     wxArrayString argumenten;
     argumenten.Add("pull");
     argumenten.Add("--ff-only");
+    stopMeldingZelf = true;
     const int resultaat = voerUitKommando(argumenten, map);
+    stopMeldingZelf = false;
+    if (gestopt) {
+        // git writes the newer file, then moves the branch to it, and only
+        // then runs what follows a merge (the post-merge hook): a stop there
+        // ends that, while the update is made.
+        const wxString regel = DesktopFunkties::tussenAanhalingstekens(gestoptRegel, true);
+        if (!hoofdVoor.empty() && isBijgewerktSinds(bestand, hoofdVoor)) {
+            wxLogMessage("%s",
+                         _("You stopped waiting for git after the update was made:") + N(bestand) +
+                             _("is the newer version from the repository, and the branch was "
+                               "moved to it. What git still ran after the update was ended:") +
+                             regel);
+            return 0;
+        }
+        wxLogMessage(
+            "%s",
+            wxString::Format(_("You stopped waiting for %s, so it was ended:"), "git") + regel);
+        return 2;
+    }
     // Only what is known: a pull ended at the time limit is said as such
     // already, and git's own lines tell why a pull failed.
-    if (resultaat == 2 && !gestopt && !tijdOp)
+    if (resultaat == 2 && !tijdOp)
         wxLogError("%s", _("The Git working copy could not be brought up to date by a fast-forward "
                            "from its upstream."));
     return resultaat;
+}
+
+bool DesktopVBS::isBijgewerktSinds(const wxFileName& bestand, const wxString& hoofdVoor) {
+    // One status run after the stop (no client of the operation runs any
+    // more, so it is run here itself, with the waiting window): the
+    // branch's commit, and the file's line when it differs from it.
+    wxArrayString argumenten;
+    argumenten.Add("status");
+    argumenten.Add("--porcelain=v2");
+    argumenten.Add("--branch");
+    argumenten.Add("--untracked-files=no");
+    argumenten.Add("--");
+    argumenten.Add(padArgument(bestand));
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    vulOpdracht(opdracht, argumenten, bestand.GetPath(), true);
+    ClientWachter wachter("git", bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
+    SorvekPlatform::ProgrammaUitkomst uitkomst;
+    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) !=
+            SorvekPlatform::ProgrammaUitkomst::beeindigd ||
+        uitkomst.afsluitCode != 0)
+        return false;
+    bool verplaatst = false;
+    for (const wxString& regel : uitkomst.uitvoer) {
+        wxString hoofd;
+        if (regel.StartsWith("# branch.oid ", &hoofd))
+            verplaatst = hoofd != hoofdVoor && hoofd != "(initial)";
+        else if (!regel.StartsWith("#"))
+            return false;  // the file differs from the branch's commit
+    }
+    return verplaatst;
 }
 
 bool DesktopVBS::isStilleBewerking(Bewerking bewerking, uint8_t stil) const {
@@ -815,7 +879,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
                     break;
                 case Bewerking::update:
                     resultaat = voerGitUpdateUit(bestand);
-                    if (resultaat == 0) resultaat = controleerNaBijwerken(bestand);
+                    // After a stop the update's check was made already.
+                    if (resultaat == 0 && !gestopt) resultaat = controleerNaBijwerken(bestand);
                     break;
                 case Bewerking::revert:
                     resultaat = voerRevertUit(bestand, false);
@@ -844,7 +909,8 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         }
     }
     // The last text says what happened: a failure never reads as done.
-    zetStatusTekst(gestopt ? gestoptTekst(bestand) : resultaat == 0 ? slot : mislukt, meldingVeld);
+    // A stop after the update was made leaves result 0.
+    zetStatusTekst(resultaat == 0 ? slot : gestopt ? gestoptTekst(bestand) : mislukt, meldingVeld);
     zetStatusTekst(_("File :") + " " + bestand.GetFullPath(), bestandVeld);
     return resultaat;
 }

@@ -252,7 +252,13 @@ private:
     // or a change of the file's own remains (said). The line lists keep
     // the update's lines.
     int controleerNaBijwerken(const wxFileName& bestand);
+    // git pull --ff-only from the branch's upstream. A stop once the pull
+    // had made the update (it ran the post-merge hook) is said as such, and
+    // is result 0.
     int voerGitUpdateUit(const wxFileName& bestand);
+    // After a stop of the pull: whether the branch has moved from hoofdVoor
+    // (its commit before) and the file is the version of its new commit.
+    bool isBijgewerktSinds(const wxFileName& bestand, const wxString& hoofdVoor);
     // Compares the file with the client's copy of its committed version, as
     // `heeftAlleenMarkeringGewijzigd` says, and keeps both in the buffers.
     int vergelijkMetVastgelegd(const wxFileName& bestand, GeheimeBytes& vastgelegd,
@@ -305,6 +311,10 @@ private:
     int tijdslimietMs = 120000;
     TekstVraag tekstVraag;
     bool gestopt = false;
+    // The command line of the run the user stopped; with stopMeldingZelf
+    // the caller says the stop itself, once it knows what the run had done.
+    wxString gestoptRegel;
+    bool stopMeldingZelf = false;
     // Whether the last run was ended at the time limit (and said so).
     bool tijdOp = false;
     int rondeDiepte = 0;

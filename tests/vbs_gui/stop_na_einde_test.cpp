@@ -117,3 +117,58 @@ TEST_P(StopNaEinde, AStopAfterTheClientEndedKeepsItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(, StopNaEinde, ::testing::Values(DesktopVBS::git, DesktopVBS::svn),
                          clientNaam);
+
+// "Stop waiting" pressed while git pull, its update made (the newer file in
+// place, the branch moved to it), still runs the post-merge hook: the hook
+// is ended, and what is said is that the update was made, not that the
+// operation stopped.
+class StopInHaak : public VensterTest {};
+
+TEST_F(StopInHaak, AStopDuringThePostMergeHookSaysTheUpdateWasMade) {
+    const std::string db = "wc/kluis.dbso";
+    vbstest::GitRepo repo(map.path());
+    maakDatabaseMetAccount(db);
+    sh("git -C " + q(repo.wc) + " add kluis.dbso");
+    sh("git -C " + q(repo.wc) + " commit -q -m vast");
+    sh("git -C " + q(repo.wc) + " push -q -u origin main");
+    const std::string ander = repo.ander();
+    {
+        dbtest::RuweVerbinding bestand(ander + "/kluis.dbso");
+        ASSERT_EQ(bestand.voerUit("create table Boven(x)"), 0);
+    }
+    sh("git -C " + q(ander) + " commit -q -am boven && git -C " + q(ander) + " push -q");
+    const std::string boven = sh("git -C " + q(ander) + " rev-parse HEAD");
+    // The hook says it runs (its process number) and holds.
+    const std::string haak = repo.wc + "/.git/hooks/post-merge";
+    vbstest::schrijf(haak, "#!/bin/sh\necho $$ > " + q(pad("haak.nieuw")) + "\nmv " +
+                               q(pad("haak.nieuw")) + " " + q(pad("haak")) + "\nexec sleep 600\n");
+    ::chmod(haak.c_str(), 0755);
+    schrijfConfiguratie("/Configuratie/VBS/VBSSoort", "2");
+    schrijfConfiguratie("/Configuratie/VBS/VBS_GitPad", "/usr/bin/git");
+
+    bouwApp();
+    openBestand(db);
+    ProefVenster& v = bouwVenster();
+    v.geefVBS()->zetTijdslimiet(120000);
+    v.Show();
+    ASSERT_TRUE(echtetoetsen::wachtOp([&] { return v.IsShownOnScreen(); }));
+    {
+        const Stopper stopper([&] { return leesProces(pad("haak")) > 0; });
+        wxCommandEvent opdracht(wxEVT_MENU, ID_VBSUPDATE);
+        v.ProcessWindowEvent(opdracht);
+        ASSERT_TRUE(stopper.isGestopt()) << log.alles();
+    }
+    EXPECT_TRUE(
+        log.bevat("You stopped waiting for git after the update was made: \"kluis.dbso\" is "
+                  "the newer version from the repository"))
+        << log.alles();
+    EXPECT_FALSE(log.bevat("so it was ended")) << log.alles();
+    EXPECT_TRUE(log.bevat("Sorvek VCS update was succesful.")) << log.alles();
+    EXPECT_EQ(v.status(1), " \"kluis.dbso\" was updated from version control");
+    EXPECT_TRUE(log.fouten().empty()) << log.alles();
+    ASSERT_TRUE(app->isDBOpen()) << log.alles();
+    EXPECT_EQ(tel("select count(*) from sqlite_master where name=='Boven'"), 1);
+    EXPECT_EQ(sh("git -C " + q(repo.wc) + " rev-parse HEAD"), boven);
+    EXPECT_TRUE(echtetoetsen::wachtOp([&] { return isGeeindigd(leesProces(pad("haak"))); }))
+        << "the hook lives on";
+}
