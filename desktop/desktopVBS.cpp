@@ -561,7 +561,7 @@ int DesktopVBS::voerGitUpdateUit(const wxFileName& bestand) {
             wxLogMessage("%s",
                          _("You stopped waiting for git after the update was made:") + N(bestand) +
                              _("is the newer version from the repository, and the branch was "
-                               "moved to it. What git still ran after the update was ended:") +
+                               "moved to it. The rest of git's run was ended:") +
                              regel);
             return 0;
         }
