@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <future>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "desktop/support/draadPool.h"
 
@@ -97,31 +101,69 @@ TEST(DraadPool, ABcryptThreadBesideThePoolDisturbsNeither) {
     EXPECT_TRUE(Botan::check_bcrypt("nieuw wachtwoord", hash));
 }
 
+namespace {
+
+// The state letter of a thread of this process ('R' running, 'S' asleep in
+// a wait, ...), as the kernel reports it; '?' when it cannot be read.
+char draadToestand(long tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string regel;
+    if (!std::getline(stat, regel)) return '?';
+    const size_t haak = regel.rfind(')');
+    return haak != std::string::npos && haak + 2 < regel.size() ? regel[haak + 2] : '?';
+}
+
+}  // namespace
+
 TEST(DraadPool, AStopStartsNoFurtherPiece) {
-    DraadPool pool(4);
-    std::atomic<int> begonnen{0};
-    std::atomic<bool> gestopt{false};
+    // Every worker holds a piece while the progress callback decides to
+    // stop. The pieces are let go only once the calling thread, after that
+    // decision, sleeps in its wait for the workers: it takes the stop in
+    // before it sleeps there, and sleeps nowhere else on the way (no worker
+    // holds the pool's lock then). So every piece that starts after they
+    // were let go was handed out after the pool had seen the stop; nothing
+    // is left to the scheduler.
+    constexpr unsigned draden = 4;
+    DraadPool pool(draden);
+    std::mutex slot;
+    std::condition_variable gewekt;
+    unsigned onderweg = 0;
+    bool losgelaten = false;
+    std::atomic<long> roeper{0};
+    std::atomic<bool> beslist{false};
     std::atomic<int> naStop{0};
+    std::thread loslater([&] {
+        while (!beslist || draadToestand(roeper) != 'S')
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard<std::mutex> slotje(slot);
+        losgelaten = true;
+        gewekt.notify_all();
+    });
     const bool klaar = pool.voerUit(
         10000,
         [&](size_t, unsigned) {
-            if (gestopt) ++naStop;
-            ++begonnen;
-            // Pieces long enough that a pause of the calling thread between
-            // its stop and the pool's seeing it starts only a few more.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::unique_lock<std::mutex> slotje(slot);
+            if (losgelaten) {
+                ++naStop;
+                return;
+            }
+            ++onderweg;
+            gewekt.notify_all();
+            gewekt.wait(slotje, [&] { return losgelaten; });
         },
-        [&](size_t gedaan) {
-            if (gedaan < 20) return true;
-            gestopt = true;
+        [&](size_t) {
+            // Every worker is in a piece before the stop.
+            std::unique_lock<std::mutex> slotje(slot);
+            gewekt.wait(slotje, [&] { return onderweg == draden; });
+            roeper = static_cast<long>(syscall(SYS_gettid));
+            beslist = true;
             return false;
         },
         1);
+    loslater.join();
     EXPECT_FALSE(klaar);
-    EXPECT_LT(begonnen.load(), 10000);
-    // Only pieces already under way when the stop came may still run: the
-    // bound leaves room for a loaded machine.
-    EXPECT_LE(naStop.load(), 40);
+    EXPECT_EQ(onderweg, draden);
+    EXPECT_EQ(naStop.load(), 0) << "pieces started after the pool had seen the stop";
 }
 
 namespace {
