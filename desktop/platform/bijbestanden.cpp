@@ -24,22 +24,41 @@ wxString soortVan(const struct stat& info) {
     return _("no regular file");
 }
 
+// The first file beside the database file pad that exists and is no
+// regular file of this user: its path in bij and what lstat saw in info.
+bool vindVreemd(const std::string& pad, std::string& bij, struct stat& info) {
+    for (const char* achtervoegsel : {"-journal", "-wal", "-shm"}) {
+        bij = pad + achtervoegsel;
+        if (::lstat(bij.c_str(), &info) != 0) continue;  // none there (or none to be seen)
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) continue;
+        return true;
+    }
+    return false;
+}
+
+wxString waarom(const std::string& bij, const struct stat& info) {
+    return _("the file") + Q(bij) + _("beside it is not a regular file of yours") + " (" +
+           soortVan(info) + "), " + _("and SQLite would use it as a file of the database's own.");
+}
+
 }  // namespace
 
 namespace Bijbestanden {
 
 wxString geefBezwaar(const std::string& pad) {
-    for (const char* achtervoegsel : {"-journal", "-wal", "-shm"}) {
-        const std::string bij = pad + achtervoegsel;
-        struct stat info {};
-        if (::lstat(bij.c_str(), &info) != 0) continue;  // none there (or none to be seen)
-        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) continue;
-        return _("The database") + Q(pad) + _("was not opened: the file") + Q(bij) +
-               _("beside it is not a regular file of yours") + " (" + soortVan(info) + "), " +
-               _("and SQLite would use it as a file of the database's own.") + "\n" +
-               _("Remove or rename it, then open the database again.");
-    }
-    return wxString();
+    std::string bij;
+    struct stat info {};
+    if (!vindVreemd(pad, bij, info)) return wxString();
+    return _("The database") + Q(pad) + _("was not opened:") + " " + waarom(bij, info) + "\n" +
+           _("Remove or rename it, then open the database again.");
+}
+
+wxString geefDoelBezwaar(const std::string& pad) {
+    std::string bij;
+    struct stat info {};
+    if (!vindVreemd(pad, bij, info)) return wxString();
+    return _("The file") + Q(pad) + _("was not replaced:") + " " + waarom(bij, info) + "\n" +
+           _("Remove or rename it, or choose another file.");
 }
 
 }  // namespace Bijbestanden

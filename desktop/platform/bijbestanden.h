@@ -19,4 +19,8 @@ namespace Bijbestanden {
 // is and what to do; empty when each is missing or such a regular file.
 wxString geefBezwaar(const std::string& pad);
 
+// The same for a file that a copy is to replace (its in-use check opens it
+// with SQLite first): the message says it was not replaced.
+wxString geefDoelBezwaar(const std::string& pad);
+
 }  // namespace Bijbestanden

@@ -136,3 +136,28 @@ TEST(Bijbestanden, AFileBesideTheDatabaseThatIsNoRegularFileOfTheUserRefusesTheO
         EXPECT_TRUE(log.bevat(melding)) << log.alles();
     }
 }
+
+// A copy's target is asked about with SQLite before it is replaced (is it
+// in use?), and the quiet revert of a version-controlled file asks the same:
+// a named pipe as the target's journal held that question for ever.
+TEST(Bijbestanden, ACopyTargetWithANamedPipeBesideItIsNotOpened) {
+    dbtest::Omgeving omgeving;
+    auto db = omgeving.verbind();
+    ASSERT_EQ(db->executeUpdate("create table t(x); insert into t values(1),(2),(3)"), 0);
+    const std::string doel = omgeving.maakBestand("doel.dbso", {7});
+    const std::string pijp = doel + "-journal";
+    ASSERT_EQ(::mkfifo(pijp.c_str(), 0600), 0);
+    const std::string voor = sorvektest::leesHeelBestand(doel);
+    PijpWacht wacht(pijp);
+    sorvektest::LogCapture log;
+    EXPECT_EQ(db->kopieerNaar(wxString::FromUTF8(doel)), 2);
+    EXPECT_TRUE(log.bevat("The file \"" + doel + "\" was not replaced: the file \"" + pijp +
+                          "\" beside it is not a regular file of yours (a named pipe)"))
+        << log.alles();
+    EXPECT_TRUE(dbtest::TestDB::wordtGebruiktDoorAnder(doel, 0))
+        << "a file SQLite cannot be asked about counts as in use";
+    EXPECT_FALSE(wacht.isGeopend()) << "SQLite opened the named pipe";
+    EXPECT_TRUE(sorvektest::leesHeelBestand(doel) == voor);
+    struct stat info {};
+    EXPECT_TRUE(::lstat(pijp.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}

@@ -266,6 +266,9 @@ public:
         ontoetsbaar,    // a marker whose writer cannot be told: one on another
                         // computer, or one here where the in-use lock cannot be asked for
         vreemdeWaarde,  // a value this program never writes as its marker
+        vreemdBijbestand,  // a -journal, -wal or -shm beside it is no regular file of
+                           // the user: SQLite is not let near it (a named pipe would
+                           // hold its open for ever)
     };
     // The marker read (0 when none) is given in markering.
     static AnderGebruik geefAnderGebruik(const std::string& pad, int wachttijd,

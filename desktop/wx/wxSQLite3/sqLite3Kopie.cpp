@@ -20,6 +20,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/bijbestanden.h"
 #include "desktop/platform/eigenDatabase.h"
 #include "desktop/platform/privaatBestand.h"
 #include "desktop/wx/wxSQLite3/sqLite3SchrijfMarkering.h"
@@ -106,6 +107,7 @@ SQLite3Basis::AnderGebruik SQLite3Basis::geefAnderGebruik(const std::string& pad
                                                           uint32_t* markering) {
     if (markering != nullptr) *markering = 0;
     if (::access(pad.c_str(), F_OK) != 0) return AnderGebruik::geen;
+    if (!Bijbestanden::geefBezwaar(pad).empty()) return AnderGebruik::vreemdBijbestand;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(pad.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -163,6 +165,10 @@ int SQLite3Basis::kopieerNaar(const wxString& doelPad) {
     // and lose its changes.
     uint32_t markering = 0;
     const AnderGebruik gebruik = geefAnderGebruik(doelBestand, wachttijd, &markering);
+    if (gebruik == AnderGebruik::vreemdBijbestand) {
+        wxLogError("%s", Bijbestanden::geefDoelBezwaar(doelBestand));
+        return 2;
+    }
     if (gebruik == AnderGebruik::slot || gebruik == AnderGebruik::levendeKopie) {
         wxLogError("%s", EigenDatabase::geefInGebruikMelding(doelPad));
         return 1;
