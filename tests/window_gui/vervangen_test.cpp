@@ -1,7 +1,9 @@
 // A database file in a real git or svn working copy that another program
-// would replace under a copy of the program that has it open with a change
-// pending: a client run from the window is refused while another running
-// copy has the file open.
+// would replace, or has replaced, under a copy of the program that has it
+// open with a change pending: a client run from the window is refused while
+// another running copy has the file open, and a checkout run from outside is
+// noticed at the next commit, write or activation of the window, which
+// keeps the work beside the file and offers the file now at the path.
 #include <sys/stat.h>
 
 #include <wx/app.h>
@@ -166,3 +168,112 @@ TEST_P(AndereKopie, RevertAndTheCustomCommandWaitUntilTheOtherCopyClosesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Clients, AndereKopie, ::testing::Values(DesktopVBS::git, DesktopVBS::svn),
                          clientNaam);
+
+namespace {
+
+// What brings a replaced file to light, and the answer to the offer of the
+// file now at the path.
+struct Aanleiding {
+    const char* naam;
+    int antwoord;
+};
+
+class BuitenVervangen : public Werkkopie, public ::testing::WithParamInterface<Aanleiding> {};
+
+std::string aanleidingNaam(const ::testing::TestParamInfo<Aanleiding>& info) {
+    return info.param.naam;
+}
+
+}  // namespace
+
+// A copy with an added account not yet committed; a checkout run from
+// outside puts the committed version at the path. At the copy's next
+// commit, write or activation it commits nothing, claims no success, saves
+// what it held with the pending account beside the file (0600, no write
+// marker) and says where, then offers the file now at the path. Yes opens
+// that file (the in-use lock and the write marker go with it); No and
+// Escape keep the window on the old file, and the new one stays as the
+// checkout left it.
+TEST_P(BuitenVervangen, ACheckoutFromOutsideIsNoticedAndTheWorkKeptBesideTheFile) {
+    const Aanleiding aanleiding = GetParam();
+    maakRepo(DesktopVBS::git);
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    ASSERT_TRUE(app->heeftOnbevestigdeWijziging());
+    zetVastgelegdeTerug();
+    ASSERT_FALSE(gewijzigd());
+    log.wis();
+    vragen.antwoord(aanleiding.antwoord);
+
+    const std::string naam = aanleiding.naam;
+    if (naam == "Commit") {
+        klik(ID_COMMITDATABASE);
+    } else if (naam == "write") {
+        // The store's write of the Add command, then the window's idle pass
+        // while it is in front.
+        AccountRecord account("The default collection", "winkel", "ik", "geheim", wxEmptyString,
+                              "https://example.org", wxEmptyString, false,
+                              wxDateTime(20, wxDateTime::Jun, 2024));
+        ASSERT_EQ(app->versleutel(account), 0);
+        EXPECT_NE(app->voegToe(account, true), 0);
+        EXPECT_TRUE(log.bevat("\"winkel:ik\": The file")) << log.alles();
+        EXPECT_TRUE(log.bevat(", so this change was not made.")) << log.alles();
+        EXPECT_TRUE(v.volgVervangen());
+    } else {
+        wxActivateEvent actief(wxEVT_ACTIVATE, true);
+        v.GetEventHandler()->ProcessEvent(actief);
+        app->ProcessPendingEvents();
+    }
+
+    EXPECT_TRUE(
+        log.bevat("\"" + pad(db) + "\" was replaced by another program since it was opened here"))
+        << log.alles();
+    const std::vector<std::string> kopieen = bewaard();
+    ASSERT_EQ(kopieen.size(), 1u) << log.alles();
+    const std::string& kopie = kopieen.front();
+    EXPECT_TRUE(log.bevat("with its change not yet committed, was saved as \"" + kopie + "\""))
+        << log.alles();
+    for (const char* onwaar : {"readonly database", "disk I/O error", "is lost", "committed."})
+        EXPECT_FALSE(log.bevat(onwaar)) << log.alles();
+    EXPECT_EQ(
+        v.status(1).find(aanleiding.antwoord == wxID_YES ? "The file now at the path was opened."
+                                                         : "Nothing is committed any more"),
+        0u)
+        << v.status(1);
+    {
+        struct stat info {};
+        ASSERT_EQ(::stat(kopie.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777u, 0600u);
+        dbtest::RuweVerbinding bewaardBestand(kopie);
+        EXPECT_EQ(bewaardBestand.teksten("select label from Accounts order by label"),
+                  (std::vector<std::string>{"bank", "post"}));
+        EXPECT_EQ(bewaardBestand.getal("pragma user_version"), 0);
+    }
+    ASSERT_EQ(vragen.overgebleven(), 0u) << "the offer of the file at the path";
+    EXPECT_EQ(vragen.gesteld().back().titel, "The database file was replaced");
+    EXPECT_NE(vragen.gesteld().back().tekst.find(kopie), std::string::npos);
+
+    const std::string pad_ = pad(db);
+    if (aanleiding.antwoord == wxID_YES) {
+        ASSERT_TRUE(app->isDBOpen()) << log.alles();
+        EXPECT_FALSE(app->isVervangen());
+        EXPECT_EQ(InGebruikSlot::geefStand(pad_), InGebruikSlot::Stand::gehouden);
+        EXPECT_EQ(app->geefUserVersion(), static_cast<int32_t>(app->geefSchrijfMarkering()));
+        EXPECT_EQ(tel("select count(*) from Accounts"), 1) << "the committed version";
+        EXPECT_EQ(v.accountsLijst->geefAantalAccounts(), 1);
+    } else {
+        EXPECT_TRUE(app->isVervangen());
+        EXPECT_EQ(InGebruikSlot::geefStand(pad_), InGebruikSlot::Stand::vrij)
+            << "the lock stays with the file open here";
+        sluitVenster();
+        sluitApp();
+        EXPECT_FALSE(gewijzigd()) << "nothing was written into the file at the path";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aanleidingen, BuitenVervangen,
+                         ::testing::Values(Aanleiding{"Commit", wxID_YES},
+                                           Aanleiding{"write", wxID_NO},
+                                           Aanleiding{"activation", wxID_CANCEL}),
+                         aanleidingNaam);
