@@ -57,6 +57,8 @@ protected:
     // Opens the working copy's database in a new window (which starts it).
     ProefVenster& sessie(bool alleenLezen = false) {
         bouwApp();
+        // Beside another copy's pending change SQLite answers busy at once.
+        app->zetWachttijd(50);
         if (alleenLezen) {
             app->sluitDB();
             EXPECT_EQ(app->openNieuwPad(wxFileName(pad(db)), true, wxEmptyString), 0)
