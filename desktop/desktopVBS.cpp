@@ -74,6 +74,21 @@ wxString eigenWijzigingTekst(const wxFileName& bestand) {
              "first.");
 }
 
+// A client that replaces the file (an update, a revert, a custom checkout)
+// must not run while another running copy of this program has the file
+// open (it holds the file's in-use lock): that copy would go on in a file
+// that no longer has the name, and lose what it commits there. Said, with
+// what was not done, when that is so.
+bool weigertOpenInAndereKopie(const wxFileName& bestand, const wxString& nietGedaan) {
+    if (InGebruikSlot::geefStand(std::string(bestand.GetFullPath().fn_str())) !=
+        InGebruikSlot::Stand::gehouden)
+        return false;
+    wxLogError("%s", _("The file") + N(bestand) +
+                         _("is open in another running copy of this program,") + " " + nietGedaan +
+                         ": " + _("close it there first."));
+    return true;
+}
+
 // The length of SQLite's file header, which holds every byte of the write
 // marker.
 constexpr size_t kopLengte = 100;
@@ -798,16 +813,17 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     GeheimeBytes vastgelegd;
     bool kopBewaard = false;
     auto weigertUpdate = [&] {
-        if (bewerking != Bewerking::update) return false;
         // A copy of this program that has the file open (it holds the
         // file's in-use lock) would go on in a file the client replaced.
         // That is the reason to say, not the write marker it keeps in the
         // file, which the status shows as a change of the file's own.
-        if (InGebruikSlot::geefStand(std::string(bestand.GetFullPath().fn_str())) ==
-            InGebruikSlot::Stand::gehouden) {
-            wxLogError("%s", _("The file") + N(bestand) +
-                                 _("is open in another running copy of this program, so it was "
-                                   "not updated: close it there first."));
+        if (bewerking == Bewerking::revert) {
+            if (!weigertOpenInAndereKopie(bestand, _("so it was not reverted"))) return false;
+            resultaat = 2;
+            return true;
+        }
+        if (bewerking != Bewerking::update) return false;
+        if (weigertOpenInAndereKopie(bestand, _("so it was not updated"))) {
             resultaat = 2;
             return true;
         }
@@ -1066,7 +1082,11 @@ int DesktopVBS::voerCustomUit(const wxFileName& bestand, const wxString& waarde)
         return 2;
     }
     int resultaat = 2;
-    {
+    if (weigertOpenInAndereKopie(bestand, _("so the command was not run"))) {
+        // Refused: a subcommand may replace the file (a checkout, a revert).
+        uitvoerRegels.clear();
+        foutRegels.clear();
+    } else {
         // A subcommand may write the file too (a checkout, a revert).
         ModusBewaarder modus(*this, bestand);
         if (modus.isGereed()) {

@@ -59,6 +59,12 @@ wxString bezetteNaam(const wxString& naam) {
 
 int Sorvek::beginWijziging(bool beginTransaktie, const wxString& kop) {
     if (!beginTransaktie || startTransaktie() == 0) return 0;
+    if (isVervangen()) {
+        // The layer has said what became of the file and of the work.
+        DesktopFunkties::wxErrorVeilig(kop + " " + geefVervangenReden() +
+                                       _(", so this change was not made."));
+        return 2;
+    }
     // The layer has reported the previous change as pending or lost.
     DesktopFunkties::wxErrorVeilig(kop + _("The previous change could not be saved, so this change was not made."));
     return 2;
@@ -97,6 +103,11 @@ bool Sorvek::weigerNul(const wxString& kop, const AccountRecord& a) {
 }
 
 int Sorvek::alsEenheid(const wxString& naam, const std::function<int()>& werk) {
+    // Nothing is written into a file that another program has replaced.
+    if (volgVervangenBestand()) {
+        DesktopFunkties::wxErrorVeilig(geefVervangenReden() + _(", so this change was not made."));
+        return 2;
+    }
     // Without a transaction around it (no transaction mode) the savepoint
     // is the transaction, and its release is the commit.
     const bool eigenTransaktie = !inTransaktie();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -121,6 +122,15 @@ InGebruikSlot::Stand InGebruikSlot::geefStand(const std::string& pad) {
     const Stand stand = vraag(eigen);
     ::close(eigen);
     return stand;
+}
+
+InGebruikSlot::Naam InGebruikSlot::vergelijkPad(const std::string& pad) const {
+    struct stat open;
+    if (fd < 0 || fstat(fd, &open) != 0) return Naam::onbekend;
+    struct stat nu;
+    if (stat(pad.c_str(), &nu) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Naam::weg : Naam::onbekend;
+    return nu.st_dev == open.st_dev && nu.st_ino == open.st_ino ? Naam::zelfde : Naam::ander;
 }
 
 std::vector<InGebruikSlot::GeopendBestand> InGebruikSlot::geefGeopend() {

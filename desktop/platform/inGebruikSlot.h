@@ -66,6 +66,18 @@ public:
     // (a file open here is asked through the descriptor open here).
     static Stand geefStand(const std::string& pad);
 
+    // Whether the path pad still names the file held open here (the same
+    // device and inode): another program may have removed the file, or put
+    // another file in its place, while this descriptor (and SQLite's) still
+    // holds the one that no longer has that name.
+    enum class Naam {
+        zelfde,    // the path names the file open here
+        ander,     // another file stands at the path
+        weg,       // no file stands at the path
+        onbekend,  // nothing is held here, or the path cannot be asked for
+    };
+    Naam vergelijkPad(const std::string& pad) const;
+
     // The database files this process has open (every connection to a file
     // holds an object of this class from opening to close): device and inode
     // of each, and the path its descriptor names now (symlinks resolved, as

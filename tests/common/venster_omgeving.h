@@ -57,6 +57,7 @@ public:
     using SorvekVenster::GetEventTable;
     using SorvekVenster::hoofdPaneel;
     using SorvekVenster::veiligeModeKnop;
+    using SorvekVenster::volgVervangen;
 
     wxString status(int veld = 1) const { return GetStatusBar()->GetStatusText(veld); }
 

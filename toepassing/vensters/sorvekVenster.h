@@ -370,6 +370,18 @@ protected:
     // on their way (the previous change committed before a write, a log
     // book entry, a backup).
     void OnIdle(wxIdleEvent& event);
+    // The open file replaced by another program (sorvekVensterVervangen.cpp):
+    // asked of the database layer whenever the window comes to the front.
+    void OnActiveer(wxActivateEvent& event);
+    // After the layer found the open file replaced (at a commit, a write or
+    // the window's activation; it counts the findings and has saved the
+    // work): safe mode, the list and the status show the database as it is,
+    // and the user is offered the file that now stands at the path. False
+    // when nothing was found since the last look.
+    bool volgVervangen();
+    // Closes the replaced file (it commits nothing) and opens the one at the
+    // path in the same mode, started as every opened file is.
+    void openVervangenBestand();
     // After a close that did not happen: the lists of the database that
     // stays open come back and the status says why (sorvekVensterDatabase.cpp).
     void toonBlijftOpen(const wxString& reden);
@@ -419,6 +431,8 @@ protected:
     DrieStandVlag veiligeModeVlag;
     // The database layer's loss count the window shows (volgVerlies).
     unsigned long getoondVerlies = 0;
+    // The database layer's count of replaced files the window showed.
+    unsigned long getoondVervangen = 0;
     DesktopVersnipperaar* versnipperaar;
     // The user just switched the use of the credential store on (until the
     // next unlock).

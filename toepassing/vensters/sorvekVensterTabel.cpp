@@ -179,5 +179,6 @@ wxBEGIN_EVENT_TABLE(SorvekVenster, wxFrame)
 
     // Work that the database undid is no longer shown.
     EVT_IDLE(SorvekVenster::OnIdle)
+    EVT_ACTIVATE(SorvekVenster::OnActiveer)
 wxEND_EVENT_TABLE()
     // clang-format on

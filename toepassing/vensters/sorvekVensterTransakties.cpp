@@ -93,7 +93,7 @@ void SorvekVenster::OnSchakelSlechtsLezenIDClick(wxCommandEvent& event) {
 void SorvekVenster::OnUndoClick(wxCommandEvent& event) {
     if (!app->heeftOnbevestigdeWijziging()) return;
     if (app->rollbackTransaktie(wxEmptyString) != 0) {
-        volgVerlies();
+        if (!volgVerlies()) volgVervangen();
         return;
     }
     vulVerzamelingen();
@@ -106,8 +106,8 @@ void SorvekVenster::OnCommitDatabaseIDClick(wxCommandEvent& event) {
     if (!app->heeftOnbevestigdeWijziging()) return;
     if (app->commitTransaktie() != 0) {
         // A change that stays pending is still what the database holds; a
-        // lost one is taken off the screen.
-        volgVerlies();
+        // lost one is taken off the screen; a replaced file's is saved.
+        if (!volgVerlies()) volgVervangen();
         return;
     }
     vulVerzamelingen();
@@ -159,8 +159,9 @@ int SorvekVenster::verlaatVeiligeMode() {
         // disk, every change of safe mode is what is lost.
         app->zetWijzigingOmschrijving(_("every change made in safe mode"));
         if (app->zetTransaktie(0, veiligeModeSavepoint()) != 0) {
-            // The database undid safe mode with its changes: shown as it is.
-            if (volgVerlies()) return 2;
+            // The database undid safe mode with its changes, or saved them
+            // away from a replaced file: shown as it is.
+            if (volgVerlies() || volgVervangen()) return 2;
             DesktopFunkties::wxErrorVeilig(_(
                 "Sorvek could not stop safe mode. Please check your database directory and database file state."));
             toonVeiligeMode(true);
@@ -173,7 +174,7 @@ int SorvekVenster::verlaatVeiligeMode() {
     }
     if (antwoord == wxID_NO) {
         if (app->rollbackTransaktie(veiligeModeSavepoint()) != 0) {
-            if (volgVerlies()) return 2;
+            if (volgVerlies() || volgVervangen()) return 2;
             DesktopFunkties::wxErrorVeilig(_("Sorvek could not revert your changes. Please check your database "
                                              "directory and database file state."));
             toonVeiligeMode(true);
@@ -226,6 +227,9 @@ void SorvekVenster::OnIdle(wxIdleEvent& event) {
     // the work it held is followed here. An open import says its own loss.
     if (app && app->controleerImport() == 0) app->volgWeggenomenTransaktie();
     volgVerlies();
+    // A replaced file found by a write on the way (a command's own) is
+    // offered while the window is in front, not behind another dialog.
+    if (IsActive()) volgVervangen();
     houdFocusBruikbaar();
 }
 

@@ -15,6 +15,7 @@
 #include "desktop/platform/bijbestanden.h"
 #include "desktop/platform/modusHerstel.h"
 #include "desktop/platform/privaatBestand.h"
+#include "desktop/platform/sqliteJournaal.h"
 #include "desktop/platform/sqliteSloten.h"
 #include "desktop/wx/wxSQLite3/sqLite3Vragen.h"
 
@@ -166,6 +167,7 @@ int SQLite3Basis::vraagOntbrekendBestand() {
 
 int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel, int vlaggen) {
     SQLiteSloten::installeer();  // done while the program started; links it in
+    SQLiteJournaal::installeer();
     // SQLite opens a -journal, -wal or -shm it finds beside the file at its
     // first read: one that is no regular file of the user (a named pipe
     // would hold that read for ever) is refused before anything opens.
@@ -206,6 +208,10 @@ int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel,
     transaktieModus = modusGeen;
     transaktieOpen = false;
     savepoints.Clear();
+    vervangen = false;
+    padWeg = false;
+    bewaardeKopie.clear();
+    geopendPad = soort == PadSoort::werkgeheugen ? wxFileName() : wxFileName(tekst);
     status = statusOk;
     ++openingNummer;
     return 0;
@@ -259,16 +265,26 @@ void SQLite3Basis::sluitDB() {
 void SQLite3Basis::sluitVerbinding(bool forceren) {
     if (sluitTransakties() != 0) {
         if (!forceren) {
-            wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
-                                 _("stays open, because its last change could not be committed.") + "\n" +
-                                 _("Please try again to close it."));
+            // A replaced file's work that could not be saved stays here.
+            wxLogError(
+                "%s",
+                _("Database") + Q(databasePad.GetFullName()) +
+                    (vervangen ? _("stays open, because what it holds could not be saved "
+                                   "beside the file that replaced it.")
+                               : _("stays open, because its last change could not be committed.")) +
+                    "\n" + _("Please try again to close it."));
             return;
         }
         wxLogError("%s", _("Database") + Q(databasePad.GetFullName()) +
                              _("was closed, but its last change could not be committed."));
-    } else if (!forceren) {
+    } else if (!forceren && !vervangen) {
+        // The write marker belongs to the file at the path, which a
+        // replaced file's connection no longer has open.
         voorSluiten();
     }
+    // Forced shut over a replaced file's unsaved work: the rollback of the
+    // close leaves another's journal at the name alone.
+    if (vervangen) eindigVervangenTransaktie();
     // The wrapper closes the connection only when no statement or result set
     // refers to it any more; it then merely marks it closed. Resetting every
     // statement that still lives releases its locks at least, so that the
@@ -291,6 +307,8 @@ void SQLite3Basis::sluitVerbinding(bool forceren) {
     transaktieOpen = false;
     savepoints.Clear();
     veranderd = false;
+    vervangen = false;
+    padWeg = false;
     status = statusGesloten;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <wx/arrstr.h>
+#include <wx/datetime.h>
 #include <wx/dynarray.h>
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -153,6 +154,38 @@ public:
     int leesUserVersion(int32_t& waarde);
     // This process's write marker: process id OR (operating-system id << 20).
     static uint32_t geefEigenSchrijfMarkering();
+
+    // ---- the file replaced under the connection ------------------------------
+    // Another program (a version-control client, a sync tool) can remove the
+    // open file or put another file at its path; this connection then holds
+    // a file without a name, and what it commits there is gone at its close.
+    // Asked before every commit and every write, and by whoever shows the
+    // database when its window comes to the front: when the path no longer
+    // names the open file (device and inode), nothing is committed any more.
+    // What the connection holds, with its change not yet committed, is saved
+    // beside the file as a new private file (bewaarNaam), written all or
+    // nothing; only then does its transaction end, leaving alone whatever
+    // journal now stands beside the new file. The finding is reported once,
+    // with where the work went, and counted. True while the open file is
+    // such a replaced one; a later call only tries the saving again when it
+    // failed (the work then stays in the connection).
+    bool volgVervangenBestand();
+    bool isVervangen() const { return vervangen; }
+    // Counts the findings: whoever shows the database compares the number
+    // with the one it showed last (and may offer to open the file now at
+    // the path).
+    unsigned long geefVervangenNummer() const { return vervangenNummer; }
+    // Where the work was saved; empty while it could not be saved.
+    const wxString& geefBewaardeKopie() const { return bewaardeKopie; }
+    // "The file "…" was replaced by another program since it was opened
+    // here" (or removed or renamed, when no file stood at the path).
+    wxString geefVervangenReden() const;
+    // The path the replaced file was opened by, where the file that
+    // replaced it stands.
+    const wxFileName& geefVervangenPad() const { return geopendPad; }
+    // The saved work's file beside the database file pad, named for what it
+    // holds and when: "<name>.kept-when-replaced-<date>-<time>[-<n>].<ext>".
+    static wxString bewaarNaam(const wxFileName& pad, const wxDateTime& moment, int volgnummer);
 
     // ---- statement runners ----------------------------------------------------
     // A failed query gives a result set that is not IsOk(): test it before
@@ -342,6 +375,21 @@ private:
     // Asks what to do with a missing file: 0 create on disk, 1 memory
     // database, 2 cancel.
     int vraagOntbrekendBestand();
+    // Whether the path the file was opened by no longer names it: another
+    // file (device and inode) or none stands there, as the in-use lock's
+    // descriptor or SQLite's own check of its descriptor tells.
+    bool isPadVanAnderBestand();
+    // Saves what the replaced file's connection holds (bewaarNaam) and,
+    // once saved, ends its transaction; reports either (eerste: with the
+    // finding itself).
+    void bewaarVervangenWerk(bool eerste);
+    // Writes the connection's state, the pending change included, into a
+    // new private file beside the database: its name, or empty with the
+    // reason in fout.
+    wxString schrijfBewaardeKopie(wxString& fout);
+    // Ends the replaced file's transaction (rolled back: it is saved),
+    // removing no journal but this process's own.
+    void eindigVervangenTransaktie();
 
     wxFileName databasePad;
     wxString standaardExtensie;
@@ -365,6 +413,15 @@ private:
     // Held from the opening of a file to its close; read-write: the lock.
     InGebruikSlot gebruikSlot;
     wxString savepointsOmschrijving;
+    // The open file was replaced (volgVervangenBestand); no file stood at the
+    // path when that was found.
+    bool vervangen = false;
+    bool padWeg = false;
+    // The path the open file was opened by: the database path may name
+    // another file meanwhile (a backup made the default one).
+    wxFileName geopendPad;
+    unsigned long vervangenNummer = 0;
+    wxString bewaardeKopie;
 };
 
 // A connection without configuration, opened from a given path.

@@ -51,6 +51,8 @@ bool SQLite3Basis::heeftOnbevestigdeWijziging() const {
 bool SQLite3Basis::heeftOpenTransaktie() const { return transaktieOpen && inTransaktie(); }
 
 int SQLite3Basis::startTransaktie() {
+    // Nothing is written into a file that another program has replaced.
+    if (volgVervangenBestand()) return 2;
     // Work that SQLite has taken away is reported before anything new begins;
     // safe mode's savepoints gone, the change is made outside them.
     volgWeggenomenTransaktie();
@@ -74,6 +76,12 @@ int SQLite3Basis::startTransaktie() {
 }
 
 int SQLite3Basis::commitTransaktie() {
+    // Nothing is committed into a file that another program has replaced:
+    // the pending change went into the saved copy (found now), or there is
+    // none left.
+    const unsigned long eerderVervangen = vervangenNummer;
+    const bool onbevestigd = inTransaktie();
+    if (volgVervangenBestand() && (vervangenNummer != eerderVervangen || onbevestigd)) return 2;
     if (volgWeggenomenTransaktie()) return 2;
     switch (transaktieModus) {
         case modusGeen:
@@ -180,6 +188,9 @@ void SQLite3Basis::noteerVerlies(const wxString& omschrijving) {
 }
 
 int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
+    // Ending the transaction removes the journal by its name: on a replaced
+    // file the change is saved and undone without that.
+    if (volgVervangenBestand()) return 2;
     if (volgWeggenomenTransaktie()) return 2;
     switch (transaktieModus) {
         case modusEnkel: {
@@ -209,6 +220,7 @@ int SQLite3Basis::rollbackTransaktie(const wxString& naam) {
 }
 
 int SQLite3Basis::zetTransaktie(int actie, const wxString& naam) {
+    if (volgVervangenBestand()) return 2;
     if (volgWeggenomenTransaktie()) return 2;
     if (naam.empty()) {
         if (transaktieModus == modusSavepoints) return 2;
@@ -282,6 +294,13 @@ int SQLite3Basis::sluitTransakties() {
         transaktieOpen = false;
         savepoints.Clear();
         savepointsOmschrijving.clear();
+        return 0;
+    }
+    // A replaced file commits nothing: closed once its work is saved
+    // (its transaction then ended), kept open while that failed.
+    if (volgVervangenBestand()) {
+        if (bewaardeKopie.empty()) return 2;
+        transaktieModus = modusGeen;
         return 0;
     }
     volgWeggenomenTransaktie();
