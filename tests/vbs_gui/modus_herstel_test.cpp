@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "desktop/h/desktopVBS.h"
+#include "desktop/platform/achtervoegsel.h"
 #include "desktop/platform/modusHerstel.h"
 #include "tweede_kopie.h"
 #include "vbs_omgeving.h"
@@ -61,6 +62,11 @@ bool wachtTot(const std::function<bool()>& klaar) {
     }
     return false;
 }
+
+// A record's name as a process gives it, new at each call: a record is said
+// once in a process, and a test that runs again (--gtest_repeat) writes a
+// new record, as a new operation would.
+std::string nieuweNaam() { return "4242-" + Achtervoegsel::maak(); }
 
 // A record in the state folder as a killed process leaves it: "<mode>
 // <device> <folder's device> <folder's inode>\n<path>", and, when given, the
@@ -359,7 +365,7 @@ TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
         ASSERT_EQ(::chmod(bestand.c_str(), geval.voor), 0);
         struct stat info {};
         ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
-        schrijfVermelding("4242-Abc123", geval.vastgelegd, bestand, info.st_dev);
+        schrijfVermelding(nieuweNaam(), geval.vastgelegd, bestand, info.st_dev);
         ModusHerstel::herstelAchtergelaten();
         EXPECT_EQ(modusVan(bestand), geval.na);
         EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
@@ -379,7 +385,7 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     struct stat info {};
     ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
     const std::string kopie = sorvektest::leesHeelBestand(pad(db));
-    schrijfVermelding("4242-Abc123", 0600, bestand, info.st_dev, &kopie);
+    schrijfVermelding(nieuweNaam(), 0600, bestand, info.st_dev, &kopie);
     ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
@@ -413,16 +419,17 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     const std::string lijst = ModusHerstel::lijstMap();
     std::filesystem::create_directories(lijst);
     ::chmod(lijst.c_str(), 0700);
-    schrijf(lijst + "/4242-Abc123",
+    const std::string naam = nieuweNaam();
+    schrijf(lijst + "/" + naam,
             "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
-    schrijf(lijst + "/4242-Abc123.kopie", kopie);
+    schrijf(lijst + "/" + naam + ".kopie", kopie);
     ASSERT_EQ(::unlink(bestand.c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(bestand)) << "the copy went into a folder of that path";
     EXPECT_EQ(bestandenIn(lijst).size(), 2u) << "the record and its copy stay";
-    EXPECT_TRUE(log.bevat(lijst + "/4242-Abc123.kopie")) << log.alles();
-    EXPECT_TRUE(sorvektest::leesHeelBestand(lijst + "/4242-Abc123.kopie") == kopie);
+    EXPECT_TRUE(log.bevat(lijst + "/" + naam + ".kopie")) << log.alles();
+    EXPECT_TRUE(sorvektest::leesHeelBestand(lijst + "/" + naam + ".kopie") == kopie);
 
     // The file is there again, whole and readable by everyone.
     schrijf(bestand, boven);
