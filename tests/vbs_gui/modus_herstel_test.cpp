@@ -374,8 +374,10 @@ TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
 
 // A record whose file cannot be reached (its working copy on a mount not yet
 // there: nothing at its path, or the empty mount point, a folder of the same
-// device) is kept, and applied at the first opening that reaches the file in
-// its own folder.
+// device) is kept, said once in each process (where its copy is, and what
+// to do when the folder is gone for good), and applied at the first opening
+// that reaches the file in its own folder. A record whose copy the user
+// removed goes.
 TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     const std::string mount = pad("mount");
     const std::string bestand = mount + "/kluis.dbso";
@@ -385,13 +387,18 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     struct stat info {};
     ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
     const std::string kopie = sorvektest::leesHeelBestand(pad(db));
-    schrijfVermelding(nieuweNaam(), 0600, bestand, info.st_dev, &kopie);
+    const std::string naam = nieuweNaam();
+    schrijfVermelding(naam, 0600, bestand, info.st_dev, &kopie);
     ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+    EXPECT_TRUE(log.bevat("the folder of that file cannot be reached now")) << log.alles();
+    EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + naam + ".kopie")) << log.alles();
+    log.wis();
     ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(log.alles(), "") << "said once in a process";
     EXPECT_EQ(bestandenIn(mount), std::vector<std::string>{}) << "nothing in the mount point";
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
 
@@ -401,6 +408,45 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
     EXPECT_EQ(modusVan(bestand), 0600u);
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+
+    // A folder gone for good: once the user moved the copy away, the record
+    // has nothing left to keep.
+    const std::string ander = nieuweNaam();
+    schrijfVermelding(ander, 0600, bestand, info.st_dev, &kopie);
+    ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    ASSERT_EQ(::rename((ModusHerstel::lijstMap() + "/" + ander + ".kopie").c_str(),
+                       pad("bewaard.dbso").c_str()),
+              0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+}
+
+// Another opening while this program has the file open itself (a backup's
+// target opened beside the database) finds a killed copy's record of that
+// file, which holds no whole database: the lock that keeps it from the file
+// is this program's own, and is called so; once the file is closed, the
+// copy goes back.
+TEST_F(ModusHerstelTest, ThisProgramsOwnLockIsNotAnotherPrograms) {
+    const std::string bestand = pad(db);
+    const std::string voor = sorvektest::leesHeelBestand(bestand);
+    app->sluitDB();
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    struct stat info {};
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+    schrijfVermelding(nieuweNaam(), 0600, bestand, info.st_dev, &voor);
+    ASSERT_EQ(::truncate(bestand.c_str(), static_cast<off_t>(voor.size() - 4096)), 0);
+    log.wis();
+
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_TRUE(log.bevat("is open in this program itself")) << log.alles();
+    EXPECT_FALSE(log.bevat("another program")) << log.alles();
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+
+    app->sluitDB();
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
+    EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == voor);
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }
 
@@ -420,8 +466,9 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     std::filesystem::create_directories(lijst);
     ::chmod(lijst.c_str(), 0700);
     const std::string naam = nieuweNaam();
-    schrijf(lijst + "/" + naam,
-            "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
+    schrijf(
+        lijst + "/" + naam,
+        "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
     schrijf(lijst + "/" + naam + ".kopie", kopie);
     ASSERT_EQ(::unlink(bestand.c_str()), 0);
 
@@ -438,4 +485,37 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     EXPECT_EQ(modusVan(bestand), 0600u);
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
     EXPECT_EQ(bestandenIn(lijst), std::vector<std::string>{});
+}
+
+// The other database that a program made at the path once the client had
+// removed the file: this program's opening keeps the copy and says so, and
+// its start (which makes its tables in any database it opens) makes it no
+// database of the copy's: the next opening keeps the copy as well.
+TEST_F(ModusHerstelTest, AnotherDatabaseThisProgramStartsStaysAnother) {
+    const std::string bestand = pad(db);
+    const std::string voor = sorvektest::leesHeelBestand(bestand);
+    struct stat info {};
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+    const std::string naam = nieuweNaam();
+    schrijfVermelding(naam, 0600, bestand, info.st_dev, &voor);
+    ASSERT_EQ(::unlink(bestand.c_str()), 0);
+    sh("sqlite3 " + q(bestand) + " 'create table ander(x); insert into ander values(7)'");
+    app->sluitDB();
+
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    EXPECT_TRUE(log.bevat("holds a database that is not this program's")) << log.alles();
+    EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + naam + ".kopie")) << log.alles();
+    EXPECT_EQ(app->startDatabase(), 0) << log.alles();
+    app->sluitDB();
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    app->sluitDB();
+    EXPECT_TRUE(std::filesystem::exists(ModusHerstel::lijstMap() + "/" + naam + ".kopie"));
+    EXPECT_TRUE(sorvektest::leesHeelBestand(ModusHerstel::lijstMap() + "/" + naam + ".kopie") ==
+                voor);
+    EXPECT_EQ(sh("sqlite3 " + q(bestand) + " 'select x from ander'"), "7\n");
+
+    // The user's choice: with the copy removed the record goes.
+    ::unlink((ModusHerstel::lijstMap() + "/" + naam + ".kopie").c_str());
+    ModusHerstel::herstelAchtergelaten();
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }
