@@ -487,6 +487,60 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     EXPECT_EQ(bestandenIn(lijst), std::vector<std::string>{});
 }
 
+// The program's own "Create a new database on disk" (after an opening found
+// the file missing), and its New command, at a path whose copy is kept (an
+// earlier version's record, whose copy never goes back by itself): the user
+// is asked first, told where the copy is. Only Yes makes the new, empty
+// database, and lets the copy go; No and Escape leave everything as it is.
+TEST_F(ModusHerstelTest, ANewDatabaseWhereACopyIsKeptIsAskedFor) {
+    const std::string bestand = pad("oud.dbso");
+    const std::string kopie = sorvektest::leesHeelBestand(pad(db));
+    const std::string lijst = ModusHerstel::lijstMap();
+    struct stat mapInfo {};
+    ASSERT_EQ(::stat(pad("").c_str(), &mapInfo), 0);
+    const struct {
+        const char* naam;
+        bool nieuwCommando;  // else the opening of the missing file
+        int antwoord;
+    } gevallen[] = {
+        {"opening, No", false, wxID_NO},   {"opening, Escape", false, wxID_CANCEL},
+        {"opening, Yes", false, wxID_YES}, {"New, No", true, wxID_NO},
+        {"New, Yes", true, wxID_YES},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        std::filesystem::create_directories(lijst);
+        ::chmod(lijst.c_str(), 0700);
+        const std::string naam = nieuweNaam();
+        schrijf(lijst + "/" + naam,
+                "0600 " + std::to_string(static_cast<unsigned long long>(mapInfo.st_dev)) + "\n" +
+                    bestand);
+        schrijf(lijst + "/" + naam + ".kopie", kopie);
+        app->sluitDB();
+        int resultaat;
+        if (geval.nieuwCommando) {
+            vragen.kiesBestand(bestand).antwoord(geval.antwoord);
+            resultaat = app->nieuweDB(wxEmptyString);
+        } else {
+            vragen.antwoord(wxID_YES).antwoord(geval.antwoord);  // "Create a new database on disk"
+            resultaat = app->openNieuwPad(wxFileName(bestand), false, wxEmptyString);
+        }
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        ASSERT_FALSE(vragen.gesteld().empty());
+        EXPECT_EQ(vragen.gesteld().back().titel, "A copy of the database is kept");
+        EXPECT_NE(vragen.gesteld().back().tekst.find(lijst + "/" + naam + ".kopie"),
+                  std::string::npos)
+            << vragen.gesteld().back().tekst;
+        const bool ja = geval.antwoord == wxID_YES;
+        EXPECT_EQ(resultaat, ja ? 0 : 1) << log.alles();
+        EXPECT_EQ(std::filesystem::exists(bestand), ja);
+        EXPECT_EQ(bestandenIn(lijst).size(), ja ? 0u : 2u);
+        app->sluitDB();
+        ::unlink(bestand.c_str());
+        for (const std::string& weg : bestandenIn(lijst)) ::unlink((lijst + "/" + weg).c_str());
+    }
+}
+
 // The other database that a program made at the path once the client had
 // removed the file: this program's opening keeps the copy and says so, and
 // its start (which makes its tables in any database it opens) makes it no

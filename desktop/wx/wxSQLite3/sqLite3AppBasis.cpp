@@ -139,6 +139,10 @@ int SQLite3Basis::open(bool alleenLezenGevraagd, const wxString& sleutel) {
     if (wxFileExists(pad)) return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE);
     switch (vraagOntbrekendBestand()) {
         case 0:
+            if (!magNieuwMaken(pad)) {
+                sluitPad();
+                return 1;
+            }
             return openNieuwPrivaat(pad, sleutel);
         case 1:
             sluitPad();
@@ -197,6 +201,31 @@ int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel,
     status = statusOk;
     ++openingNummer;
     return 0;
+}
+
+bool SQLite3Basis::magNieuwMaken(const wxString& pad) {
+    const std::vector<std::string> kopieen =
+        ModusHerstel::bewaardeKopieen(std::string(pad.fn_str()));
+    if (kopieen.empty()) return true;
+    wxString waar;
+    for (const std::string& kopie : kopieen)
+        waar += (waar.empty() ? "" : ",") + Q(wxString::FromUTF8(kopie));
+    const int antwoord = SQLite3Vragen::vraagMetLabels(
+        nullptr,
+        _("Database") + Q(pad) + _("does not exist, but a copy of it is kept as") + waar +
+            _("(made before a version control client wrote the file).") + "\n" +
+            _("A new database made in its place would be empty, and that copy would then no longer "
+              "be kept. Create a new database all the same?") +
+            "\n" +
+            _("To use the copy instead, choose Cancel, close this program and copy it to the "
+              "database's place."),
+        _("A copy of the database is kept"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+        _("Create a new database"), _("Cancel"), wxString());
+    if (antwoord != wxID_YES) return false;
+    // The user's choice: the new database takes the place of the one the
+    // copy holds.
+    ModusHerstel::laatKopieenGaan(std::string(pad.fn_str()));
+    return true;
 }
 
 int SQLite3Basis::maakNieuwBestand(const wxFileName& pad, const wxString& sleutel) {
