@@ -364,7 +364,21 @@ void SQLite3Basis::zetWachttijd(int milliseconden) {
     }
 }
 
-void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) { meldFout(fout.GetMessage()); }
+namespace {
+// The code of the last error meldFout reported in this thread.
+thread_local int laatsteFout = SQLITE_OK;
+}  // namespace
+
+void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) {
+    laatsteFout = fout.GetErrorCode();
+    meldFout(fout.GetMessage());
+}
+
+bool SQLite3Basis::isLaatsteFoutBezet() {
+    return (laatsteFout & 0xff) == SQLITE_BUSY || (laatsteFout & 0xff) == SQLITE_LOCKED;
+}
+
+void SQLite3Basis::wisLaatsteFout() { laatsteFout = SQLITE_OK; }
 
 void SQLite3Basis::meldFout(const wxString& bericht) {
     DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(bericht));

@@ -233,6 +233,12 @@ public:
     // every database error of the program is reported through these.
     static void meldFout(const wxSQLite3Exception& fout);
     static void meldFout(const wxString& bericht);
+    // Whether the last error reported through meldFout since
+    // `wisLaatsteFout` (in this thread) was SQLite's "database is locked" or
+    // "database table is locked": another connection held the file, which
+    // says nothing against the file itself.
+    static bool isLaatsteFoutBezet();
+    static void wisLaatsteFout();
     // After a failure: the system's own reason (a full disk, a file-size
     // limit) says more than SQLite's "disk I/O error". Logs it when
     // systeemFout (sqlite3_system_errno) is set.
