@@ -652,7 +652,8 @@ wxString opzijTekst(const std::string& pad, const Uitslag& uitslag) {
     return tekst;
 }
 
-void meldTeruggezet(const wxString& lead, const std::string& pad, const Uitslag& uitslag) {
+// begin: the message up to what the file was found to be, its path included.
+void meldTeruggezet(const wxString& begin, const std::string& pad, const Uitslag& uitslag) {
     wxString gedaan;
     if (uitslag.map.empty())
         gedaan = _("It was put back as it was before the operation.");
@@ -666,12 +667,12 @@ void meldTeruggezet(const wxString& lead, const std::string& pad, const Uitslag&
         gedaan = _("Its folder is no longer at that path: the copy made before the operation was "
                    "put into that folder, as") +
                  Q(uitslag.map + "/" + naamVan(pad)) + ".";
-    wxLogWarning("%s", lead + Q(pad) + toestandTekst(uitslag.toestand) + " " + gedaan +
+    wxLogWarning("%s", begin + toestandTekst(uitslag.toestand) + " " + gedaan +
                            opzijTekst(pad, uitslag));
 }
 
-void meldNietTeruggezet(const wxString& lead, const std::string& pad, const Uitslag& uitslag) {
-    wxLogError("%s", lead + Q(pad) + toestandTekst(uitslag.toestand) + " " +
+void meldNietTeruggezet(const wxString& begin, const std::string& pad, const Uitslag& uitslag) {
+    wxLogError("%s", begin + toestandTekst(uitslag.toestand) + " " +
                          _("It could not be put back as it was before the operation:") + " " +
                          wxString::FromUTF8(uitslag.fout) + ". " + _("Its copy is kept in") +
                          Q(lijstMap()) + _("and put back at the next opening of a database.") +
@@ -930,11 +931,11 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
         if (eersteTwijfel(naam))
             wxLogWarning(
                 "%s",
-                _("A version control operation on the file") + Q(vermelding.pad) +
-                    _("was interrupted, and the folder of that file cannot be reached now (it is "
-                      "missing, a link stands on its path, or another folder has its path, such as "
-                      "a mount point whose drive is away). The copy made before the operation is "
-                      "kept as") +
+                _("The folder of the file") + Q(vermelding.pad) +
+                    _("cannot be reached now (it is missing, a link stands on its path, or "
+                      "another folder has its path, such as a mount point whose drive is away), "
+                      "so the file was not checked after a version control operation. The copy "
+                      "made before that operation is kept as") +
                     Q(lijstMap() + "/" + kopieNaam) +
                     _("and the file is checked at the next opening that reaches its folder. If "
                       "that folder is gone for good, move the copy to where you want to keep it: "
@@ -946,21 +947,24 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
                                           vermelding.mapBekend, leesAnder(lijstFd, naam));
     schrijfAnder(lijstFd, naam, uitslag.ander);
     if (kopieFd >= 0) close(kopieFd);
-    const wxString lead = _("A version control operation was interrupted and left the file");
+    // Whether the operation was interrupted or the file changed since it
+    // was left in doubt, the record does not tell.
+    const wxString begin = _("After a version control operation, the file") +
+                           Q(vermelding.pad) + _("was found") + " ";
     switch (uitslag.afloop) {
         case Afloop::teruggezet:
-            meldTeruggezet(lead, vermelding.pad, uitslag);
+            meldTeruggezet(begin, vermelding.pad, uitslag);
             hersteld.push_back(vermelding.pad);
             break;
         case Afloop::mislukt:
-            meldNietTeruggezet(lead, vermelding.pad, uitslag);
+            meldNietTeruggezet(begin, vermelding.pad, uitslag);
             close(mapFd);
             return false;
         case Afloop::gelaten:
             break;
         default:
             if (eersteTwijfel(naam))
-                meldGelaten(_("After an interrupted version control operation, the file"),
+                meldGelaten(_("After a version control operation, the file"),
                             vermelding.pad, uitslag, lijstMap() + "/" + kopieNaam);
             break;
     }
@@ -1136,7 +1140,7 @@ bool Vastlegging::sluitAf() {
     bool heel = true;
     Afloop afloop = Afloop::gelaten;
     if (!kopie.empty()) {
-        const wxString lead = _("The version control client left the file");
+        const wxString begin = _("The version control client left the file") + Q(echt);
         const int kopieFd = openKopie(AT_FDCWD, kopie);
         const Uitslag uitslag =
             kijkEnHerstel(bestandsMapFd, map, naam, apparaat, kopieFd, true, Identiteit());
@@ -1150,10 +1154,10 @@ bool Vastlegging::sluitAf() {
         switch (afloop) {
             case Afloop::teruggezet:
                 heel = false;
-                meldTeruggezet(lead, echt, uitslag);
+                meldTeruggezet(begin, echt, uitslag);
                 break;
             case Afloop::mislukt:
-                meldNietTeruggezet(lead, echt, uitslag);
+                meldNietTeruggezet(begin, echt, uitslag);
                 laatVermeldingLos();
                 return false;
             case Afloop::gelaten:

@@ -393,7 +393,7 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
-    EXPECT_TRUE(log.bevat("the folder of that file cannot be reached now")) << log.alles();
+    EXPECT_TRUE(log.bevat("cannot be reached now")) << log.alles();
     EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + naam + ".kopie")) << log.alles();
     log.wis();
     ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);

@@ -10,8 +10,14 @@
 //   file whole; at the end of the operation, at the next opening after a
 //   kill, and around a real git commit whose hook does the writing;
 // - a folder on the file's path that is another folder by now (an empty
-//   mount point, a link to a folder elsewhere) gets nothing;
-// - a FIFO in place of the copy or of the file holds nothing up.
+//   mount point, a link to a folder elsewhere, a mount) gets nothing, and
+//   the message says where the copy went;
+// - a FIFO in place of the copy or of the file holds nothing up;
+// - the copy holds committed work (a killed writer's hot journal, frames in
+//   a write-ahead log), also for the revert that writes the file anew;
+// - a file with a second name, and another database at the path, are left
+//   as they are with the copy kept; a missing file's journal is kept beside
+//   the copy put back.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
