@@ -545,7 +545,7 @@ Uitslag kijkEnHerstel(int mapFd, const std::string& map, const std::string& naam
                       unsigned long long apparaat, int kopieFd, bool magSchrijven,
                       const Identiteit& eerderAnder) {
     Uitslag uitslag;
-    struct stat gezien;
+    struct stat gezien {};
     uitslag.toestand = bekijk(mapFd, naam, apparaat, gezien);
     // Without a copy there is nothing to put back and nothing to keep; a
     // file that still holds the copy's bytes (the client left it as it was)
