@@ -667,8 +667,8 @@ void meldTeruggezet(const wxString& begin, const std::string& pad, const Uitslag
         gedaan = _("Its folder is no longer at that path: the copy made before the operation was "
                    "put into that folder, as") +
                  Q(uitslag.map + "/" + naamVan(pad)) + ".";
-    wxLogWarning("%s", begin + toestandTekst(uitslag.toestand) + " " + gedaan +
-                           opzijTekst(pad, uitslag));
+    wxLogWarning("%s",
+                 begin + toestandTekst(uitslag.toestand) + " " + gedaan + opzijTekst(pad, uitslag));
 }
 
 void meldNietTeruggezet(const wxString& begin, const std::string& pad, const Uitslag& uitslag) {
@@ -949,8 +949,8 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
     if (kopieFd >= 0) close(kopieFd);
     // Whether the operation was interrupted or the file changed since it
     // was left in doubt, the record does not tell.
-    const wxString begin = _("After a version control operation, the file") +
-                           Q(vermelding.pad) + _("was found") + " ";
+    const wxString begin =
+        _("After a version control operation, the file") + Q(vermelding.pad) + _("was found") + " ";
     switch (uitslag.afloop) {
         case Afloop::teruggezet:
             meldTeruggezet(begin, vermelding.pad, uitslag);
@@ -964,8 +964,8 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
             break;
         default:
             if (eersteTwijfel(naam))
-                meldGelaten(_("After a version control operation, the file"),
-                            vermelding.pad, uitslag, lijstMap() + "/" + kopieNaam);
+                meldGelaten(_("After a version control operation, the file"), vermelding.pad,
+                            uitslag, lijstMap() + "/" + kopieNaam);
             break;
     }
 
