@@ -69,8 +69,10 @@ set(SORVEK_BASIS_IN_DESKTOP
 set(SORVEK_GUI_IN_PLATFORM
   vensterOpScherm.cpp)
 set(SORVEK_SQLITE_IN_PLATFORM
+  modusHerstel.cpp
   sqliteJournaal.cpp
-  sqliteSloten.cpp)
+  sqliteSloten.cpp
+  sqliteToestand.cpp)
 set(SORVEK_DATABASE_IN_PLATFORM ${SORVEK_GUI_IN_PLATFORM} ${SORVEK_SQLITE_IN_PLATFORM})
 
 file(GLOB_RECURSE SORVEK_BRONNEN CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}

@@ -8,9 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +25,9 @@
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/achtergeblevenKopieen.h"
 #include "desktop/platform/achtervoegsel.h"
+#include "desktop/platform/inGebruikSlot.h"
 #include "desktop/platform/mapZonderLinks.h"
+#include "desktop/platform/sqliteToestand.h"
 #include "desktop/platform/vergrendeldeVermelding.h"
 #include "desktop/platform/volledigSchrijven.h"
 #include "desktop/platform/xdgMappen.h"
@@ -37,16 +39,13 @@ namespace {
 
 // The copy of a record's file: "<record>.kopie", made under "." + that name.
 const char* const kopieAchtervoegsel = ".kopie";
+// The note of another database found at the file's path: "<record>.ander".
+const char* const anderAchtervoegsel = ".ander";
 
 // How long the clients of a killed copy get after SIGTERM, and after SIGKILL.
 constexpr int genadeMs = 2000;
 constexpr int naKillMs = 5000;
 
-// SQLite's lock bytes in a database file (its unix VFS): the pending byte,
-// the reserved byte, then 510 bytes for its shared locks.
-constexpr off_t pendingByte = 0x40000000;
-constexpr off_t gedeeldBegin = pendingByte + 2;
-constexpr off_t gedeeldLengte = 510;
 // How long a look at the file waits for another program's change to it to
 // end (SQLite holds its locks only while a change is written).
 constexpr int schrijverMs = 2000;
@@ -155,22 +154,32 @@ std::string naamVan(const std::string& pad) { return pad.substr(pad.rfind('/') +
 
 // ---- the file's contents -----------------------------------------------------------
 
-uint32_t be32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
-}
-
-// What the outside program left at the file's path.
+// What is at the file's path.
 enum class Toestand {
-    heel,         // a regular file of the user, a whole database
-    onvolledig,   // a regular file of the user, no whole database
-    ontbreekt,    // nothing
-    geenBestand,  // something that is no regular file (a link, a folder)
-    vreemd,       // left alone: another user's, on another device, unreadable
+    heel,           // a regular file of the user, a whole database of this program
+    anderDatabase,  // a regular file of the user, a whole database that is not this program's
+    onvolledig,     // a regular file of the user, no whole database
+    ontbreekt,      // nothing
+    geenBestand,    // something that is no regular file (a link, a folder)
+    vreemd,         // cannot be judged: another user's, on another device, unreadable
+    meerdereNamen,  // a regular file with more than one name (a hard link)
 };
 
+Toestand naarToestand(SQLiteToestand::Oordeel oordeel) {
+    switch (oordeel) {
+        case SQLiteToestand::Oordeel::eigen:
+            return Toestand::heel;
+        case SQLiteToestand::Oordeel::ander:
+            return Toestand::anderDatabase;
+        default:
+            return Toestand::onvolledig;
+    }
+}
+
 // Looks at the name naam in the folder open as mapFd, without following a
-// link or blocking on what is no file; gezien is what is there.
+// link or blocking on what is no file; gezien is what is there. A file with
+// more than one name is not judged: a journal that SQLite keeps beside
+// another of its names is not seen from this one.
 Toestand bekijk(int mapFd, const std::string& naam, unsigned long long apparaat,
                 struct stat& gezien) {
     if (fstatat(mapFd, naam.c_str(), &gezien, AT_SYMLINK_NOFOLLOW) != 0)
@@ -178,11 +187,12 @@ Toestand bekijk(int mapFd, const std::string& naam, unsigned long long apparaat,
     if (!S_ISREG(gezien.st_mode)) return Toestand::geenBestand;
     if (gezien.st_uid != getuid() || static_cast<unsigned long long>(gezien.st_dev) != apparaat)
         return Toestand::vreemd;
+    if (gezien.st_nlink > 1) return Toestand::meerdereNamen;
     const int fd = openat(mapFd, naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ELOOP ? Toestand::geenBestand : Toestand::vreemd;
-    const bool heel = isHeleDatabase(fd);
+    const Toestand toestand = naarToestand(SQLiteToestand::beoordeel(fd));
     close(fd);
-    return heel ? Toestand::heel : Toestand::onvolledig;
+    return toestand;
 }
 
 wxString toestandTekst(Toestand toestand) {
@@ -193,21 +203,6 @@ wxString toestandTekst(Toestand toestand) {
             return _("replaced by something that is no regular file.");
         default:
             return _("damaged: it holds no whole database.");
-    }
-}
-
-// Whether the copy (open as kopieFd) goes back: always where the file is
-// gone or is no file; over a file that is no whole database only when the
-// copy is one (a client may well write another kind of file).
-bool moetTerug(Toestand toestand, int kopieFd) {
-    switch (toestand) {
-        case Toestand::ontbreekt:
-        case Toestand::geenBestand:
-            return true;
-        case Toestand::onvolledig:
-            return isHeleDatabase(kopieFd);
-        default:
-            return false;
     }
 }
 
@@ -258,6 +253,36 @@ int openKopie(int lijstFd, const std::string& naam) {
     return fd;
 }
 
+// Whether the regular files open as a and b hold the same bytes (read in
+// blocks, wiped afterwards: they hold the accounts).
+bool isGelijk(int a, int b) {
+    struct stat infoA, infoB;
+    if (fstat(a, &infoA) != 0 || fstat(b, &infoB) != 0 || !S_ISREG(infoA.st_mode) ||
+        !S_ISREG(infoB.st_mode) || infoA.st_size != infoB.st_size)
+        return false;
+    std::vector<char> blokA(1 << 16), blokB(1 << 16);
+    bool gelijk = true;
+    for (off_t plaats = 0; gelijk && plaats < infoA.st_size;) {
+        const ssize_t n = pread(a, blokA.data(), blokA.size(), plaats);
+        gelijk = n > 0 && pread(b, blokB.data(), static_cast<size_t>(n), plaats) == n &&
+                 std::memcmp(blokA.data(), blokB.data(), static_cast<size_t>(n)) == 0;
+        plaats += n;
+    }
+    Geheim::wisBytes(blokA.data(), blokA.size());
+    Geheim::wisBytes(blokB.data(), blokB.size());
+    return gelijk;
+}
+
+// Whether the regular file naam (in the folder open as mapFd) holds the
+// very bytes of the copy open as kopieFd: the copy then adds nothing to it.
+bool isAlsKopie(int mapFd, const std::string& naam, int kopieFd) {
+    const int fd = openat(mapFd, naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool gelijk = isGelijk(fd, kopieFd);
+    close(fd);
+    return gelijk;
+}
+
 // Places an open file description lock of the kind soort on the bytes from
 // begin (lengte 0: to the end and beyond), waiting a little for another
 // program that is in the middle of a change to let go.
@@ -291,64 +316,168 @@ bool houdAlleen(int fd, bool schrijfbaar) {
     return fcntl(fd, F_OFD_GETLK, &vraag) == 0 && vraag.l_type == F_UNLCK;
 }
 
-// Whether SQLite finds beside the file naam (in the folder open as mapFd) a
-// journal of an unfinished change that it completes or undoes at the file's
-// next opening, or a write-ahead log that may hold committed changes: the
-// file then holds someone's work, whatever its header says. A "-journal"
-// that is not empty and whose header is not zeroed, a "-wal" that is not
-// empty; anything else at those names counts as one too.
-bool heeftJournaal(int mapFd, const std::string& naam) {
-    for (const char* bij : {"-journal", "-wal"}) {
-        const std::string journaal = naam + bij;
-        struct stat info;
-        if (fstatat(mapFd, journaal.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) continue;
-            return true;
-        }
-        if (!S_ISREG(info.st_mode)) return true;
-        if (info.st_size == 0) continue;
-        if (std::strcmp(bij, "-wal") == 0) return true;
-        const int fd = openat(mapFd, journaal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        unsigned char eerste = 1;
-        const bool gelezen = fd >= 0 && pread(fd, &eerste, 1, 0) == 1;
-        if (fd >= 0) close(fd);
-        if (!gelezen || eerste != 0) return true;
-    }
+// Whether this process has the file (device, inode) open itself, through a
+// connection of the database layer: its lock is this program's, not
+// another's.
+bool isEigenBestand(dev_t apparaat, ino_t inode) {
+    for (const InGebruikSlot::GeopendBestand& bestand : InGebruikSlot::geefGeopend())
+        if (bestand.apparaat == apparaat && bestand.inode == inode) return true;
     return false;
+}
+
+// The names beside a database file at which SQLite looks for a change of
+// it: a rollback journal and a write-ahead log.
+const char* const journaalNamen[] = {"-journal", "-wal"};
+
+// Whether what stands at the name naam + bij (in the folder open as mapFd)
+// is, for SQLite, a journal of an unfinished change that it completes or
+// undoes at the file's next opening, or a write-ahead log that may hold
+// committed changes: a "-journal" that is not empty and whose header is not
+// zeroed, a "-wal" that is not empty; anything else at those names counts as
+// one too.
+bool isJournaal(int mapFd, const std::string& naam, const char* bij) {
+    const std::string journaal = naam + bij;
+    struct stat info;
+    if (fstatat(mapFd, journaal.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
+    if (!S_ISREG(info.st_mode)) return true;
+    if (info.st_size == 0) return false;
+    if (std::strcmp(bij, "-wal") == 0) return true;
+    const int fd = openat(mapFd, journaal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    unsigned char eerste = 1;
+    const bool gelezen = fd >= 0 && pread(fd, &eerste, 1, 0) == 1;
+    if (fd >= 0) close(fd);
+    return !gelezen || eerste != 0;
+}
+
+// Whether SQLite finds such a journal or log beside the file naam: the file
+// then holds someone's work, whatever its own bytes say.
+bool heeftJournaal(int mapFd, const std::string& naam) {
+    for (const char* bij : journaalNamen)
+        if (isJournaal(mapFd, naam, bij)) return true;
+    return false;
+}
+
+// A journal beside a missing file, renamed (van, naar: names in its folder).
+struct Opzij {
+    std::string van, naar;
+};
+
+// Renames every journal or log beside the missing file naam (in the folder
+// open as mapFd) to a name of its own beside it ("<naam>-journal.<suffix>"),
+// which no SQLite takes for anyone's journal: no journal can be applied to a
+// file that is gone, and one that stayed would be applied to the copy put in
+// its place. Nothing is thrown away. False when one could not be renamed
+// (fout says why).
+bool zetJournalenOpzij(int mapFd, const std::string& naam, std::vector<Opzij>& opzij,
+                       std::string& fout) {
+    for (const char* bij : journaalNamen) {
+        if (!isJournaal(mapFd, naam, bij)) continue;
+        const std::string van = naam + bij;
+        bool gelukt = false;
+        for (int poging = 0; poging < 100 && !gelukt; ++poging) {
+            const std::string naar = van + "." + Achtervoegsel::maak();
+            if (renameat2(mapFd, van.c_str(), mapFd, naar.c_str(), RENAME_NOREPLACE) == 0) {
+                opzij.push_back({van, naar});
+                gelukt = true;
+            } else if (errno == EINVAL && linkat(mapFd, van.c_str(), mapFd, naar.c_str(), 0) == 0) {
+                // (A file system without RENAME_NOREPLACE.)
+                unlinkat(mapFd, van.c_str(), 0);
+                opzij.push_back({van, naar});
+                gelukt = true;
+            } else if (errno != EEXIST) {
+                fout = std::strerror(errno);
+                return false;
+            }
+        }
+        if (!gelukt) {
+            fout = std::strerror(EEXIST);
+            return false;
+        }
+    }
+    return true;
 }
 
 // What a look at the file after a client came to.
 enum class Afloop {
-    gelaten,     // whole, or not this program's to touch: left as it is
-    teruggezet,  // the copy was put back
-    mislukt,     // the copy could not be put back (the reason is given)
-    inGebruik,   // no whole database, but another program holds a lock on it
-    journaal,    // no whole database, but a journal beside it holds a change
-    vervangen,   // another file took its place while it was looked at
-    mapOnbekend,  // no whole database, but the record names no folder to put it back into
+    gelaten,        // whole and this program's, or nothing to keep: left as it is
+    teruggezet,     // the copy was put back
+    mislukt,        // the copy could not be put back (the reason is given)
+    inGebruik,      // to be replaced, but another program holds a lock on it
+    eigenGebruik,   // to be replaced, but this program has it open itself
+    journaal,       // a journal beside it may hold a change
+    vervangen,      // another file took its place while it was looked at
+    mapOnbekend,    // to be replaced, but the record names no folder to put it back into
+    anderDatabase,  // a whole database, but not this program's
+    overgenomen,    // the other database found before, given this program's tables since
+    meerdereNamen,  // more than one name: whether it is whole cannot be told
+    onbekend,       // cannot be judged (another user's, on another device, unreadable)
 };
 
-// Whether the file may still hold someone's work: then it stays as it is,
-// and so do the record and the copy.
+// Whether the file may still hold someone's work or the user's decision is
+// needed: then it stays as it is, and so do the record and the copy.
 bool isTwijfel(Afloop afloop) {
-    return afloop == Afloop::inGebruik || afloop == Afloop::journaal ||
-           afloop == Afloop::vervangen || afloop == Afloop::mapOnbekend;
+    return afloop != Afloop::gelaten && afloop != Afloop::teruggezet && afloop != Afloop::mislukt;
 }
+
+// Where the copy was put back, when that is not the file's path: the folder
+// open as mapFd (whose path was map) is no longer reached by that path.
+// Empty when it still is; otherwise the path that reaches it now, or "?"
+// when none does (another folder, such as a mount, stands at its path).
+std::string nieuweMap(int mapFd, const std::string& map) {
+    struct stat nu, daar;
+    if (fstat(mapFd, &nu) != 0) return "?";
+    const auto isHetzelfde = [&](const std::string& pad) {
+        const int fd = MapZonderLinks::open(pad);
+        const bool zelfde = fd >= 0 && fstat(fd, &daar) == 0 && daar.st_dev == nu.st_dev &&
+                            daar.st_ino == nu.st_ino;
+        if (fd >= 0) close(fd);
+        return zelfde;
+    };
+    if (isHetzelfde(map)) return std::string();
+    char pad[4096];
+    const ssize_t n =
+        readlink(("/proc/self/fd/" + std::to_string(mapFd)).c_str(), pad, sizeof pad - 1);
+    if (n <= 0) return "?";
+    const std::string daarNu(pad, static_cast<size_t>(n));
+    return daarNu != map && isHetzelfde(daarNu) ? daarNu : "?";
+}
+
+// What a look at the file came to, with what the messages say of it.
+// A file by device and inode.
+struct Identiteit {
+    bool bekend = false;
+    unsigned long long apparaat = 0;
+    unsigned long long inode = 0;
+    bool is(const struct stat& info) const {
+        return bekend && static_cast<unsigned long long>(info.st_dev) == apparaat &&
+               static_cast<unsigned long long>(info.st_ino) == inode;
+    }
+};
+
+struct Uitslag {
+    Afloop afloop = Afloop::gelaten;
+    Toestand toestand = Toestand::heel;
+    std::string fout;          // why the copy could not be put back
+    std::vector<Opzij> opzij;  // journals of a missing file, renamed
+    std::string map;           // where the copy went, when not to the file's path
+    Identiteit ander;          // the other database found at the path
+};
 
 // Gives the copy (open as kopieFd) the name naam in the folder open as mapFd
 // (whose path without links is map), in place of what bekijk saw there
 // (gezien): a private file in that folder, listed as an output on its way
 // while it is written, that takes the name when it is whole and synced. A
-// name that was free must still be free, and the thing that is swapped out
-// must still be the one that was seen; otherwise the other file is left as
-// it is.
+// name that was free must still be free (RENAME_NOREPLACE: an SQLite program
+// makes a missing database file anew when it opens it), and the thing that
+// is swapped out must still be the one that was seen (RENAME_EXCHANGE,
+// checked by device and inode); otherwise the other file is left as it is.
 Afloop schrijfTerug(int mapFd, const std::string& map, const std::string& naam, Toestand toestand,
                     const struct stat& gezien, int kopieFd, std::string& fout) {
     AchtergeblevenKopieen::OnvoltooideKopie tijdelijk;
     int fd = -1;
     if (!tijdelijk.maakIn(mapFd, map, &fout, &fd)) return Afloop::mislukt;
     const std::string tijdelijkeNaam = naamVan(tijdelijk.pad());
-    bool gelukt = kopieer(kopieFd, fd) && fsync(fd) == 0;
+    bool gelukt = lseek(kopieFd, 0, SEEK_SET) == 0 && kopieer(kopieFd, fd) && fsync(fd) == 0;
     int reden = errno;
     if (close(fd) != 0 && gelukt) {
         gelukt = false;
@@ -362,8 +491,6 @@ Afloop schrijfTerug(int mapFd, const std::string& map, const std::string& naam, 
     if (!gelukt) return verwerp(reden);
     const char* van = tijdelijkeNaam.c_str();
     if (toestand == Toestand::ontbreekt) {
-        // Never over a file that appeared meanwhile (an SQLite program makes
-        // a missing database file anew when it opens it).
         if (renameat2(mapFd, van, mapFd, naam.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno == EINVAL && linkat(mapFd, van, mapFd, naam.c_str(), 0) == 0) {
                 unlinkat(mapFd, van, 0);
@@ -396,72 +523,165 @@ Afloop schrijfTerug(int mapFd, const std::string& map, const std::string& naam, 
     return Afloop::teruggezet;
 }
 
-// Looks at the file naam in the folder open as mapFd (path map) and puts the
-// copy (open as kopieFd; -1: none to put back) back where moetTerug says so,
-// but never over a file that may hold anyone's committed work: one on which
-// another process holds a lock (after a short wait for a change in progress,
-// which may leave it whole), or one with a journal beside it. The decision
-// and the rename are made while the file is locked against everyone else,
-// so that nobody begins a change in between.
-Afloop kijkEnHerstel(int mapFd, const std::string& map, const std::string& naam,
-                     unsigned long long apparaat, int kopieFd, Toestand& toestand,
-                     std::string& fout) {
-    struct stat gezien;
-    toestand = bekijk(mapFd, naam, apparaat, gezien);
-    if (kopieFd < 0 || !moetTerug(toestand, kopieFd)) return Afloop::gelaten;
-    if (toestand == Toestand::geenBestand && S_ISDIR(gezien.st_mode)) {
-        fout = std::strerror(EISDIR);
-        return Afloop::mislukt;
+// Looks at the file naam in the folder open as mapFd (path map) and decides
+// what becomes of it and of the copy (open as kopieFd; -1: there is none):
+// - a whole database of this program with no journal beside it stays, and
+//   the copy may go;
+// - a missing file, or something that is no regular file, gets the copy
+//   back (the journals of a missing file renamed beside it first);
+// - a file that is no whole database gets it back (the copy is whole),
+//   but never while another process holds a lock on it (after a short wait
+//   for a change in progress, which may leave it whole) or a journal beside
+//   it may hold a change: the decision and the rename are made while the
+//   file is locked against everyone else, so that nobody begins a change in
+//   between;
+// - everything else (another database, a file with more names, one that
+//   cannot be judged) stays as it is, and so does the copy;
+// - a copy that is no whole database goes back only where the file is gone
+//   or is no regular file, and is kept for nothing else.
+// With magSchrijven false nothing is written: where the copy would go back,
+// the result is mapOnbekend.
+Uitslag kijkEnHerstel(int mapFd, const std::string& map, const std::string& naam,
+                      unsigned long long apparaat, int kopieFd, bool magSchrijven,
+                      const Identiteit& eerderAnder) {
+    Uitslag uitslag;
+    struct stat gezien {};
+    uitslag.toestand = bekijk(mapFd, naam, apparaat, gezien);
+    // Without a copy there is nothing to put back and nothing to keep; a
+    // file that still holds the copy's bytes (the client left it as it was)
+    // needs none of it. A copy that is no whole database (the file was none
+    // before the operation) gives no database back: it only ever takes the
+    // place of a file that is gone.
+    if (kopieFd < 0) return uitslag;
+    if (S_ISREG(gezien.st_mode) && uitslag.toestand != Toestand::ontbreekt &&
+        (isAlsKopie(mapFd, naam, kopieFd) ||
+         SQLiteToestand::beoordeel(kopieFd) == SQLiteToestand::Oordeel::onvolledig))
+        return uitslag;
+    const auto zetTerug = [&](Toestand toestand) {
+        if (!magSchrijven) {
+            uitslag.afloop = Afloop::mapOnbekend;
+            return;
+        }
+        uitslag.afloop = schrijfTerug(mapFd, map, naam, toestand, gezien, kopieFd, uitslag.fout);
+        if (uitslag.afloop == Afloop::teruggezet) uitslag.map = nieuweMap(mapFd, map);
+    };
+    switch (uitslag.toestand) {
+        case Toestand::heel:
+            // The other database an earlier look found here stays another
+            // database, also once this program opened it and made its tables
+            // in it: it is not the one the copy holds.
+            if (eerderAnder.is(gezien)) {
+                uitslag.afloop = Afloop::overgenomen;
+                return uitslag;
+            }
+            if (!heeftJournaal(mapFd, naam)) return uitslag;
+            break;  // judged again under the lock below
+        case Toestand::ontbreekt:
+            if (!magSchrijven) {
+                uitslag.afloop = Afloop::mapOnbekend;
+            } else if (!zetJournalenOpzij(mapFd, naam, uitslag.opzij, uitslag.fout)) {
+                uitslag.afloop = Afloop::mislukt;
+            } else {
+                zetTerug(Toestand::ontbreekt);
+            }
+            return uitslag;
+        case Toestand::geenBestand:
+            if (S_ISDIR(gezien.st_mode)) {
+                uitslag.fout = std::strerror(EISDIR);
+                uitslag.afloop = Afloop::mislukt;
+            } else {
+                zetTerug(Toestand::geenBestand);
+            }
+            return uitslag;
+        case Toestand::vreemd:
+            uitslag.afloop = Afloop::onbekend;
+            return uitslag;
+        case Toestand::meerdereNamen:
+            uitslag.afloop = Afloop::meerdereNamen;
+            return uitslag;
+        default:
+            break;
     }
-    int bestandFd = -1;
-    if (toestand == Toestand::onvolledig) {
-        bool schrijfbaar = true;
-        bestandFd = openat(mapFd, naam.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (bestandFd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            schrijfbaar = false;
-            bestandFd = openat(mapFd, naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        }
-        struct stat info;
-        if (bestandFd < 0 || fstat(bestandFd, &info) != 0 || info.st_dev != gezien.st_dev ||
-            info.st_ino != gezien.st_ino) {
-            if (bestandFd >= 0) close(bestandFd);
-            return Afloop::vervangen;
-        }
-        if (!houdAlleen(bestandFd, schrijfbaar)) {
-            close(bestandFd);
-            return Afloop::inGebruik;
-        }
-        // A program that was in the middle of a change may have completed it.
-        if (isHeleDatabase(bestandFd)) {
-            close(bestandFd);
-            toestand = Toestand::heel;
-            return Afloop::gelaten;
-        }
+
+    // A regular file to judge again while nobody else can change it.
+    bool schrijfbaar = true;
+    int bestandFd = openat(mapFd, naam.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (bestandFd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        schrijfbaar = false;
+        bestandFd = openat(mapFd, naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
-    Afloop afloop = Afloop::journaal;
-    if (!heeftJournaal(mapFd, naam))
-        afloop = schrijfTerug(mapFd, map, naam, toestand, gezien, kopieFd, fout);
+    struct stat info;
+    if (bestandFd < 0 || fstat(bestandFd, &info) != 0 || info.st_dev != gezien.st_dev ||
+        info.st_ino != gezien.st_ino) {
+        if (bestandFd >= 0) close(bestandFd);
+        uitslag.afloop = Afloop::vervangen;
+        return uitslag;
+    }
+    if (!houdAlleen(bestandFd, schrijfbaar)) {
+        close(bestandFd);
+        uitslag.afloop =
+            isEigenBestand(info.st_dev, info.st_ino) ? Afloop::eigenGebruik : Afloop::inGebruik;
+        return uitslag;
+    }
+    // A program that was in the middle of a change may have completed it.
+    uitslag.toestand = naarToestand(SQLiteToestand::beoordeel(bestandFd));
+    if (heeftJournaal(mapFd, naam)) {
+        uitslag.afloop = Afloop::journaal;
+    } else if (uitslag.toestand == Toestand::anderDatabase) {
+        uitslag.afloop = Afloop::anderDatabase;
+        uitslag.ander = {true, static_cast<unsigned long long>(info.st_dev),
+                         static_cast<unsigned long long>(info.st_ino)};
+    } else if (uitslag.toestand == Toestand::heel && eerderAnder.is(info)) {
+        uitslag.afloop = Afloop::overgenomen;
+    } else if (uitslag.toestand == Toestand::onvolledig)
+        zetTerug(Toestand::onvolledig);
     // The lock goes only now, after the rename.
-    if (bestandFd >= 0) close(bestandFd);
-    return afloop;
+    close(bestandFd);
+    return uitslag;
 }
 
-void meldTeruggezet(const wxString& lead, const std::string& pad, Toestand toestand) {
-    wxLogWarning("%s", lead + Q(pad) + toestandTekst(toestand) + " " +
-                           _("It was put back as it was before the operation."));
+// What the journals of the missing file pad became, for its message ("" if
+// none).
+wxString opzijTekst(const std::string& pad, const Uitslag& uitslag) {
+    const std::string map = uitslag.map.empty() || uitslag.map == "?" ? mapVan(pad) : uitslag.map;
+    wxString tekst;
+    for (const Opzij& journaal : uitslag.opzij)
+        tekst += " " + _("The journal") + Q(map + "/" + journaal.van) +
+                 _("beside it was renamed to") + Q(map + "/" + journaal.naar) +
+                 _("and kept there: no journal can be applied to a file that is missing.");
+    return tekst;
 }
 
-void meldNietTeruggezet(const wxString& lead, const std::string& pad, Toestand toestand,
-                        const std::string& fout) {
-    wxLogError("%s", lead + Q(pad) + toestandTekst(toestand) + " " +
+// begin: the message up to what the file was found to be, its path included.
+void meldTeruggezet(const wxString& begin, const std::string& pad, const Uitslag& uitslag) {
+    wxString gedaan;
+    if (uitslag.map.empty())
+        gedaan = _("It was put back as it was before the operation.");
+    else if (uitslag.map == "?")
+        gedaan =
+            _("Its folder can no longer be reached by that path (another folder, such as a "
+              "mount, stands there now): the copy made before the operation was put into "
+              "that folder all the same, and is found at that path again once the folder "
+              "is.");
+    else
+        gedaan = _("Its folder is no longer at that path: the copy made before the operation was "
+                   "put into that folder, as") +
+                 Q(uitslag.map + "/" + naamVan(pad)) + ".";
+    wxLogWarning("%s",
+                 begin + toestandTekst(uitslag.toestand) + " " + gedaan + opzijTekst(pad, uitslag));
+}
+
+void meldNietTeruggezet(const wxString& begin, const std::string& pad, const Uitslag& uitslag) {
+    wxLogError("%s", begin + toestandTekst(uitslag.toestand) + " " +
                          _("It could not be put back as it was before the operation:") + " " +
-                         wxString::FromUTF8(fout) + ". " + _("Its copy is kept in") +
-                         Q(lijstMap()) + _("and put back at the next opening of a database."));
+                         wxString::FromUTF8(uitslag.fout) + ". " + _("Its copy is kept in") +
+                         Q(lijstMap()) + _("and put back at the next opening of a database.") +
+                         opzijTekst(pad, uitslag));
 }
 
 // Whether the record naam is said to be in doubt for the first time in this
 // process: the reopening right after an operation finds it as the operation
-// left it, and says nothing twice.
+// left it, and says nothing twice; every start says it again.
 bool eersteTwijfel(const std::string& naam) {
     static std::mutex slot;
     static std::set<std::string> gemeld;
@@ -469,14 +689,28 @@ bool eersteTwijfel(const std::string& naam) {
     return gemeld.insert(naam).second;
 }
 
-// A file left as it is, since it may hold someone's work; its copy stays.
-void meldGelaten(const wxString& begin, const std::string& pad, Afloop afloop,
+// What the user may do with a copy that is kept.
+wxString watTeDoen() {
+    return _(
+        "To use the copy instead, close this program and copy it to the file's place; if the "
+        "file is as it should be, you may remove the copy.");
+}
+
+// A file left as it is, since it may hold someone's work or the user has
+// to decide; its copy stays.
+void meldGelaten(const wxString& begin, const std::string& pad, const Uitslag& uitslag,
                  const std::string& kopie) {
     wxString waarom;
-    switch (afloop) {
+    switch (uitslag.afloop) {
         case Afloop::inGebruik:
-            waarom = _("holds no whole database at the moment, and another program is using it: "
-                       "it may be in the middle of a change to it.");
+            waarom =
+                _("is busy: another program is using it (it holds a lock on it), and may "
+                  "be in the middle of a change to it.");
+            break;
+        case Afloop::eigenGebruik:
+            waarom =
+                _("is open in this program itself, so it could not be checked while nobody "
+                  "changes it.");
             break;
         case Afloop::journaal:
             waarom = _("has the journal of an unfinished change beside it, from which SQLite "
@@ -487,6 +721,26 @@ void meldGelaten(const wxString& begin, const std::string& pad, Afloop afloop,
                        "earlier version of this program, does not tell whether its folder is "
                        "still the one the copy was taken from.");
             break;
+        case Afloop::anderDatabase:
+            waarom = _("holds a database that is not this program's: its tables are not there.");
+            break;
+        case Afloop::overgenomen:
+            waarom =
+                _("holds the database that another program made in its place, to which this "
+                  "program has added its tables since: it is not the database the copy was "
+                  "taken from.");
+            break;
+        case Afloop::meerdereNamen:
+            waarom =
+                _("has more than one name (a hard link): a journal that SQLite keeps beside "
+                  "another of its names cannot be seen from this one, so whether the file is "
+                  "whole cannot be told.");
+            break;
+        case Afloop::onbekend:
+            waarom =
+                _("could not be checked: it is not a file of this user on its recorded "
+                  "device, or it cannot be read.");
+            break;
         default:
             waarom = _("was replaced by another file while it was checked.");
             break;
@@ -494,7 +748,9 @@ void meldGelaten(const wxString& begin, const std::string& pad, Afloop afloop,
     wxLogWarning("%s", begin + Q(pad) + waarom + " " +
                            _("It was left as it is, not put back as it was before the operation. "
                              "That copy is kept as") +
-                           Q(kopie) + _("until an opening finds the file whole."));
+                           Q(kopie) +
+                           _("until an opening finds the file whole and this program's.") + " " +
+                           watTeDoen() + opzijTekst(pad, uitslag));
 }
 
 // ---- the mode ---------------------------------------------------------------------------
@@ -606,12 +862,47 @@ void beeindigClienten(int fd, const std::string& pad) {
                      Q(pad) + _("and was ended before the file was checked."));
 }
 
-// Removes a record's copy (under both its names), then the record.
+// Removes a record's copy (under both its names) and its note of another
+// database, then the record.
 void verwijderVermelding(int mapFd, const std::string& naam) {
-    const std::string kopie = naam + kopieAchtervoegsel;
-    unlinkat(mapFd, kopie.c_str(), 0);
-    unlinkat(mapFd, ("." + kopie).c_str(), 0);
+    for (const char* bij : {kopieAchtervoegsel, anderAchtervoegsel}) {
+        const std::string bijNaam = naam + bij;
+        unlinkat(mapFd, bijNaam.c_str(), 0);
+        unlinkat(mapFd, ("." + bijNaam).c_str(), 0);
+    }
     unlinkat(mapFd, naam.c_str(), 0);
+}
+
+// The other database a look at the record's file found at its path
+// ("<record>.ander": "<device> <inode>"), kept beside the record: a file
+// that this program opens takes its tables, and must not then count as the
+// database the copy was taken from.
+Identiteit leesAnder(int lijstFd, const std::string& naam) {
+    Identiteit ander;
+    const int fd = openKopie(lijstFd, naam + anderAchtervoegsel);
+    if (fd < 0) return ander;
+    const std::string tekst = leesVermelding(fd);
+    close(fd);
+    ander.bekend = std::sscanf(tekst.c_str(), "%llu %llu", &ander.apparaat, &ander.inode) == 2;
+    return ander;
+}
+
+// Notes the other database beside the record naam: written under a hidden
+// name, synced and renamed, as a record is.
+void schrijfAnder(int lijstFd, const std::string& naam, const Identiteit& ander) {
+    if (!ander.bekend || lijstFd < 0) return;
+    const std::string doel = naam + anderAchtervoegsel;
+    const std::string verborgen = "." + doel;
+    unlinkat(lijstFd, verborgen.c_str(), 0);
+    const int fd = openat(lijstFd, verborgen.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return;
+    const std::string tekst = std::to_string(ander.apparaat) + " " + std::to_string(ander.inode);
+    const bool gelukt =
+        VolledigSchrijven::schrijf(fd, tekst.data(), tekst.size()) && fsync(fd) == 0;
+    close(fd);
+    if (!gelukt || renameat(lijstFd, verborgen.c_str(), lijstFd, doel.c_str()) != 0)
+        unlinkat(lijstFd, verborgen.c_str(), 0);
 }
 
 // Takes up the record `naam` (in the records' folder open as lijstFd) of a
@@ -619,11 +910,15 @@ void verwijderVermelding(int mapFd, const std::string& naam) {
 // it stays for a later opening: its folder cannot be reached (it is missing,
 // or another folder has its path: a mount not yet there, a folder replaced
 // by a link), the copy could not be put back, or the file may hold
-// someone's work (kept with its copy until an opening finds it whole).
+// someone's work or needs the user's decision (kept with its copy until an
+// opening finds it whole and this program's). A record whose copy is gone
+// (the user removed it) has nothing left to keep.
 bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
             std::vector<std::string>& hersteld) {
     const std::string map = mapVan(vermelding.pad);
     const std::string bestand = naamVan(vermelding.pad);
+    const std::string kopieNaam = naam + kopieAchtervoegsel;
+    const int kopieFd = openKopie(lijstFd, kopieNaam);
     const int mapFd = MapZonderLinks::open(map);
     struct stat mapInfo;
     if (mapFd < 0 || fstat(mapFd, &mapInfo) != 0 ||
@@ -631,40 +926,46 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
          (static_cast<unsigned long long>(mapInfo.st_dev) != vermelding.mapApparaat ||
           static_cast<unsigned long long>(mapInfo.st_ino) != vermelding.mapInode))) {
         if (mapFd >= 0) close(mapFd);
+        if (kopieFd < 0) return true;
+        close(kopieFd);
+        if (eersteTwijfel(naam))
+            wxLogWarning(
+                "%s",
+                _("The folder of the file") + Q(vermelding.pad) +
+                    _("cannot be reached now (it is missing, a link stands on its path, or "
+                      "another folder has its path, such as a mount point whose drive is away), "
+                      "so the file was not checked after a version control operation. The copy "
+                      "made before that operation is kept as") +
+                    Q(lijstMap() + "/" + kopieNaam) +
+                    _("and the file is checked at the next opening that reaches its folder. If "
+                      "that folder is gone for good, move the copy to where you want to keep it: "
+                      "the record of the operation then goes."));
         return false;
     }
 
-    const std::string kopieNaam = naam + kopieAchtervoegsel;
-    const int kopieFd = openKopie(lijstFd, kopieNaam);
-    Toestand toestand = Toestand::heel;
-    std::string fout;
-    Afloop afloop = Afloop::gelaten;
-    if (vermelding.mapBekend) {
-        afloop = kijkEnHerstel(mapFd, map, bestand, vermelding.apparaat, kopieFd, toestand, fout);
-    } else {
-        // Whether its folder is the copy's own is not known: the copy stays
-        // where it is while the file would need it.
-        struct stat gezien;
-        toestand = bekijk(mapFd, bestand, vermelding.apparaat, gezien);
-        if (kopieFd >= 0 && moetTerug(toestand, kopieFd)) afloop = Afloop::mapOnbekend;
-    }
+    const Uitslag uitslag = kijkEnHerstel(mapFd, map, bestand, vermelding.apparaat, kopieFd,
+                                          vermelding.mapBekend, leesAnder(lijstFd, naam));
+    schrijfAnder(lijstFd, naam, uitslag.ander);
     if (kopieFd >= 0) close(kopieFd);
-    const wxString lead = _("A version control operation was interrupted and left the file");
-    switch (afloop) {
+    // Whether the operation was interrupted or the file changed since it
+    // was left in doubt, the record does not tell.
+    const wxString begin =
+        _("After a version control operation, the file") + Q(vermelding.pad) + _("was found") + " ";
+    switch (uitslag.afloop) {
         case Afloop::teruggezet:
-            meldTeruggezet(lead, vermelding.pad, toestand);
+            meldTeruggezet(begin, vermelding.pad, uitslag);
             hersteld.push_back(vermelding.pad);
             break;
         case Afloop::mislukt:
-            meldNietTeruggezet(lead, vermelding.pad, toestand, fout);
+            meldNietTeruggezet(begin, vermelding.pad, uitslag);
             close(mapFd);
             return false;
         case Afloop::gelaten:
             break;
         default:
             if (eersteTwijfel(naam))
-                meldGelaten(_("After an interrupted version control operation, the file"),
-                            vermelding.pad, afloop, lijstMap() + "/" + kopieNaam);
+                meldGelaten(_("After a version control operation, the file"), vermelding.pad,
+                            uitslag, lijstMap() + "/" + kopieNaam);
             break;
     }
 
@@ -691,32 +992,13 @@ bool pasToe(int lijstFd, const std::string& naam, const Vermelding& vermelding,
             break;
     }
     close(mapFd);
-    return !isTwijfel(afloop);
+    return !isTwijfel(uitslag.afloop);
 }
 
 }  // namespace
 
 bool isHeleDatabase(int fd) {
-    static const char magie[] = "SQLite format 3";
-    unsigned char kop[100];
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        pread(fd, kop, sizeof kop, 0) != sizeof kop)
-        return false;
-    if (std::memcmp(kop, magie, sizeof magie) != 0) return false;  // the text and its NUL
-    uint32_t pagina = static_cast<uint32_t>(kop[16]) << 8 | kop[17];
-    if (pagina == 1) pagina = 65536;
-    if (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0) return false;
-    // The payload fractions are fixed at these values.
-    if (kop[21] != 64 || kop[22] != 32 || kop[23] != 32) return false;
-    const auto grootte = static_cast<uint64_t>(info.st_size);
-    if (grootte < pagina || grootte % pagina != 0) return false;
-    // The page count is valid when the file was last written by a library
-    // that keeps it (version-valid-for equals the change counter); in WAL
-    // mode (file format 2) pages may still wait in the log.
-    const uint32_t paginas = be32(kop + 28);
-    const bool geldig = paginas != 0 && be32(kop + 24) == be32(kop + 92);
-    return !geldig || kop[18] == 2 || grootte >= static_cast<uint64_t>(paginas) * pagina;
+    return SQLiteToestand::beoordeel(fd) != SQLiteToestand::Oordeel::onvolledig;
 }
 
 std::string lijstMap() {
@@ -779,49 +1061,49 @@ Vastlegging::Vastlegging(const std::string& pad_) : pad(pad_) {
         clientFd = -1;
     }
     // The copy, complete and synced under a hidden name before it takes its
-    // own: a start that finds it named may put it back. It is read under a
-    // shared lock as SQLite takes one, so that it is a committed state of the
-    // file and never one that another program is in the middle of writing.
+    // own: a start that finds it named may put it back. It holds the
+    // committed work: SQLite first rolls back what a killed writer left and
+    // moves every committed frame of its log into the file, and the copy is
+    // read while SQLite's write lock keeps every writer out.
     const std::string kopieNaam = vermeldingsNaam + kopieAchtervoegsel;
     const std::string verborgen = "." + kopieNaam;
-    const int bron =
-        openat(bestandsMapFd, naam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat bronInfo;
-    bool gelukt = bron >= 0 && fstat(bron, &bronInfo) == 0;
-    int fout = errno;
-    if (gelukt && !S_ISREG(bronInfo.st_mode)) {
-        gelukt = false;
-        fout = EINVAL;
-    }
-    if (gelukt && !neemSlot(bron, F_RDLCK, gedeeldBegin, gedeeldLengte)) {
-        gelukt = false;
-        fout = EBUSY;
-    }
-    const int doel = gelukt ? openat(lijstFd, verborgen.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     S_IRUSR | S_IWUSR)
-                            : -1;
-    if (gelukt) {
-        gelukt = doel >= 0 && kopieer(bron, doel) && fsync(doel) == 0;
-        fout = errno;
-    }
-    if (bron >= 0) close(bron);
+    const int doel =
+        openat(lijstFd, verborgen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               S_IRUSR | S_IWUSR);
+    std::string fout = doel < 0 ? std::strerror(errno) : std::string();
+    SQLiteToestand::Uitkomst uitkomst = SQLiteToestand::Uitkomst::mislukt;
+    if (doel >= 0)
+        uitkomst = SQLiteToestand::kopieerVastgelegd(
+            echt, bestandsMapFd, naam,
+            [&](int bron) { return kopieer(bron, doel) && fsync(doel) == 0; }, schrijverMs, fout);
+    bool gelukt = uitkomst == SQLiteToestand::Uitkomst::gekopieerd;
     if (doel >= 0 && close(doel) != 0 && gelukt) {
         gelukt = false;
-        fout = errno;
+        fout = std::strerror(errno);
     }
     if (gelukt && renameat(lijstFd, verborgen.c_str(), lijstFd, kopieNaam.c_str()) != 0) {
         gelukt = false;
-        fout = errno;
+        fout = std::strerror(errno);
     }
     if (gelukt) {
         fsync(lijstFd);
         kopie = lijstMap() + "/" + kopieNaam;
     } else {
         unlinkat(lijstFd, verborgen.c_str(), 0);
-        reden = fout == EBUSY ? std::string(_("another program is in the middle of a change to the file")
-                                                .utf8_str())
-                              : std::strerror(fout);
+        switch (uitkomst) {
+            case SQLiteToestand::Uitkomst::bezet:
+                reden = std::string(
+                    _("another program is using the file (it holds a lock on it), so its committed "
+                      "state could not be had")
+                        .utf8_str());
+                break;
+            case SQLiteToestand::Uitkomst::eigen:
+                reden = std::string(_("this program has the file open itself").utf8_str());
+                break;
+            default:
+                reden = fout;
+                break;
+        }
     }
     close(lijstFd);
 }
@@ -858,26 +1140,31 @@ bool Vastlegging::sluitAf() {
     bool heel = true;
     Afloop afloop = Afloop::gelaten;
     if (!kopie.empty()) {
-        const wxString lead = _("The version control client left the file");
+        const wxString begin = _("The version control client left the file") + Q(echt);
         const int kopieFd = openKopie(AT_FDCWD, kopie);
-        Toestand toestand = Toestand::heel;
-        std::string fout;
-        afloop = kijkEnHerstel(bestandsMapFd, map, naam, apparaat, kopieFd, toestand, fout);
+        const Uitslag uitslag =
+            kijkEnHerstel(bestandsMapFd, map, naam, apparaat, kopieFd, true, Identiteit());
+        if (uitslag.ander.bekend) {
+            const int lijstFd = openLijstMap(false);
+            schrijfAnder(lijstFd, vermelding.substr(vermelding.rfind('/') + 1), uitslag.ander);
+            if (lijstFd >= 0) close(lijstFd);
+        }
+        afloop = uitslag.afloop;
         if (kopieFd >= 0) close(kopieFd);
         switch (afloop) {
             case Afloop::teruggezet:
                 heel = false;
-                meldTeruggezet(lead, echt, toestand);
+                meldTeruggezet(begin, echt, uitslag);
                 break;
             case Afloop::mislukt:
-                meldNietTeruggezet(lead, echt, toestand, fout);
+                meldNietTeruggezet(begin, echt, uitslag);
                 laatVermeldingLos();
                 return false;
             case Afloop::gelaten:
                 break;
             default:
                 eersteTwijfel(vermelding.substr(vermelding.rfind('/') + 1));
-                meldGelaten(_("After the version control client, the file"), echt, afloop, kopie);
+                meldGelaten(_("After the version control client, the file"), echt, uitslag, kopie);
                 break;
         }
     }
@@ -893,6 +1180,62 @@ bool Vastlegging::sluitAf() {
     else
         verwijder();
     return heel;
+}
+
+std::vector<std::string> bewaardeKopieen(const std::string& pad) {
+    std::vector<std::string> kopieen;
+    // The path as records name it: its folder without links.
+    const std::string map = mapVan(pad);
+    char* opgelost = realpath(map.empty() ? "/" : map.c_str(), nullptr);
+    if (opgelost == nullptr) return kopieen;
+    std::string echt = opgelost;
+    free(opgelost);
+    echt = (echt == "/" ? std::string() : echt) + "/" + naamVan(pad);
+    const int mapFd = openLijstMap(false);
+    if (mapFd < 0) return kopieen;
+    const int leesFd = dup(mapFd);
+    DIR* lijst = leesFd >= 0 ? fdopendir(leesFd) : nullptr;
+    if (lijst == nullptr && leesFd >= 0) close(leesFd);
+    while (const dirent* item = lijst ? readdir(lijst) : nullptr) {
+        const std::string naam = item->d_name;
+        if (!isVermeldingsNaam(naam, std::string())) continue;
+        const int fd = openKopie(mapFd, naam);
+        if (fd < 0) continue;
+        Vermelding vermelding;
+        const bool gelezen = leesIn(leesVermelding(fd), vermelding);
+        close(fd);
+        const int kopieFd =
+            gelezen && vermelding.pad == echt ? openKopie(mapFd, naam + kopieAchtervoegsel) : -1;
+        if (kopieFd < 0) continue;
+        close(kopieFd);
+        kopieen.push_back(lijstMap() + "/" + naam + kopieAchtervoegsel);
+    }
+    if (lijst) closedir(lijst);
+    close(mapFd);
+    std::sort(kopieen.begin(), kopieen.end());
+    return kopieen;
+}
+
+bool laatKopieenGaan(const std::string& pad) {
+    bool alle = true;
+    for (const std::string& kopie : bewaardeKopieen(pad)) {
+        const std::string naam = naamVan(kopie);
+        const std::string vermeldingsNaam =
+            naam.substr(0, naam.size() - std::strlen(kopieAchtervoegsel));
+        const int mapFd = openLijstMap(false);
+        if (mapFd < 0) return false;
+        // Only a record nobody holds: a live operation's stays with its copy.
+        const int fd =
+            openat(mapFd, vermeldingsNaam.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            VergrendeldeVermelding::heeftNaam(mapFd, fd, vermeldingsNaam))
+            verwijderVermelding(mapFd, vermeldingsNaam);
+        else
+            alle = false;
+        if (fd >= 0) close(fd);
+        close(mapFd);
+    }
+    return alle;
 }
 
 std::vector<std::string> herstelAchtergelaten() {

@@ -52,11 +52,18 @@ inline void schrijf(const std::string& pad, const std::string& inhoud) {
 
 inline std::string q(const std::string& pad) { return "'" + pad + "'"; }
 
-// A whole SQLite database of one table at pad, readable by the user only.
+// A whole database with the program's tables (no rows) and one table of
+// its own name at pad, readable by the user only: the put-back of a version
+// control operation takes it for the user's database.
 inline void maakDatabase(const std::string& pad, const std::string& tabel) {
     {
         dbtest::RuweVerbinding bestand(pad);
-        ASSERT_EQ(bestand.voerUit("create table " + tabel + "(x)"), 0);
+        ASSERT_EQ(bestand.voerUit("create table Accounts(id integer primary key); create table "
+                                  "Verzamelingen(id integer primary key); create table "
+                                  "LogBoekMeldingen(id integer primary key); create table "
+                                  "Informatie(id integer primary key); create table " +
+                                  tabel + "(x)"),
+                  0);
     }
     ::chmod(pad.c_str(), 0600);
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "desktop/h/desktopVBS.h"
+#include "desktop/platform/achtervoegsel.h"
 #include "desktop/platform/modusHerstel.h"
 #include "tweede_kopie.h"
 #include "vbs_omgeving.h"
@@ -61,6 +62,11 @@ bool wachtTot(const std::function<bool()>& klaar) {
     }
     return false;
 }
+
+// A record's name as a process gives it, new at each call: a record is said
+// once in a process, and a test that runs again (--gtest_repeat) writes a
+// new record, as a new operation would.
+std::string nieuweNaam() { return "4242-" + Achtervoegsel::maak(); }
 
 // A record in the state folder as a killed process leaves it: "<mode>
 // <device> <folder's device> <folder's inode>\n<path>", and, when given, the
@@ -359,7 +365,7 @@ TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
         ASSERT_EQ(::chmod(bestand.c_str(), geval.voor), 0);
         struct stat info {};
         ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
-        schrijfVermelding("4242-Abc123", geval.vastgelegd, bestand, info.st_dev);
+        schrijfVermelding(nieuweNaam(), geval.vastgelegd, bestand, info.st_dev);
         ModusHerstel::herstelAchtergelaten();
         EXPECT_EQ(modusVan(bestand), geval.na);
         EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
@@ -368,8 +374,10 @@ TEST_F(ModusHerstelTest, ARecordOnlyEverTakesPermissionsAway) {
 
 // A record whose file cannot be reached (its working copy on a mount not yet
 // there: nothing at its path, or the empty mount point, a folder of the same
-// device) is kept, and applied at the first opening that reaches the file in
-// its own folder.
+// device) is kept, said once in each process (where its copy is, and what
+// to do when the folder is gone for good), and applied at the first opening
+// that reaches the file in its own folder. A record whose copy the user
+// removed goes.
 TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     const std::string mount = pad("mount");
     const std::string bestand = mount + "/kluis.dbso";
@@ -379,13 +387,18 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     struct stat info {};
     ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
     const std::string kopie = sorvektest::leesHeelBestand(pad(db));
-    schrijfVermelding("4242-Abc123", 0600, bestand, info.st_dev, &kopie);
+    const std::string naam = nieuweNaam();
+    schrijfVermelding(naam, 0600, bestand, info.st_dev, &kopie);
     ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+    EXPECT_TRUE(log.bevat("cannot be reached now")) << log.alles();
+    EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + naam + ".kopie")) << log.alles();
+    log.wis();
     ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(log.alles(), "") << "said once in a process";
     EXPECT_EQ(bestandenIn(mount), std::vector<std::string>{}) << "nothing in the mount point";
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
 
@@ -395,6 +408,45 @@ TEST_F(ModusHerstelTest, ARecordWaitsForItsFileToBeReachable) {
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
     EXPECT_EQ(modusVan(bestand), 0600u);
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+
+    // A folder gone for good: once the user moved the copy away, the record
+    // has nothing left to keep.
+    const std::string ander = nieuweNaam();
+    schrijfVermelding(ander, 0600, bestand, info.st_dev, &kopie);
+    ASSERT_EQ(::rename(mount.c_str(), (mount + ".weg").c_str()), 0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    ASSERT_EQ(::rename((ModusHerstel::lijstMap() + "/" + ander + ".kopie").c_str(),
+                       pad("bewaard.dbso").c_str()),
+              0);
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+}
+
+// Another opening while this program has the file open itself (a backup's
+// target opened beside the database) finds a killed copy's record of that
+// file, which holds no whole database: the lock that keeps it from the file
+// is this program's own, and is called so; once the file is closed, the
+// copy goes back.
+TEST_F(ModusHerstelTest, ThisProgramsOwnLockIsNotAnotherPrograms) {
+    const std::string bestand = pad(db);
+    const std::string voor = sorvektest::leesHeelBestand(bestand);
+    app->sluitDB();
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    struct stat info {};
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+    schrijfVermelding(nieuweNaam(), 0600, bestand, info.st_dev, &voor);
+    ASSERT_EQ(::truncate(bestand.c_str(), static_cast<off_t>(voor.size() - 4096)), 0);
+    log.wis();
+
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+    EXPECT_TRUE(log.bevat("is open in this program itself")) << log.alles();
+    EXPECT_FALSE(log.bevat("another program")) << log.alles();
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record and its copy stay";
+
+    app->sluitDB();
+    EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{bestand});
+    EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == voor);
     EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }
 
@@ -413,16 +465,18 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     const std::string lijst = ModusHerstel::lijstMap();
     std::filesystem::create_directories(lijst);
     ::chmod(lijst.c_str(), 0700);
-    schrijf(lijst + "/4242-Abc123",
-            "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
-    schrijf(lijst + "/4242-Abc123.kopie", kopie);
+    const std::string naam = nieuweNaam();
+    schrijf(
+        lijst + "/" + naam,
+        "0600 " + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "\n" + bestand);
+    schrijf(lijst + "/" + naam + ".kopie", kopie);
     ASSERT_EQ(::unlink(bestand.c_str()), 0);
 
     EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(bestand)) << "the copy went into a folder of that path";
     EXPECT_EQ(bestandenIn(lijst).size(), 2u) << "the record and its copy stay";
-    EXPECT_TRUE(log.bevat(lijst + "/4242-Abc123.kopie")) << log.alles();
-    EXPECT_TRUE(sorvektest::leesHeelBestand(lijst + "/4242-Abc123.kopie") == kopie);
+    EXPECT_TRUE(log.bevat(lijst + "/" + naam + ".kopie")) << log.alles();
+    EXPECT_TRUE(sorvektest::leesHeelBestand(lijst + "/" + naam + ".kopie") == kopie);
 
     // The file is there again, whole and readable by everyone.
     schrijf(bestand, boven);
@@ -431,4 +485,91 @@ TEST_F(ModusHerstelTest, ARecordOfAnEarlierVersionKeepsItsCopyUntilTheFileIsWhol
     EXPECT_EQ(modusVan(bestand), 0600u);
     EXPECT_TRUE(sorvektest::leesHeelBestand(bestand) == boven) << "a whole file stays as it is";
     EXPECT_EQ(bestandenIn(lijst), std::vector<std::string>{});
+}
+
+// The program's own "Create a new database on disk" (after an opening found
+// the file missing), and its New command, at a path whose copy is kept (an
+// earlier version's record, whose copy never goes back by itself): the user
+// is asked first, told where the copy is. Only Yes makes the new, empty
+// database, and lets the copy go; No and Escape leave everything as it is.
+TEST_F(ModusHerstelTest, ANewDatabaseWhereACopyIsKeptIsAskedFor) {
+    const std::string bestand = pad("oud.dbso");
+    const std::string kopie = sorvektest::leesHeelBestand(pad(db));
+    const std::string lijst = ModusHerstel::lijstMap();
+    struct stat mapInfo {};
+    ASSERT_EQ(::stat(pad("").c_str(), &mapInfo), 0);
+    const struct {
+        const char* naam;
+        bool nieuwCommando;  // else the opening of the missing file
+        int antwoord;
+    } gevallen[] = {
+        {"opening, No", false, wxID_NO},   {"opening, Escape", false, wxID_CANCEL},
+        {"opening, Yes", false, wxID_YES}, {"New, No", true, wxID_NO},
+        {"New, Yes", true, wxID_YES},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        std::filesystem::create_directories(lijst);
+        ::chmod(lijst.c_str(), 0700);
+        const std::string naam = nieuweNaam();
+        schrijf(lijst + "/" + naam,
+                "0600 " + std::to_string(static_cast<unsigned long long>(mapInfo.st_dev)) + "\n" +
+                    bestand);
+        schrijf(lijst + "/" + naam + ".kopie", kopie);
+        app->sluitDB();
+        int resultaat;
+        if (geval.nieuwCommando) {
+            vragen.kiesBestand(bestand).antwoord(geval.antwoord);
+            resultaat = app->nieuweDB(wxEmptyString);
+        } else {
+            vragen.antwoord(wxID_YES).antwoord(geval.antwoord);  // "Create a new database on disk"
+            resultaat = app->openNieuwPad(wxFileName(bestand), false, wxEmptyString);
+        }
+        EXPECT_EQ(vragen.overgebleven(), 0u);
+        ASSERT_FALSE(vragen.gesteld().empty());
+        EXPECT_EQ(vragen.gesteld().back().titel, "A copy of the database is kept");
+        EXPECT_NE(vragen.gesteld().back().tekst.find(lijst + "/" + naam + ".kopie"),
+                  std::string::npos)
+            << vragen.gesteld().back().tekst;
+        const bool ja = geval.antwoord == wxID_YES;
+        EXPECT_EQ(resultaat, ja ? 0 : 1) << log.alles();
+        EXPECT_EQ(std::filesystem::exists(bestand), ja);
+        EXPECT_EQ(bestandenIn(lijst).size(), ja ? 0u : 2u);
+        app->sluitDB();
+        ::unlink(bestand.c_str());
+        for (const std::string& weg : bestandenIn(lijst)) ::unlink((lijst + "/" + weg).c_str());
+    }
+}
+
+// The other database that a program made at the path once the client had
+// removed the file: this program's opening keeps the copy and says so, and
+// its start (which makes its tables in any database it opens) makes it no
+// database of the copy's: the next opening keeps the copy as well.
+TEST_F(ModusHerstelTest, AnotherDatabaseThisProgramStartsStaysAnother) {
+    const std::string bestand = pad(db);
+    const std::string voor = sorvektest::leesHeelBestand(bestand);
+    struct stat info {};
+    ASSERT_EQ(::stat(bestand.c_str(), &info), 0);
+    const std::string naam = nieuweNaam();
+    schrijfVermelding(naam, 0600, bestand, info.st_dev, &voor);
+    ASSERT_EQ(::unlink(bestand.c_str()), 0);
+    sh("sqlite3 " + q(bestand) + " 'create table ander(x); insert into ander values(7)'");
+    app->sluitDB();
+
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    EXPECT_TRUE(log.bevat("holds a database that is not this program's")) << log.alles();
+    EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + naam + ".kopie")) << log.alles();
+    EXPECT_EQ(app->startDatabase(), 0) << log.alles();
+    app->sluitDB();
+    ASSERT_EQ(app->openNieuwPad(wxFileName(bestand), false, wxEmptyString), 0) << log.alles();
+    app->sluitDB();
+    EXPECT_TRUE(std::filesystem::exists(ModusHerstel::lijstMap() + "/" + naam + ".kopie"));
+    EXPECT_TRUE(sorvektest::leesHeelBestand(ModusHerstel::lijstMap() + "/" + naam + ".kopie") ==
+                voor);
+    EXPECT_EQ(sh("sqlite3 " + q(bestand) + " 'select x from ander'"), "7\n");
+
+    // The user's choice: with the copy removed the record goes.
+    ::unlink((ModusHerstel::lijstMap() + "/" + naam + ".kopie").c_str());
+    ModusHerstel::herstelAchtergelaten();
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }

@@ -10,16 +10,26 @@
 //   file whole; at the end of the operation, at the next opening after a
 //   kill, and around a real git commit whose hook does the writing;
 // - a folder on the file's path that is another folder by now (an empty
-//   mount point, a link to a folder elsewhere) gets nothing;
-// - a FIFO in place of the copy or of the file holds nothing up.
+//   mount point, a link to a folder elsewhere, a mount) gets nothing, and
+//   the message says where the copy went;
+// - a FIFO in place of the copy or of the file holds nothing up;
+// - the copy holds committed work (a killed writer's hot journal, frames in
+//   a write-ahead log), also for the revert that writes the file anew;
+// - a file with a second name, and another database at the path, are left
+//   as they are with the copy kept; a missing file's journal is kept beside
+//   the copy put back.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <thread>
 
 #include "desktop/platform/modusHerstel.h"
@@ -262,37 +272,60 @@ TEST_F(Terugzetten, AGitCommitWithASlowHookLeavesOtherWritersWorkAlone) {
 }
 
 // A folder on the file's path that is another folder by now: an empty mount
-// point (the working copy's drive away: same device, another folder), or a
-// link to a folder elsewhere that holds a file of the same name. Nothing is
-// written there; the record waits (at an opening) or the copy goes into the
-// very folder it came from (at the end of the operation).
+// point (the working copy's drive away: same device, another folder), a
+// link to a folder elsewhere that holds a file of the same name, or a mount
+// over the folder itself. Nothing is written there; the record waits (at an
+// opening) or the copy goes into the very folder it came from (at the end of
+// the operation), and the message says where that is, never that the file
+// was put back where it was.
 TEST_F(Terugzetten, ACopyGoesOnlyIntoTheFolderItWasTakenFrom) {
     const std::string sub = map.file("data/sub");
     const std::string weg = map.file("data/weg");
     const std::string buiten = map.file("buiten");
+    const std::string leeg = map.file("leeg");
     std::filesystem::create_directories(buiten);
+    std::filesystem::create_directories(leeg);
     schrijf(buiten + "/kluis.dbso", "van de gebruiker");
     ::chmod((buiten + "/kluis.dbso").c_str(), 0644);
+    enum class Anders { legeMap, link, mount };
     const struct {
         const char* naam;
         Moment moment;
-        bool link;  // else an empty folder at the path
+        Anders anders;
     } gevallen[] = {
-        {"an empty mount point, at the next opening", Moment::volgendeOpening, false},
-        {"a link to a folder elsewhere, at the next opening", Moment::volgendeOpening, true},
-        {"a link to a folder elsewhere, at the end", Moment::naClient, true},
+        {"an empty mount point, at the next opening", Moment::volgendeOpening, Anders::legeMap},
+        {"a link to a folder elsewhere, at the next opening", Moment::volgendeOpening,
+         Anders::link},
+        {"a link to a folder elsewhere, at the end", Moment::naClient, Anders::link},
+        {"a mount over the folder, at the end", Moment::naClient, Anders::mount},
     };
     for (const auto& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
+        if (geval.anders == Anders::mount) {
+            // Only where this process may mount (as root); said, not failed.
+            if (::mount(leeg.c_str(), sub.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                std::cout << "Left out (" << std::strerror(errno) << "): " << geval.naam << "\n";
+                continue;
+            }
+            ::umount2(sub.c_str(), MNT_DETACH);
+        }
         const auto verwissel = [&] {
+            if (geval.anders == Anders::mount) {
+                ASSERT_EQ(::mount(leeg.c_str(), sub.c_str(), nullptr, MS_BIND, nullptr), 0);
+                return;
+            }
             ASSERT_EQ(::rename(sub.c_str(), weg.c_str()), 0);
-            if (geval.link)
+            if (geval.anders == Anders::link)
                 ASSERT_EQ(::symlink(buiten.c_str(), sub.c_str()), 0);
             else
                 ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
         };
         const auto zetTerug = [&] {
-            if (geval.link)
+            if (geval.anders == Anders::mount) {
+                ASSERT_EQ(::umount2(sub.c_str(), MNT_DETACH), 0);
+                return;
+            }
+            if (geval.anders == Anders::link)
                 ::unlink(sub.c_str());
             else
                 ::rmdir(sub.c_str());
@@ -305,7 +338,16 @@ TEST_F(Terugzetten, ACopyGoesOnlyIntoTheFolderItWasTakenFrom) {
             ::unlink(db.c_str());
             verwissel();
             EXPECT_FALSE(vastlegging.sluitAf());
-            EXPECT_TRUE(sorvektest::leesHeelBestand(weg + "/kluis.dbso") == voor) << log.alles();
+            EXPECT_FALSE(log.bevat("It was put back as it was before the operation."))
+                << log.alles();
+            if (geval.anders == Anders::mount) {
+                EXPECT_EQ(bestandenIn(sub), std::vector<std::string>{});
+                EXPECT_TRUE(log.bevat("can no longer be reached by that path")) << log.alles();
+            } else {
+                EXPECT_TRUE(sorvektest::leesHeelBestand(weg + "/kluis.dbso") == voor)
+                    << log.alles();
+                EXPECT_TRUE(log.bevat("\"" + weg + "/kluis.dbso\"")) << log.alles();
+            }
             zetTerug();
         } else {
             auto kopie = neemOpInKopie(db);
@@ -314,7 +356,7 @@ TEST_F(Terugzetten, ACopyGoesOnlyIntoTheFolderItWasTakenFrom) {
             verwissel();
             EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
             EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()).size(), 2u) << "the record waits";
-            if (!geval.link) {
+            if (geval.anders == Anders::legeMap) {
                 EXPECT_EQ(bestandenIn(sub), std::vector<std::string>{});
             }
             zetTerug();
@@ -323,6 +365,7 @@ TEST_F(Terugzetten, ACopyGoesOnlyIntoTheFolderItWasTakenFrom) {
         EXPECT_EQ(sorvektest::leesHeelBestand(buiten + "/kluis.dbso"), "van de gebruiker");
         EXPECT_EQ(modusVan(buiten + "/kluis.dbso"), 0644u);
         EXPECT_EQ(bestandenIn(buiten), std::vector<std::string>{"kluis.dbso"});
+        EXPECT_EQ(bestandenIn(leeg), std::vector<std::string>{});
         EXPECT_TRUE(sorvektest::leesHeelBestand(db) == voor);
         EXPECT_EQ(modusVan(db), 0600u);
         EXPECT_EQ(bestandenIn(sub), std::vector<std::string>{"kluis.dbso"});
@@ -398,6 +441,233 @@ TEST_F(Terugzetten, AFifoInPlaceOfTheCopyOrTheFileHoldsNothingUp) {
         ::unlink(db.c_str());
         schrijf(db, voor);
         ::chmod(db.c_str(), 0600);
+        log.wis();
+    }
+}
+
+namespace {
+
+// What another writer left beside the file before the operation: a writer
+// killed in its commit (a hot journal beside a file whose header counts
+// pages it does not have), or one whose committed rows wait as frames in the
+// write-ahead log (ended before any checkpoint). Either way the rows of
+// `werk` are committed work.
+enum class Achtergelaten { journaal, log };
+
+void laatAchter(const std::string& db, Achtergelaten wat) {
+    if (wat == Achtergelaten::journaal) {
+        sh("sqlite3 " + q(db) + " " + q(werk));
+        breekCommitAf(db);
+        return;
+    }
+    sh("python3 -c " +
+       q("import os, sqlite3, sys\n"
+         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+         "c.execute(\"pragma journal_mode=wal\")\n"
+         "c.executescript(sys.argv[2])\n"
+         "os._exit(0)\n") +
+       " " + q(db) + " " + q(werk));
+    struct stat log {};
+    ASSERT_EQ(::stat((db + "-wal").c_str(), &log), 0) << "no log left";
+    ASSERT_GT(log.st_size, 0);
+}
+
+const struct {
+    const char* naam;
+    Achtergelaten wat;
+} achtergelaten[] = {{"a killed writer's hot journal", Achtergelaten::journaal},
+                     {"committed frames in the write-ahead log", Achtergelaten::log}};
+
+}  // namespace
+
+// The copy is the file's committed work: SQLite rolls back what a writer
+// killed in its commit left, and moves the log's frames into the file,
+// before the copy is read. Put back where the client removed the file, it
+// holds every committed row, whole.
+TEST_F(Terugzetten, TheCopyHoldsTheCommittedWork) {
+    for (const auto& geval : achtergelaten) {
+        SCOPED_TRACE(geval.naam);
+        laatAchter(db, geval.wat);
+        {
+            ModusHerstel::Vastlegging vastlegging(db);
+            ASSERT_TRUE(vastlegging.isGereed()) << vastlegging.geefReden();
+            // The copy alone, looked at elsewhere.
+            const std::string los = map.file("los.db");
+            schrijf(los, sorvektest::leesHeelBestand(ModusHerstel::lijstMap() + "/" + kopieNaam()));
+            EXPECT_EQ(sh("sqlite3 " + q(los) + " " + q(controle)), gaaf);
+            ::unlink(los.c_str());
+            // The client removed the file.
+            ::unlink(db.c_str());
+            EXPECT_FALSE(vastlegging.sluitAf());
+        }
+        EXPECT_TRUE(log.bevat("It was put back as it was before the operation.")) << log.alles();
+        EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
+        EXPECT_EQ(bestandenIn(map.file("data/sub")), std::vector<std::string>{"kluis.dbso"});
+        ::unlink(db.c_str());
+        maakDatabase(db, "Voor");
+        log.wis();
+    }
+}
+
+// A revert writes the committed version anew: what a writer left beside the
+// file before it (a hot journal, frames in the log) was taken into the file
+// first, so SQLite never plays it onto the committed version.
+TEST_F(Terugzetten, ARevertLeavesNoJournalOfTheOldFileBesideTheNewOne) {
+    vbstest::GitRepo repo(map.path());
+    const std::string pad = repo.wc + "/kluis.dbso";
+    maak(DesktopVBS::git, "/usr/bin/git");
+    for (const auto& geval : achtergelaten) {
+        SCOPED_TRACE(geval.naam);
+        maakDatabase(pad, geval.wat == Achtergelaten::journaal ? "Voor" : "Vooraf");
+        sh("git -C " + q(repo.wc) + " add kluis.dbso && git -C " + q(repo.wc) +
+           " commit -q -m vast");
+        laatAchter(pad, geval.wat);
+        EXPECT_EQ(vbs->revert(bestand(pad), 1), 0) << log.alles();
+        EXPECT_EQ(sh("sqlite3 " + q(pad) +
+                     " \"pragma integrity_check; select count(*) from sqlite_master where name = "
+                     "'werk'\""),
+                  "ok\n0\n");
+        EXPECT_TRUE(sorvektest::leesHeelBestand(pad) == repo.inHead("kluis.dbso"));
+        EXPECT_EQ(repo.status(), "");
+        ::unlink(pad.c_str());
+        log.wis();
+    }
+}
+
+// A file with a second name whose other writer was killed in its commit
+// under that name: SQLite's journal lies beside the other name, and the
+// file holds that writer's committed rows. Whatever its bytes say, it is
+// left as it is, the copy kept and said; SQLite completes the change at the
+// next opening by that name.
+TEST_F(Terugzetten, AFileWithASecondNameIsLeftAsItIs) {
+    const std::string tweede = map.file("data/tweede.dbso");
+    for (const Moment moment : {Moment::naClient, Moment::volgendeOpening}) {
+        SCOPED_TRACE(moment == Moment::naClient ? "at the end" : "at the next opening");
+        ASSERT_EQ(::link(db.c_str(), tweede.c_str()), 0);
+        std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+        std::unique_ptr<TweedeKopie> kopie;
+        if (moment == Moment::naClient) {
+            vastlegging = std::make_unique<ModusHerstel::Vastlegging>(db);
+            ASSERT_TRUE(vastlegging->isGereed()) << vastlegging->geefReden();
+        } else {
+            kopie = neemOpInKopie(db);
+        }
+        sh("sqlite3 " + q(tweede) + " " + q(werk));
+        breekCommitAf(tweede);
+        if (vastlegging) {
+            EXPECT_TRUE(vastlegging->sluitAf()) << log.alles();
+        } else {
+            kopie->stop();
+            EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+        }
+        EXPECT_FALSE(log.bevat("It was put back")) << log.alles();
+        EXPECT_TRUE(log.bevat("has more than one name")) << log.alles();
+        EXPECT_TRUE(log.bevat(ModusHerstel::lijstMap() + "/" + kopieNaam())) << log.alles();
+        EXPECT_EQ(sh("sqlite3 " + q(tweede) + " " + q(controle)), gaaf);
+        EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
+
+        // One name again: the next opening finds it whole, and lets the copy go.
+        ASSERT_EQ(::unlink(tweede.c_str()), 0);
+        vastlegging.reset();
+        EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        ::unlink(db.c_str());
+        maakDatabase(db, "Voor");
+        log.wis();
+    }
+}
+
+// The client removed the file while a writer killed in its commit left its
+// hot journal beside it: no journal can be applied to a missing file, so
+// the copy goes back and the journal is renamed beside it, kept as it was,
+// where SQLite never takes it for the copy's.
+TEST_F(Terugzetten, AMissingFileGetsItsCopyBackAndItsJournalIsKept) {
+    sh("sqlite3 " + q(db) + " " + q(werk));
+    for (const Moment moment : {Moment::naClient, Moment::volgendeOpening}) {
+        SCOPED_TRACE(moment == Moment::naClient ? "at the end" : "at the next opening");
+        std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+        std::unique_ptr<TweedeKopie> kopie;
+        if (moment == Moment::naClient) {
+            vastlegging = std::make_unique<ModusHerstel::Vastlegging>(db);
+            ASSERT_TRUE(vastlegging->isGereed()) << vastlegging->geefReden();
+        } else {
+            kopie = neemOpInKopie(db);
+        }
+        const std::string gekopieerd = sorvektest::leesHeelBestand(db);
+        breekCommitAf(db);
+        const std::string journaal = sorvektest::leesHeelBestand(db + "-journal");
+        ::unlink(db.c_str());
+        if (vastlegging) {
+            EXPECT_FALSE(vastlegging->sluitAf());
+        } else {
+            kopie->stop();
+            EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{db});
+        }
+        EXPECT_TRUE(log.bevat("missing. It was put back as it was before the operation."))
+            << log.alles();
+        EXPECT_TRUE(sorvektest::leesHeelBestand(db) == gekopieerd);
+        const std::vector<std::string> naast = bestandenIn(map.file("data/sub"));
+        ASSERT_EQ(naast.size(), 2u) << ::testing::PrintToString(naast);
+        EXPECT_EQ(naast[0], "kluis.dbso");
+        EXPECT_EQ(naast[1].rfind("kluis.dbso-journal.", 0), 0u) << naast[1];
+        EXPECT_TRUE(sorvektest::leesHeelBestand(map.file("data/sub/" + naast[1])) == journaal);
+        EXPECT_TRUE(log.bevat(naast[1])) << log.alles();
+        EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
+        ::unlink(map.file("data/sub/" + naast[1]).c_str());
+        log.wis();
+    }
+}
+
+// Another program made a database at the path after the client removed the
+// file (the sqlite3 tool): it is left as it is, and the copy is kept and
+// said, also once this program made its tables in that database (as its
+// start does when it opens it), until the user removes the copy.
+TEST_F(Terugzetten, AnotherDatabaseAtThePathNeverTakesTheCopysPlace) {
+    for (const Moment moment : {Moment::naClient, Moment::volgendeOpening}) {
+        SCOPED_TRACE(moment == Moment::naClient ? "at the end" : "at the next opening");
+        std::unique_ptr<ModusHerstel::Vastlegging> vastlegging;
+        std::unique_ptr<TweedeKopie> kopie;
+        if (moment == Moment::naClient) {
+            vastlegging = std::make_unique<ModusHerstel::Vastlegging>(db);
+            ASSERT_TRUE(vastlegging->isGereed()) << vastlegging->geefReden();
+        } else {
+            kopie = neemOpInKopie(db);
+        }
+        ::unlink(db.c_str());
+        sh("sqlite3 " + q(db) + " 'create table ander(x); insert into ander values(7)'");
+        if (vastlegging) {
+            EXPECT_TRUE(vastlegging->sluitAf()) << "left as it is: no failure\n" << log.alles();
+        } else {
+            kopie->stop();
+            // (The new file loses the permissions the recorded one lacked.)
+            EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{db});
+        }
+        EXPECT_TRUE(log.bevat("holds a database that is not this program's")) << log.alles();
+        const std::string kopiePad = ModusHerstel::lijstMap() + "/" + kopieNaam();
+        EXPECT_TRUE(log.bevat(kopiePad)) << log.alles();
+        EXPECT_TRUE(sorvektest::leesHeelBestand(kopiePad) == voor);
+        EXPECT_EQ(sh("sqlite3 " + q(db) + " 'select x from ander'"), "7\n");
+
+        // That database given this program's tables: still not the copy's.
+        vastlegging.reset();
+        {
+            dbtest::RuweVerbinding bestand(db);
+            ASSERT_EQ(bestand.voerUit("create table Accounts(id integer primary key); create table "
+                                      "Verzamelingen(id integer primary key); create table "
+                                      "LogBoekMeldingen(id integer primary key); create table "
+                                      "Informatie(id integer primary key)"),
+                      0);
+        }
+        EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+        EXPECT_TRUE(std::filesystem::exists(kopiePad)) << log.alles();
+
+        // The user's choice: the copy removed, the record goes.
+        ::unlink(kopiePad.c_str());
+        EXPECT_EQ(ModusHerstel::herstelAchtergelaten(), std::vector<std::string>{});
+        EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+        ::unlink(db.c_str());
+        maakDatabase(db, "Voor");
+        voor = sorvektest::leesHeelBestand(db);
         log.wis();
     }
 }

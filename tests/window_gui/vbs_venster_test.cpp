@@ -8,10 +8,12 @@
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "desktop/h/desktopAppBasis.h"
 #include "desktop/h/desktopVBS.h"
@@ -800,4 +802,59 @@ TEST_P(VBSBeide, VersionControlKeepsTheDatabasePrivate) {
     EXPECT_EQ(modus(), 0600u) << "the quiet revert of the close";
     EXPECT_EQ(vragen.overgebleven(), 0u);
     ::umask(vorigeUmask);
+}
+
+// A commit whose hook starts another writer that holds the file in the
+// middle of its commit (SQLite's locks, a page its header counts not written
+// yet) until told: the file is left as it is, and the reopening right after
+// says that another program is using it and what to do, never that the file
+// is damaged or must be repaired. Once that writer has completed, the file
+// opens whole with every account, and the copy goes.
+TEST_F(VBSVenster, AReopeningBesideAWriterThatHoldsTheFileSaysItIsBusy) {
+    maakGecommitteerdeDB();
+    ProefVenster& v = sessie();
+    app->zetWachttijd(50);
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    const std::string schrijver = pad("schrijver.py");
+    vbstest::schrijf(schrijver,
+                     "import fcntl, os, sys, time\n"
+                     "os.closerange(3, 65536)\n"  // another program: nothing of the client's
+                     "db, klaar, los, gedaan = sys.argv[1:5]\n"
+                     "fd = os.open(db, os.O_RDWR)\n"
+                     "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0x40000000)\n"
+                     "fcntl.lockf(fd, fcntl.LOCK_EX, 510, 0x40000002)\n"
+                     "grootte = os.fstat(fd).st_size\n"
+                     "laatste = os.pread(fd, 4096, grootte - 4096)\n"
+                     "os.ftruncate(fd, grootte - 4096)\n"
+                     "open(klaar, 'w').close()\n"
+                     "while not os.path.exists(los):\n"
+                     "    time.sleep(0.01)\n"
+                     "os.pwrite(fd, laatste, grootte - 4096)\n"
+                     "os.close(fd)\n"
+                     "open(gedaan, 'w').close()\n");
+    const std::string hook = repo->wc + "/.git/hooks/pre-commit";
+    vbstest::schrijf(hook, "#!/bin/sh\nsetsid python3 " + q(schrijver) + " " + q(pad(db)) + " " +
+                               q(pad("klaar")) + " " + q(pad("los")) + " " + q(pad("gedaan")) +
+                               " </dev/null >/dev/null 2>&1 &\nwhile [ ! -e " + q(pad("klaar")) +
+                               " ]; do sleep 0.01; done\n");
+    ::chmod(hook.c_str(), 0700);
+
+    klik(ID_VBSCOMMIT);
+    EXPECT_TRUE(log.bevat("Sorvek VCS commit was succesful.")) << log.alles();
+    EXPECT_TRUE(log.bevat("another program is using it")) << log.alles();
+    EXPECT_TRUE(log.bevat("Nothing is wrong with the file")) << log.alles();
+    for (const char* onwaar : {"must be repaired", "could not be opened again", "damaged",
+                               "Error starting the database", "not succesful"})
+        EXPECT_FALSE(log.bevat(onwaar)) << onwaar << "\n" << log.alles();
+    EXPECT_NE(v.status().Find("another program is using it"), wxNOT_FOUND) << v.status();
+    EXPECT_FALSE(app->isDBOpen());
+
+    vbstest::schrijf(pad("los"), "");
+    for (int i = 0; i < 6000 && !std::filesystem::exists(pad("gedaan")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(pad("gedaan"))) << "the writer did not end";
+    openOmTeLezen();
+    EXPECT_EQ(accounts(), 2);
+    EXPECT_EQ(vbstest::bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
 }

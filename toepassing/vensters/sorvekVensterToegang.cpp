@@ -18,6 +18,7 @@
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
 
+#include "desktop/h/desktopFunkties.h"
 #include "desktop/platform/ansiCodePagina.h"
 #include "toepassing/sorvek.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
@@ -335,6 +336,7 @@ int SorvekVenster::start() {
         accountsLijst->SetBackgroundColour(blauw);
         return 1;
     }
+    SQLite3Basis::wisLaatsteFout();
     const int resultaat = app->startDatabase();
     if (resultaat == 0 || resultaat == 1) {
         vulVerzamelingen();
@@ -349,6 +351,21 @@ int SorvekVenster::start() {
         // opened, and nothing is wrong with it.
         app->sluitDB();
         SetStatusText(_("No database was opened."), 1);
+        SetStatusText(_("No database in use"), 2);
+        accountsLijst->wisAccounts();
+        accountsLijst->SetBackgroundColour(blauw);
+    } else if (resultaat == 2 && SQLite3Basis::isLaatsteFoutBezet()) {
+        // Another program holds the file for a change of its own: nothing is
+        // wrong with the file. It is not opened now, and can be in a moment.
+        const wxString pad = app->geefDBPad().GetFullPath();
+        app->sluitDB();
+        wxLogWarning("%s",
+                     _("Database") + DesktopFunkties::tussenAanhalingstekens(pad, true) +
+                         _("is in use by another program, which holds a lock on it (it may be "
+                           "in the middle of a change), so it was not opened. Nothing is wrong "
+                           "with the file: open it again once that program has finished with "
+                           "it."));
+        SetStatusText(_("The database is in use by another program: it was not opened."), 1);
         SetStatusText(_("No database in use"), 2);
         accountsLijst->wisAccounts();
         accountsLijst->SetBackgroundColour(blauw);
@@ -369,7 +386,8 @@ int SorvekVenster::startControleerDatabase() {
     const bool ontgrendeld = app->geefBotan().isWachtwoordGezet() == 1;
     const int resultaat = start();
     if (resultaat != 0) {
-        if (!app->isStartAfgezegd()) wxLogError("%s", _("Error starting the database."));
+        if (!app->isStartAfgezegd() && !SQLite3Basis::isLaatsteFoutBezet())
+            wxLogError("%s", _("Error starting the database."));
         return resultaat;
     }
     // Only a different hash in the database locks; one without a hash is

@@ -221,6 +221,17 @@ void SorvekVenster::voerVBSBewerkingUit(VBSBewerking bewerking) {
             melding =
                 gedaan + _("The database was not opened again, because its opening was cancelled.");
             wxLogMessage("%s", melding);
+        } else if (!open && SQLite3Basis::isLaatsteFoutBezet()) {
+            // Another program holds the file (it may be the one whose change
+            // kept the file as it was): the start said so; the operation's
+            // own text still says how it went.
+            wxString gedaan = melding.Strip(wxString::both);
+            if (bewerking == VBSBewerking::custom || gedaan.empty())
+                gedaan.clear();
+            else
+                gedaan += ". ";
+            melding = gedaan + _("The database was not opened again, because another program is "
+                                 "using it: open it again once that program has finished with it.");
         } else if (!open)
             wxLogError("%s", vanRepository ? (bewerking == VBSBewerking::update
                                                   ? _("Sorvek VCS update was not succesful.")

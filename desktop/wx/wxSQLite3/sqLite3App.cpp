@@ -91,6 +91,7 @@ int SQLite3App::nieuweDB(const wxString& sleutel) {
     zetLaatsteDataPad(pad);
     const wxString volledig = pad.GetFullPath();
     const bool bestond = wxFileExists(volledig);
+    if (!bestond && !magNieuwMaken(volledig)) return 1;
 
     // An existing file is opened with its contents: nothing in it is
     // deleted, and a journal left beside it is its own (SQLite plays it

@@ -141,6 +141,10 @@ int SQLite3Basis::open(bool alleenLezenGevraagd, const wxString& sleutel) {
     if (wxFileExists(pad)) return openMetVlaggen(pad, sleutel, SQLITE_OPEN_READWRITE);
     switch (vraagOntbrekendBestand()) {
         case 0:
+            if (!magNieuwMaken(pad)) {
+                sluitPad();
+                return 1;
+            }
             return openNieuwPrivaat(pad, sleutel);
         case 1:
             sluitPad();
@@ -215,6 +219,31 @@ int SQLite3Basis::openMetVlaggen(const wxString& tekst, const wxString& sleutel,
     status = statusOk;
     ++openingNummer;
     return 0;
+}
+
+bool SQLite3Basis::magNieuwMaken(const wxString& pad) {
+    const std::vector<std::string> kopieen =
+        ModusHerstel::bewaardeKopieen(std::string(pad.fn_str()));
+    if (kopieen.empty()) return true;
+    wxString waar;
+    for (const std::string& kopie : kopieen)
+        waar += (waar.empty() ? "" : ",") + Q(wxString::FromUTF8(kopie));
+    const int antwoord = SQLite3Vragen::vraagMetLabels(
+        nullptr,
+        _("Database") + Q(pad) + _("does not exist, but a copy of it is kept as") + waar +
+            _("(made before a version control client wrote the file).") + "\n" +
+            _("A new database made in its place would be empty, and that copy would then no longer "
+              "be kept. Create a new database all the same?") +
+            "\n" +
+            _("To use the copy instead, choose Cancel, close this program and copy it to the "
+              "database's place."),
+        _("A copy of the database is kept"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+        _("Create a new database"), _("Cancel"), wxString());
+    if (antwoord != wxID_YES) return false;
+    // The user's choice: the new database takes the place of the one the
+    // copy holds.
+    ModusHerstel::laatKopieenGaan(std::string(pad.fn_str()));
+    return true;
 }
 
 int SQLite3Basis::maakNieuwBestand(const wxFileName& pad, const wxString& sleutel) {
@@ -365,7 +394,21 @@ void SQLite3Basis::zetWachttijd(int milliseconden) {
     }
 }
 
-void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) { meldFout(fout.GetMessage()); }
+namespace {
+// The code of the last error meldFout reported in this thread.
+thread_local int laatsteFout = SQLITE_OK;
+}  // namespace
+
+void SQLite3Basis::meldFout(const wxSQLite3Exception& fout) {
+    laatsteFout = fout.GetErrorCode();
+    meldFout(fout.GetMessage());
+}
+
+bool SQLite3Basis::isLaatsteFoutBezet() {
+    return (laatsteFout & 0xff) == SQLITE_BUSY || (laatsteFout & 0xff) == SQLITE_LOCKED;
+}
+
+void SQLite3Basis::wisLaatsteFout() { laatsteFout = SQLITE_OK; }
 
 void SQLite3Basis::meldFout(const wxString& bericht) {
     DesktopFunkties::wxErrorVeilig(_("SQLite3 error:") + Q(bericht));

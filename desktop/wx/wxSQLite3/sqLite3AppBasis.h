@@ -266,6 +266,12 @@ public:
     // every database error of the program is reported through these.
     static void meldFout(const wxSQLite3Exception& fout);
     static void meldFout(const wxString& bericht);
+    // Whether the last error reported through meldFout since
+    // `wisLaatsteFout` (in this thread) was SQLite's "database is locked" or
+    // "database table is locked": another connection held the file, which
+    // says nothing against the file itself.
+    static bool isLaatsteFoutBezet();
+    static void wisLaatsteFout();
     // After a failure: the system's own reason (a full disk, a file-size
     // limit) says more than SQLite's "disk I/O error". Logs it when
     // systeemFout (sqlite3_system_errno) is set.
@@ -316,6 +322,13 @@ protected:
     // Opens (creating when needed) the file pad read-write; on success it
     // becomes the database path. 0 open; 2 failure (error logged).
     int maakNieuwBestand(const wxFileName& pad, const wxString& sleutel);
+    // Before a new database is made at pad, where no file is: when a copy of
+    // a database that stood there is kept (a version control operation left
+    // the file missing, `ModusHerstel`), the user is asked whether a new,
+    // empty database takes its place all the same, which lets that copy go.
+    // True to go on (no copy kept, or Yes); false leaves everything as it is
+    // (No, Escape, the close box).
+    bool magNieuwMaken(const wxString& pad);
 
     // Copies the open database ("main") into the file doelPad with SQLite's
     // online backup, waiting at most the wait time for locks; the copy
