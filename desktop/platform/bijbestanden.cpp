@@ -61,4 +61,10 @@ wxString geefDoelBezwaar(const std::string& pad) {
            _("Remove or rename it, or choose another file.");
 }
 
+wxString geefReden(const std::string& pad) {
+    std::string bij;
+    struct stat info {};
+    return vindVreemd(pad, bij, info) ? waarom(bij, info) : wxString();
+}
+
 }  // namespace Bijbestanden

@@ -23,4 +23,9 @@ wxString geefBezwaar(const std::string& pad);
 // with SQLite first): the message says it was not replaced.
 wxString geefDoelBezwaar(const std::string& pad);
 
+// Only the reason, for a message of the caller's own: "the file "…-journal"
+// beside it is not a regular file of yours (a named pipe), and SQLite would
+// use it as a file of the database's own."; empty as above.
+wxString geefReden(const std::string& pad);
+
 }  // namespace Bijbestanden

@@ -13,6 +13,7 @@
 
 #include <wx/intl.h>
 
+#include "desktop/platform/bijbestanden.h"
 #include "desktop/platform/inGebruikSlot.h"
 #include "desktop/platform/sqliteSloten.h"
 #include "desktop/support/geheim.h"
@@ -194,6 +195,14 @@ Uitkomst kopieerVastgelegd(const std::string& pad, int mapFd, const std::string&
     // SQLite's locks of this process are open file description locks: the
     // descriptor the copy is read through may be closed while they hold.
     SQLiteSloten::installeer();
+    // SQLite opens a -journal, -wal or -shm beside the file at its first
+    // read: one that is no regular file of the user (a named pipe would hold
+    // that read for ever) keeps it from opening the file at all.
+    const wxString bijbestand = Bijbestanden::geefReden(pad);
+    if (!bijbestand.empty()) {
+        reden = std::string(bijbestand.utf8_str());
+        return Uitkomst::mislukt;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(
         pad.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_PRIVATECACHE,

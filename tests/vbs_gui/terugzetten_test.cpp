@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -443,6 +444,40 @@ TEST_F(Terugzetten, AFifoInPlaceOfTheCopyOrTheFileHoldsNothingUp) {
         ::chmod(db.c_str(), 0600);
         log.wis();
     }
+}
+
+// A FIFO as the file's journal before the client runs: the copy is made by
+// SQLite, which would open it and wait for a writer for ever. No client
+// runs, and the reason names it.
+TEST_F(Terugzetten, AFifoAsTheJournalKeepsTheClientFromRunning) {
+    const std::string journaal = db + "-journal";
+    ASSERT_EQ(::mkfifo(journaal.c_str(), 0600), 0);
+    std::atomic<bool> klaar{false}, geopend{false};
+    std::thread wacht([&] {
+        while (!klaar) {
+            const int fd = ::open(journaal.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                geopend = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    {
+        ModusHerstel::Vastlegging vastlegging(db);
+        EXPECT_FALSE(vastlegging.isGereed());
+        EXPECT_NE(vastlegging.geefReden().find("\"" + journaal +
+                                               "\" beside it is not a regular file of yours (a "
+                                               "named pipe)"),
+                  std::string::npos)
+            << vastlegging.geefReden();
+    }
+    klaar = true;
+    wacht.join();
+    EXPECT_FALSE(geopend) << "SQLite opened the FIFO";
+    EXPECT_TRUE(sorvektest::leesHeelBestand(db) == voor);
+    EXPECT_EQ(bestandenIn(ModusHerstel::lijstMap()), std::vector<std::string>{});
+    ::unlink(journaal.c_str());
 }
 
 namespace {
