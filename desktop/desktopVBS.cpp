@@ -23,6 +23,7 @@
 #include <cstring>
 #include <utility>
 #include <memory>
+#include <optional>
 
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
@@ -804,7 +805,19 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     const wxString map = bestand.GetPath();
     int resultaat = 2;
     bool gedraaid = false;
-    ModusBewaarder modus(*this, bestand);
+    // A copy of this program that has the file open (it holds the file's
+    // in-use lock) would go on in a file the client replaced. That is the
+    // reason to say, before anything else is tried (the copy of the file,
+    // which that copy's pending change may keep waiting), and not the write
+    // marker it keeps in the file, which the status shows as a change of the
+    // file's own.
+    const bool andereKopie =
+        (bewerking == Bewerking::revert &&
+         weigertOpenInAndereKopie(bestand, _("so it was not reverted"))) ||
+        (bewerking == Bewerking::update &&
+         weigertOpenInAndereKopie(bestand, _("so it was not updated")));
+    std::optional<ModusBewaarder> modus;
+    if (!andereKopie) modus.emplace(*this, bestand);
     // An update goes ahead over a file without changes of its own only. A
     // difference in the write marker alone is none (the close of a file
     // whose committed version carries a marker leaves marker 0): the file
@@ -813,20 +826,7 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     GeheimeBytes vastgelegd;
     bool kopBewaard = false;
     auto weigertUpdate = [&] {
-        // A copy of this program that has the file open (it holds the
-        // file's in-use lock) would go on in a file the client replaced.
-        // That is the reason to say, not the write marker it keeps in the
-        // file, which the status shows as a change of the file's own.
-        if (bewerking == Bewerking::revert) {
-            if (!weigertOpenInAndereKopie(bestand, _("so it was not reverted"))) return false;
-            resultaat = 2;
-            return true;
-        }
         if (bewerking != Bewerking::update) return false;
-        if (weigertOpenInAndereKopie(bestand, _("so it was not updated"))) {
-            resultaat = 2;
-            return true;
-        }
         const int terug = neemVastgelegdeBytes(bestand, eigenKop, vastgelegd);
         kopBewaard = terug == 1;
         if (terug == 2) {
@@ -845,8 +845,9 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
         resultaat = magBijwerken(bestand);
         return resultaat != 0;
     };
-    if (!modus.isGereed()) {
-        // Said: no client runs without the file's copy.
+    if (andereKopie || !modus->isGereed()) {
+        // Said: no client runs beside another copy that has the file open,
+        // nor without the file's copy.
     } else if (soort == svn) {
         if (controleerSVNMap(bestand) != 0) {
             if (!gestopt) wxLogWarning("%s", _("Subversion warning :") + svnWaarschuwing);
@@ -907,12 +908,12 @@ int DesktopVBS::voerBewerkingUit(Bewerking bewerking, const wxFileName& bestand,
     }
     if (kopBewaard) zetEigenKopTerug(bestand, eigenKop, vastgelegd);
     // A client that left no whole file: the file is as it was, said.
-    if (!modus.sluitAf() && resultaat == 0) resultaat = 2;
+    if (modus && !modus->sluitAf() && resultaat == 0) resultaat = 2;
     // svn gives a conflict's copies of the file the mode of its own copy of
     // each version, whatever the umask: they are made the user's alone,
     // also those an earlier operation left (a copy of this program killed
     // during its update, whose client went on).
-    if (soort == svn && modus.isGereed()) maakConflictKopieenPrive(bestand);
+    if (soort == svn && modus && modus->isGereed()) maakConflictKopieenPrive(bestand);
 
     if (gedraaid && !stil && !gestopt) {
         const bool isSvn = soort == svn;

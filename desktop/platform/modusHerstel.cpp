@@ -1093,8 +1093,8 @@ Vastlegging::Vastlegging(const std::string& pad_) : pad(pad_) {
         switch (uitkomst) {
             case SQLiteToestand::Uitkomst::bezet:
                 reden = std::string(
-                    _("another program is using the file (it holds a lock on it), so its committed "
-                      "state could not be had")
+                    _("another program, or another copy of this one, holds a lock on the file "
+                      "while it writes it, so its committed state could not be had")
                         .utf8_str());
                 break;
             case SQLiteToestand::Uitkomst::eigen:

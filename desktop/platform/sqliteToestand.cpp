@@ -248,10 +248,20 @@ Uitkomst kopieerVastgelegd(const std::string& pad, int mapFd, const std::string&
             if (isBezet(rc) || (rc == SQLITE_OK && nietKlaar)) return bezet();
             if (rc != SQLITE_OK) return klaar(Uitkomst::mislukt);
         }
-        // From here no writer begins: SQLite's write lock (a file that may
+        // From here the file holds committed work and nobody commits into
+        // it: in the rollback format SQLite's lock for reading does that (a
+        // commit, and a writer's spill of its cache into the file, need the
+        // file to itself; a change another connection holds pending lives in
+        // that connection and its journal, and this program keeps its last
+        // change pending until the next one), so the copy is made beside
+        // such a writer. In WAL format a commit goes into the log beside the
+        // file: SQLite's write lock keeps every writer out (a file that may
         // not be written: its lock for reading, which keeps every commit
-        // out), taken by a read.
-        rc = sqlite3_exec(db, alleenLezen ? "begin" : "begin immediate", nullptr, nullptr, nullptr);
+        // out). Either lock is taken by a read.
+        const bool wal = eersteWaarde(db, "pragma journal_mode", rc) == "wal";
+        if (isBezet(rc)) return bezet();
+        rc = sqlite3_exec(db, alleenLezen || !wal ? "begin" : "begin immediate", nullptr, nullptr,
+                          nullptr);
         if (rc == SQLITE_OK) eersteWaarde(db, "select count(*) from sqlite_master", rc);
         if (isBezet(rc)) return bezet();
         if (rc != SQLITE_OK) return klaar(Uitkomst::mislukt);

@@ -14,9 +14,12 @@
 // The copy itself is made from committed work: SQLite rolls back the hot
 // journal of a writer killed in its commit when it first reads the file,
 // and a truncating checkpoint moves every committed frame of a "-wal" into
-// the file; the copy is then read while this process holds SQLite's write
-// lock, so that no writer can begin a change meanwhile. SQLite's locks here
-// are the program's open file description locks (sqliteSloten.h).
+// the file; the copy is then read while this process holds SQLite's lock
+// for reading (rollback format: no commit can come into the file, while a
+// change another connection holds pending stays in that connection) or its
+// write lock (WAL format: no writer can begin a change in the log). SQLite's
+// locks here are the program's open file description locks
+// (sqliteSloten.h).
 #pragma once
 
 #include <functional>
@@ -50,7 +53,8 @@ bool isKopHeel(int fd, bool& moetOpenen);
 // What `kopieerVastgelegd` came to.
 enum class Uitkomst {
     gekopieerd,  // the copy holds the committed work
-    bezet,       // another process holds the file (a writer, a reader of a "-wal")
+    bezet,       // another process holds the file (a writer in its commit, a writer or
+                 // reader of a "-wal")
     eigen,       // a connection of this process holds the file
     mislukt,     // SQLite or the copy failed (reden says why)
 };
@@ -58,7 +62,7 @@ enum class Uitkomst {
 // Brings the database file pad (without links; the file naam in the folder
 // open as mapFd, which is the folder of pad) to committed work under
 // SQLite's own locks, and calls kopieer with a descriptor of that file while
-// no writer can begin: kopieer copies it, and gives false (errno set) when
+// no commit can come into it: kopieer copies it, and gives false (errno set) when
 // it cannot. A file that is no database (SQLite says so) is copied as it is,
 // under a lock for reading as SQLite takes one. Waits up to wachtMs for
 // another process to let go.

@@ -34,6 +34,7 @@
 #include <thread>
 
 #include "desktop/platform/modusHerstel.h"
+#include "sqlite_proces.h"
 #include "tweede_kopie.h"
 #include "vbs_omgeving_test.h"
 
@@ -538,6 +539,56 @@ TEST_F(Terugzetten, TheCopyHoldsTheCommittedWork) {
         EXPECT_TRUE(log.bevat("It was put back as it was before the operation.")) << log.alles();
         EXPECT_EQ(sh("sqlite3 " + q(db) + " " + q(controle)), gaaf);
         EXPECT_EQ(bestandenIn(map.file("data/sub")), std::vector<std::string>{"kluis.dbso"});
+        ::unlink(db.c_str());
+        maakDatabase(db, "Voor");
+        log.wis();
+    }
+}
+
+// Another program beside the file as the copy is made. One that holds a
+// change pending (as a copy of this program keeps its last change) leaves
+// committed work in the file: the copy is made of it, without that change,
+// and the writer commits afterwards. One that is in its commit holds the
+// file to itself: no client runs, and the reason says so.
+TEST_F(Terugzetten, AWriterBesideTheFileDecidesWhetherTheClientRuns) {
+    const struct {
+        const char* naam;
+        const char* begin;
+        bool gereed;
+    } gevallen[] = {
+        {"a change pending", "begin immediate", true},
+        {"in its commit", "begin exclusive", false},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        sorvektest::SQLiteProces schrijver(db);
+        ASSERT_EQ(schrijver.voerUit(geval.begin), "ok");
+        ASSERT_EQ(schrijver.voerUit("insert into Voor values('later')"), "ok");
+        {
+            ModusHerstel::Vastlegging vastlegging(db);
+            EXPECT_EQ(vastlegging.isGereed(), geval.gereed) << vastlegging.geefReden();
+            if (geval.gereed) {
+                const std::string los = map.file("los.db");
+                schrijf(los,
+                        sorvektest::leesHeelBestand(ModusHerstel::lijstMap() + "/" + kopieNaam()));
+                EXPECT_EQ(sh("sqlite3 " + q(los) + " 'pragma integrity_check; select count(*) from Voor'"),
+                          "ok\n0\n");
+                ::unlink(los.c_str());
+                EXPECT_EQ(schrijver.voerUit("commit"), "ok");
+            } else {
+                EXPECT_NE(vastlegging.geefReden().find(
+                              "another program, or another copy of this one, holds a lock on the "
+                              "file while it writes it"),
+                          std::string::npos)
+                    << vastlegging.geefReden();
+                EXPECT_EQ(schrijver.voerUit("commit"), "ok");
+            }
+            EXPECT_TRUE(vastlegging.sluitAf());
+        }
+        EXPECT_EQ(sh("sqlite3 " + q(db) + " 'pragma integrity_check; select count(*) from Voor'"),
+                  "ok\n1\n")
+            << "the writer's row is in the file";
+        EXPECT_TRUE(log.fouten().empty()) << log.alles();
         ::unlink(db.c_str());
         maakDatabase(db, "Voor");
         log.wis();
