@@ -142,6 +142,13 @@ TEST(Signalen, ARunningClientIsStoppedAndItsFileKeptWholeAlsoThroughASecondSigna
     ASSERT_TRUE(toets(hoofd, "ctrl+i"));
     ASSERT_TRUE(wachtOp([&] { return leesProces(haakPid) != 0; })) << "the commit's hook never ran";
     const pid_t client = leesProces(haakPid);
+    // A client left running (a failed run) goes with the test.
+    struct GroepOpruimen {
+        pid_t groep;
+        ~GroepOpruimen() {
+            if (groep > 0 && groep != ::getpgrp()) ::kill(-groep, SIGKILL);
+        }
+    } opruimen{::getpgid(client)};
 
     ASSERT_EQ(::kill(programma.pid, SIGTERM), 0);
     // The client's group has the SIGTERM: the program waits out the grace.
