@@ -44,7 +44,8 @@ bool isGenegeerd(int signaal) {
 bool AfsluitSignalen::vang(Ontvanger ontvanger) {
     Stand& s = stand();
     s.ontvanger = std::move(ontvanger);
-    if (s.gevangen) return true;
+    // Without a receiver nothing is taken: the signals keep their action.
+    if (s.gevangen || !s.ontvanger) return s.gevangen;
     for (int signaal : {SIGTERM, SIGHUP, SIGINT}) {
         if (isGenegeerd(signaal)) continue;
         if (g_unix_signal_add(signaal, ontvangen, GINT_TO_POINTER(signaal)) != 0) s.gevangen = true;

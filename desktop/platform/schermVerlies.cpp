@@ -11,6 +11,10 @@ namespace SorvekPlatform {
 namespace {
 
 void (*opVerlies)() = nullptr;
+// The handler that was installed before this one (GDK's), given back when
+// the program no longer has anything to keep.
+XIOErrorHandler vorigeHandler = nullptr;
+bool geinstalleerd = false;
 
 void meld(const char* tekst) {
     // Only write(2): the handler runs in the middle of whatever call found
@@ -40,7 +44,14 @@ void vangSchermVerlies(void (*bijVerlies)()) {
     // Xlib is loaded with the toolkit's GDK; its headers give the types only.
     using ZetHandler = XIOErrorHandler (*)(XIOErrorHandler);
     static ZetHandler zet = reinterpret_cast<ZetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"));
-    if (zet) zet(verbindingVerloren);
+    if (!zet) return;
+    if (bijVerlies && !geinstalleerd) {
+        vorigeHandler = zet(verbindingVerloren);
+        geinstalleerd = true;
+    } else if (!bijVerlies && geinstalleerd) {
+        zet(vorigeHandler);
+        geinstalleerd = false;
+    }
 }
 
 }  // namespace SorvekPlatform

@@ -12,8 +12,9 @@ namespace SorvekPlatform {
 // process with status 1 without returning to the toolkit. `bijVerlies` may
 // make no call to the X server, directly or through the toolkit (no
 // window, no box, no cursor: messages to standard error), and must not
-// return to code that would. Null: the process only ends. Call once the
-// toolkit has opened the display (GDK installs its own handler then).
+// return to code that would. Null gives the handler before back (once the
+// program has nothing left to keep). Call once the toolkit has opened the
+// display (GDK installs its own handler then).
 void vangSchermVerlies(void (*bijVerlies)());
 
 }  // namespace SorvekPlatform
