@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "desktop/h/desktopMeldingen.h"
 #include "desktop/platform/afsluitSignalen.h"

@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <csignal>
+#include <utility>
 
 namespace SorvekPlatform {
 
