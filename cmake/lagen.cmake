@@ -67,6 +67,8 @@ set(SORVEK_BASIS_IN_DESKTOP
   productInfo.cpp
   tekstDecodering.cpp)
 set(SORVEK_GUI_IN_PLATFORM
+  dialoogEinde.cpp
+  schermVerlies.cpp
   vensterOpScherm.cpp)
 set(SORVEK_SQLITE_IN_PLATFORM
   modusHerstel.cpp

@@ -1,5 +1,6 @@
 #include "desktop/h/desktopApp.h"
 
+#include "desktop/h/afsluitVerzoek.h"
 #include "desktop/h/desktopBotan.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopMeldingen.h"
@@ -7,6 +8,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/sleutelringWachter.h"
 #include "desktop/platform/besturingssysteem.h"
+#include "desktop/platform/schermVerlies.h"
 #include "desktop/platform/secretService.h"
 #include "desktop/platform/vensterOpScherm.h"
 
@@ -26,6 +28,9 @@
 
 namespace {
 const char* const vensterGroep = "/Gebruikersinstellingen/Venster/";
+
+// The application whose display loss is handled (none once it goes).
+DesktopApp* zonderSchermApp = nullptr;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -61,12 +66,21 @@ void DesktopApp::leesInstellingen() {
 }
 
 DesktopApp::~DesktopApp() {
+    if (zonderSchermApp == this) {
+        zonderSchermApp = nullptr;
+        SorvekPlatform::vangSchermVerlies(nullptr);
+    }
+    afsluitVerzoek.reset();
     DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
     SorvekPlatform::SecretServiceOpslag::zetWachter(nullptr);
     delete vorigeLog;
     vorigeLog = nullptr;
     delete htmlPrinten;
     htmlPrinten = nullptr;
+    schrijfInstellingen();
+}
+
+void DesktopApp::schrijfInstellingen() {
     wxConfigBase* config = geefConfiguratie();
     config->Write("/Gebruikersinstellingen/toonHulptoolTips", tooltips.isAan());
     config->Write("/Operationeel/GebruikSecretStoreAlGevraagd", secretStoreGevraagd);
@@ -305,6 +319,39 @@ void DesktopApp::eindigNaHerstart() {
 }
 
 int DesktopApp::OnRun() { return herstartBegonnen ? 0 : wxApp::OnRun(); }
+
+// ---------------------------------------------------------------------------
+// Requests to end from outside: signals and the loss of the display
+
+void DesktopApp::vangAfsluitVerzoeken() {
+    if (afsluitVerzoek) return;
+    afsluitVerzoek = std::make_unique<AfsluitVerzoek>([this] { return sluitOpVerzoek(); });
+    afsluitVerzoek->vang();
+    zonderSchermApp = this;
+    SorvekPlatform::vangSchermVerlies(&DesktopApp::opSchermVerlies);
+}
+
+bool DesktopApp::sluitOpVerzoek() {
+    if (hoofdVenster) return hoofdVenster->Close(true);
+    ExitMainLoop();
+    return true;
+}
+
+void DesktopApp::opSchermVerlies() {
+    DesktopApp* app = zonderSchermApp;
+    if (!app) return;
+    // Nothing from here on may reach the X server: no dialog is shown (each
+    // gives Cancel), messages go to standard error, no busy cursor.
+    if (app->afsluitVerzoek) app->afsluitVerzoek->zonderScherm();
+    DesktopBotan::zetBezigAanwijzer(nullptr, nullptr);
+    app->bewaarZonderScherm();
+    app->geefConfiguratie()->Flush();
+}
+
+void DesktopApp::bewaarZonderScherm() {
+    schrijfInstellingen();
+    schrijfStopStatistiek();
+}
 
 // ---------------------------------------------------------------------------
 // Credential store

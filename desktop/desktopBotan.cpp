@@ -319,9 +319,13 @@ DesktopBotan::DesktopBotan(wxConfigBase* configuratie_, int versieIndex_)
 }
 
 DesktopBotan::~DesktopBotan() {
-    if (configuratie) configuratie->Write(hashSleutel, hash);
+    bewaarHash();
     wisTekst(wachtwoord);
     wisTekst(laatstGoedgekeurd);
+}
+
+void DesktopBotan::bewaarHash() {
+    if (configuratie) configuratie->Write(hashSleutel, hash);
 }
 
 void DesktopBotan::zetWachtwoord(const wxString& nieuw) {

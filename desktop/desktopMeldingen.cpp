@@ -89,6 +89,8 @@ DesktopMeldingen::Indeling DesktopMeldingen::deelIn(const wxArrayString& melding
 
 void DesktopLogGui::houdVast(bool vast) { vastgehouden = vast; }
 
+bool DesktopLogGui::isVastgehouden() { return vastgehouden; }
+
 
 void DesktopLogGui::Flush() {
     if (vastgehouden) return;

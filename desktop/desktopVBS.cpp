@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/h/afsluitVerzoek.h"
 #include "desktop/h/desktopFunkties.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/h/wachtVenster.h"
@@ -214,7 +215,9 @@ DesktopVBS::DesktopVBS(wxWindow* eigenaar_, wxConfigBase* configuratie_, wxStatu
     autoCommit.zetStand(vlag ? 1 : 0);
 }
 
-DesktopVBS::~DesktopVBS() {
+DesktopVBS::~DesktopVBS() { bewaarInstellingen(); }
+
+void DesktopVBS::bewaarInstellingen() {
     if (!configuratie) return;
     configuratie->SetPath(groep);
     configuratie->Write("VBSSoort", static_cast<long>(soort));
@@ -262,10 +265,15 @@ int DesktopVBS::voerUitKommando(const wxArrayString& argumenten, const wxString&
     if (einde == SorvekPlatform::ProgrammaUitkomst::gestopt) {
         gestopt = true;
         gestoptRegel = regel;
-        if (!stopMeldingZelf)
-            wxLogMessage(
-                "%s", wxString::Format(_("You stopped waiting for %s, so it was ended:"), client) +
-                          DesktopFunkties::tussenAanhalingstekens(regel, true));
+        if (!stopMeldingZelf) {
+            // Stopped by the user, or by a request to end the program (a
+            // signal), which stops it the same way.
+            const wxString waarom =
+                AfsluitVerzoek::isBezig()
+                    ? wxString::Format(_("Sorvek was asked to end, so %s was ended:"), client)
+                    : wxString::Format(_("You stopped waiting for %s, so it was ended:"), client);
+            wxLogMessage("%s", waarom + DesktopFunkties::tussenAanhalingstekens(regel, true));
+        }
         if (soort == svn) ruimWerkkopieOp(werkMap);
         return 2;
     }

@@ -12,6 +12,7 @@
 
 #include "desktop/h/desktopApp.h"
 #include "desktop/h/toolkitVlaggen.h"
+#include "desktop/platform/afsluitSignalen.h"
 
 WachtVenster::WachtVenster(const char* naam_) : naam(naam_) {}
 
@@ -47,6 +48,10 @@ void WachtVenster::toon() {
 bool WachtVenster::wachtNog() {
     if (!venster) {
         gestopt = false;
+        // A signal not yet dispatched when the wait began is counted in the
+        // event loop below: it stops this wait. One the program has already
+        // taken (its close runs this wait) does not.
+        signalenBijBegin = SorvekPlatform::AfsluitSignalen::aantal();
         toon();
     }
     const long long nu = wxGetLocalTimeMillis().GetValue();
@@ -55,6 +60,7 @@ bool WachtVenster::wachtNog() {
         laatstePuls = nu;
     }
     if (wxTheApp) wxTheApp->Yield(true);
+    if (SorvekPlatform::AfsluitSignalen::aantal() != signalenBijBegin) gestopt = true;
     return !gestopt;
 }
 

@@ -15,6 +15,7 @@
 #include "desktop/platform/bestandsGrootteSignaal.h"
 #include "desktop/platform/modusHerstel.h"
 #include "toepassing/opdrachtRegel.h"
+#include "toepassing/sorvekSchema.h"
 #include "toepassing/taalKeuzeDialoog.h"
 
 Sorvek& wxGetApp() { return *static_cast<Sorvek*>(wxApp::GetInstance()); }
@@ -50,6 +51,17 @@ int Sorvek::stopDatabase() {
     return heeftOnbevestigdeWijziging() ? 2 : 0;
 }
 
+bool Sorvek::heeftWerkgeheugenWerk() {
+    return isDBOpen() && isWerkgeheugenDB() && bestaatTabel(tabelInformatie) &&
+           botan.heeftWachtwoordHash() != 0;
+}
+
+void Sorvek::bewaarZonderScherm() {
+    if (heeftWerkgeheugenWerk()) bewaarWerkgeheugenInBestand();
+    botan.bewaarHash();
+    SQLite3App::bewaarZonderScherm();
+}
+
 bool Sorvek::OnInit() {
     // Above the file-size limit a write then fails with a reported error
     // instead of ending the program on the spot.
@@ -72,6 +84,9 @@ bool Sorvek::OnInit() {
     // Nothing logged from here on is shown before the main window stands.
     neemSchermLogOver();
     DesktopLogGui::houdVast(true);
+    // A logout, a shutdown, `kill` or Ctrl+C in the terminal closes the
+    // program as Exit does; a lost display still closes the database.
+    vangAfsluitVerzoeken();
     if (onInitRoutines(800, 600, true) != 0) {
         zetHoofdVensterOpScherm();  // no window: the messages come alone
         return false;

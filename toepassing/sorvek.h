@@ -42,6 +42,12 @@ public:
     // Offers the interface languages; a chosen one restarts the program in it.
     void kiesTaal();
 
+    // Whether the open database is a memory database that holds something
+    // worth a file: started (its schema made) and a master password set. One
+    // never started (the first start's language question), or one before any
+    // password (no account can be stored without one), holds nothing.
+    bool heeftWerkgeheugenWerk();
+
     DesktopBotan& geefBotan() { return botan; }
 
     // --- Account search and reading (accounts in stored form) ---
@@ -321,6 +327,10 @@ protected:
     // The store alone makes none: false and 0.
     virtual bool maakHoofdVenster();
     virtual int startHoofdVenster();
+    // Without the display: a memory database that holds work goes into a
+    // file of its own, the cipher's hash is written, then the database part
+    // closes the database.
+    void bewaarZonderScherm() override;
 
 private:
     bool alleenVersie;

@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 
+#include "desktop/h/afsluitVerzoek.h"
 #include "desktop/h/desktopVragen.h"
 #include "desktop/platform/vensterOpScherm.h"
 
@@ -22,12 +23,17 @@ class ToolkitVoortgang : public Voortgang {
 public:
     ToolkitVoortgang(wxWindow* ouder, const wxString& titel, const wxString& bericht, int maximum,
                      int stijl)
-        : dialoog(titel, bericht, maximum, DesktopVragen::ouderVoor(ouder), stijl) {}
+        : dialoog(titel, bericht, maximum, DesktopVragen::ouderVoor(ouder), stijl),
+          afbreekbaar((stijl & wxPD_CAN_ABORT) != 0) {}
     bool werkBij(int waarde, const wxString& bericht) override {
-        return dialoog.Update(waarde, bericht);
+        const bool verder = dialoog.Update(waarde, bericht);
+        // A request to end the program stops a run that can be stopped, as
+        // its Cancel does (the program then closes).
+        return verder && !(afbreekbaar && AfsluitVerzoek::isBezig());
     }
     bool zonderAfbreken(const wxString& bericht) override {
-        if (dialoog.WasCancelled()) return false;
+        if (dialoog.WasCancelled() || (afbreekbaar && AfsluitVerzoek::isBezig())) return false;
+        afbreekbaar = false;
         // Cancel goes out of sight: the theme fades a disabled button out
         // over a fraction of a second, and with no event loop running after
         // this a disabled one would go on looking live.
@@ -43,6 +49,7 @@ public:
 
 private:
     wxProgressDialog dialoog;
+    bool afbreekbaar;
 };
 
 class ToolkitDialogen : public SorvekDialogen {

@@ -20,6 +20,7 @@ class wxLog;
 class wxHtmlEasyPrinting;
 class wxIcon;
 class wxTopLevelWindow;
+class AfsluitVerzoek;
 class SleutelringWachter;
 
 class DesktopApp : public wxApp, public DesktopAppBasis {
@@ -75,6 +76,12 @@ public:
     // Whether that was because the user stopped waiting for it.
     bool isSleutelBibliotheekGestopt() const { return sleutelBibliotheekGestopt; }
 
+    // From now on SIGTERM, SIGHUP and SIGINT close the program as Exit does
+    // (sluitOpVerzoek, AfsluitVerzoek), and a lost display still keeps what
+    // must be kept (bewaarZonderScherm) before the program ends. Called at
+    // the start, once the toolkit has opened the display.
+    void vangAfsluitVerzoeken();
+
     // Whether an own restart has started the next copy and this one is ending.
     bool isHerstartBegonnen() const { return herstartBegonnen; }
     // No main loop once a restart chosen during the start has begun.
@@ -104,6 +111,19 @@ protected:
     void weigerSluiten(wxCloseEvent& event);
     void pasGeometrieToe(const wxRect& gekozen);
 
+    // A request to end (a signal), once only the main loop runs: closes the
+    // program as Exit does, every question answered the keeping way; true
+    // when it goes, false when it stays to keep the user's work (said
+    // why). Here: the main window closes without a veto.
+    virtual bool sluitOpVerzoek();
+    // The display is gone: keeps what can be kept without it (no call may
+    // reach the X server), each layer its own part, and then writes these
+    // settings; the program ends afterwards. The configuration is flushed
+    // by the caller.
+    virtual void bewaarZonderScherm();
+    // The settings the destructor writes back.
+    void schrijfInstellingen();
+
     DrieStandVlag tooltips;
     wxHtmlEasyPrinting* htmlPrinten;
     bool secretStoreGevraagd;
@@ -115,4 +135,8 @@ protected:
     bool herstartBegonnen = false;
     // The log target before the screen log, kept until its messages are shown.
     wxLog* vorigeLog = nullptr;
+
+private:
+    static void opSchermVerlies();
+    std::unique_ptr<AfsluitVerzoek> afsluitVerzoek;
 };

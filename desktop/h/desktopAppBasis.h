@@ -140,7 +140,10 @@ protected:
     // Registered by the toolkit application class; parent of message boxes.
     wxTopLevelWindow* hoofdVenster;
 
-private:
+    // The exit statistics, the language and the last data folder (the
+    // destructor's first step; also written when the display is lost).
     void schrijfStopStatistiek();
+
+private:
     wxString instantieNaam() const;
 };

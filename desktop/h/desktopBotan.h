@@ -51,6 +51,8 @@ public:
     virtual ~DesktopBotan();
     DesktopBotan(const DesktopBotan&) = delete;
     DesktopBotan& operator=(const DesktopBotan&) = delete;
+    // Writes the hash back to the configuration now, as the destructor does.
+    void bewaarHash();
 
     // The block of the text, or the translated "Encryption FAILED".
     wxString Encrypt(const wxString& tekst);

@@ -36,6 +36,7 @@ public:
 
     // While held, messages are collected but not shown.
     static void houdVast(bool vast);
+    static bool isVastgehouden();
 
 protected:
     void DoShowSingleLogMessage(const wxString& melding, const wxString& titel, int stijl) override;

@@ -46,6 +46,8 @@ public:
                int meldingVeld);
     // Writes the settings back to "/Configuratie/VBS".
     ~DesktopVBS();
+    // Writes them now, as the destructor does.
+    void bewaarInstellingen();
 
     DesktopVBS(const DesktopVBS&) = delete;
     DesktopVBS& operator=(const DesktopVBS&) = delete;

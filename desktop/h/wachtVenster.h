@@ -3,7 +3,8 @@
 // for, with a moving bar and a button "Stop waiting" (Escape and the close
 // box do the same). Meanwhile the event loop keeps running, so every window
 // is painted and timers fire; every other window takes no input until the
-// wait ends. A subclass gives the title and the text.
+// wait ends. A subclass gives the title and the text. A request to end
+// the program (a signal) that comes during the wait stops it as Stop does.
 #pragma once
 
 #include <wx/string.h>
@@ -43,4 +44,6 @@ private:
     std::unique_ptr<wxWindowDisabler> uitgeschakeld;
     bool gestopt = false;
     long long laatstePuls = 0;
+    // The signals received before this wait began (AfsluitSignalen).
+    int signalenBijBegin = 0;
 };

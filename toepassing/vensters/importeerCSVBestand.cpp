@@ -737,6 +737,10 @@ void ImporteerCSVBestand::OnOkClick(wxCommandEvent&) {
     sluit(wxID_OK);
 }
 
+void ImporteerCSVBestand::eindigBewarend() {
+    sluit(heeftOpgeslagenAccounts() ? wxID_OK : wxID_CANCEL);
+}
+
 void ImporteerCSVBestand::OnOkUpdate(wxUpdateUIEvent& event) {
     // Stored accounts can always be kept: after Remove or another reading
     // the state no longer says that there are any.

@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include "desktop/h/afsluitVerzoek.h"
 #include "toepassing/accountRecord.h"
 #include "toepassing/vensters/kolomTypeMap.h"
 
@@ -29,7 +30,7 @@ class wxPanel;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
-class ImporteerCSVBestand : public wxDialog {
+class ImporteerCSVBestand : public wxDialog, public BewarendEinde {
     wxDECLARE_DYNAMIC_CLASS(ImporteerCSVBestand);
     wxDECLARE_EVENT_TABLE();
 
@@ -78,6 +79,9 @@ public:
     // Cancel undoes them, whatever Remove or a later reading did to the grid.
     bool heeftOpgeslagenAccounts() const { return opgeslagenAccounts > 0; }
     const KolomTypeMap& geefKolomTypeMap() const { return kolomTypes; }
+    // The program must end: the accounts this dialog stored are kept (OK),
+    // without them the dialog ends as Cancel does. Nothing is asked.
+    void eindigBewarend() override;
     const wxArrayString& geefKolomLabels() const { return kolomLabels; }
     wxGrid* geefGrid() const { return grid; }
     wxFilePickerCtrl* geefBestandKiezer() const { return bestandKiezer; }

@@ -13,3 +13,15 @@ bool SorvekProgramma::maakHoofdVenster() {
 }
 
 int SorvekProgramma::startHoofdVenster() { return venster ? venster->start() : 0; }
+
+bool SorvekProgramma::sluitOpVerzoek() {
+    if (!venster) return Sorvek::sluitOpVerzoek();
+    // Exit closed it already: the main loop ends with it.
+    if (venster->IsBeingDeleted()) return true;
+    return venster->sluitOpVerzoek();
+}
+
+void SorvekProgramma::bewaarZonderScherm() {
+    if (venster) venster->bewaarZonderScherm();
+    Sorvek::bewaarZonderScherm();
+}

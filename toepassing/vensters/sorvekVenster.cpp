@@ -158,7 +158,22 @@ SorvekVenster::SorvekVenster(wxWindow* parent, wxWindowID id, const wxString& ca
 SorvekVenster::~SorvekVenster() {
     timer.Stop();
     if (app) app->bewaarVensterGeometrie();
+    bewaarInstellingen();
+    bestandsGeschiedenis.RemoveMenu(bestandMenu);
+    delete vbs;  // writes "/Configuratie/VBS"
+    vbs = nullptr;
 
+    delete popupMenu;
+    popupMenu = nullptr;
+    wisVersnipperaar();
+}
+
+void SorvekVenster::bewaarZonderScherm() {
+    bewaarInstellingen();
+    if (vbs) vbs->bewaarInstellingen();
+}
+
+void SorvekVenster::bewaarInstellingen() {
     configuratie->SetPath("/Configuratie");
     configuratie->SetPath("Gui");
     configuratie->Write("Geselecteerd", geselecteerdeRij);
@@ -179,13 +194,6 @@ SorvekVenster::~SorvekVenster() {
 
     configuratie->SetPath("/Operationeel/GekozenBestanden");
     bestandsGeschiedenis.Save(*configuratie);
-    bestandsGeschiedenis.RemoveMenu(bestandMenu);
-    delete vbs;  // writes "/Configuratie/VBS"
-    vbs = nullptr;
-
-    delete popupMenu;
-    popupMenu = nullptr;
-    wisVersnipperaar();
 }
 
 void SorvekVenster::maakVersnipperaar(const wxString& wachtwoord) {

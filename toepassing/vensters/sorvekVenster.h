@@ -123,6 +123,21 @@ public:
     // its last change could not be committed or a memory database could not
     // be saved (reported; the window shows it again).
     int sluitDatabase(wxCommandEvent& event);
+    // A request from outside to end the program (SIGTERM, SIGHUP, SIGINT),
+    // once only the main loop runs: closes as Exit does, taking every
+    // question's keeping answer without asking. Safe mode's temporary
+    // changes are kept (as Yes on its question), the pending change is
+    // committed, a memory database that holds work is saved to a file of its
+    // own (SQLite3App::bewaarWerkgeheugenInBestand), the database closes
+    // (taking back the write marker) and the window goes. True when it went;
+    // false when the database stays open because its change could not be
+    // committed or the memory database saved (said why): the program then
+    // stays with it.
+    bool sluitOpVerzoek();
+    // The display is gone: writes the window's settings (but its geometry,
+    // which only the display server can tell) and version control's, with
+    // no call to the display.
+    void bewaarZonderScherm();
 
     // Read-only switch, undo, commit and safe mode (sorvekVensterTransakties.cpp).
     void OnSchakelSlechtsLezenIDClick(wxCommandEvent& event);
@@ -138,6 +153,9 @@ public:
     // cancelled, safe mode goes on; 2 the layer failed (reported), safe mode
     // goes on.
     int verlaatVeiligeMode();
+    // Ends safe mode keeping its changes (the question's Yes): 0 safe mode
+    // is off; 2 the layer failed (reported), safe mode goes on.
+    int bewaarVeiligeMode();
     // The name of the safe-mode savepoint.
     static const wxString& veiligeModeSavepoint();
 
@@ -304,6 +322,9 @@ public:
     static const wxColour groen, blauw, donkerBlauw, donkerRood, rood, geel, lichtGeel, violet;
 
 protected:
+    // The settings the destructor writes back (the geometry aside).
+    void bewaarInstellingen();
+
     // Menus (sorvekVensterMenus.cpp).
     void maakMenuBalk();
     void maakPopupMenu();

@@ -9,7 +9,6 @@
 
 #include "desktop/h/desktopFunkties.h"
 #include "toepassing/sorvek.h"
-#include "toepassing/sorvekSchema.h"
 #include "toepassing/vensters/sorvekListCtrl.h"
 
 namespace {
@@ -120,8 +119,7 @@ int SorvekVenster::sluitDatabase(wxCommandEvent& event) {
     // first start's language question) holds nothing worth a file, nor does
     // one before any master password was set (the first start quit at
     // once): no account can be stored without one.
-    if (app->isWerkgeheugenDB() && app->bestaatTabel(tabelInformatie) &&
-        app->geefBotan().heeftWachtwoordHash() != 0) {
+    if (app->heeftWerkgeheugenWerk()) {
         const int antwoord = vraagJaNee(
             _("Your current database is a memory database.\nDo you want to save it in a file?"),
             _("Database is a memory database"), wxYES_NO | wxICON_WARNING);
@@ -202,6 +200,41 @@ void SorvekVenster::OnExitClick(wxCommandEvent& event) {
     app->geefBotan().wisWachtwoord();
     wisVersnipperaar();
     Destroy();
+}
+
+bool SorvekVenster::sluitOpVerzoek() {
+    if (app->isDBOpen()) {
+        // Every question of Exit gets the answer that keeps the work: safe
+        // mode's changes are made final, the pending change is committed, a
+        // memory database goes into a file of its own. What cannot be kept
+        // so keeps the database, and Sorvek, open.
+        if (bewaarVeiligeMode() != 0) {
+            toonBlijftOpen(_(
+                "The database stays open in safe mode, because its changes could not be committed."));
+            return false;
+        }
+        if (stop(false) != 0) {
+            toonBlijftOpen(
+                _("The database stays open, because its last change could not be committed."));
+            return false;
+        }
+        if (app->heeftWerkgeheugenWerk() && app->bewaarWerkgeheugenInBestand() != 0) {
+            toonBlijftOpen(_("The memory database was not saved to a file, so it stays open."));
+            return false;
+        }
+        leegLijst();
+        verzamelingenLijst->Clear();
+        sluitDBMetVBS();
+        if (app->isDBOpen()) {
+            toonBlijftOpen(
+                _("The database stays open, because its last change could not be committed."));
+            return false;
+        }
+    }
+    app->geefBotan().wisWachtwoord();
+    wisVersnipperaar();
+    Destroy();
+    return true;
 }
 
 void SorvekVenster::gooiWijzigingenWeg() {

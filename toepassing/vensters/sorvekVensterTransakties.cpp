@@ -142,6 +142,31 @@ void SorvekVenster::OnVeiligModeIDClick(wxCommandEvent& event) {
     verversLijst();
 }
 
+int SorvekVenster::bewaarVeiligeMode() {
+    if (veiligeModeVlag.isStand(0)) return 0;
+    if (!app->isDBOpen() || app->geefTransaktieModus() != SQLite3Basis::modusSavepoints) {
+        veiligeModeVlag.zetUit();
+        toonVeiligeMode(false);
+        return 0;
+    }
+    // Releasing the savepoint is the commit: when it fails on a full disk,
+    // every change of safe mode is what is lost.
+    app->zetWijzigingOmschrijving(_("every change made in safe mode"));
+    if (app->zetTransaktie(0, veiligeModeSavepoint()) != 0) {
+        // The database undid safe mode with its changes, or saved them
+        // away from a replaced file: shown as it is.
+        if (volgVerlies() || volgVervangen()) return 2;
+        DesktopFunkties::wxErrorVeilig(_(
+            "Sorvek could not stop safe mode. Please check your database directory and database file state."));
+        toonVeiligeMode(true);
+        return 2;
+    }
+    veiligeModeVlag.zetUit();
+    toonVeiligeMode(false);
+    verversLijst();  // the list's colour follows safe mode
+    return 0;
+}
+
 int SorvekVenster::verlaatVeiligeMode() {
     if (veiligeModeVlag.isStand(0)) return 0;
     // Without its savepoint the flag records nothing any more (the
@@ -154,24 +179,7 @@ int SorvekVenster::verlaatVeiligeMode() {
     const int antwoord = vraagJaNee(
         _("You are returning to normal mode. Would you like to commit all temporary changes permanently?"),
         _("The End of of safe mode."), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
-    if (antwoord == wxID_YES) {
-        // Releasing the savepoint is the commit: when it fails on a full
-        // disk, every change of safe mode is what is lost.
-        app->zetWijzigingOmschrijving(_("every change made in safe mode"));
-        if (app->zetTransaktie(0, veiligeModeSavepoint()) != 0) {
-            // The database undid safe mode with its changes, or saved them
-            // away from a replaced file: shown as it is.
-            if (volgVerlies() || volgVervangen()) return 2;
-            DesktopFunkties::wxErrorVeilig(_(
-                "Sorvek could not stop safe mode. Please check your database directory and database file state."));
-            toonVeiligeMode(true);
-            return 2;
-        }
-        veiligeModeVlag.zetUit();
-        toonVeiligeMode(false);
-        verversLijst();  // the list's colour follows safe mode
-        return 0;
-    }
+    if (antwoord == wxID_YES) return bewaarVeiligeMode();
     if (antwoord == wxID_NO) {
         if (app->rollbackTransaktie(veiligeModeSavepoint()) != 0) {
             if (volgVerlies() || volgVervangen()) return 2;

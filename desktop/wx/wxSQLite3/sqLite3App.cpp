@@ -6,8 +6,10 @@
 
 #include <cstring>
 
+#include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/stdpaths.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -225,6 +227,41 @@ int SQLite3App::backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStanda
 int SQLite3App::opslaanDB(bool aanbiedenAlsStandaard) {
     static const wxString geenAanvulling;
     return backupDB(geenAanvulling, aanbiedenAlsStandaard);
+}
+
+int SQLite3App::bewaarWerkgeheugenInBestand() {
+    if (!isDBOpen() || !isWerkgeheugenDB()) return 0;
+    if (sluitTransakties() != 0) {
+        wxLogError(
+            "%s",
+            _("The memory database could not be saved to a file: its last change could not be "
+              "committed."));
+        return 2;
+    }
+    wxString map = laatsteDataMap();
+    if (map.empty() || !wxDirExists(map)) map = wxStandardPaths::Get().GetDocumentsDir();
+    // A name that says what the file is; never over a file that is there.
+    const wxString stam = geefApplicatieNaam() + " " + _("memory database") + " " +
+                          wxDateTime::Now().Format("%Y-%m-%d %H.%M.%S");
+    wxFileName pad(map, stam, geefDBExtensie());
+    for (int i = 2; pad.Exists(); ++i) pad.SetName(stam + wxString::Format(" (%d)", i));
+    if (kopieerNaar(pad.GetFullPath()) != 0) {
+        wxLogError("%s", _("The memory database could not be saved to the file") +
+                             Q(pad.GetFullPath()).Trim() + ".");
+        return 2;
+    }
+    zetLaatsteDataPad(pad);
+    wisVeranderd();
+    zetDBPad(pad);
+    wxLogWarning("%s", _("The memory database was saved to the file") + Q(pad.GetFullPath()) +
+                           _("and is opened at the next start."));
+    return 0;
+}
+
+void SQLite3App::bewaarZonderScherm() {
+    sluitDB();
+    schrijfConfiguratie();
+    DesktopApp::bewaarZonderScherm();
 }
 
 void SQLite3App::toonTransaktieStatus() { toonTransaktieStand(heeftOnbevestigdeWijziging()); }

@@ -47,6 +47,14 @@ public:
     // become the database path.
     int backupDB(const wxString& naamAanvulling, bool aanbiedenAlsStandaard);
     int opslaanDB(bool aanbiedenAlsStandaard);
+    // Saves the memory database, with every change pending (safe mode's
+    // too) committed first, into a new file of its own (0600) in the last
+    // data folder, or the documents folder when that is gone, named
+    // "<application> memory database <date> <time>.<extension>"; the
+    // configured database becomes that file, so the next start opens it.
+    // For a close that can ask nothing. 0 saved (said, with the path), 2 not
+    // saved (said why); 0 for any other database.
+    int bewaarWerkgeheugenInBestand();
     // Called after every change of the transaction state; shows nothing.
     void toonTransaktieStatus();
 
@@ -61,6 +69,12 @@ public:
     // Whether the last check gave 2 because the user gave up on the question:
     // no error, the start is simply not made.
     bool isStartAfgezegd() const { return afgezegd; }
+
+protected:
+    // Without the display: every change pending (safe mode's too) is
+    // committed and the write marker taken back, the database closed and
+    // its settings written.
+    void bewaarZonderScherm() override;
 
 private:
     // The database is still open (its close was cancelled or failed).

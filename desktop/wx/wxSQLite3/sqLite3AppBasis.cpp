@@ -68,8 +68,12 @@ SQLite3Basis::SQLite3Basis(const wxFileName& pad, bool alleenLezenGevraagd, cons
 }
 
 SQLite3Basis::~SQLite3Basis() {
-    if (configuratie != nullptr && bewaarInstellingen) bewaarConfiguratie();
+    schrijfConfiguratie();
     if (isDBOpen()) sluitVerbinding(true);
+}
+
+void SQLite3Basis::schrijfConfiguratie() {
+    if (configuratie != nullptr && bewaarInstellingen) bewaarConfiguratie();
 }
 
 void SQLite3Basis::leesConfiguratie() {

@@ -318,6 +318,9 @@ public:
 protected:
     void leesConfiguratie();
     void bewaarConfiguratie();
+    // The settings the destructor writes back, written now (unless the
+    // connection was built not to write them).
+    void schrijfConfiguratie();
 
     // Opens (creating when needed) the file pad read-write; on success it
     // becomes the database path. 0 open; 2 failure (error logged).
