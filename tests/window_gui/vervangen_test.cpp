@@ -279,3 +279,54 @@ INSTANTIATE_TEST_SUITE_P(Aanleidingen, BuitenVervangen,
                                            Aanleiding{"write", wxID_NO},
                                            Aanleiding{"activation", wxID_CANCEL}),
                          aanleidingNaam);
+
+namespace {
+
+class EindeNaVervangen : public Werkkopie, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// The end of the program, by Exit or by a request from outside (a signal,
+// a logout), is where a checkout from outside is first noticed: the work is
+// kept beside the file, and the program ends as asked. Nothing says the
+// change would be lost, and nothing is written into the file at the path.
+TEST_P(EindeNaVervangen, TheWorkIsKeptBesideTheFileAndTheProgramEnds) {
+    const bool verzoek = GetParam();
+    maakRepo(DesktopVBS::git);
+    ProefVenster& v = sessie();
+    ontgrendel();
+    voegAccountToe("bank", "ik", "geheim");
+    zetVastgelegdeTerug();
+    log.wis();
+    const size_t eerder = vragen.gesteld().size();
+    // An offer of the file at the path is declined: the program ends.
+    vragen.antwoord(wxID_NO);
+    if (verzoek) {
+        EXPECT_TRUE(v.sluitOpVerzoek()) << log.alles();
+    } else {
+        klik(wxID_EXIT);
+    }
+    EXPECT_TRUE(app->IsScheduledForDestruction(&v)) << log.alles();
+    EXPECT_FALSE(app->isDBOpen()) << log.alles();
+    for (size_t i = eerder; i < vragen.gesteld().size(); ++i)
+        EXPECT_EQ(vragen.gesteld()[i].titel.find("cannot be closed"), std::string::npos)
+            << vragen.gesteld()[i].tekst;
+    for (const char* onwaar : {"its last change would be lost", "is lost", "committed."})
+        EXPECT_FALSE(log.bevat(onwaar)) << log.alles();
+    const std::vector<std::string> kopieen = bewaard();
+    ASSERT_EQ(kopieen.size(), 1u) << log.alles();
+    EXPECT_TRUE(log.bevat(kopieen.front())) << log.alles();
+    {
+        dbtest::RuweVerbinding bewaardBestand(kopieen.front());
+        EXPECT_EQ(bewaardBestand.teksten("select label from Accounts order by label"),
+                  (std::vector<std::string>{"bank", "post"}));
+    }
+    sluitVenster();
+    sluitApp();
+    EXPECT_FALSE(gewijzigd()) << "nothing was written into the file at the path";
+}
+
+INSTANTIATE_TEST_SUITE_P(Einde, EindeNaVervangen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& geval) {
+                             return std::string(geval.param ? "Verzoek" : "Exit");
+                         });
