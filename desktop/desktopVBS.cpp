@@ -331,6 +331,18 @@ void DesktopVBS::ruimWerkkopieOp(const wxString& werkMap) {
             DesktopFunkties::tussenAanhalingstekens(werkMap, true).Trim() + ".");
 }
 
+bool DesktopVBS::voerLeesClientUit(const wxString& client, const wxArrayString& argumenten,
+                                   const wxString& werkMap,
+                                   SorvekPlatform::ProgrammaUitkomst& uitkomst) {
+    SorvekPlatform::ProgrammaOpdracht opdracht;
+    vulOpdracht(opdracht, argumenten, werkMap, true);
+    ClientWachter wachter(client, bezigInfo, bezigMelding);
+    opdracht.wachter = &wachter;
+    return SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) ==
+               SorvekPlatform::ProgrammaUitkomst::beeindigd &&
+           uitkomst.afsluitCode == 0;
+}
+
 void DesktopVBS::maakConflictKopieenPrive(const wxFileName& bestand) {
     // svn names the copies of a conflict (the file's older and newer
     // committed versions, and for a text file its own) in the file's
@@ -340,15 +352,8 @@ void DesktopVBS::maakConflictKopieenPrive(const wxFileName& bestand) {
     argumenten.Add("--xml");
     argumenten.Add("--");
     argumenten.Add(padArgument(bestand));
-    SorvekPlatform::ProgrammaOpdracht opdracht;
-    vulOpdracht(opdracht, argumenten, bestand.GetPath(), true);
-    ClientWachter wachter("svn", bezigInfo, bezigMelding);
-    opdracht.wachter = &wachter;
     SorvekPlatform::ProgrammaUitkomst uitkomst;
-    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) !=
-            SorvekPlatform::ProgrammaUitkomst::beeindigd ||
-        uitkomst.afsluitCode != 0)
-        return;
+    if (!voerLeesClientUit("svn", argumenten, bestand.GetPath(), uitkomst)) return;
     const int map = ::open(bestand.GetPath().fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat mapInfo {};
     if (map < 0 || ::fstat(map, &mapInfo) != 0) {
@@ -613,15 +618,8 @@ bool DesktopVBS::isBijgewerktSinds(const wxFileName& bestand, const wxString& ho
     argumenten.Add("--untracked-files=no");
     argumenten.Add("--");
     argumenten.Add(padArgument(bestand));
-    SorvekPlatform::ProgrammaOpdracht opdracht;
-    vulOpdracht(opdracht, argumenten, bestand.GetPath(), true);
-    ClientWachter wachter("git", bezigInfo, bezigMelding);
-    opdracht.wachter = &wachter;
     SorvekPlatform::ProgrammaUitkomst uitkomst;
-    if (SorvekPlatform::voerProgrammaUit(opdracht, uitkomst) !=
-            SorvekPlatform::ProgrammaUitkomst::beeindigd ||
-        uitkomst.afsluitCode != 0)
-        return false;
+    if (!voerLeesClientUit("git", argumenten, bestand.GetPath(), uitkomst)) return false;
     bool verplaatst = false;
     for (const wxString& regel : uitkomst.uitvoer) {
         wxString hoofd;

@@ -32,6 +32,7 @@ class Vastlegging;
 }
 namespace SorvekPlatform {
 struct ProgrammaOpdracht;
+struct ProgrammaUitkomst;
 }
 class wxBusyInfo;
 class wxConfigBase;
@@ -238,6 +239,10 @@ private:
     // permission of group and others. Run also after a stop, as the
     // clean-up is; said only when a copy's mode cannot be changed.
     void maakConflictKopieenPrive(const wxFileName& bestand);
+    // Runs the client in werkMap for what it prints (with the waiting
+    // window, none of its lines reported): whether it ended with status 0.
+    bool voerLeesClientUit(const wxString& client, const wxArrayString& argumenten,
+                           const wxString& werkMap, SorvekPlatform::ProgrammaUitkomst& uitkomst);
     // Whether the operation neither asks nor reports (the silent setting,
     // the session's first operation, or silent 1; a revert only with 1).
     bool isStilleBewerking(Bewerking bewerking, uint8_t stil) const;

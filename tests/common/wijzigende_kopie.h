@@ -24,6 +24,7 @@
 #include <string>
 
 #include "db_omgeving.h"
+#include "regel_kanaal.h"
 #include "tweede_kopie.h"
 
 class WijzigendeKopie {
@@ -54,8 +55,8 @@ public:
     // Sends a step and gives the reply; empty when none came within two
     // minutes (the copy is gone or hangs).
     std::string stap(const std::string& regel) {
-        schrijfRegel(fd, regel);
-        return leesRegel(fd, buffer, 120000);
+        regelkanaal::schrijfRegel(fd, regel);
+        return regelkanaal::leesRegel(fd, buffer, 120000);
     }
 
     // The body of the started copy.
@@ -72,48 +73,23 @@ public:
         db.zetTransaktie(1, wxString());
         TweedeKopie::meldKlaar();
         std::string buffer;
-        for (std::string stap; !(stap = leesRegel(kanaal, buffer, -1)).empty();) {
+        for (std::string stap; !(stap = regelkanaal::leesRegel(kanaal, buffer, -1)).empty();) {
             if (stap == "wijzig") {
                 int resultaat = db.startTransaktie();
                 if (resultaat == 0)
                     resultaat = db.executeUpdate("create table if not exists KopieWerk(x)");
                 if (resultaat == 0) resultaat = db.executeUpdate("insert into KopieWerk values(1)");
-                schrijfRegel(kanaal, "gewijzigd " + std::to_string(resultaat));
+                regelkanaal::schrijfRegel(kanaal, "gewijzigd " + std::to_string(resultaat));
             } else if (stap == "bevestig") {
-                schrijfRegel(kanaal, "bevestigd " + std::to_string(db.commitTransaktie()));
+                regelkanaal::schrijfRegel(kanaal, "bevestigd " + std::to_string(db.commitTransaktie()));
             } else if (stap == "sluit") {
                 db.sluitDB();
-                schrijfRegel(kanaal, db.isDBOpen() ? "open" : "gesloten");
+                regelkanaal::schrijfRegel(kanaal, db.isDBOpen() ? "open" : "gesloten");
             }
         }
     }
 
 private:
-    static void schrijfRegel(int naar, const std::string& regel) {
-        const std::string tekst = regel + "\n";
-        for (size_t klaar = 0; klaar < tekst.size();) {
-            const ssize_t n = write(naar, tekst.data() + klaar, tekst.size() - klaar);
-            if (n <= 0) return;
-            klaar += static_cast<size_t>(n);
-        }
-    }
-    static std::string leesRegel(int van, std::string& buffer, int wachtMs) {
-        for (;;) {
-            const std::string::size_type einde = buffer.find('\n');
-            if (einde != std::string::npos) {
-                std::string regel = buffer.substr(0, einde);
-                buffer.erase(0, einde + 1);
-                return regel;
-            }
-            pollfd wacht{van, POLLIN, 0};
-            if (poll(&wacht, 1, wachtMs) != 1) return std::string();
-            char blok[4096];
-            const ssize_t n = read(van, blok, sizeof blok);
-            if (n <= 0) return std::string();
-            buffer.append(blok, static_cast<size_t>(n));
-        }
-    }
-
     std::unique_ptr<TweedeKopie> kopie;
     int fd = -1;
     std::string buffer;

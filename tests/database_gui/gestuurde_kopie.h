@@ -31,6 +31,7 @@
 #include "desktop/h/desktopVragen.h"
 #include "log_capture.h"
 #include "proef_basis.h"
+#include "regel_kanaal.h"
 #include "tweede_kopie.h"
 
 class GestuurdeKopie {
@@ -63,37 +64,12 @@ public:
 
     bool isBezig() const { return fd >= 0 && kopie && kopie->bezig; }
     pid_t pid() const { return kopie ? kopie->pid : -1; }
-    void stuur(const std::string& regel) { schrijfRegel(fd, regel); }
+    void stuur(const std::string& regel) { regelkanaal::schrijfRegel(fd, regel); }
     // The copy's next line; empty when none came within two minutes (the
     // copy is gone or hangs).
-    std::string lees() { return leesRegel(fd, buffer, 120000); }
+    std::string lees() { return regelkanaal::leesRegel(fd, buffer, 120000); }
     // The body of the started copy.
     static void volg();
-
-    static void schrijfRegel(int naar, const std::string& regel) {
-        const std::string tekst = regel + "\n";
-        for (size_t klaar = 0; klaar < tekst.size();) {
-            const ssize_t n = write(naar, tekst.data() + klaar, tekst.size() - klaar);
-            if (n <= 0) return;
-            klaar += static_cast<size_t>(n);
-        }
-    }
-    static std::string leesRegel(int van, std::string& buffer, int wachtMs) {
-        for (;;) {
-            const std::string::size_type einde = buffer.find('\n');
-            if (einde != std::string::npos) {
-                std::string regel = buffer.substr(0, einde);
-                buffer.erase(0, einde + 1);
-                return regel;
-            }
-            pollfd wacht{van, POLLIN, 0};
-            if (poll(&wacht, 1, wachtMs) != 1) return std::string();
-            char blok[4096];
-            const ssize_t n = read(van, blok, sizeof blok);
-            if (n <= 0) return std::string();
-            buffer.append(blok, static_cast<size_t>(n));
-        }
-    }
 
 private:
     std::unique_ptr<TweedeKopie> kopie;
@@ -113,8 +89,8 @@ public:
     int berichtVenster(wxWindow*, const wxString& tekst, const wxString&, long) override {
         wxString regel = tekst;
         regel.Replace("\n", "|");
-        GestuurdeKopie::schrijfRegel(fd, "vraag " + regel.utf8_string());
-        const std::string antwoord = GestuurdeKopie::leesRegel(fd, buffer, -1);
+        regelkanaal::schrijfRegel(fd, "vraag " + regel.utf8_string());
+        const std::string antwoord = regelkanaal::leesRegel(fd, buffer, -1);
         if (antwoord == "ja") return wxID_YES;
         if (antwoord == "nee") return wxID_NO;
         return wxID_CANCEL;
@@ -149,27 +125,27 @@ inline void GestuurdeKopie::volg() {
     gestuurd::GevraagdeVragen vragen(fd, buffer);
     sorvektest::LogCapture log;
     TweedeKopie::meldKlaar();
-    for (std::string stap; !(stap = leesRegel(fd, buffer, -1)).empty();) {
+    for (std::string stap; !(stap = regelkanaal::leesRegel(fd, buffer, -1)).empty();) {
         if (stap == "open") {
             if (!app->isDBOpen()) app->open(false, wxString());
             const int resultaat = app->startDatabase();
             // As the main window's start: a start the user gave up closes.
             if (resultaat == 2 && app->isStartAfgezegd()) app->sluitDB();
-            schrijfRegel(fd, "open " + std::to_string(resultaat) +
+            regelkanaal::schrijfRegel(fd, "open " + std::to_string(resultaat) +
                                  (app->isDBOpen() && app->isAlleenLezen() ? " alleen-lezen" : "") +
                                  (app->isDBOpen() ? "" : " gesloten"));
         } else if (stap == "wijzig") {
             int resultaat = app->startTransaktie();
             if (resultaat == 0) resultaat = app->executeUpdate("insert into t values(1)");
-            schrijfRegel(fd, "gewijzigd " + std::to_string(resultaat));
+            regelkanaal::schrijfRegel(fd, "gewijzigd " + std::to_string(resultaat));
         } else if (stap == "sluit") {
             app->sluitDB();
-            schrijfRegel(fd, app->isDBOpen() ? "open" : "gesloten");
+            regelkanaal::schrijfRegel(fd, app->isDBOpen() ? "open" : "gesloten");
         } else if (stap == "fouten") {
             std::string fouten;
             for (const std::string& fout : log.fouten()) fouten += fout + "|";
             std::replace(fouten.begin(), fouten.end(), '\n', ' ');
-            schrijfRegel(fd, "fouten " + fouten);
+            regelkanaal::schrijfRegel(fd, "fouten " + fouten);
         }
     }
 }
